@@ -1,0 +1,52 @@
+// TSqlDialect: every piece of statement text that differs between the
+// database kinds. Kind "F" is the desktop database (SQLite), "C2" the server
+// (PostgreSQL), "C1" an SQL-Server-style server. Kinds "C3" to "C5" only pick
+// other items of the dictionary's per-kind lists and otherwise speak "C2".
+//
+//   const TSqlDialect& d = TSqlDialect::ForKind(MainScreen->DatabaseKind);
+//   sql += d.Concat({"sname", "', '", "firstname"});
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TSqlDialect {
+public:
+    virtual ~TSqlDialect() = default;
+    static const TSqlDialect& ForKind(const QString& kind);
+
+    virtual QString Kind() const = 0;
+
+    // a || b, or a + b.
+    virtual QString Concat(const QStringList& parts) const = 0;
+    // COALESCE(expr, replacement) or isnull(expr, replacement).
+    virtual QString IfNull(const QString& expr, const QString& replacement) const = 0;
+    // CASE WHEN cond THEN a ELSE b END.
+    virtual QString Iif(const QString& condition, const QString& whenTrue,
+                        const QString& whenFalse) const;
+    // A date-time expression plus a number of days (may be fractional).
+    virtual QString DatePlusDays(const QString& dateExpr, const QString& daysExpr) const = 0;
+    // A date-time expression plus a number of seconds.
+    virtual QString DatePlusSeconds(const QString& dateExpr, const QString& secondsExpr) const = 0;
+    // The current date and time.
+    virtual QString Now() const = 0;
+    // "(field like 'pattern')" where pattern is already a quoted-safe body
+    // using % and _ as wildcards (quotes doubled). Case-sensitive where asked.
+    virtual QString Like(const QString& field, const QString& pattern,
+                         bool caseSensitive) const = 0;
+
+    // Column type for a dictionary type letter (C, N, D, M, L).
+    virtual QString ColumnType(const QString& typeLetter, int length, int decimals) const = 0;
+    virtual QString QuoteIdentifier(const QString& name) const;
+    QString CreateIndex(const QString& indexName, const QString& table,
+                        const QStringList& columns, bool unique) const;
+
+    // Statements that take a settings-row counter atomically: the update (with
+    // RETURNING where the driver gives a result set) and, where it does not, a
+    // read run in the same transaction.
+    struct CounterSql {
+        QString update;
+        QString read;  // empty when update returns the new value
+    };
+    virtual CounterSql TakeCounter(const QString& table, const QString& column) const = 0;
+};

@@ -1,0 +1,428 @@
+#include "platform/odbc/dataset.h"
+
+#include <QDateTime>
+
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/schema.h"
+
+using odbcvalue::Kind;
+
+namespace {
+
+bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+bool SameValue(const QVariant& a, const QVariant& b) {
+    if (IsNullValue(a) || IsNullValue(b)) return IsNullValue(a) && IsNullValue(b);
+    return a == b && a.toString() == b.toString();
+}
+
+// Whether a stored value matches a searched one under the locate options.
+bool Matches(const QVariant& stored, const QVariant& wanted, Kind kind, int options) {
+    if (IsNullValue(wanted)) return IsNullValue(stored);
+    if (IsNullValue(stored)) return false;
+    if (kind == Kind::Integer || kind == Kind::Float) {
+        bool ok = false;
+        double w = wanted.toDouble(&ok);
+        if (!ok) return false;
+        return stored.toDouble() == w;
+    }
+    if (kind == Kind::DateTime) {
+        QDateTime w = wanted.metaType().id() == QMetaType::QDateTime
+                          ? wanted.toDateTime()
+                          : odbcvalue::ParseDateTime(wanted.toString());
+        return stored.toDateTime() == w;
+    }
+    const Qt::CaseSensitivity cs =
+        (options & TOEDataSet::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString s = stored.toString();
+    const QString w = wanted.toString();
+    if (options & TOEDataSet::loPartialKey) return s.startsWith(w, cs);
+    return s.compare(w, cs) == 0;
+}
+
+}  // namespace
+
+TOEDataSet::TOEDataSet(THdbc* db) : db_(db) {}
+TOEDataSet::~TOEDataSet() = default;
+
+void TOEDataSet::SetHdbc(THdbc* db) {
+    Close();
+    db_ = db;
+    stmt_.reset();
+}
+
+void TOEDataSet::SetSQL(const QString& sql) {
+    Close();
+    sql_ = sql;
+    if (!db_) throw EDatabaseUsage(QStringLiteral("The data set has no connection"));
+    stmt_ = std::make_unique<THstmt>(*db_);
+    stmt_->SetSQL(sql);
+}
+
+QVariant& TOEDataSet::ParamByName(const QString& name) {
+    if (!stmt_) throw EDatabaseUsage(QStringLiteral("The data set has no statement"));
+    return stmt_->ParamByName(name);
+}
+
+void TOEDataSet::Open() {
+    if (Active()) return;
+    if (!stmt_) throw EDatabaseUsage(QStringLiteral("The data set has no statement"));
+    stmt_->Execute();
+    if (!stmt_->HasResult()) {
+        stmt_->Close();
+        throw EDatabaseUsage(QStringLiteral("The statement returns no rows: %1").arg(sql_));
+    }
+    fields_.clear();
+    for (int i = 0; i < stmt_->ColumnCount(); ++i) {
+        const TColumnInfo& c = stmt_->ColumnInfo(i);
+        fields_.push_back(std::make_unique<TField>(this, i, c.name, c.kind,
+                                                   static_cast<int>(c.size), c.decimals));
+    }
+    try {
+        ReadAll(*stmt_);
+    } catch (...) {
+        stmt_->Close();
+        fields_.clear();
+        throw;
+    }
+    stmt_->Close();
+    state_ = dsBrowse;
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void TOEDataSet::ReadAll(THstmt& stmt) {
+    rows_.clear();
+    const int n = stmt.ColumnCount();
+    while (stmt.Fetch()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = stmt.Column(i);
+        rows_.push_back(std::move(row));
+    }
+}
+
+void TOEDataSet::Close() {
+    state_ = dsInactive;
+    rows_.clear();
+    fields_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    editBuf_.clear();
+    changed_.clear();
+}
+
+void TOEDataSet::Refresh() {
+    CheckActive();
+    if (state_ == dsEdit || state_ == dsInsert) Cancel();
+    QVariantList keyValues;
+    QStringList keyFields;
+    if (cur_ >= 0) {
+        for (const QString& k : keys_) {
+            int i = FieldIndex(k);
+            if (i < 0) continue;
+            keyFields << fields_[i]->FieldName();
+            keyValues << rows_[cur_][i];
+        }
+    }
+    const int oldRow = cur_;
+    Close();
+    Open();
+    if (!keyFields.isEmpty() && Locate(keyFields.join(QLatin1Char(';')), keyValues)) return;
+    if (oldRow >= 0 && !rows_.empty()) SetRecNo(qMin(oldRow, RecordCount() - 1));
+}
+
+void TOEDataSet::CheckActive() const {
+    if (!Active()) throw EDatabaseUsage(QStringLiteral("The data set is not open"));
+}
+
+int TOEDataSet::RecordCount() const { return static_cast<int>(rows_.size()); }
+int TOEDataSet::RecNo() const { return cur_; }
+
+void TOEDataSet::SetRecNo(int row) {
+    CheckActive();
+    if (row < 0 || row >= RecordCount()) return;
+    cur_ = row;
+    eof_ = bof_ = false;
+}
+
+void TOEDataSet::First() {
+    CheckActive();
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void TOEDataSet::Last() {
+    CheckActive();
+    cur_ = RecordCount() - 1;
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void TOEDataSet::Next() {
+    CheckActive();
+    bof_ = false;
+    if (cur_ + 1 < RecordCount()) {
+        ++cur_;
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void TOEDataSet::Prior() {
+    CheckActive();
+    eof_ = false;
+    if (cur_ > 0) {
+        --cur_;
+        bof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+bool TOEDataSet::Eof() const { return eof_; }
+bool TOEDataSet::Bof() const { return bof_; }
+bool TOEDataSet::IsEmpty() const { return rows_.empty() && state_ != dsInsert; }
+
+int TOEDataSet::FieldIndex(const QString& name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TOEDataSet::Locate(const QString& fields, const QVariantList& values, int options) {
+    CheckActive();
+    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw EDatabaseUsage(QStringLiteral("Locate: %1 fields but %2 values").arg(names.size()).arg(values.size()));
+    QVector<int> idx;
+    for (const QString& n : names) {
+        int i = FieldIndex(n.trimmed());
+        if (i < 0) throw EDatabaseUsage(QStringLiteral("Field '%1' not found").arg(n));
+        idx << i;
+    }
+    for (int r = 0; r < RecordCount(); ++r) {
+        bool all = true;
+        for (int k = 0; k < idx.size() && all; ++k)
+            all = Matches(rows_[r][idx[k]], values[k], fields_[idx[k]]->DataKind(), options);
+        if (all) {
+            SetRecNo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TOEDataSet::Locate(const QString& field, const QVariant& value, int options) {
+    return Locate(field, QVariantList{value}, options);
+}
+
+int TOEDataSet::FieldCount() const { return static_cast<int>(fields_.size()); }
+
+TField& TOEDataSet::Fields(int i) {
+    if (i < 0 || i >= FieldCount()) throw EDatabaseUsage(QStringLiteral("Field index %1 out of range").arg(i));
+    return *fields_[i];
+}
+
+TField* TOEDataSet::FindField(const QString& name) {
+    int i = FieldIndex(name);
+    return i < 0 ? nullptr : fields_[i].get();
+}
+
+TField& TOEDataSet::FieldByName(const QString& name) {
+    TField* f = FindField(name);
+    if (!f) throw EDatabaseUsage(QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+QVariant TOEDataSet::CurrentValue(int index) const {
+    if (state_ == dsEdit || state_ == dsInsert) return editBuf_.value(index);
+    if (cur_ < 0 || cur_ >= RecordCount()) return QVariant();
+    return rows_[cur_].value(index);
+}
+
+QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
+    if (IsNullValue(value)) return QVariant();
+    const Kind kind = fields_[index]->DataKind();
+    const bool isText = value.metaType().id() == QMetaType::QString;
+    switch (kind) {
+        case Kind::Integer: {
+            if (isText && value.toString().trimmed().isEmpty()) return QVariant();
+            bool ok = false;
+            qlonglong n = value.toLongLong(&ok);
+            if (ok) return n;
+            double f = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+            if (ok) return f == static_cast<double>(static_cast<qlonglong>(f)) ? QVariant(static_cast<qlonglong>(f)) : QVariant(f);
+            return value;
+        }
+        case Kind::Float: {
+            if (isText && value.toString().trimmed().isEmpty()) return QVariant();
+            bool ok = false;
+            double f = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+            return ok ? QVariant(f) : value;
+        }
+        case Kind::DateTime: {
+            if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().isValid() ? value : QVariant();
+            if (value.metaType().id() == QMetaType::QDate) return value.toDate().startOfDay();
+            if (isText && value.toString().trimmed().isEmpty()) return QVariant();
+            QDateTime dt = odbcvalue::ParseDateTime(value.toString());
+            return dt.isValid() ? QVariant(dt) : value;
+        }
+        case Kind::String:
+        case Kind::Memo:
+            if (value.metaType().id() == QMetaType::QDateTime) return odbcvalue::DateTimeText(value.toDateTime());
+            return value.toString();
+        default:
+            return value;
+    }
+}
+
+void TOEDataSet::SetCurrentValue(int index, const QVariant& value) {
+    if (state_ != dsEdit && state_ != dsInsert)
+        throw EDatabaseUsage(QStringLiteral("The data set is not in edit or insert mode"));
+    if (index < 0 || index >= FieldCount()) throw EDatabaseUsage(QStringLiteral("Field index out of range"));
+    QVariant v = Normalized(index, value);
+    editBuf_[index] = v;
+    if (state_ == dsInsert) {
+        changed_[index] = true;
+    } else {
+        changed_[index] = !SameValue(v, rows_[cur_][index]);
+    }
+}
+
+void TOEDataSet::SetUpdateTarget(const QString& table, const QStringList& keyColumns) {
+    table_ = table;
+    keys_ = keyColumns;
+    targetColumns_.clear();
+}
+
+QStringList TOEDataSet::TargetColumns() {
+    if (targetColumns_.isEmpty() && db_) {
+        TOESchema schema(*db_);
+        for (const TSchemaColumn& c : schema.Columns(table_)) targetColumns_ << c.name.toLower();
+    }
+    return targetColumns_;
+}
+
+void TOEDataSet::Insert() {
+    CheckActive();
+    if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
+    if (state_ == dsEdit || state_ == dsInsert) Post();
+    editBuf_ = QVector<QVariant>(FieldCount());
+    changed_ = QVector<bool>(FieldCount(), false);
+    state_ = dsInsert;
+}
+
+void TOEDataSet::Edit() {
+    CheckActive();
+    if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    if (cur_ < 0) throw EDatabaseUsage(QStringLiteral("There is no row to edit"));
+    editBuf_ = rows_[cur_];
+    changed_ = QVector<bool>(FieldCount(), false);
+    state_ = dsEdit;
+}
+
+bool TOEDataSet::Modified() const {
+    for (bool c : changed_)
+        if (c) return true;
+    return false;
+}
+
+void TOEDataSet::Cancel() {
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    editBuf_.clear();
+    changed_.clear();
+    state_ = dsBrowse;
+}
+
+QString TOEDataSet::KeyCondition(const QVector<QVariant>& row, QVariantList& args) const {
+    if (keys_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The update target has no key columns"));
+    QStringList parts;
+    for (const QString& k : keys_) {
+        int i = FieldIndex(k);
+        if (i < 0) throw EDatabaseUsage(QStringLiteral("Key column '%1' is not in the data set").arg(k));
+        if (IsNullValue(row[i])) {
+            parts << k + QStringLiteral(" is null");
+        } else {
+            parts << k + QStringLiteral(" = ?");
+            args << row[i];
+        }
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+void TOEDataSet::Post() {
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    if (BeforePost) BeforePost(*this);
+    const QStringList columns = TargetColumns();
+    auto writable = [&](int i) {
+        return columns.isEmpty() || columns.contains(fields_[i]->FieldName().toLower());
+    };
+    THstmt st(*db_);
+    QVariantList args;
+    if (state_ == dsInsert) {
+        QStringList names, marks;
+        for (int i = 0; i < FieldCount(); ++i) {
+            if (!changed_[i] || IsNullValue(editBuf_[i]) || !writable(i)) continue;
+            names << fields_[i]->FieldName();
+            marks << QStringLiteral("?");
+            args << editBuf_[i];
+        }
+        if (names.isEmpty()) throw EDatabaseUsage(QStringLiteral("Nothing to insert"));
+        st.SetSQL(QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
+        st.Execute();
+        rows_.push_back(editBuf_);
+        cur_ = RecordCount() - 1;
+    } else {
+        QStringList sets;
+        for (int i = 0; i < FieldCount(); ++i) {
+            if (!changed_[i] || !writable(i)) continue;
+            sets << fields_[i]->FieldName() + QStringLiteral(" = ?");
+            args << editBuf_[i];
+        }
+        if (!sets.isEmpty()) {
+            const QString where = KeyCondition(rows_[cur_], args);
+            st.SetSQL(QStringLiteral("update %1 set %2 where %3")
+                          .arg(table_, sets.join(QStringLiteral(", ")), where));
+            for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
+            st.Execute();
+            if (st.RowCount() == 0)
+                throw EOdbcError(QStringLiteral("The record was changed or deleted by another user"));
+        }
+        rows_[cur_] = editBuf_;
+    }
+    editBuf_.clear();
+    changed_.clear();
+    state_ = dsBrowse;
+    eof_ = bof_ = false;
+    if (AfterPost) AfterPost(*this);
+}
+
+void TOEDataSet::Delete() {
+    CheckActive();
+    if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == dsEdit) Cancel();
+    if (cur_ < 0) return;
+    QVariantList args;
+    const QString where = KeyCondition(rows_[cur_], args);
+    THstmt st(*db_);
+    st.SetSQL(QStringLiteral("delete from %1 where %2").arg(table_, where));
+    for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
+    st.Execute();
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= RecordCount()) cur_ = RecordCount() - 1;
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+}

@@ -1,0 +1,117 @@
+// TOEDataSet: a query data set that holds the rows of one SELECT.
+//
+// Opening runs the statement and reads its rows into memory; the current row
+// is moved with First/Next/Prior/Last/Locate. With an update target (table and
+// key columns) the rows can be inserted, edited and deleted: Post writes only
+// the columns that changed, addressed by the row's original key, so a save
+// never puts back another program's newer values.
+//
+//   TOEDataSet users(&db);
+//   users.SetSQL("select * from qxusers");
+//   users.SetUpdateTarget("qxusers", {"code"});
+//   users.Open();
+//   if (users.Locate("code", "ADMIN", TOEDataSet::loCaseInsensitive)) {
+//       users.Edit(); users.FieldByName("lckfile").SetAsString("F1"); users.Post();
+//   }
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/odbc/field.h"
+
+class THdbc;
+class THstmt;
+
+class TOEDataSet {
+public:
+    enum State { dsInactive, dsBrowse, dsEdit, dsInsert };
+    enum LocateOption { loNone = 0, loCaseInsensitive = 1, loPartialKey = 2 };
+
+    explicit TOEDataSet(THdbc* db = nullptr);
+    ~TOEDataSet();
+    TOEDataSet(const TOEDataSet&) = delete;
+    TOEDataSet& operator=(const TOEDataSet&) = delete;
+
+    void SetHdbc(THdbc* db);
+    THdbc* Hdbc() const { return db_; }
+    void SetSQL(const QString& sql);
+    QString SQL() const { return sql_; }
+    QVariant& ParamByName(const QString& name);
+
+    void Open();
+    void Close();
+    void Refresh();  // runs the statement again and keeps the position by key when it can
+    bool Active() const { return state_ != dsInactive; }
+    State GetState() const { return state_; }
+
+    int RecordCount() const;
+    int RecNo() const;  // 0-based, -1 when empty
+    void SetRecNo(int row);
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty() const;
+
+    // Fields are semicolon-separated names; values one per field. Moves to the
+    // first matching row and returns true, or stays and returns false.
+    bool Locate(const QString& fields, const QVariantList& values, int options = loNone);
+    bool Locate(const QString& field, const QVariant& value, int options = loNone);
+
+    int FieldCount() const;
+    TField& Fields(int i);
+    TField& FieldByName(const QString& name);  // throws EDatabaseUsage when unknown
+    TField* FindField(const QString& name);
+
+    // Writing. Without an update target the data set is read-only.
+    void SetUpdateTarget(const QString& table, const QStringList& keyColumns);
+    QString UpdateTable() const { return table_; }
+    QStringList KeyColumns() const { return keys_; }
+    void Insert();
+    void Append() { Insert(); }
+    void Edit();
+    void Post();    // on failure the state and the edited values stay as they were
+    void Cancel();
+    void Delete();
+    bool Modified() const;
+
+    // Called before the row is written (may throw to refuse) and after.
+    std::function<void(TOEDataSet&)> BeforePost;
+    std::function<void(TOEDataSet&)> AfterPost;
+
+    // Used by TField.
+    QVariant CurrentValue(int index) const;
+    void SetCurrentValue(int index, const QVariant& value);
+
+private:
+    void CheckActive() const;
+    void ReadAll(THstmt& stmt);
+    QStringList TargetColumns();
+    QVariant Normalized(int index, const QVariant& value) const;
+    QString KeyCondition(const QVector<QVariant>& row, QVariantList& args) const;
+    int FieldIndex(const QString& name) const;
+
+    THdbc* db_;
+    QString sql_;
+    std::unique_ptr<THstmt> stmt_;
+    State state_ = dsInactive;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<QVector<QVariant>> rows_;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    QVector<QVariant> editBuf_;
+    QVector<bool> changed_;
+    int insertAt_ = -1;
+    QString table_;
+    QStringList keys_;
+    QStringList targetColumns_;
+};

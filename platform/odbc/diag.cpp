@@ -1,0 +1,40 @@
+#include "platform/odbc/diag.h"
+
+#include "platform/odbc/errors.h"
+
+namespace odbcdiag {
+
+void Throw(SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
+    QString message;
+    QString firstState;
+    int firstNative = 0;
+    for (SQLSMALLINT rec = 1; rec <= 8; ++rec) {
+        SQLCHAR state[6] = {0};
+        SQLCHAR text[1024] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        SQLRETURN rc = SQLGetDiagRec(handleType, handle, rec, state, &native, text,
+                                     sizeof text, &len);
+        if (!SQL_SUCCEEDED(rc)) break;
+        QString line = QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed();
+        if (rec == 1) {
+            firstState = QString::fromLatin1(reinterpret_cast<const char*>(state));
+            firstNative = native;
+        }
+        if (!line.isEmpty() && !message.contains(line)) {
+            if (!message.isEmpty()) message += QLatin1Char('\n');
+            message += line;
+        }
+    }
+    if (message.isEmpty()) message = QStringLiteral("%1 failed").arg(QLatin1String(what));
+    throw EOdbcError(message, firstState, firstNative);
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return;
+    if (rc == SQL_INVALID_HANDLE)
+        throw EOdbcError(QStringLiteral("%1: invalid handle").arg(QLatin1String(what)));
+    Throw(handleType, handle, what);
+}
+
+}  // namespace odbcdiag

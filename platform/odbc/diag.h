@@ -1,0 +1,15 @@
+// Turns an ODBC return code into an EOdbcError with the driver's text.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QString>
+
+namespace odbcdiag {
+
+// Throws EOdbcError when rc is not SQL_SUCCESS/SQL_SUCCESS_WITH_INFO/SQL_NO_DATA.
+void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+[[noreturn]] void Throw(SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+
+}  // namespace odbcdiag

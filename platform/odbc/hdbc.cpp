@@ -1,0 +1,197 @@
+#include "platform/odbc/hdbc.h"
+
+#include "platform/odbc/diag.h"
+#include "platform/odbc/errors.h"
+
+using odbcdiag::Check;
+
+namespace {
+
+// One environment for the process; the driver manager wants it alive while
+// any connection exists.
+SQLHENV SharedEnv() {
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            throw EOdbcError(QStringLiteral("Cannot start the ODBC driver manager"));
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
+}
+
+// Braces a connection-string value when it holds characters that would end it.
+QString BraceValue(const QString& v) {
+    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) ||
+        v.contains(QLatin1Char('}')) || v.contains(QLatin1Char('=')) || v.startsWith(' ') ||
+        v.endsWith(' ')) {
+        QString e = v;
+        e.replace(QLatin1String("}"), QLatin1String("}}"));
+        return QLatin1Char('{') + e + QLatin1Char('}');
+    }
+    return v;
+}
+
+}  // namespace
+
+struct THdbc::Impl {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+    bool inTransaction = false;
+    bool sqlite = false;
+    QString driverName;
+};
+
+THdbc::THdbc() : d(std::make_unique<Impl>()) {}
+
+THdbc::~THdbc() {
+    try {
+        Disconnect();
+    } catch (...) {
+    }
+}
+
+void THdbc::Connect() {
+    if (d->connected) return;
+    SQLHENV env = SharedEnv();
+    if (d->dbc == SQL_NULL_HDBC) Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &d->dbc), SQL_HANDLE_ENV, env, "SQLAllocHandle");
+    if (LoginTimeout > 0)
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeout)), 0);
+    QString cs = ConnectString;
+    if (cs.isEmpty()) {
+        if (DataSource.isEmpty()) throw EOdbcError(QStringLiteral("No data source name given"), QStringLiteral("IM002"));
+        cs = QStringLiteral("DSN=") + BraceValue(DataSource);
+    }
+    if (!UserName.isEmpty() && !cs.contains(QLatin1String("UID="), Qt::CaseInsensitive))
+        cs += QStringLiteral(";UID=") + BraceValue(UserName);
+    if (!Password.isEmpty() && !cs.contains(QLatin1String("PWD="), Qt::CaseInsensitive))
+        cs += QStringLiteral(";PWD=") + BraceValue(Password);
+    QByteArray in = cs.toUtf8();
+    // The completed string the driver hands back holds the password: it is
+    // never kept or shown.
+    SQLCHAR out[2048];
+    SQLSMALLINT outLen = 0;
+    SQLRETURN rc = SQLDriverConnect(d->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+                                    SQL_NTS, out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        try {
+            odbcdiag::Throw(SQL_HANDLE_DBC, d->dbc, "Connect");
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+            d->dbc = SQL_NULL_HDBC;
+            throw;
+        }
+    }
+    d->connected = true;
+    d->driverName = GetInfoString(SQL_DRIVER_NAME);
+    d->sqlite = d->driverName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
+
+void THdbc::Disconnect() {
+    if (d->dbc == SQL_NULL_HDBC) return;
+    if (d->connected) {
+        if (d->inTransaction) {
+            try {
+                Rollback();
+            } catch (...) {
+            }
+        }
+        SQLDisconnect(d->dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+    d->dbc = SQL_NULL_HDBC;
+    d->connected = false;
+    d->inTransaction = false;
+}
+
+bool THdbc::Connected() const { return d->connected; }
+
+QString THdbc::GetInfoString(unsigned short infoType) const {
+    if (!d->connected) throw EDatabaseUsage(QStringLiteral("The connection is not open"));
+    char buf[1024] = {0};
+    SQLSMALLINT len = 0;
+    Check(SQLGetInfo(d->dbc, infoType, buf, sizeof buf, &len), SQL_HANDLE_DBC, d->dbc, "SQLGetInfo");
+    return QString::fromUtf8(buf);
+}
+
+QString THdbc::DriverName() const { return d->connected ? d->driverName : QString(); }
+QString THdbc::DatabaseName() const { return GetInfoString(SQL_DATABASE_NAME); }
+bool THdbc::IsSqlite() const { return d->sqlite; }
+
+// SQLite's driver: autocommit stays on and the transaction is written out as
+// statements (BEGIN IMMEDIATE takes the write lock at once, so two writers
+// queue instead of failing late). Other drivers: autocommit off and SQLEndTran.
+void THdbc::StartTransact() {
+    Connect();
+    if (d->inTransaction) throw EDatabaseUsage(QStringLiteral("A transaction is already running"));
+    if (d->sqlite) {
+        ExecSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        Check(SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT,
+                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+              SQL_HANDLE_DBC, d->dbc, "StartTransact");
+    }
+    d->inTransaction = true;
+}
+
+void THdbc::Commit() {
+    if (!d->inTransaction) return;
+    if (d->sqlite) {
+        ExecSQL(QStringLiteral("COMMIT"));
+    } else {
+        Check(SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_COMMIT), SQL_HANDLE_DBC, d->dbc, "Commit");
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
+    d->inTransaction = false;
+}
+
+void THdbc::Rollback() {
+    if (!d->inTransaction) return;
+    d->inTransaction = false;
+    if (d->sqlite) {
+        ExecSQL(QStringLiteral("ROLLBACK"));
+    } else {
+        SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_ROLLBACK);
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        Check(rc, SQL_HANDLE_DBC, d->dbc, "Rollback");
+    }
+}
+
+bool THdbc::InTransaction() const { return d->inTransaction; }
+
+void THdbc::ExecSQL(const QString& sql) {
+    Connect();
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &st), SQL_HANDLE_DBC, d->dbc, "SQLAllocHandle");
+    QByteArray text = sql.toUtf8();
+    SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        try {
+            odbcdiag::Throw(SQL_HANDLE_STMT, st, "ExecSQL");
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_STMT, st);
+            throw;
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+}
+
+void* THdbc::EnvHandle() const { return SharedEnv(); }
+void* THdbc::Handle() const { return d->dbc; }
+
+TTransaction::TTransaction(THdbc& db) : db_(db) { db_.StartTransact(); }
+
+TTransaction::~TTransaction() {
+    if (!done_) {
+        try {
+            db_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TTransaction::Commit() {
+    db_.Commit();
+    done_ = true;
+}

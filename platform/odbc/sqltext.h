@@ -1,0 +1,23 @@
+// Turns the system's statement text into what an ODBC driver takes.
+//
+// ":name" is a named parameter and "::" one literal colon, wherever they
+// stand (a colon inside a quoted value is written doubled); "?" outside
+// quotes is a
+// positional parameter. Named parameters become "?" markers; the same name
+// may occur several times and each occurrence is bound to the one value.
+//
+//   ParsedSql p = ParseSql("select * from t where a = :code and b = '1::2'");
+//   // p.text == "select * from t where a = ? and b = '1:2'"
+//   // p.markers == {"code"}
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct ParsedSql {
+    QString text;         // driver text with every parameter as "?"
+    QStringList markers;  // one entry per "?", in order: a name, or "" for a positional "?"
+    int positionalCount = 0;
+};
+
+ParsedSql ParseSql(const QString& sql);

@@ -1,0 +1,21 @@
+// Conversions between QVariant values and the text and types used by the
+// database layer. A null value is an invalid QVariant.
+#pragma once
+
+#include <QVariant>
+
+namespace odbcvalue {
+
+enum class Kind { String, Memo, Integer, Float, DateTime, Boolean, Other };
+
+// The kind a column of the given ODBC SQL type and scale is read as.
+Kind KindOfSqlType(int sqlType, int decimalDigits);
+
+// "yyyy-MM-dd HH:mm:ss", the one text form the layer writes date-times in.
+QString DateTimeText(const QDateTime& value);
+
+// Parses the date-time texts drivers hand back ("yyyy-MM-dd",
+// "yyyy-MM-dd HH:mm:ss", with optional fractions). Invalid on failure.
+QDateTime ParseDateTime(const QString& text);
+
+}  // namespace odbcvalue
