@@ -27,6 +27,11 @@ void Throw(SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
         }
     }
     if (message.isEmpty()) message = QStringLiteral("%1 failed").arg(QLatin1String(what));
+    // The SQLite driver reports every engine error as HY000 with the engine's
+    // result code as the native error; 19 is a constraint violation.
+    if (firstState == QLatin1String("HY000") && firstNative == 19 &&
+        message.startsWith(QLatin1String("[SQLite]")))
+        firstState = QStringLiteral("23000");
     throw EOdbcError(message, firstState, firstNative);
 }
 

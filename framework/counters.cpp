@@ -1,0 +1,40 @@
+#include "framework/counters.h"
+
+#include <QRegularExpression>
+
+#include "framework/sqldialect.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+
+qint64 TakeCounter(THdbc& db, const TSqlDialect& dialect, const QString& column) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(column).hasMatch()) throw EDatabaseUsage(QStringLiteral("Invalid counter name"));
+    const TSqlDialect::CounterSql sql = dialect.TakeCounter(QStringLiteral("qxcontrl"), column);
+    const bool own = !db.InTransaction();
+    if (own) db.StartTransact();
+    try {
+        THstmt st(db);
+        st.SetSQL(sql.update);
+        st.Execute();
+        if (st.RowCount() == 0) throw EOdbcError(QStringLiteral("The settings row is missing"));
+        if (!sql.read.isEmpty()) {
+            st.Close();
+            st.SetSQL(sql.read);
+            st.Execute();
+        }
+        if (!st.Fetch()) throw EOdbcError(QStringLiteral("The settings row is missing"));
+        const qint64 value = st.Column(0).toLongLong();
+        st.Close();
+        if (own) db.Commit();
+        return value;
+    } catch (...) {
+        if (own) {
+            try {
+                db.Rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}

@@ -1,0 +1,25 @@
+#include "tests/support/backends.h"
+
+#include "platform/odbc/hdbc.h"
+#include "tests/support/odbcenv.h"
+#include "tests/support/pgcluster.h"
+
+QString KindOf(Backend b) { return b == Backend::Sqlite ? QStringLiteral("F") : QStringLiteral("C2"); }
+const char* NameOf(Backend b) { return b == Backend::Sqlite ? "Sqlite" : "Postgres"; }
+
+TestDatabase::TestDatabase(Backend b) : backend_(b) {
+    testenv::PrepareOdbc();
+    if (b == Backend::Sqlite) {
+        connectString_ = testenv::SqliteConnectString(dir_.filePath(QStringLiteral("quenrix.db")));
+    } else {
+        PgCluster& pg = PgCluster::Shared();
+        connectString_ = pg.ConnectString(pg.CreateDatabase());
+    }
+}
+
+std::unique_ptr<THdbc> TestDatabase::Connect() const {
+    auto db = std::make_unique<THdbc>();
+    db->ConnectString = connectString_;
+    db->Connect();
+    return db;
+}

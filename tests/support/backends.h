@@ -1,0 +1,32 @@
+// The two real databases every database test runs against: an SQLite file
+// through its ODBC driver, and a database of the throw-away PostgreSQL
+// cluster. A test parameterised over Backend gets a fresh, empty database.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class THdbc;
+
+enum class Backend { Sqlite, Postgres };
+
+// "F" or "C2": the database kind the backend stands for.
+QString KindOf(Backend b);
+const char* NameOf(Backend b);
+
+// A fresh empty database; Connect() gives new connections to it.
+class TestDatabase {
+public:
+    explicit TestDatabase(Backend b);
+    Backend backend() const { return backend_; }
+    QString Kind() const { return KindOf(backend_); }
+    QString ConnectString() const { return connectString_; }
+    std::unique_ptr<THdbc> Connect() const;
+    QString Dir() const { return dir_.path(); }  // scratch folder (the SQLite file lives here)
+
+private:
+    Backend backend_;
+    QTemporaryDir dir_;
+    QString connectString_;
+};
