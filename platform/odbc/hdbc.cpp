@@ -2,6 +2,7 @@
 
 #include "platform/odbc/diag.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/sqltext.h"
 
 using odbcdiag::Check;
 
@@ -164,7 +165,14 @@ void THdbc::ExecSQL(const QString& sql) {
     Connect();
     SQLHSTMT st = SQL_NULL_HSTMT;
     Check(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &st), SQL_HANDLE_DBC, d->dbc, "SQLAllocHandle");
-    QByteArray text = sql.toUtf8();
+    // The same text convention as every statement: "::" is one colon; a
+    // parameter has no value here, so it is refused.
+    const ParsedSql parsed = ParseSql(sql);
+    if (!parsed.markers.isEmpty()) {
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        throw EDatabaseUsage(QStringLiteral("ExecSQL takes no parameters: %1").arg(sql));
+    }
+    QByteArray text = parsed.text.toUtf8();
     SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         try {

@@ -1,0 +1,20 @@
+// A fresh Quenrix database made from the delivered rows, on either backend:
+// what every test of the programs starts from.
+//
+//   TestDataArea area(Backend::Sqlite);
+//   auto db = area.Connect();
+#pragma once
+
+#include "tests/support/backends.h"
+
+class TestDataArea : public TestDatabase {
+public:
+    explicit TestDataArea(Backend b, const QString& adminPassword = QStringLiteral("secret"));
+    QString AdminPassword() const { return adminPassword_; }
+
+private:
+    QString adminPassword_;
+};
+
+// The source tree's data/ folder.
+QString SourceDataDir();

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "framework/dataareas.h"
+#include "framework/passworddigest.h"
+#include "platform/odbc/administrator.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/schema.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/odbcenv.h"
+#include "tools/quensetup/dataareasetup.h"
+
+namespace {
+
+QString Setup() { return QStringLiteral(QX_BINARY_DIR "/bin/quensetup"); }
+
+int RunSetup(const QStringList& args, const QByteArray& input, QString* output = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Setup(), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    if (output) *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString ReadAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override { testenv::PrepareOdbc(); }
+    QTemporaryDir tmp_;
+};
+
+TEST_F(SetupTest, DesktopAreaIsReachableThroughItsDsnAndDataAreaLine) {
+    const QString dir = tmp_.filePath("demo");
+    const QString ini = tmp_.filePath("quendata.ini");
+    QString out;
+    ASSERT_EQ(RunSetup({"--desktop", dir, "--dsn", "QxSetupDemo", "--name", "Demo", "--ini", ini,
+                        "--password-stdin", "--first-call", "5000"},
+                       "pa:ss word\n", &out),
+              0)
+        << out.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath(DesktopDatabaseFile())));
+    const QList<TDataArea> areas = ReadDataAreaFile(ini);
+    ASSERT_EQ(areas.size(), 1);
+    EXPECT_EQ(areas[0].dsn, "QxSetupDemo");
+    EXPECT_EQ(areas[0].name, "Demo");
+    EXPECT_EQ(areas[0].kind, "F");
+
+    THdbc db;
+    db.DataSource = QStringLiteral("QxSetupDemo");
+    db.Connect();
+    // The driver reports the file; the data area's folder is that less the name.
+    EXPECT_EQ(QFileInfo(db.DatabaseName()).absolutePath(), QFileInfo(dir).absoluteFilePath());
+    TOEDataSet users(&db);
+    users.SetSQL(QStringLiteral("select * from qxusers"));
+    users.Open();
+    ASSERT_EQ(users.RecordCount(), 1);
+    EXPECT_EQ(users.FieldByName("code").AsString(), "ADMIN");
+    EXPECT_EQ(users.FieldByName("password").AsString(), PasswordDigest("pa:ss word"));
+    EXPECT_EQ(users.FieldByName("isadmin").AsString(), "T");
+    TOEDataSet control(&db);
+    control.SetSQL(QStringLiteral("select * from qxcontrl"));
+    control.Open();
+    ASSERT_EQ(control.RecordCount(), 1);
+    EXPECT_EQ(control.FieldByName("f_callno").AsInteger(), 5000);
+    EXPECT_EQ(control.FieldByName("l_callno").AsInteger(), 4999);
+    EXPECT_TRUE(control.FieldByName("ostwickpwd").AsString().isEmpty());
+    EXPECT_TRUE(control.FieldByName("reps_dir").AsString().endsWith('/'));
+    EXPECT_TRUE(control.FieldByName("forms_dir").AsString().endsWith('/'));
+
+    // A second area in the same file gets its own line; the same name is refused.
+    EXPECT_NE(RunSetup({"--desktop", tmp_.filePath("other"), "--dsn", "QxSetupOther", "--name", "demo",
+                        "--ini", ini, "--password-stdin"},
+                       "x\n", &out),
+              0);
+    EXPECT_TRUE(out.contains("already lists a data area")) << out.toStdString();
+    EXPECT_FALSE(QFile::exists(tmp_.filePath("other")));
+    EXPECT_FALSE(TOEAdministrator::DataSourceNames().contains("QxSetupOther"));
+}
+
+TEST_F(SetupTest, GeneratedPasswordIsShownOnceAndWorks) {
+    QString out;
+    const QString ini = tmp_.filePath("quendata.ini");
+    ASSERT_EQ(RunSetup({"--desktop", tmp_.filePath("gen"), "--dsn", "QxSetupGen", "--name", "Gen", "--ini",
+                        ini, "--generate-password"},
+                       "", &out),
+              0)
+        << out.toStdString();
+    const int at = out.indexOf("password: ");
+    ASSERT_GE(at, 0) << out.toStdString();
+    const QString pw = out.mid(at + 10).section('\n', 0, 0).trimmed();
+    EXPECT_GE(pw.size(), 12);
+    THdbc db;
+    db.DataSource = QStringLiteral("QxSetupGen");
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("select password from qxusers where code = 'ADMIN'"));
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.Column(0).toString(), PasswordDigest(pw));
+    EXPECT_FALSE(ReadAll(ini).contains(pw));
+    EXPECT_FALSE(ReadAll(testenv::OdbcDir() + "/odbc.ini").contains(pw));
+}
+
+TEST_F(SetupTest, BadArgumentsChangeNothing) {
+    const QString ini = tmp_.filePath("quendata.ini");
+    QDir().mkpath(tmp_.filePath("full"));
+    QFile keep(tmp_.filePath("full/keep.txt"));
+    keep.open(QIODevice::WriteOnly);
+    keep.write("mine");
+    keep.close();
+    struct Case {
+        QStringList args;
+        QByteArray input;
+        const char* message;
+    } cases[] = {
+        {{"--desktop", tmp_.filePath("full"), "--dsn", "QxBad1", "--name", "A", "--ini", ini, "--password-stdin"}, "x\n", "is not empty"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "Qx;Bad", "--name", "A", "--ini", ini, "--password-stdin"}, "x\n", "Invalid data source name"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad2", "--name", "A;B", "--ini", ini, "--password-stdin"}, "x\n", "Invalid data area name"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad3", "--name", "A", "--ini", ini, "--password-stdin"}, "\n", "must not be empty"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad4", "--name", "A", "--ini", ini, "--password-stdin", "--data", tmp_.filePath("nodata")}, "x\n", "No delivered dictionary"},
+        {{"--server-dsn", "QxNoSuchDsn", "--name", "S", "--ini", ini, "--password-stdin"}, "x\n", "Cannot reach the data source"},
+        {{"--desktop", tmp_.filePath("a"), "--server-dsn", "X", "--name", "A", "--password-stdin"}, "x\n", "either"},
+    };
+    for (const Case& c : cases) {
+        QString out;
+        EXPECT_EQ(RunSetup(c.args, c.input, &out), 1) << c.message;
+        EXPECT_TRUE(out.contains(c.message)) << c.message << ": " << out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_FALSE(QFile::exists(tmp_.filePath("a")));
+    EXPECT_EQ(QDir(tmp_.filePath("full")).entryList(QDir::Files), QStringList{"keep.txt"});
+    for (const QString& dsn : TOEAdministrator::DataSourceNames()) EXPECT_FALSE(dsn.startsWith("QxBad"));
+}
+
+class PopulateTest : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(PopulateTest, ASecondSetupOnTheSameDatabaseIsRefusedAndChangesNothing) {
+    TestDataArea area(GetParam());
+    auto db = area.Connect();
+    db->ExecSQL(QStringLiteral("insert into qxsyslog (lguser, lgevent) values ('ADMIN', 'mark')"));
+    TSetupOptions o;
+    o.dataDir = SourceDataDir();
+    o.adminPassword = QStringLiteral("other");
+    try {
+        PopulateDatabase(*db, area.Kind(), o);
+        FAIL() << "a database already set up was filled again";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("not empty")) << e.what();
+    }
+    THstmt s(*db);
+    s.SetSQL(QStringLiteral("select count(*) from qxusers"));
+    s.Execute();
+    s.Fetch();
+    EXPECT_EQ(s.Column(0).toLongLong(), 1);
+    s.SetSQL(QStringLiteral("select count(*) from qxsyslog"));
+    s.Execute();
+    s.Fetch();
+    EXPECT_EQ(s.Column(0).toLongLong(), 1);
+}
+
+TEST_P(PopulateTest, AFailureHalfWayLeavesNoTables) {
+    TestDatabase database(GetParam());
+    QTemporaryDir data;
+    // A copy of the delivered rows with one broken row file.
+    QDir src(SourceDataDir());
+    QDir dst(data.path());
+    dst.mkpath("dictionary");
+    dst.mkpath("rows");
+    for (const QString& sub : {QStringLiteral("dictionary"), QStringLiteral("rows")})
+        for (const QString& f : QDir(src.filePath(sub)).entryList({"*.csv"}, QDir::Files))
+            QFile::copy(src.filePath(sub + "/" + f), dst.filePath(sub + "/" + f));
+    QFile bad(dst.filePath("rows/zzbroken.csv"));
+    bad.open(QIODevice::WriteOnly);
+    bad.write("code,descript\nX,Y\n");
+    bad.close();
+    auto db = database.Connect();
+    TSetupOptions o;
+    o.dataDir = data.path();
+    o.adminPassword = QStringLiteral("pw");
+    EXPECT_THROW(PopulateDatabase(*db, database.Kind(), o), std::runtime_error);
+    TOESchema schema(*db);
+    EXPECT_TRUE(schema.Tables().isEmpty()) << schema.Tables().join(",").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PopulateTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace

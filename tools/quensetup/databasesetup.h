@@ -1,0 +1,27 @@
+// Fills an empty database with everything a new Quenrix database is
+// delivered with: every table made from the delivered dictionary, the
+// dictionary itself, the system rows under data/rows, the settings row and
+// the first administrator.
+//
+//   TSetupOptions o; o.dataDir = "data"; o.adminPassword = pw;
+//   PopulateDatabase(db, "F", o);
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class THdbc;
+
+struct TSetupOptions {
+    QString dataDir;        // holds dictionary/ and rows/
+    QString adminPassword;  // the ADMIN user's password (stored as its digest)
+    qint64 firstCallNumber = 1000;
+    std::function<void(const QString&)> progress;  // one line per step
+};
+
+// Throws std::runtime_error (or EOdbcError) and leaves the database as it
+// was when the target already holds Quenrix tables or anything fails.
+void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& options);
+
+// The default location of the delivered rows: the source tree's data/.
+QString DefaultDataDir();
