@@ -289,7 +289,7 @@ TEST_F(HkwLibDb, FieldRoutinesByKindAndValue) {
     db_.ExecSQL(
         "create table t (k INTEGER, n INTEGER, amount NUMERIC(10,2), stamp TIMESTAMP, "
         "name VARCHAR(20))");
-    db_.ExecSQL("insert into t values (1, 0, 0, '1899-12-30 00:00:00', '')");
+    db_.ExecSQL("insert into t values (1, 0, 0, '1899-12-30 00::00::00', '')");
     db_.ExecSQL("insert into t values (2, 7, 12.5, '2004-03-05 09:07:59', 'x')");
     db_.ExecSQL("insert into t values (3, null, null, null, null)");
     THstmt named(db_);
