@@ -290,7 +290,7 @@ TEST_F(HkwLibDb, FieldRoutinesByKindAndValue) {
         "create table t (k INTEGER, n INTEGER, amount NUMERIC(10,2), stamp TIMESTAMP, "
         "name VARCHAR(20))");
     db_.ExecSQL("insert into t values (1, 0, 0, '1899-12-30 00::00::00', '')");
-    db_.ExecSQL("insert into t values (2, 7, 12.5, '2004-03-05 09:07:59', 'x')");
+    db_.ExecSQL("insert into t values (2, 7, 12.5, '2004-03-05 09::07::59', 'x')");
     db_.ExecSQL("insert into t values (3, null, null, null, null)");
     THstmt named(db_);
     named.SetSQL("update t set name = :name where k = 2");
