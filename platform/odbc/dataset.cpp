@@ -96,10 +96,9 @@ void TOEDataSet::Open() {
 
 void TOEDataSet::ReadAll(THstmt& stmt) {
     rows_.clear();
-    const int n = stmt.ColumnCount();
     while (stmt.Fetch()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) row[i] = stmt.Column(i);
+        QVector<QVariant> row;
+        stmt.TakeRow(row);
         rows_.push_back(std::move(row));
     }
 }

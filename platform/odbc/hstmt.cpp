@@ -265,6 +265,23 @@ bool ReadText(SQLHSTMT h, SQLUSMALLINT col, QByteArray& out) {
     return true;
 }
 
+// The same for a text value: short values decode straight from the buffer.
+QVariant ReadString(SQLHSTMT h, SQLUSMALLINT col) {
+    char buf[512];
+    SQLLEN ind = 0;
+    SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
+    if (rc == SQL_NO_DATA) return QString();
+    Check(rc, SQL_HANDLE_STMT, h, "GetData");
+    if (ind == SQL_NULL_DATA) return QVariant();
+    if (rc == SQL_SUCCESS && ind >= 0 && ind < SQLLEN(sizeof buf))
+        return QString::fromUtf8(buf, static_cast<qsizetype>(ind));
+    QByteArray all(buf, sizeof buf - 1);
+    QByteArray rest;
+    ReadText(h, col, rest);
+    all += rest;
+    return QString::fromUtf8(all);
+}
+
 }  // namespace
 
 bool THstmt::Fetch() {
@@ -322,7 +339,7 @@ bool THstmt::Fetch() {
                 }
                 break;
             default:
-                out = ReadText(d->h, col, text) ? QVariant(QString::fromUtf8(text)) : QVariant();
+                out = ReadString(d->h, col);
                 break;
         }
     }
@@ -330,6 +347,11 @@ bool THstmt::Fetch() {
 }
 
 QVariant THstmt::Column(int i) const { return d->row.value(i); }
+
+void THstmt::TakeRow(QVector<QVariant>& into) {
+    into.swap(d->row);
+    d->row = QVector<QVariant>();
+}
 
 void THstmt::Close() {
     if (d->h != SQL_NULL_HSTMT) SQLFreeStmt(d->h, SQL_CLOSE);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <memory>
 
 #include "platform/odbc/value.h"
@@ -64,6 +65,7 @@ public:
     const TColumnInfo& ColumnInfo(int i) const;
     bool Fetch();
     QVariant Column(int i) const;  // value of column i of the fetched row
+    void TakeRow(QVector<QVariant>& into);  // moves the fetched row out
     void Close();                  // closes the cursor; the text and parameters stay
 
     THdbc& Hdbc() const { return db_; }
