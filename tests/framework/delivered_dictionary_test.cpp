@@ -112,11 +112,14 @@ TEST_P(DeliveredDatabase, TablesAreCreatedAsTheDictionarySays) {
         const QList<const TDictField*> stored = dict.StoredFields(t.code);
         const QList<TSchemaColumn> actual = schema.Columns(t.code);
         ASSERT_EQ(actual.size(), stored.size());
-        for (int i = 0; i < stored.size(); ++i) {
-            const TDictField& f = *stored[i];
-            const TSchemaColumn& c = actual[i];
+        // A server keeps no order of the dictionary's rows: match by name.
+        QHash<QString, TSchemaColumn> byName;
+        for (const TSchemaColumn& c : actual) byName.insert(c.name.toLower(), c);
+        for (const TDictField* stored_field : stored) {
+            const TDictField& f = *stored_field;
+            ASSERT_TRUE(byName.contains(f.field_name.toLower())) << f.code.toStdString();
+            const TSchemaColumn& c = byName.value(f.field_name.toLower());
             SCOPED_TRACE(f.code.toStdString() + " " + c.typeName.toStdString());
-            EXPECT_EQ(c.name.toLower(), f.field_name.toLower());
             ++columns;
             if (f.field_type == "C") {
                 EXPECT_TRUE(IsCharType(c.sqlType));
