@@ -1,0 +1,10 @@
+// TAboutBox: the product name and version on black, with an OK button.
+#pragma once
+
+#include <QDialog>
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+};

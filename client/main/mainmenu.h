@@ -1,0 +1,16 @@
+// The main window's menu bar: captions and item names as the rights and the
+// tool bar know them. Each item that opens a module window carries that
+// window's name.
+#pragma once
+
+#include <QString>
+
+class QMenuBar;
+class QAction;
+class QWidget;
+
+// Builds the menus into the bar; items are QActions named after the menu
+// item ("miNewCall"). An item that opens a module window has the window's
+// name in its "form" property.
+void BuildMainMenu(QMenuBar* bar, QWidget* owner);
+QAction* FindMenuItem(QWidget* owner, const QString& name);

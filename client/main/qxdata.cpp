@@ -1,0 +1,127 @@
+#include "client/main/qxdata.h"
+
+#include <QDateTime>
+
+#include "framework/counters.h"
+#include "framework/hkw_lib.h"
+#include "framework/sqldialect.h"
+
+TData::TData(const TLoginState& login)
+    : OChkTable(&Hdbc1),
+      OChkTable2(&Hdbc1),
+      TDDTables(&Hdbc1),
+      TDDFields(&Hdbc1),
+      TDDFields2(&Hdbc1),
+      TSystemParams(&Hdbc1),
+      login_(login) {
+    // A new user joins every group marked for new users. The memberships are
+    // written once the user row exists, so a refused user leaves none behind.
+    TUsers.BeforePost = [this](TOEDataSet& users) { insertingUser_ = users.GetState() == TOEDataSet::dsInsert; };
+    TUsers.AfterPost = [this](TOEDataSet& users) {
+        if (!insertingUser_) return;
+        insertingUser_ = false;
+        const QString code = users.FieldByName(QStringLiteral("code")).AsString();
+        OChkTable.Close();
+        OChkTable.SetSQL(QStringLiteral("select code from qx_grps where newdefault = 'T'"));
+        OChkTable.Open();
+        THstmt insert(Hdbc1);
+        insert.SetSQL(QStringLiteral("insert into qxgrpusr (grpcode, usrcode) values (:grp, :usr)"));
+        for (OChkTable.First(); !OChkTable.Eof(); OChkTable.Next()) {
+            insert.ParamByName(QStringLiteral("grp")) = OChkTable.Fields(0).AsString();
+            insert.ParamByName(QStringLiteral("usr")) = code;
+            insert.Execute();
+        }
+        OChkTable.Close();
+    };
+}
+
+void TData::AfterConnect() {
+    TDDTables.SetSQL(QStringLiteral("select * from qxddtabl order by code"));
+    TDDTables.Open();
+    TDDFields.SetSQL(QStringLiteral("select * from qxddflds where tbl = :code"));
+    TDDFields.ParamByName(QStringLiteral("code")) = QStringLiteral("QXCALLS");
+    TDDFields.Open();
+    TDDFields2.SetSQL(QStringLiteral("select * from qxddflds"));
+    TDDFields2.Open();
+    TSystemParams.SetSQL(QStringLiteral("select * from qxcontrl"));
+    TSystemParams.Open();
+}
+
+void TData::ReopenSystemParams() {
+    TSystemParams.Close();
+    TSystemParams.Open();
+}
+
+void TData::LogEvent(const QString& text) {
+    THstmt s(Hdbc1);
+    s.SetSQL(QStringLiteral("insert into qxsyslog (lgdatetime, lguser, lgevent) values (%1, :user, :text)")
+                 .arg(SqlTimestampLiteral(QDateTime::currentDateTime())));
+    s.ParamByName(QStringLiteral("user")) = login_.UserCode;
+    s.ParamByName(QStringLiteral("text")) = text;
+    s.Execute();
+}
+
+void TData::AuditEvent(const QString& eventId, const QString& text) {
+    OChkTable2.Close();
+    OChkTable2.SetSQL(QStringLiteral("select recaudit from qxsysact where id = :id and recaudit = 'T'"));
+    OChkTable2.ParamByName(QStringLiteral("id")) = eventId;
+    OChkTable2.Open();
+    const bool audited = !OChkTable2.IsEmpty();
+    OChkTable2.Close();
+    if (audited) LogEvent(text);
+}
+
+double TData::NextSerialNo(const QString& columnName) {
+    return static_cast<double>(TakeCounter(Hdbc1, TSqlDialect::ForKind(DatabaseKind()), columnName.toLower()));
+}
+
+void TData::UnLockObj(const QString& objectId, const QString& objectKey) {
+    THstmt s(Hdbc1);
+    if (objectId.isEmpty()) {
+        s.SetSQL(QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user"));
+    } else {
+        s.SetSQL(QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user AND "
+                                "CUROBJID = :obj AND CUROBJKEY = :key"));
+        s.ParamByName(QStringLiteral("obj")) = objectId;
+        s.ParamByName(QStringLiteral("key")) = objectKey;
+    }
+    s.ParamByName(QStringLiteral("user")) = login_.UserCode;
+    s.Execute();
+}
+
+void TData::RefreshChildTable(TOEDataSet& master, TOEDataSet& child, const QString& masterField,
+                              const QString& paramName) {
+    TField& f = master.FieldByName(masterField);
+    if (f.IsNull()) {
+        child.Close();
+        return;
+    }
+    const bool text = f.DataKind() == odbcvalue::Kind::String || f.DataKind() == odbcvalue::Kind::Memo;
+    child.Close();
+    child.ParamByName(paramName) = text ? QVariant(f.AsString()) : QVariant(f.AsFloat());
+    child.Open();
+    child.First();
+}
+
+void TData::GetFieldVal(const QString& sql, const QString& kind, QVariant& result,
+                        const QVariantMap& params) {
+    OChkTable.Close();
+    OChkTable.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) OChkTable.ParamByName(it.key()) = it.value();
+    OChkTable.Open();
+    if (!OChkTable.IsEmpty() && OChkTable.FieldCount() > 0) {
+        TField& f = OChkTable.Fields(0);
+        const QString k = kind.toLower();
+        if (k == QLatin1String("string")) result = f.AsString();
+        else if (k == QLatin1String("integer")) result = f.AsInteger();
+        else if (k == QLatin1String("datetime")) result = f.AsDateTime();
+        else if (k == QLatin1String("float")) result = f.AsFloat();
+    }
+    OChkTable.Close();
+}
+
+void TData::DoSQL(const QString& sql) {
+    SQLCommand.SetSQL(sql);
+    SQLCommand.Prepare();
+    SQLCommand.Execute();
+}

@@ -1,0 +1,53 @@
+// TData: quenrix's data module. It holds the program's one connection and
+// the data sets every window shares (users, settings row, dictionary, two
+// scratch queries), and the small database routines the client calls: log
+// and audit lines, counters, record-lock release, detail re-query,
+// single-value queries and statement execution.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "framework/datamodulebase.h"
+#include "framework/loginstate.h"
+
+class TData : public TDataModuleBase {
+public:
+    explicit TData(const TLoginState& login);
+
+    TOEDataSet OChkTable;
+    TOEDataSet OChkTable2;
+    TOEDataSet TDDTables;
+    TOEDataSet TDDFields;
+    TOEDataSet TDDFields2;
+    TOEDataSet TSystemParams;
+
+    // One qxsyslog line with the current time and user.
+    void LogEvent(const QString& text);
+    // The line only when the event is audited (qxsysact.recaudit = 'T').
+    void AuditEvent(const QString& eventId, const QString& text);
+    // Takes the next number of a settings-row counter (atomic).
+    double NextSerialNo(const QString& columnName);
+    // Releases the user's record locks: one object and key, or all when
+    // objectId is empty.
+    void UnLockObj(const QString& objectId, const QString& objectKey);
+    // Re-queries a detail data set for the master's current row.
+    void RefreshChildTable(TOEDataSet& master, TOEDataSet& child, const QString& masterField,
+                           const QString& paramName);
+    // First column of the first row as "string", "integer", "datetime" or
+    // "float"; any other kind leaves result unchanged. Values go in as
+    // parameters: params are bound by name.
+    void GetFieldVal(const QString& sql, const QString& kind, QVariant& result,
+                     const QVariantMap& params = QVariantMap());
+    void DoSQL(const QString& sql);
+
+    // Re-reads the settings row.
+    void ReopenSystemParams();
+
+protected:
+    void AfterConnect() override;
+
+private:
+    const TLoginState& login_;
+    bool insertingUser_ = false;
+};

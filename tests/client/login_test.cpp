@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include "client/main/mainscreen.h"
+#include "client/main/qxdata.h"
+#include "framework/passworddigest.h"
+#include "framework/splashform.h"
+#include "platform/odbc/administrator.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/ui/messages.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/odbcenv.h"
+#include "tests/support/pgcluster.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "login_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A data area registered as a DSN and listed in a quendata.ini of its own.
+class LoginFixture {
+public:
+    explicit LoginFixture(Backend b) : area_(b) {
+        App();
+        static int serial = 0;
+        dsn_ = QStringLiteral("QxLogin%1_%2").arg(getpid()).arg(++serial);
+        if (b == Backend::Sqlite) {
+            TOEAdministrator::AddUserDataSource(dsn_, QStringLiteral("SQLite3"),
+                                                {{"Database", area_.Dir() + "/quenrix.db"}, {"Timeout", "5000"}});
+        } else {
+            const QString cs = area_.ConnectString();
+            auto value = [&](const QString& key) {
+                for (const QString& part : cs.split(';'))
+                    if (part.startsWith(key + "=")) return part.mid(key.size() + 1);
+                return QString();
+            };
+            TOEAdministrator::AddUserDataSource(dsn_, QStringLiteral("PostgreSQL Unicode"),
+                                                {{"Servername", value("Servername")}, {"Port", "5432"},
+                                                 {"Database", value("Database")}, {"Username", PgCluster::Shared().User()}});
+        }
+        ini_ = dir_.filePath("quendata.ini");
+        QFile f(ini_);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("%1;Main;%2\n").arg(dsn_, area_.Kind()).toUtf8());
+        f.close();
+        db_ = area_.Connect();
+        AddUser("JANE", "jane pw");
+    }
+    ~LoginFixture() { TOEAdministrator::RemoveUserDataSource(dsn_); }
+
+    void AddUser(const QString& code, const QString& password, const QString& admin = "F") {
+        THstmt s(*db_);
+        s.SetSQL("insert into qxusers (code, password, sname, firstname, isadmin, acptcalls) values (:c, :p, 'Doe', 'Jane', :a, 'T')");
+        s.ParamByName("c") = code;
+        s.ParamByName("p") = PasswordDigest(password);
+        s.ParamByName("a") = admin;
+        s.Execute();
+    }
+    QVariant One(const QString& sql) {
+        THstmt s(*db_);
+        s.SetSQL(sql);
+        s.Execute();
+        return s.Fetch() ? s.Column(0) : QVariant();
+    }
+    long LogLines(const QString& text) {
+        return One(QStringLiteral("select count(*) from qxsyslog where lgevent = '%1'").arg(text)).toLongLong();
+    }
+    std::unique_ptr<TMainScreen> Screen(const QStringList& args) {
+        TSplashForm::ConnectionMade = false;
+        auto w = std::make_unique<TMainScreen>();
+        w->DataAreaFile = ini_;
+        w->Arguments = args;
+        return w;
+    }
+    QString Ini() const { return ini_; }
+    QString Dsn() const { return dsn_; }
+    TestDataArea& Area() { return area_; }
+    THdbc& Db() { return *db_; }
+
+private:
+    TestDataArea area_;
+    QTemporaryDir dir_;
+    QString dsn_;
+    QString ini_;
+    std::unique_ptr<THdbc> db_;
+};
+
+// Runs `step` on the login window as soon as it is shown modally.
+void WhenLoginShows(std::function<void(TSplashForm*)> step) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, step] {
+        auto* form = qobject_cast<TSplashForm*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        step(form);
+    });
+    poll->start();
+}
+
+TEST(DataAreaFile, LinesAreReadAsTheySeparate) {
+    App();
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("quendata.ini");
+    QFile f(ini);
+    f.open(QIODevice::WriteOnly);
+    f.write("NoSeparator\nOnly;Two\nDsnA;Area A;F\r\nDsnB;Area B;C2;extra\n;;\n");
+    f.close();
+    struct Host : TLoginHost {
+        TLoginState s;
+        TLoginState& LoginState() override { return s; }
+        TDataModuleBase* CreateDataModule(const QString&, const QString&) override { return nullptr; }
+        TDataModuleBase* DataModule() override { return nullptr; }
+        void CheckIndex(const QString&, const QString&, const QString&, const std::function<void(const QString&)>&) override {}
+    } host;
+    TSplashForm form(host);
+    form.DataAreaFile = ini;
+    form.ReadDataEnvs();
+    ASSERT_EQ(form.cbDataEnv->count(), 3);
+    EXPECT_EQ(form.cbDataEnv->itemText(0), "Area A");
+    EXPECT_EQ(form.odbcdsn, QStringList({"DsnA", "DsnB", ""}));
+    EXPECT_EQ(form.odbctype, QStringList({"F", "C2;extra", ""}));
+    EXPECT_EQ(form.cbDataEnv->currentIndex(), 0);
+
+    form.DataAreaFile = dir.filePath("missing.ini");
+    try {
+        form.ReadDataEnvs();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("missing.ini")) << e.what();
+    }
+}
+
+class LoginTest : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(LoginTest, ThreeArgumentsLogInAtOnceAndCloseLogsOut) {
+    LoginFixture fx(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto w = fx.Screen({"main", "jane", "jane pw"});  // area and user in any letter case
+    w->FormShow();
+    ASSERT_TRUE(w->LoginOK) << answers.Texts().join("|").toStdString();
+    EXPECT_EQ(answers.Count(), 0);
+    EXPECT_EQ(w->UserCode, "JANE");
+    EXPECT_FALSE(w->IsAdmin);
+    EXPECT_EQ(w->DataSourceName, fx.Dsn());
+    EXPECT_EQ(fx.LogLines("User logged in"), 1);
+    EXPECT_TRUE(w->SysAvailTimer->isActive());
+    EXPECT_EQ(w->StatusPanel1->text(), "You are accepting calls");
+    EXPECT_EQ(w->StatusPanel2->text(), "You have 0 open calls");
+    const QString lock = fx.One("select lckfile from qxusers where code = 'JANE'").toString();
+    EXPECT_FALSE(lock.isEmpty());
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_TRUE(lock.startsWith('F'));
+        EXPECT_TRUE(QFile::exists(fx.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+    } else {
+        EXPECT_TRUE(lock.at(0).isDigit());
+    }
+    w->close();
+    EXPECT_EQ(fx.LogLines("User logged out"), 1);
+    EXPECT_TRUE(fx.One("select lckfile from qxusers where code = 'JANE'").toString().isEmpty());
+    if (GetParam() == Backend::Sqlite) EXPECT_FALSE(QFile::exists(fx.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+}
+
+TEST_P(LoginTest, RefusalsShowTheirMessageAndLetTheUserCorrect) {
+    LoginFixture fx(GetParam());
+    struct Case {
+        QStringList args;
+        const char* message;
+        const char* retryPassword;  // typed into the shown window, then Login
+    } cases[] = {
+        {{"Main", "JANE", "wrong"}, "Incorrect Password", "jane pw"},
+        {{"Main", "NOBODY", "x"}, "Invalid Username", nullptr},
+        {{"Nowhere", "JANE", "jane pw"}, "Incorrect Database Name", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui::ScriptedAnswerer answers;
+        auto w = fx.Screen(c.args);
+        bool shown = false;
+        bool dataAreaVisible = true;
+        WhenLoginShows([&](TSplashForm* form) {
+            shown = true;
+            dataAreaVisible = form->cbDataEnv->isVisible();
+            if (c.retryPassword) {
+                EXPECT_TRUE(form->EdPassword->text().isEmpty());  // cleared after a refusal
+                form->EdUsername->setText(c.args[1]);
+                form->EdPassword->setText(c.retryPassword);
+                form->BtLogin->click();
+            } else {
+                form->BtExit->click();
+            }
+        });
+        w->FormShow();
+        EXPECT_TRUE(shown);
+        ASSERT_GE(answers.Count(), 1);
+        EXPECT_EQ(answers.Texts().first(), c.message);
+        EXPECT_EQ(w->LoginOK, c.retryPassword != nullptr);
+        if (QString(c.message) != "Incorrect Database Name") EXPECT_FALSE(dataAreaVisible);
+        w->close();
+    }
+    EXPECT_EQ(fx.LogLines("User logged in"), 1);  // only the corrected login
+}
+
+TEST_P(LoginTest, ADataSourceThatDoesNotAnswerWritesNothing) {
+    LoginFixture fx(GetParam());
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("quendata.ini");
+    QFile f(ini);
+    f.open(QIODevice::WriteOnly);
+    f.write("QxNoSuchDataSource;Broken;C2\n");
+    f.close();
+    ui::ScriptedAnswerer answers;
+    TSplashForm::ConnectionMade = false;
+    TMainScreen w;
+    w.DataAreaFile = ini;
+    w.Arguments = {"Broken", "JANE", "jane pw"};
+    bool allShown = false;
+    WhenLoginShows([&](TSplashForm* form) {
+        allShown = form->cbDataEnv->isVisible() && form->EdUsername->isVisible() && !form->LbOpening->isVisible();
+        form->BtExit->click();
+    });
+    w.FormShow();
+    EXPECT_FALSE(w.LoginOK);
+    ASSERT_EQ(answers.Count(), 1);
+    EXPECT_TRUE(answers.Texts().first().startsWith("Unable to connect to the Database - ")) << answers.Texts().first().toStdString();
+    EXPECT_TRUE(allShown);
+    EXPECT_FALSE(TSplashForm::ConnectionMade);
+    EXPECT_EQ(fx.One("select count(*) from qxsyslog").toLongLong(), 0);
+}
+
+TEST_P(LoginTest, OnlyAdminWhileTheSystemIsDown) {
+    LoginFixture fx(GetParam());
+    fx.AddUser("BOSS", "boss pw", "T");  // another administrator is refused too
+    fx.Db().ExecSQL("update qxcontrl set sysavail = 'F'");
+    {
+        ui::ScriptedAnswerer answers;
+        auto w = fx.Screen({"Main", "BOSS", "boss pw"});
+        w->FormShow();
+        EXPECT_EQ(answers.Texts(), QStringList{"System is currently down for maintenance"});
+        EXPECT_EQ(fx.LogLines("User logged in"), 0);
+        EXPECT_TRUE(fx.One("select lckfile from qxusers where code = 'BOSS'").toString().isEmpty());
+    }
+    {
+        ui::ScriptedAnswerer answers;
+        auto w = fx.Screen({"Main", "ADMIN", fx.Area().AdminPassword()});
+        w->FormShow();
+        EXPECT_EQ(answers.Count(), 0);
+        EXPECT_TRUE(w->LoginOK);
+        EXPECT_EQ(fx.LogLines("User logged in"), 1);
+        w->SysAvailTimerTimer();  // the administrator is never shut down
+        EXPECT_FALSE(w->SysAvailTimer->isActive());
+        EXPECT_FALSE(w->SysShutdownTimer->isActive());
+        w->close();
+    }
+}
+
+TEST_P(LoginTest, AnnouncedShutdownClosesTheProgramAfterTheCountdown) {
+    LoginFixture fx(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto w = fx.Screen({"Main", "JANE", "jane pw"});
+    w->FormShow();
+    ASSERT_TRUE(w->LoginOK);
+    w->SysAvailTimerTimer();  // still available: nothing happens
+    EXPECT_EQ(answers.Count(), 0);
+    EXPECT_TRUE(w->SysAvailTimer->isActive());
+    fx.Db().ExecSQL("update qxcontrl set sysavail = 'F', sysavailmn = 5");
+    w->SysAvailTimerTimer();
+    EXPECT_EQ(answers.Texts(), QStringList{"System going down in 5 minute(s) Please sign out of system NOW!!"});
+    EXPECT_FALSE(w->SysAvailTimer->isActive());
+    EXPECT_TRUE(w->SysShutdownTimer->isActive());
+    EXPECT_EQ(w->SysShutdownTimer->interval(), 5 * 60000);
+    w->SysShutdownTimerTimer();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fx.LogLines("User logged out"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LoginTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
