@@ -1,0 +1,37 @@
+// The routines every program uses to change a call's history and SLA
+// bookkeeping and to queue outgoing messages. They run on the caller's
+// connection and inside the caller's transaction when one is open.
+//
+//   AddCallAction("OPEN", user, user, callNumber, "Call Opened", db);
+//   QueueOutgoingMessage(user, contact, subject, text, "E", db);
+#pragma once
+
+#include <QString>
+
+class THdbc;
+class TOEDataSet;
+class TSqlDialect;
+
+// Appends the next numbered action (MAX + 1 within the call) to qxaction,
+// dated and completed now; the comment is cut to 80 characters. A number
+// taken at the same moment by another program is detected by the table's
+// unique key and the next one is tried. refreshSet, when given, is re-read.
+void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
+                   double callNumber, const QString& comment, THdbc& db,
+                   TOEDataSet* refreshSet = nullptr);
+
+// Queues one message in qxoutmes. Method "E" takes the e-mail system and
+// address of the user (or else of the contact) and queues nothing without
+// them; "P" always queues; any other method queues nothing. The subject is
+// cut to 40 characters. Returns the message number, or 0 when nothing was
+// queued.
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode, const QString& subject,
+                            const QString& messageText, const QString& method, THdbc& db);
+
+// Charges ("ADD") or gives back ("REMOVE") one incident and the call's total
+// action cost on the call's SLAs (slaNumber 0), or on slaNumber alone.
+void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber);
+
+// After a call changed: drops the SLA links that no longer cover it. With
+// showMessages, the user is told about each link removed.
+void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bool showMessages);
