@@ -13,6 +13,10 @@
 #include <QTimer>
 
 #include "client/main/aboutbox.h"
+#include "client/main/formregistry.h"
+#include "framework/rights.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/hstmt.h"
 #include "client/main/mainmenu.h"
 #include "client/main/qxdata.h"
 #include "framework/checkindex.h"
@@ -88,13 +92,48 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     }
     for (const char* hidden : {"miBookMarkCall", "cmPromoteCall", "cmLinkCall"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(hidden))) a->setVisible(false);
-    // Commands whose windows this build does not have yet are shown disabled.
+    // Menu commands that open a module window by name; a window this build
+    // does not have is shown disabled.
     for (QAction* a : findChildren<QAction*>()) {
-        if (a->menu() || a->isSeparator()) continue;
-        const QStringList working = {"miExit", "miAbout", "miCascade", "miTile", "miArrangeIcons", "miMinimizeAll",
-                                     "miCut", "miCopy", "miPaste"};
-        if (!working.contains(a->objectName())) a->setEnabled(false);
+        const QString form = a->property("form").toString();
+        if (form.isEmpty()) continue;
+        if (a->objectName() == QLatin1String("miNewCall")) {
+            connect(a, &QAction::triggered, this, [this] {
+                NewCallPending = true;
+                ShowForm(QStringLiteral("CallEntry"));
+            });
+        } else {
+            connect(a, &QAction::triggered, this, [this, form] { ShowForm(form); });
+        }
+        a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
+    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miBookMarkCall",
+                             "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout", "miTaskbarToggle",
+                             "miRefreshTaskbar", "miShowTips"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
+        connect(a, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle"))) {
+        connect(a, &QAction::triggered, this, [this] {
+            if (!Data) return;
+            QVariant accepting;
+            Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
+                              QStringLiteral("string"), accepting, {{QStringLiteral("code"), UserCode}});
+            const bool now = accepting.toString() == QLatin1String("T");
+            if (!ui::ConfirmOkCancel(now ? QStringLiteral("Make yourself unavailable for calls?")
+                                         : QStringLiteral("Make yourself available for calls?"),
+                                     this))
+                return;
+            THstmt u(Data->Hdbc1);
+            u.SetSQL(QStringLiteral("UPDATE QXUSERS SET ACPTCALLS = :flag WHERE CODE = :code"));
+            u.ParamByName(QStringLiteral("flag")) = now ? QStringLiteral("F") : QStringLiteral("T");
+            u.ParamByName(QStringLiteral("code")) = UserCode;
+            u.Execute();
+            RefreshStatus();
+        });
+    }
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    UpdateMenuItems();
 }
 
 TMainScreen::~TMainScreen() {
@@ -171,6 +210,8 @@ void TMainScreen::Startup() {
     RefreshStatus();
     OpenUserLock();
     Data->UnLockObj(QString(), QString());
+    BuildQueryMenu();
+    if (!IsAdmin) ApplyMenuRights();
     ApplyUserPreferences();
     setWindowTitle(QStringLiteral("Quenrix! - %1").arg(UserCode));
 }
@@ -271,4 +312,99 @@ void TMainScreen::closeEvent(QCloseEvent* event) {
 void TMainScreen::ShowAbout() {
     TAboutBox about(this);
     about.exec();
+}
+
+void TMainScreen::UpdateMenuItems() {
+    const bool any = !mdi_->subWindowList().isEmpty();
+    for (const char* name : {"miCut", "miCopy", "miPaste", "miCascade", "miTile", "miArrangeIcons", "miMinimizeAll"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(any);
+}
+
+bool TMainScreen::HasRight(const QString& eventId) {
+    if (IsAdmin) return true;
+    return Data && ::HasRight(Data->Hdbc1, UserCode, IsAdmin, eventId);
+}
+
+void TMainScreen::ApplyMenuRights() {
+    if (!Data) return;
+    const QSet<QString> granted = GrantedEvents(Data->Hdbc1, UserCode);
+    THstmt s(Data->Hdbc1);
+    s.SetSQL(QStringLiteral("select id, menuname, menuname2 from qxsysact"));
+    s.Execute();
+    while (s.Fetch()) {
+        const QString id = s.Column(0).toString().trimmed();
+        const QString first = s.Column(1).toString().trimmed();
+        const QString second = s.Column(2).toString().trimmed();
+        if (first.isEmpty()) continue;
+        QAction* a = FindMenuItem(this, first);
+        if (!a) continue;
+        const bool allowed = granted.contains(id);
+        for (QAction* item : {a, second.isEmpty() ? nullptr : FindMenuItem(this, second)}) {
+            if (!item) continue;
+            item->setVisible(allowed);
+            // The window the item opens needs the same right by any route.
+            const QString form = item->property("form").toString();
+            if (!form.isEmpty() && !allowed) formEvent_.insert(form.toUpper(), id);
+        }
+    }
+}
+
+bool TMainScreen::ShowForm(const QString& name) {
+    bool found = false;
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        if (w && w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+            mdi_->setActiveSubWindow(*it);
+            (*it)->raise();
+            found = true;
+        }
+    }
+    if (found) return true;
+    const auto event = formEvent_.constFind(name.toUpper());
+    if (event != formEvent_.cend() && !HasRight(event.value())) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    const TFormFactory factory = FindFormClass(QStringLiteral("T") + name);
+    if (!factory) {
+        ui::ShowError(QStringLiteral("Class T%1 not found").arg(name), this);
+        return false;
+    }
+    QWidget* w = factory(nullptr);
+    if (!w) return false;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    UpdateMenuItems();
+    return true;
+}
+
+void TMainScreen::BuildQueryMenu() {
+    QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
+    if (!menu || !Data) return;
+    menu->clear();
+    THstmt s(Data->Hdbc1);
+    s.SetSQL(QStringLiteral(
+        "select qryname from qxqryhed where incmenu = 'T' AND (qrypublic = 'T' OR qryowner = :user) order by qryname"));
+    s.ParamByName(QStringLiteral("user")) = UserCode;
+    s.Execute();
+    while (s.Fetch()) AddQueryMenuItem(s.Column(0).toString());
+}
+
+void TMainScreen::AddQueryMenuItem(const QString& queryName) {
+    QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
+    if (!menu) return;
+    QAction* a = menu->addAction(queryName);
+    a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSQueryResult"))));
+    connect(a, &QAction::triggered, this, [this, queryName] {
+        SelectedQueryName = queryName;
+        if (TFormFactory f = FindFormClass(QStringLiteral("TSQueryResult"))) {
+            QWidget* w = f(nullptr);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            mdi_->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+        }
+    });
 }

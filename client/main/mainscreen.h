@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 #include "framework/loginhost.h"
@@ -34,6 +36,21 @@ public:
     bool StartupDone = false;
     QString UserLockName;
 
+    // Values the module windows and dialogs hand to each other.
+    class TOEDataSet* ActiveCallData = nullptr;
+    bool NewCallPending = false;
+    bool OpenCallPending = false;
+    QVariant OpenCallNumber;
+    QString ForwardToUser;
+    QString PickedCode;
+    double PickedConfidence = 0;
+    QString SelectedQueryName;
+    QString CriteriaFieldCode;
+    QString CriteriaText;
+    QString ReportFilterFormula;
+    QString ReportFilterText;
+    bool DesignChanged = false;
+
     // Where the login window reads its data areas and arguments (tests set
     // them; by default the program's own), and a connection string that
     // replaces the data source (tests).
@@ -48,6 +65,16 @@ public:
     void SysShutdownTimerTimer();
     void OpenUserLock();
     void RefreshStatus();
+
+    // Brings the module window `name` to the front, or creates it from the
+    // registered class "T" + name. False when it could not be opened.
+    bool ShowForm(const QString& name);
+    bool HasRight(const QString& eventId);
+    // Hides the menu items of events the user is not granted.
+    void ApplyMenuRights();
+    void BuildQueryMenu();
+    void AddQueryMenuItem(const QString& queryName);
+    void UpdateMenuItems();
 
     QMdiArea* MdiArea() const { return mdi_; }
     QTimer* SysAvailTimer;
@@ -77,6 +104,7 @@ private:
 
     TLoginState state_;
     QMdiArea* mdi_;
+    QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
     bool loggedOut_ = false;
 };
 
