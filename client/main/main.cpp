@@ -1,5 +1,6 @@
 // quenrix: the help-desk client.
 #include <QApplication>
+#include <QScreen>
 
 #include "client/main/mainscreen.h"
 #include "client/main/singleinstance.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         w.raise();
         w.activateWindow();
     });
+    // Without a window manager a maximised window keeps its size: start at the
+    // screen's size so it fills the screen either way.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) w.resize(screen->availableGeometry().size());
     w.showMaximized();
     return app.exec();
 }
