@@ -68,13 +68,15 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 }
 
 double QueueOutgoingMessage(const QString& userCode, const QString& contactCode, const QString& subject,
-                            const QString& messageText, const QString& method, THdbc& db) {
+                            const QString& messageText, const QString& method, THdbc& db,
+                            const QString& clientCode) {
     QString system, address;
     if (method == QLatin1String("E")) {
         auto read = [&](const QString& sql, const QString& code) {
             THstmt s(db);
             s.SetSQL(sql);
             s.ParamByName(QStringLiteral("code")) = code;
+            if (s.ParamNames().contains(QStringLiteral("client"))) s.ParamByName(QStringLiteral("client")) = clientCode.trimmed();
             s.Execute();
             if (s.Fetch()) {
                 system = s.Column(0).toString().trimmed();
@@ -84,8 +86,12 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
                 address.clear();
             }
         };
-        if (!contactCode.isEmpty())
-            read(QStringLiteral("select email_sys, email from qxclicon where clpercode = :code"), contactCode);
+        if (!contactCode.isEmpty()) {
+            read(clientCode.trimmed().isEmpty()
+                     ? QStringLiteral("select email_sys, email from qxclicon where clpercode = :code")
+                     : QStringLiteral("select email_sys, email from qxclicon where clpercode = :code and cl_code = :client"),
+                 contactCode);
+        }
         if (!userCode.isEmpty())
             read(QStringLiteral("select email_sys, email from qxusers where code = :code"), userCode);
     }

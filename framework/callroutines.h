@@ -23,10 +23,12 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 // Queues one message in qxoutmes. Method "E" takes the e-mail system and
 // address of the user (or else of the contact) and queues nothing without
 // them; "P" always queues; any other method queues nothing. The subject is
-// cut to 40 characters. Returns the message number, or 0 when nothing was
-// queued.
+// cut to 40 characters. A contact is found by its whole key when the
+// client is given (contact codes repeat across clients). Returns the
+// message number, or 0 when nothing was queued.
 double QueueOutgoingMessage(const QString& userCode, const QString& contactCode, const QString& subject,
-                            const QString& messageText, const QString& method, THdbc& db);
+                            const QString& messageText, const QString& method, THdbc& db,
+                            const QString& clientCode = QString());
 
 // Charges ("ADD") or gives back ("REMOVE") one incident and the call's total
 // action cost on the call's SLAs (slaNumber 0), or on slaNumber alone.

@@ -213,6 +213,7 @@ void TCloseCall::SetOptions() {
             typeMinor_ = s.Column(2).toString().trimmed();
             contactCode_ = s.Column(3).toString().trimmed();
             client = s.Column(4).toString().trimmed();
+            clientCode_ = client;
         }
     }
 
@@ -407,7 +408,7 @@ void TCloseCall::WriteClose() {
     UpdateSlaBalance(QStringLiteral("ADD"), db_, CallNumber, 0);
     if (sendMail) {
         QueueOutgoingMessage(QString(), contactCode_, QStringLiteral("Call Closure Notification"),
-                             memEmailMess->toPlainText(), QStringLiteral("E"), db_);
+                             memEmailMess->toPlainText(), QStringLiteral("E"), db_, clientCode_);
     }
     if (addProblem) {
         THstmt s(db_);

@@ -120,6 +120,7 @@ private:
     QWidget* knowledgeBase_;
     QString emailOption_ = QStringLiteral("N");
     QString contactCode_;
+    QString clientCode_;
     QString typeMajor_;
     QString typeMinor_;
     bool lengthsSet_ = false;
