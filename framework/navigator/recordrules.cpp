@@ -1,0 +1,380 @@
+#include "framework/navigator/recordrules.h"
+
+#include <QDateTime>
+
+#include "framework/counters.h"
+#include "framework/hkw_lib.h"
+#include "framework/navigator/deletecascade.h"
+#include "framework/navigator/fieldrules.h"
+#include "framework/navigator/recordlocks.h"
+#include "framework/navigator/recordruleerror.h"
+#include "framework/navigator/sqlidentifier.h"
+#include "framework/schema/dictionary.h"
+#include "framework/sqldialect.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/sqltext.h"
+
+namespace {
+
+// Writes that lose a numbering race are tried again this often.
+constexpr int kPostAttempts = 5;
+
+bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QVariant FirstValue(THdbc& db, const QString& sql, const QVariantMap& params = {}) {
+    THstmt s(db);
+    s.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
+    s.Execute();
+    const QVariant v = s.Fetch() ? s.Column(0) : QVariant();
+    s.Close();
+    return v;
+}
+
+bool HasRow(THdbc& db, const QString& sql, const QVariantMap& params) {
+    THstmt s(db);
+    s.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
+    s.Execute();
+    const bool found = s.Fetch();
+    s.Close();
+    return found;
+}
+
+QString KeyText(const TField& f) {
+    const QVariant v = f.Value();
+    if (IsNull(v)) return QString();
+    return f.AsString().trimmed();
+}
+
+}  // namespace
+
+TNavigatorRecordRules::TNavigatorRecordRules(TOEDataSet* dataSet) : dataSet_(dataSet) {}
+TNavigatorRecordRules::~TNavigatorRecordRules() = default;
+
+void TNavigatorRecordRules::SetHost(const TNavigatorHost& host) {
+    host_ = host;
+    ownHost_ = true;
+}
+
+const TNavigatorHost& TNavigatorRecordRules::Host() const {
+    return ownHost_ ? host_ : DefaultNavigatorHost();
+}
+
+TOEDataSet& TNavigatorRecordRules::Data() const {
+    if (!dataSet_) throw EDatabaseUsage(QStringLiteral("The navigator has no data set"));
+    return *dataSet_;
+}
+
+THdbc& TNavigatorRecordRules::Db() const {
+    THdbc* db = Host().Connection;
+    if (!db) throw EDatabaseUsage(QStringLiteral("The navigator has no connection"));
+    return *db;
+}
+
+QString TNavigatorRecordRules::Kind() const {
+    const QString k = Host().DatabaseKind.trimmed();
+    if (!k.isEmpty()) return k;
+    return Db().IsSqlite() ? QStringLiteral("F") : QStringLiteral("C2");
+}
+
+QString TNavigatorRecordRules::TableName() const {
+    return dataSet_ ? dataSet_->UpdateTable().trimmed().toUpper() : QString();
+}
+
+QStringList TNavigatorRecordRules::KeyColumns() {
+    QStringList keys = Data().KeyColumns();
+    if (keys.isEmpty() && HasConnection()) keys = Dictionary().KeyColumns(TableName());
+    return keys;
+}
+
+QString TNavigatorRecordRules::RecordKeyString() {
+    TOEDataSet& d = Data();
+    QStringList parts;
+    for (const QString& k : KeyColumns()) {
+        const TField* f = d.FindField(k.trimmed());
+        parts << (f ? KeyText(*f) : QString());
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+const TDictionary& TNavigatorRecordRules::Dictionary() {
+    if (!dict_) dict_ = std::make_unique<TDictionary>(TDictionary::LoadFromDatabase(Db()));
+    return *dict_;
+}
+
+void TNavigatorRecordRules::ReloadDictionary() { dict_.reset(); }
+
+// --- rights and switches ---
+
+bool TNavigatorRecordRules::UserIsAdmin() {
+    return HasRow(Db(),
+                  QStringLiteral("SELECT isadmin FROM qxusers WHERE isadmin = 'T' AND code = :u"),
+                  {{QStringLiteral("u"), Host().UserCode}});
+}
+
+bool TNavigatorRecordRules::UserHasRight(const QString& eventId) {
+    return HasRow(Db(),
+                  QStringLiteral("SELECT allow FROM qxsysper WHERE allow = 'T' AND "
+                                 "(usercode = :u OR grpcode IN (SELECT grpcode FROM qxgrpusr "
+                                 "WHERE usrcode = :u)) AND actioncode = :id"),
+                  {{QStringLiteral("u"), Host().UserCode}, {QStringLiteral("id"), eventId}});
+}
+
+bool TNavigatorRecordRules::Switch(const QString& id) {
+    return HasRow(Db(),
+                  QStringLiteral("SELECT recaudit FROM qxsysact WHERE recaudit = 'T' AND id = :id"),
+                  {{QStringLiteral("id"), id}});
+}
+
+void TNavigatorRecordRules::ReadAuditSwitches() {
+    auditAdd_ = Switch(EventKey + QStringLiteral("AD"));
+    auditEdit_ = Switch(EventKey + QStringLiteral("ED"));
+    auditDelete_ = Switch(EventKey + QStringLiteral("DL"));
+}
+
+void TNavigatorRecordRules::Log(const QString& text) {
+    const TNavigatorHost& h = Host();
+    if (h.LogEvent) {
+        h.LogEvent(text);
+        return;
+    }
+    THstmt s(Db());
+    s.SetSQL(QStringLiteral("INSERT INTO qxsyslog (lgdatetime, lguser, lgevent) VALUES (%1, :user, "
+                            ":event)")
+                 .arg(SqlTimestampLiteral(QDateTime::currentDateTime())));
+    s.ParamByName(QStringLiteral("user")) = h.UserCode;
+    s.ParamByName(QStringLiteral("event")) = text;
+    s.Execute();
+}
+
+// --- serial numbers ---
+
+double TNavigatorRecordRules::GetFirstSerialNumber() {
+    return FirstValue(Db(), QStringLiteral("SELECT f_callno FROM qxcontrl")).toDouble();
+}
+
+double TNavigatorRecordRules::GetLastSerialNumber() {
+    return FirstValue(Db(), QStringLiteral("SELECT l_callno FROM qxcontrl")).toDouble();
+}
+
+double TNavigatorRecordRules::AdjacentKey(double value, bool forward) {
+    const QString key = SqlIdentifier(KeyColumns().value(0));
+    const QString table = SqlIdentifier(TableName());
+    const QString sql = forward ? QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > :v")
+                                : QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 < :v");
+    const QVariant v = FirstValue(Db(), sql.arg(key, table), {{QStringLiteral("v"), value}});
+    return IsNull(v) ? 0 : v.toDouble();
+}
+
+// --- before a write ---
+
+bool TNavigatorRecordRules::NumbersSerial() const {
+    return !SerialFieldName.isEmpty() && !SerialControlTableName.isEmpty() &&
+           !SerialControlFieldName.isEmpty();
+}
+
+bool TNavigatorRecordRules::NumbersLines() const {
+    return !SequenceField.isEmpty() && !MasterField.isEmpty() && bool(MasterKeyValue);
+}
+
+void TNavigatorRecordRules::ValidateField(const TFieldCheck& check) {
+    TOEDataSet& d = Data();
+    const TField* f = d.FindField(check.fieldName.trimmed());
+    if (!f) return;
+    for (const QString& c : DisplayColumns)
+        if (c.trimmed().compare(f->FieldName(), Qt::CaseInsensitive) == 0) return;
+    // A number these rules give a new record at the write is not there yet.
+    if (d.GetState() == TOEDataSet::dsInsert && (NumbersSerial() || NumbersLines())) {
+        auto is = [&](const QString& name) {
+            return name.trimmed().compare(f->FieldName(), Qt::CaseInsensitive) == 0;
+        };
+        if ((NumbersSerial() && is(SerialFieldName)) || (NumbersLines() && is(SequenceField)))
+            return;
+    }
+    const TDictField* entry = Dictionary().Field(TableName() + f->FieldName().toUpper());
+    if (!entry) return;
+    CheckFieldValue(*f, *entry);
+    if (!check.reference) return;
+    if (!check.referenceIsValid) {
+        CheckFieldReference(Db(), *f, *entry);
+        return;
+    }
+    const bool required = entry->allowblank.trimmed().toUpper() == QLatin1String("F");
+    if ((!::FieldValueIsBlank(*f) || required) && !check.referenceIsValid())
+        throw TRecordRuleError(QStringLiteral("Invalid Reference"), f->FieldName());
+}
+
+void TNavigatorRecordRules::ValidateRecord(const QList<TFieldCheck>& fields) {
+    for (const TFieldCheck& c : fields) ValidateField(c);
+    AssignSerialNumber();
+}
+
+QString TNavigatorRecordRules::FirstParamName() const {
+    const ParsedSql parsed = ParseSql(Data().SQL());
+    for (const QString& m : parsed.markers)
+        if (!m.isEmpty()) return m;
+    return QString();
+}
+
+void TNavigatorRecordRules::AssignSerialNumber() {
+    TOEDataSet& d = Data();
+    if (d.GetState() != TOEDataSet::dsInsert || !NumbersSerial()) return;
+    if (SerialControlTableName.trimmed().compare(QLatin1String("qxcontrl"), Qt::CaseInsensitive))
+        throw EDatabaseUsage(QStringLiteral("Counters are kept in the settings row qxcontrl"));
+    const qint64 serial =
+        TakeCounter(Db(), TSqlDialect::ForKind(Kind()), SerialControlFieldName.trimmed().toLower());
+    d.FieldByName(SerialFieldName).SetValue(serial);
+    const QString param = FirstParamName();
+    if (!param.isEmpty()) d.ParamByName(param) = serial;
+    LastSerial = double(serial);
+    numbered_ = true;
+}
+
+void TNavigatorRecordRules::AssignSequenceNumber() {
+    TOEDataSet& d = Data();
+    if (d.GetState() != TOEDataSet::dsInsert || !NumbersLines()) return;
+    const QVariant master = d.FieldByName(MasterField).Value();
+    const QVariant top =
+        FirstValue(*d.Hdbc(),
+                   QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :master")
+                       .arg(SqlIdentifier(SequenceField), SqlIdentifier(TableName()),
+                            SqlIdentifier(MasterField)),
+                   {{QStringLiteral("master"), master}});
+    const qlonglong next = IsNull(top) ? 1 : qlonglong(top.toDouble()) + 1;
+    d.FieldByName(SequenceField).SetValue(next);
+    numbered_ = true;
+}
+
+void TNavigatorRecordRules::PrepareWrite(const QList<TFieldCheck>& fields) {
+    if (ValidateForm) ValidateRecord(fields);
+    AssignSequenceNumber();
+}
+
+void TNavigatorRecordRules::ApplyFieldDefaults() {
+    TOEDataSet& d = Data();
+    if (d.GetState() != TOEDataSet::dsInsert && d.GetState() != TOEDataSet::dsEdit) return;
+    if (!MasterField.isEmpty() && MasterKeyValue) {
+        const QVariant master = MasterKeyValue();
+        if (!IsNull(master)) d.FieldByName(MasterField).SetValue(master);
+    }
+    if (!HasConnection()) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const TDictField* entry : Dictionary().FieldsOf(TableName())) {
+        if (entry->usedef.trimmed().toUpper() != QLatin1String("T")) continue;
+        TField* f = d.FindField(entry->field_name.trimmed());
+        if (!f) continue;  // a column the window does not show
+        const QVariant v = FieldDefaultValue(*entry, Host().UserCode, now);
+        if (v.isValid()) f->SetValue(v);
+    }
+}
+
+// --- writing ---
+
+void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
+    TOEDataSet& d = Data();
+    if (d.GetState() != TOEDataSet::dsInsert && d.GetState() != TOEDataSet::dsEdit) return;
+    const bool appended = d.GetState() == TOEDataSet::dsInsert;
+    for (int attempt = 0;; ++attempt) {
+        numbered_ = false;
+        try {
+            if (prepare) prepare();
+            d.Post();
+            break;
+        } catch (const EOdbcError& e) {
+            // Another program took the same number first: take the next.
+            if (e.IsIntegrityViolation() && numbered_ && attempt + 1 < kPostAttempts) continue;
+            const QString text =
+                e.IsIntegrityViolation() ? QStringLiteral("Code already in use!") : e.Message();
+            throw TRecordRuleError(text, QString(), e.Message());
+        }
+    }
+    if (!AuditEvents || !HasConnection()) return;
+    if (!(appended ? auditAdd_ : auditEdit_)) return;
+    try {
+        Log((appended ? QStringLiteral("Appended") : QStringLiteral("Edited")) +
+            QStringLiteral(" table ") + TableName() + QStringLiteral(" key ") + RecordKeyString());
+    } catch (const EOdbcError& e) {
+        throw TRecordRuleError(e.Message(), QString(), e.Message());
+    }
+}
+
+// --- locks ---
+
+void TNavigatorRecordRules::LockCurrentRecord() {
+    const QString key = RecordKeyString();
+    const QString table = TableName();
+    LockRecord(Db(), Host().UserCode, table, key);
+    lockedKey_ = key;
+    lockedTable_ = table;
+}
+
+void TNavigatorRecordRules::UnlockCurrentRecord() {
+    if (!HasConnection()) return;
+    if (!lockedKey_.isEmpty()) {
+        UnlockRecord(Db(), Host().UserCode, lockedTable_, lockedKey_);
+        lockedKey_.clear();
+        lockedTable_.clear();
+        return;
+    }
+    if (dataSet_ && dataSet_->Active() && !dataSet_->IsEmpty())
+        UnlockRecord(Db(), Host().UserCode, TableName(), RecordKeyString());
+}
+
+bool TNavigatorRecordRules::LockHolderLockFree(const QString& holder) {
+    return ::LockHolderLockFree(Db(), holder);
+}
+
+// --- deleting ---
+
+void TNavigatorRecordRules::DeleteRecord() {
+    TOEDataSet& d = Data();
+    if (!d.Active()) return;
+    if (d.GetState() == TOEDataSet::dsInsert) {
+        d.Cancel();
+        return;
+    }
+    if (d.IsEmpty()) return;
+    if (d.GetState() == TOEDataSet::dsEdit) d.Cancel();
+
+    const QString table = TableName();
+    const QString key = RecordKeyString();
+    TRowValues row;
+    for (int i = 0; i < d.FieldCount(); ++i)
+        row.insert(d.Fields(i).FieldName().toUpper(), d.Fields(i).Value());
+    const TDictionary* dict = DoRefCheckOnDelete ? &Dictionary() : nullptr;
+
+    THdbc& db = *d.Hdbc();
+    const bool own = !db.InTransaction();
+    if (own) db.StartTransact();
+    bool removed = false;
+    try {
+        if (dict) TDeleteCascade(db, *dict).DeleteDetailRows(table, row);
+        d.Delete();
+        removed = true;
+        if (own) db.Commit();
+    } catch (...) {
+        if (own) {
+            try {
+                db.Rollback();
+            } catch (...) {
+            }
+        }
+        if (removed) {
+            try {
+                d.Refresh();  // the row is back
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (AuditEvents && auditDelete_ && HasConnection())
+        Log(QStringLiteral("Deleted row table ") + table + QStringLiteral(" key ") + key);
+}
+
+bool TNavigatorRecordRules::FieldValueIsBlank(const TField& field) {
+    return ::FieldValueIsBlank(field);
+}
