@@ -32,8 +32,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "login_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's input-device globals go before a static would.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A data area registered as a DSN and listed in a quendata.ini of its own.

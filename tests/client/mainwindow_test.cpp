@@ -26,8 +26,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "mainwindow_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's input-device globals go before a static would.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 const bool kRegistered = RegisterFormClass("TSmaintReps", [](QWidget* parent) {

@@ -27,8 +27,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "quenrix_process_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's input-device globals go before a static would.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // quenrix as a user starts it: its own copy in <dir>/bin, the data-area
@@ -141,8 +142,9 @@ TEST_P(QuenrixProcess, ALoginIsRefusedWhileAnotherProgramHoldsItAndFreeAfterItWa
     bool ok = true;
     EXPECT_EQ(q.TryLogin("JANE", "jane pw", &ok), QStringList{"User already logged in!"});
     EXPECT_FALSE(ok);
-    if (GetParam() == Backend::Sqlite)  // looking never breaks the other's lock
+    if (GetParam() == Backend::Sqlite) {  // looking never breaks the other's lock
         EXPECT_TRUE(QFile::exists(q.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+    }
 
     ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
     first->waitForFinished(5000);
@@ -156,7 +158,9 @@ TEST_P(QuenrixProcess, ALoginIsRefusedWhileAnotherProgramHoldsItAndFreeAfterItWa
     }
     EXPECT_TRUE(ok) << messages.join('|').toStdString();
     EXPECT_TRUE(q.LockOf("JANE").isEmpty());
-    if (GetParam() == Backend::Sqlite) EXPECT_FALSE(QFile::exists(q.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_FALSE(QFile::exists(q.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuenrixProcess, ::testing::Values(Backend::Sqlite, Backend::Postgres),

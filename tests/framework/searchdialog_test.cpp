@@ -28,8 +28,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "searchdialog_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's input-device globals go before a static would.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void Key(QWidget* w, int key, const QString& text = QString()) {
