@@ -1,0 +1,425 @@
+#include "agents/mail/incomingmail.h"
+
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <exception>
+
+#include "agents/mail/agentclock.h"
+#include "agents/mail/incomingmessage.h"
+#include "agents/mail/maildata.h"
+#include "agents/mail/mailerror.h"
+#include "agents/mail/mailfiles.h"
+#include "agents/mail/messagetext.h"
+#include "agents/mail/passreport.h"
+#include "agents/mail/pop3session.h"
+#include "framework/callroutines.h"
+#include "framework/hkw_lib.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hstmt.h"
+
+namespace quenmail {
+
+namespace {
+
+constexpr int kNumberTries = 20;
+const QString kUnknown = QStringLiteral("UNKNOWN");
+
+QVariant One(THdbc& db, const QString& sql, const QVariantMap& params) {
+    THstmt s(db);
+    s.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
+    s.Execute();
+    QVariant v = s.Fetch() ? s.Column(0) : QVariant();
+    s.Close();
+    return v;
+}
+
+bool Exists(THdbc& db, const QString& sql, const QVariantMap& params) {
+    return One(db, sql, params).isValid();
+}
+
+// The current moment to the minute, as the system writes times.
+QDateTime ToTheMinute(const QDateTime& t) {
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+void RemoveFiles(const QStringList& paths) {
+    for (const QString& p : paths) ::unlink(QFile::encodeName(p).constData());
+}
+
+}  // namespace
+
+TIncomingMail::TIncomingMail(Tdata& data, TPassReport& report, const TAgentClock& clock)
+    : data_(data), report_(report), clock_(clock) {}
+
+TIncomingMail::~TIncomingMail() = default;
+
+QString TIncomingMail::TextFileComment(const QString& systemCode, const QByteArray& uniqueId) {
+    // A unique id is at most 70 characters; a longer one (from a server that
+    // does not keep to that) is stored by its digest so the comment fits.
+    const QString id =
+        uniqueId.size() <= 100
+            ? QString::fromLatin1(uniqueId)
+            : QStringLiteral("sha1:") +
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(uniqueId, QCryptographicHash::Sha1).toHex());
+    return QStringLiteral("Full text of the email message (UIDL %1 %2)")
+        .arg(systemCode.trimmed(), id);
+}
+
+void TIncomingMail::LogError(const QString& text) {
+    report_.Log(text);
+    report_.CountReadError();
+}
+
+void TIncomingMail::Run() {
+    TOEDataSet& systems = data_.TEmailSystems;
+    // E-mail systems edited since the last pass take effect now.
+    if (systems.Active())
+        systems.Refresh();
+    else
+        systems.Open();
+    for (systems.First(); !systems.Eof(); systems.Next()) {
+        if (systems.FieldByName(QStringLiteral("doincoming")).AsString().trimmed() !=
+            QLatin1String("T"))
+            continue;
+        SelectSystem();
+        if (LoginPOPServer()) ProcessMailbox();
+    }
+}
+
+void TIncomingMail::SelectSystem() {
+    TOEDataSet& s = data_.TEmailSystems;
+    auto text = [&](const char* column) {
+        return s.FieldByName(QString::fromLatin1(column)).AsString();
+    };
+    auto orNull = [&](const char* column) {
+        TField& f = s.FieldByName(QString::fromLatin1(column));
+        return f.IsNull() ? QVariant() : QVariant(f.AsString());
+    };
+    system_ = TSystem();
+    system_.code = text("code").trimmed();
+    system_.sysdesc = text("sysdesc").trimmed();
+    system_.host = text("param1").trimmed();
+    system_.user = text("userid").trimmed();
+    system_.password = text("password");
+    system_.headertext = text("headertext").trimmed();
+    system_.attachdir = text("attachdir").trimmed();
+    system_.major = orNull("def_major");
+    system_.minor = orNull("def_minor");
+    system_.severity = orNull("def_sever");
+    system_.openBy = orNull("def_openby");
+    system_.assignTo = orNull("def_assign");
+}
+
+bool TIncomingMail::LoginPOPServer() {
+    report_.ShowStatus(QStringLiteral("Signing into POP Server"));
+    try {
+        QString url, why;
+        if (!MailServerUrl(QStringLiteral("pop3"), system_.host, url, why)) throw EMailError(why);
+        pop_ = std::make_unique<TPop3Session>(url, system_.user, system_.password, Timeouts);
+        pop_->Connect();
+        return true;
+    } catch (const EMailError& e) {
+        pop_.reset();
+        report_.Log(QStringLiteral("Email agent error - ") + e.Message());
+        report_.ShowStatus(
+            QStringLiteral("Could not log into POP Server - check username/password/hostname"));
+        report_.CountReadError();
+        return false;
+    }
+}
+
+void TIncomingMail::ProcessMailbox() {
+    report_.ShowStatus(QStringLiteral("Retrieving messages"));
+    std::exception_ptr failure;
+    try {
+        if (!pop_->Messages().isEmpty()) {
+            pop_->ReadUniqueIds();
+            const QList<TPop3Entry> messages = pop_->Messages();
+            for (const TPop3Entry& m : messages) {
+                if (!pop_->Open()) break;
+                ProcessMessage(m);
+            }
+        }
+    } catch (const EMailError& e) {
+        LogError(QStringLiteral("Email agent error - ") + e.Message());
+    } catch (...) {
+        // A database failure ends the pass; the deletions of the calls
+        // already stored are still committed by the QUIT below.
+        failure = std::current_exception();
+    }
+    report_.ShowStatus(QStringLiteral("Disconnecting from POP Server"));
+    if (pop_->Open()) {
+        if (BeforeQuit) BeforeQuit();
+        try {
+            if (pop_->Open()) pop_->Quit();
+        } catch (const EMailError& e) {
+            LogError(QStringLiteral("Email agent error - ") + e.Message());
+        }
+    }
+    pop_.reset();
+    report_.ShowStatus(QString());
+    if (failure) std::rethrow_exception(failure);
+}
+
+qint64 TIncomingMail::CallMadeFrom(const QString& textFileComment) {
+    const QVariant v =
+        One(data_.Hdbc1, QStringLiteral("select calnumber from qxcalfil where cmnts = :c"),
+            {{QStringLiteral("c"), textFileComment}});
+    return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
+}
+
+bool TIncomingMail::Accepted(const QString& subject) const {
+    if (system_.headertext.isEmpty()) return true;
+    return subject.toUpper().contains(system_.headertext.toUpper());
+}
+
+QString TIncomingMail::AttachmentDirectory() const {
+    QString dir = system_.attachdir;
+    if (dir.isEmpty()) return QString();
+    if (QDir::isRelativePath(dir) && !AttachBase.isEmpty()) dir = QDir(AttachBase).filePath(dir);
+    return dir;
+}
+
+void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
+    THdbc& db = data_.Hdbc1;
+    const QString comment = TextFileComment(system_.code, entry.uid);
+    try {
+        // Already a call: a pass ended after the commit and before the server
+        // removed the message. Only the deletion is left to do.
+        if (const qint64 made = CallMadeFrom(comment)) {
+            pop_->Delete(entry);
+            report_.Log(
+                QStringLiteral("Email agent deleted message already opened as Call %1").arg(made));
+            return;
+        }
+        const QByteArray raw = pop_->Retrieve(entry);
+        const TIncomingMessage message = ParseIncomingMessage(raw);
+        // Every sender becomes a contact, accepted or not; but a message
+        // without a sender that stays in the mailbox would make a new
+        // nameless contact at every pass.
+        const bool accepted = Accepted(message.subject);
+        if (accepted || !message.fromAddress.isEmpty()) GetUserfromEmail(message.fromAddress);
+        if (!accepted) return;
+
+        // Without a folder to store into, no call number is spent on the
+        // message at every pass.
+        const QString dir = AttachmentDirectory();
+        if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+            LogError(QStringLiteral("Email agent error saving email body text - no attachment "
+                                    "directory \"%1\"")
+                         .arg(dir));
+            return;
+        }
+        const qint64 call = data_.NextSerialNo(QStringLiteral("l_callno"));
+        QStringList written;
+        TWrittenFile text;
+        try {
+            text = WriteNewFile(dir, QString::number(call) + QStringLiteral(".htm"),
+                                MessageTextPage(message.subject, message.bodyText), false);
+            written << text.path;
+        } catch (const EMailError& e) {
+            LogError(QStringLiteral("Email agent error saving email body text for Call %1 - ")
+                         .arg(call) +
+                     e.Message());
+            return;
+        }
+        QList<QPair<QString, QString>> links;  // path, comment
+        for (const TMailAttachment& a : message.attachments) {
+            const QString name = SafeFileName(a.name, a.mimeType);
+            try {
+                const TWrittenFile f = WriteNewFile(dir, name, a.data, true);
+                written << f.path;
+                links.append({f.path, QStringLiteral("Attached file ") + name});
+            } catch (const EMailError& e) {
+                RemoveFiles(written);
+                LogError(QStringLiteral("Email agent error saving email attachment for Call %1 - ")
+                             .arg(call) +
+                         e.Message());
+                return;
+            }
+        }
+        SyncDirectory(dir);
+        try {
+            TTransaction t(db);
+            InsertCall(call, message);
+            const QString openBy = system_.openBy.toString();
+            AddCallAction(QStringLiteral("OPEN"), openBy, openBy, double(call),
+                          QStringLiteral("Call opened automatically from email received via ") +
+                              system_.sysdesc + QStringLiteral(" system"),
+                          db);
+            AssociateFileWithCall(text.path, comment, call);
+            for (const auto& [path, note] : links) AssociateFileWithCall(path, note, call);
+            t.Commit();
+        } catch (...) {
+            RemoveFiles(written);
+            throw;
+        }
+        // The call is opened: counted even if the deletion below fails (the
+        // message is then recognised and only deleted at the next pass).
+        report_.CountCallOpened();
+        if (AfterCallCommitted) AfterCallCommitted(call);
+        pop_->Delete(entry);
+    } catch (const EMailError& e) {
+        LogError(QStringLiteral("Email agent error - ") + e.Message());
+    }
+}
+
+void TIncomingMail::InsertCall(qint64 callNumber, const TIncomingMessage& message) {
+    const QDateTime now = ToTheMinute(clock_.Now());
+    THstmt s(data_.Hdbc1);
+    s.SetSQL(QStringLiteral(
+        "INSERT INTO QXCALLS "
+        "(callnumber,Client_co,Cldep_co,Clper_co,typemajr,typeminr,severity,dateopen,"
+        "open_by,currasgn,probdesc,stat,reslpoc,analy_1,analy_2,analy_3,omethod,covintsla,"
+        "covextsla,cmnumber) "
+        "VALUES "
+        "(:call,:client,:dept,:contact,:major,:minor,:severity,:opened,:openby,:assign,:problem,"
+        "'O','F',:year,:month,:week,'Email',0,0,0)"));
+    s.ParamByName(QStringLiteral("call")) = callNumber;
+    s.ParamByName(QStringLiteral("client")) = ClientCode;
+    s.ParamByName(QStringLiteral("dept")) = DepartmentCode;
+    s.ParamByName(QStringLiteral("contact")) = ContactCode;
+    s.ParamByName(QStringLiteral("major")) = system_.major;
+    s.ParamByName(QStringLiteral("minor")) = system_.minor;
+    s.ParamByName(QStringLiteral("severity")) = system_.severity;
+    s.ParamByName(QStringLiteral("opened")) = now;
+    s.ParamByName(QStringLiteral("openby")) = system_.openBy;
+    s.ParamByName(QStringLiteral("assign")) = system_.assignTo;
+    s.ParamByName(QStringLiteral("problem")) =
+        QStringLiteral("Incoming Email, Subject: ") + message.subject;
+    s.ParamByName(QStringLiteral("year")) = now.date().year();
+    s.ParamByName(QStringLiteral("month")) = now.date().month();
+    s.ParamByName(QStringLiteral("week")) = WeekNumber(now);
+    s.Execute();
+}
+
+QString TIncomingMail::FitColumn(const QString& table, const QString& column,
+                                 const QString& value) {
+    const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
+    auto it = widths_.find(key);
+    if (it == widths_.end()) {
+        const QVariant w =
+            One(data_.Hdbc1,
+                QStringLiteral("select field_len from qxddflds where upper(tbl) = :t and "
+                               "upper(field_name) = :f and field_type = 'C'"),
+                {{QStringLiteral("t"), table.toUpper()}, {QStringLiteral("f"), column.toUpper()}});
+        it = widths_.insert(key, w.isValid() && !w.isNull() ? w.toInt() : 0);
+    }
+    return it.value() > 0 ? value.left(it.value()) : value;
+}
+
+void TIncomingMail::GetUserfromEmail(const QString& address) {
+    THdbc& db = data_.Hdbc1;
+    const QString wanted = address.trimmed().toUpper();
+    // An empty address (no From, or none that could be read) never matches
+    // a contact whose address is empty.
+    if (!wanted.isEmpty()) {
+        THstmt s(db);
+        // A contact row without a code cannot be a call's contact: it is
+        // passed over (taking it would make a new contact at every message).
+        s.SetSQL(
+            QStringLiteral("select clpercode, cl_code, cldp_code from qxclicon "
+                           "where upper(rtrim(email)) = :address and clpercode is not null and "
+                           "rtrim(clpercode) <> '' order by cl_code, clpercode"));
+        s.ParamByName(QStringLiteral("address")) = wanted;
+        s.Execute();
+        if (s.Fetch()) {
+            ContactCode = s.Column(0).toString().trimmed();
+            ClientCode = s.Column(1).toString().trimmed();
+            DepartmentCode = s.Column(2).toString().trimmed();
+            return;
+        }
+    }
+    const bool own = !db.InTransaction();
+    std::unique_ptr<TTransaction> t;
+    if (own) t = std::make_unique<TTransaction>(db);
+    if (!Exists(db, QStringLiteral("select code from qxclient where code = :c"),
+                {{QStringLiteral("c"), kUnknown}})) {
+        THstmt s(db);
+        s.SetSQL(QStringLiteral("insert into qxclient (code, clname) values (:c, :n)"));
+        s.ParamByName(QStringLiteral("c")) = kUnknown;
+        s.ParamByName(QStringLiteral("n")) =
+            FitColumn(QStringLiteral("qxclient"), QStringLiteral("clname"),
+                      QStringLiteral("Unknown Client via Email Agent"));
+        s.Execute();
+    }
+    if (!Exists(db,
+                QStringLiteral("select depcode from qxclidep where cl_code = :c and depcode = :d"),
+                {{QStringLiteral("c"), kUnknown}, {QStringLiteral("d"), kUnknown}})) {
+        THstmt s(db);
+        s.SetSQL(
+            QStringLiteral("insert into qxclidep (depcode, cl_code, depname) values (:d, :c, :n)"));
+        s.ParamByName(QStringLiteral("d")) = kUnknown;
+        s.ParamByName(QStringLiteral("c")) = kUnknown;
+        // The name is one character longer than the delivered column holds.
+        s.ParamByName(QStringLiteral("n")) =
+            FitColumn(QStringLiteral("qxclidep"), QStringLiteral("depname"),
+                      QStringLiteral("Unknown Client Department via Email Agent"));
+        s.Execute();
+    }
+    QString code;
+    for (int attempt = 0;; ++attempt) {
+        code = QString::number(QRandomGenerator::global()->bounded(99999999));
+        if (Exists(db, QStringLiteral("select clpercode from qxclicon where clpercode = :c"),
+                   {{QStringLiteral("c"), code}}))
+            continue;
+        THstmt s(db);
+        s.SetSQL(
+            QStringLiteral("insert into qxclicon (clpercode, cl_code, cldp_code, surname, "
+                           "firstname, email_sys, email) "
+                           "values (:code, :c, :d, :surname, '', :sys, :email)"));
+        s.ParamByName(QStringLiteral("code")) = code;
+        s.ParamByName(QStringLiteral("c")) = kUnknown;
+        s.ParamByName(QStringLiteral("d")) = kUnknown;
+        s.ParamByName(QStringLiteral("surname")) =
+            FitColumn(QStringLiteral("qxclicon"), QStringLiteral("surname"),
+                      QStringLiteral("Unknown Contact via Email Agent"));
+        s.ParamByName(QStringLiteral("sys")) = system_.code;
+        s.ParamByName(QStringLiteral("email")) =
+            FitColumn(QStringLiteral("qxclicon"), QStringLiteral("email"), address);
+        try {
+            s.Execute();
+            break;
+        } catch (const EOdbcError& e) {
+            if (!e.IsIntegrityViolation() || attempt + 1 >= kNumberTries) throw;
+        }
+    }
+    if (t) t->Commit();
+    ContactCode = code;
+    ClientCode = kUnknown;
+    DepartmentCode = kUnknown;
+}
+
+void TIncomingMail::AssociateFileWithCall(const QString& fileName, const QString& comment,
+                                          qint64 callNumber) {
+    THdbc& db = data_.Hdbc1;
+    for (int attempt = 0;; ++attempt) {
+        const QVariant last = One(
+            db, QStringLiteral("select max(fileno) nextnum from qxcalfil where calnumber = :call"),
+            {{QStringLiteral("call"), callNumber}});
+        const qint64 next = last.isValid() && !last.isNull() ? last.toLongLong() + 1 : 1;
+        THstmt s(db);
+        s.SetSQL(
+            QStringLiteral("insert into qxcalfil (calnumber,fileno,callfile,cmnts) values "
+                           "(:call,:n,:file,:note)"));
+        s.ParamByName(QStringLiteral("call")) = callNumber;
+        s.ParamByName(QStringLiteral("n")) = next;
+        s.ParamByName(QStringLiteral("file")) = fileName.left(kMaxStoredPath);
+        s.ParamByName(QStringLiteral("note")) = comment.left(254);
+        try {
+            s.Execute();
+            return;
+        } catch (const EOdbcError& e) {
+            if (!e.IsIntegrityViolation() || attempt + 1 >= kNumberTries) throw;
+        }
+    }
+}
+
+}  // namespace quenmail

@@ -1,0 +1,171 @@
+#include "agents/mail/mailfiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+
+#include "agents/mail/mailerror.h"
+
+namespace quenmail {
+
+namespace {
+
+constexpr int kNameBytes = 255;  // longest file name the file system takes
+constexpr int kMaxTries = 10000;
+
+bool IsUnwanted(QChar c) {
+    switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_NotAssigned:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString WithoutUnwanted(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            const char32_t ucs = QChar::surrogateToUcs4(c, s.at(i + 1));
+            const QChar::Category cat = QChar::category(ucs);
+            if (cat != QChar::Other_Format && cat != QChar::Other_NotAssigned &&
+                cat != QChar::Other_PrivateUse) {
+                out += c;
+                out += s.at(i + 1);
+            }
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || IsUnwanted(c)) continue;
+        out += c;
+    }
+    return out;
+}
+
+// Cuts a text to at most `chars` characters and `bytes` UTF-8 bytes without
+// splitting a character.
+QString CutTo(const QString& s, int chars, int bytes) {
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QString one(s.at(i));
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size()) one += s.at(++i);
+        const int b = int(one.toUtf8().size());
+        if (out.size() + one.size() > chars || used + b > bytes) break;
+        out += one;
+        used += b;
+    }
+    return out;
+}
+
+// stem + suffix + extension, shortened in the stem to fit the limits.
+QString Fitted(const QString& name, const QString& suffix, int maxChars) {
+    QString stem = name;
+    QString ext;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && name.size() - dot <= 17) {
+        stem = name.left(dot);
+        ext = name.mid(dot);
+    }
+    const int tailChars = int(suffix.size() + ext.size());
+    const int tailBytes = int((suffix + ext).toUtf8().size());
+    if (tailChars >= maxChars || tailBytes >= kNameBytes) {
+        // Only the extension is in the way: give it up.
+        ext.clear();
+        return CutTo(stem, maxChars - int(suffix.size()),
+                     kNameBytes - int(suffix.toUtf8().size())) +
+               suffix;
+    }
+    return CutTo(stem, maxChars - tailChars, kNameBytes - tailBytes) + suffix + ext;
+}
+
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+}  // namespace
+
+QString SafeFileName(const QString& given, const QString& mimeType) {
+    QString name = given;
+    const qsizetype cut =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0) name = name.mid(cut + 1);
+    name = WithoutUnwanted(name).trimmed();
+    // A name made only of dots means "this folder" or "the one above".
+    static const QRegularExpression dots(QStringLiteral("^\\.+$"));
+    if (name.isEmpty() || dots.match(name).hasMatch()) {
+        name = QStringLiteral("attachment");
+        const QString suffix = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
+        if (!suffix.isEmpty()) name += QLatin1Char('.') + suffix;
+    }
+    return name;
+}
+
+bool LooksLikeCallText(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]+\\.htm$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return form.match(name).hasMatch();
+}
+
+TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
+                          bool avoidCallTextNames) {
+    QString base = dir;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) base.chop(1);
+    if (base.isEmpty()) throw EMailError(QStringLiteral("no attachment directory is set"));
+    const QString prefix = base + QLatin1Char('/');
+    const int maxChars = kMaxStoredPath - int(prefix.size());
+    if (maxChars < 16)
+        throw EMailError(QStringLiteral("the attachment directory path is too long"));
+    for (int n = 0; n < kMaxTries; ++n) {
+        const QString name =
+            Fitted(wanted, n == 0 ? QString() : QStringLiteral("_%1").arg(n), maxChars);
+        if (avoidCallTextNames && LooksLikeCallText(name)) continue;
+        const QString path = prefix + name;
+        const QByteArray native = QFile::encodeName(path);
+        const int fd =
+            ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            throw EMailError(QStringLiteral("cannot create %1: %2").arg(path, ErrnoText()));
+        }
+        qsizetype done = 0;
+        bool ok = true;
+        while (done < data.size()) {
+            const ssize_t w = ::write(fd, data.constData() + done, size_t(data.size() - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (ok && ::fsync(fd) != 0) ok = false;
+        const QString why = ok ? QString() : ErrnoText();
+        if (::close(fd) != 0 && ok) ok = false;
+        if (!ok) {
+            ::unlink(native.constData());
+            throw EMailError(
+                QStringLiteral("cannot write %1: %2").arg(path, why.isEmpty() ? ErrnoText() : why));
+        }
+        return {path, name};
+    }
+    throw EMailError(QStringLiteral("no free file name for %1 in %2").arg(wanted, base));
+}
+
+void SyncDirectory(const QString& dir) {
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace quenmail

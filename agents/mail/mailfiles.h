@@ -1,0 +1,42 @@
+// Files that incoming mail brings into an attachment directory. Names come
+// from the sender and are made safe: only the name part is kept, control
+// characters go, and an empty, "." or ".." name gets a made-up one. A file
+// is always created new: a name that is taken (or that looks like a call's
+// text file, "<number>.htm") is written as "name_1.ext", "name_2.ext"...; no
+// file is replaced and no link is followed. The name is shortened when the
+// file is written, so that the path stored with the call names the file.
+//
+//   const QString name = SafeFileName(attachment.name, attachment.mimeType);
+//   TWrittenFile f = WriteNewFile(dir, name, attachment.data, true);
+//   AssociateFileWithCall(f.path, ...);
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quenmail {
+
+// Longest path stored with a call (the file column holds 254 characters).
+inline constexpr int kMaxStoredPath = 254;
+
+// The name part of a sender's file name, cleaned; never empty, "." or "..".
+QString SafeFileName(const QString& given, const QString& mimeType);
+
+// "<digits>.htm" (any letter case): the form of a call's message text file.
+bool LooksLikeCallText(const QString& name);
+
+struct TWrittenFile {
+    QString path;  // dir + "/" + name: what was written
+    QString name;
+};
+
+// Creates a new file in `dir` holding `data` (flushed to disk). With
+// avoidCallTextNames a name in the form of a call's text file is never used.
+// Throws EMailError saying why; a file that was begun is removed again.
+TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
+                          bool avoidCallTextNames);
+
+// Flushes the directory's entries to disk (after new files were made).
+void SyncDirectory(const QString& dir);
+
+}  // namespace quenmail

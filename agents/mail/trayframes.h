@@ -1,0 +1,12 @@
+// The frames of the agent's animated tray icon: an envelope whose flap
+// light runs round.
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+namespace quenmail {
+
+QList<QIcon> AgentTrayFrames();
+
+}  // namespace quenmail

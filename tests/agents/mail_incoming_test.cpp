@@ -1,0 +1,675 @@
+// The e-mail agent's incoming pass against a real POP3 server (dovecot) and
+// real databases: messages become calls with their action, text file and
+// attachments, the mailbox is emptied, and nothing is lost or opened twice
+// when the connection or the agent dies in the middle of a pass.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "agents/mail/incomingmail.h"
+#include "agents/mail/lednumber.h"
+#include "agents/mail/mainscreen.h"
+#include "agents/mail/pop3session.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/ui/messages.h"
+#include "tests/support/dovecot.h"
+#include "tests/support/mailagent.h"
+
+namespace {
+
+const QString kPopUser = QStringLiteral("help");
+const QString kPopPassword = QStringLiteral("pop pass 7");
+
+QByteArray Crlf(const char* text) {
+    QByteArray s(text);
+    s.replace("\r\n", "\n");
+    s.replace("\n", "\r\n");
+    return s;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Incoming : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        f_ = std::make_unique<MailAgentFixture>(GetParam());
+        pop_.AddUser(kPopUser, kPopPassword);
+        pop_.Start();
+        EmailSystemRow row;
+        row.code = QStringLiteral("SUPPORT");
+        row.server = pop_.HostAndPort();
+        row.user = kPopUser;
+        row.password = kPopPassword;
+        f_->AddEmailSystem(row);
+        ASSERT_TRUE(f_->StartAgent());
+        f_->SetSettings({{QStringLiteral("in_enable"), QStringLiteral("T")}});
+        Agent().SetTimeouts({10, 10, 10});
+        QObject::connect(&Agent(), &quenmail::Tmainscreen::StatusShown,
+                         [this](const QString& s) { status_ << s; });
+    }
+
+    quenmail::Tmainscreen& Agent() { return f_->Agent(); }
+    qint64 Calls() { return f_->Count(QStringLiteral("select count(*) from qxcalls")); }
+    // The call opened for the message with this subject; 0 when there is none.
+    qint64 CallFor(const QString& subject) {
+        return f_->Count(
+            QStringLiteral("select max(callnumber) from qxcalls where probdesc = :p"),
+            {{QStringLiteral("p"), QStringLiteral("Incoming Email, Subject: ") + subject}});
+    }
+    struct FileRow {
+        qint64 fileno;
+        QString path;
+        QString comment;
+    };
+    QList<FileRow> Files(qint64 call) {
+        THstmt s(f_->Db());
+        s.SetSQL(QStringLiteral(
+            "select fileno, callfile, cmnts from qxcalfil where calnumber = :c order by fileno"));
+        s.ParamByName(QStringLiteral("c")) = call;
+        s.Execute();
+        QList<FileRow> out;
+        while (s.Fetch())
+            out.append(
+                FileRow{s.Column(0).toLongLong(), s.Column(1).toString(), s.Column(2).toString()});
+        return out;
+    }
+    QString Column(const QString& column, qint64 call) {
+        return f_
+            ->One(QStringLiteral("select %1 from qxcalls where callnumber = :c").arg(column),
+                  {{QStringLiteral("c"), call}})
+            .toString()
+            .trimmed();
+    }
+
+    DovecotServer pop_;
+    std::unique_ptr<MailAgentFixture> f_;
+    QStringList status_;
+};
+
+TEST_P(Incoming, MessagesBecomeCallsWithTheirTextAndAttachments) {
+    // A known contact, matched whatever the letter case of the address, and
+    // a contact without an address that mail without a sender never takes.
+    f_->Exec(QStringLiteral("insert into qxclient (code, clname) values ('ACME', 'Acme')"));
+    f_->Exec(QStringLiteral(
+        "insert into qxclidep (cl_code, depcode, depname) values ('ACME', 'IT', 'IT')"));
+    f_->Exec(QStringLiteral(
+        "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email) values "
+        "('JDOE', 'ACME', 'IT', 'Doe', 'JANE.DOE@example.com  ')"));
+    f_->Exec(QStringLiteral(
+        "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email) values "
+        "('NOMAIL', 'ACME', 'IT', 'Nomail', '')"));
+    // A row without a code is never a sender's contact.
+    f_->Exec(QStringLiteral(
+        "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email) values "
+        "('', 'ACME', 'IT', 'Blank', 'bob@outside.example')"));
+
+    pop_.Deliver(kPopUser, Crlf("From: Jane Doe <jane.doe@EXAMPLE.com>\n"
+                                "To: help@quenrix.test\n"
+                                "Subject: Printer on fire\n"
+                                "Message-ID: <m1@test>\n"
+                                "\n"
+                                "The printer is on fire.\n"
+                                ".This line starts with a dot\n"
+                                "..and this one with two\n"
+                                "<b>not bold</b> & more\n"));
+    Agent().Button1Click();
+    const qint64 first = CallFor(QStringLiteral("Printer on fire"));
+    ASSERT_EQ(first, 1000);  // the delivered settings row starts calls at 1000
+
+    pop_.Deliver(kPopUser,
+                 Crlf("From: \"Bob\" <bob@outside.example>\n"
+                      "Subject: =?UTF-8?B?w4RyZ2VyIG1pdCBkZW0gRHJ1Y2tlcg==?=\n"
+                      "MIME-Version: 1.0\n"
+                      "Content-Type: text/html; charset=utf-8\n"
+                      "Content-Transfer-Encoding: quoted-printable\n"
+                      "\n"
+                      "<html><body><p>Hallo <b>Welt</b> =C3=BC</p><script>alert(1)</script>\n"
+                      "<img src=3D\"http://x.example/y.png\"></body></html>\n"));
+    pop_.Deliver(
+        kPopUser,
+        Crlf("From: bob@outside.example\n"
+             "Subject: Attachments\n"
+             "MIME-Version: 1.0\n"
+             "Content-Type: multipart/mixed; boundary=\"XX\"\n"
+             "\n"
+             "--XX\n"
+             "Content-Type: multipart/alternative; boundary=\"YY\"\n"
+             "\n"
+             "--YY\n"
+             "Content-Type: text/plain; charset=iso-8859-1\n"
+             "Content-Transfer-Encoding: quoted-printable\n"
+             "\n"
+             "See the files, K=FCche.\n"
+             "--YY\n"
+             "Content-Type: text/html; charset=utf-8\n"
+             "\n"
+             "<p>See the files</p>\n"
+             "--YY--\n"
+             "--XX\n"
+             "Content-Type: application/pdf\n"
+             "Content-Disposition: attachment; filename*=UTF-8''Pr%C3%BCfbericht%20%C3%A4.pdf\n"
+             "Content-Transfer-Encoding: base64\n"
+             "\n"
+             "JVBERi0xLjQKJcOkw7zDtsOfCg==\n"
+             "--XX\n"
+             "Content-Type: text/plain\n"
+             "Content-Disposition: attachment; filename=\"=?UTF-8?Q?K=C3=BCche.txt?=\"\n"
+             "\n"
+             "first kitchen\n"
+             "--XX\n"
+             "Content-Type: text/plain\n"
+             "Content-Disposition: attachment; filename=\"../../etc/x\"\n"
+             "\n"
+             "not in etc\n"
+             "--XX\n"
+             "Content-Type: text/html\n"
+             "Content-Disposition: attachment; filename=\"1000.htm\"\n"
+             "\n"
+             "<script>evil()</script>\n"
+             "--XX\n"
+             "Content-Type: text/plain\n"
+             "Content-Disposition: attachment; filename=\"..\"\n"
+             "\n"
+             "dots\n"
+             "--XX\n"
+             "Content-Type: application/octet-stream\n"
+             "Content-Disposition: attachment; filename*=UTF-8''evil%0D%0Aname%07.bin\n"
+             "\n"
+             "control\n"
+             "--XX\n"
+             "Content-Type: text/plain\n"
+             "Content-Disposition: attachment; filename=\"=?UTF-8?Q?K=C3=BCche.txt?=\"\n"
+             "\n"
+             "second kitchen\n"
+             "--XX--\n"));
+    pop_.Deliver(kPopUser, Crlf("Subject: Nobody sent this\n\nWho am I?\n"));
+    pop_.Deliver(kPopUser, Crlf("From: BOB@outside.example\nSubject: Bob again\n\nHi\n"));
+    status_.clear();
+    Agent().Button1Click();
+
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0) << f_->LogLines().join("\n").toStdString();
+    EXPECT_EQ(Calls(), 5);
+    EXPECT_EQ(Agent().CallsOpened(), 5);
+    EXPECT_EQ(Agent().VrInMail->Value(), 5);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 0) << f_->LogLines().join('\n').toStdString();
+    EXPECT_EQ(status_, QStringList({"Signing into POP Server", "Retrieving messages",
+                                    "Disconnecting from POP Server", ""}));
+
+    // The first call: the known contact, the system's defaults, its action.
+    EXPECT_EQ(Column("client_co", first), "ACME");
+    EXPECT_EQ(Column("cldep_co", first), "IT");
+    EXPECT_EQ(Column("clper_co", first), "JDOE");
+    EXPECT_EQ(Column("typemajr", first), "HARDWARE");
+    EXPECT_EQ(Column("typeminr", first), "PC");
+    EXPECT_EQ(Column("severity", first), "LOW");
+    EXPECT_EQ(Column("open_by", first), "ADMIN");
+    EXPECT_EQ(Column("currasgn", first), "ADMIN");
+    EXPECT_EQ(Column("stat", first), "O");
+    EXPECT_EQ(Column("reslpoc", first), "F");
+    EXPECT_EQ(Column("omethod", first), "Email");
+    EXPECT_EQ(
+        f_->Count(
+            "select count(*) from qxaction where callnumber = 1000 and act_co = 'OPEN' and "
+            "act_coment = 'Call opened automatically from email received via Support Mail system'"),
+        1);
+    QList<FileRow> files = Files(first);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].fileno, 1);
+    EXPECT_EQ(files[0].path, f_->AttachDir() + "/1000.htm");
+    EXPECT_TRUE(files[0].comment.startsWith("Full text of the email message"))
+        << files[0].comment.toStdString();
+    const QString page = QString::fromUtf8(ReadFile(files[0].path));
+    EXPECT_TRUE(page.contains(
+        "The printer is on fire.\n.This line starts with a dot\n..and this one with two"));
+    EXPECT_TRUE(page.contains("&lt;b&gt;not bold&lt;/b&gt; &amp; more"));
+
+    // HTML only: its text, escaped; nothing of it can run.
+    const qint64 html = CallFor(QString::fromUtf8("Ärger mit dem Drucker"));
+    ASSERT_GT(html, 0);
+    files = Files(html);
+    ASSERT_EQ(files.size(), 1);
+    const QString htmlPage = QString::fromUtf8(ReadFile(files[0].path));
+    EXPECT_TRUE(htmlPage.contains(QString::fromUtf8("Hallo Welt ü"))) << htmlPage.toStdString();
+    EXPECT_FALSE(htmlPage.contains("<script")) << htmlPage.toStdString();
+    EXPECT_FALSE(htmlPage.contains("<img")) << htmlPage.toStdString();
+    EXPECT_FALSE(htmlPage.contains("<b>"));
+
+    // Attachments: each under a safe, new name inside the folder, linked in order.
+    const qint64 att = CallFor(QStringLiteral("Attachments"));
+    ASSERT_GT(att, 0);
+    files = Files(att);
+    const QString dir = f_->AttachDir() + "/";
+    const QList<QPair<QString, QByteArray>> expected = {
+        {QString::number(att) + ".htm", QByteArray()},
+        {QString::fromUtf8("Prüfbericht ä.pdf"),
+         QByteArray("%PDF-1.4\n%\xc3\xa4\xc3\xbc\xc3\xb6\xc3\x9f\n")},
+        {QString::fromUtf8("Küche.txt"), QByteArray("first kitchen")},
+        {QStringLiteral("x"), QByteArray("not in etc")},
+        {QStringLiteral("1000_1.htm"), QByteArray("<script>evil()</script>")},
+        {QStringLiteral("attachment.txt"), QByteArray("dots")},
+        {QStringLiteral("evilname.bin"), QByteArray("control")},
+        {QString::fromUtf8("Küche_1.txt"), QByteArray("second kitchen")},
+    };
+    ASSERT_EQ(files.size(), expected.size());
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].path.toStdString());
+        EXPECT_EQ(files[i].fileno, i + 1);
+        EXPECT_EQ(files[i].path, dir + expected[i].first);
+        if (i > 0) {
+            EXPECT_EQ(ReadFile(files[i].path), expected[i].second);
+        }
+    }
+    EXPECT_EQ(files[2].comment, QString::fromUtf8("Attached file Küche.txt"));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(files[0].path))
+                    .contains(QString::fromUtf8("See the files, Küche.")));
+    // The first call's text file is untouched by the attachment named like it.
+    EXPECT_TRUE(ReadFile(dir + "1000.htm").contains("The printer is on fire."));
+    EXPECT_FALSE(QFile::exists(QFileInfo(f_->AttachDir() + "/../../etc/x").absoluteFilePath()) &&
+                 ReadFile(QFileInfo(f_->AttachDir() + "/../../etc/x").absoluteFilePath()) ==
+                     "not in etc");
+
+    // Unknown senders: one "UNKNOWN" client and department, one contact per
+    // address (found again whatever the case), a new one for mail without sender.
+    const qint64 nobody = CallFor(QStringLiteral("Nobody sent this"));
+    const qint64 bobAgain = CallFor(QStringLiteral("Bob again"));
+    EXPECT_EQ(Column("client_co", att), "UNKNOWN");
+    EXPECT_EQ(Column("cldep_co", att), "UNKNOWN");
+    EXPECT_EQ(Column("clper_co", att), Column("clper_co", html));
+    EXPECT_EQ(Column("clper_co", bobAgain), Column("clper_co", html));
+    EXPECT_NE(Column("clper_co", nobody), "NOMAIL");
+    EXPECT_NE(Column("clper_co", nobody), Column("clper_co", html));
+    EXPECT_EQ(Column("client_co", nobody), "UNKNOWN");
+    EXPECT_EQ(f_->Count("select count(*) from qxclient where code = 'UNKNOWN'"), 1);
+    EXPECT_EQ(
+        f_->Count(
+            "select count(*) from qxclidep where cl_code = 'UNKNOWN' and depcode = 'UNKNOWN'"),
+        1);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon where cl_code = 'UNKNOWN'"), 2);
+    EXPECT_EQ(f_->One("select email_sys from qxclicon where clpercode = :c",
+                      {{"c", Column("clper_co", html)}})
+                  .toString()
+                  .trimmed(),
+              "SUPPORT");
+    EXPECT_EQ(f_->One("select surname from qxclicon where clpercode = :c",
+                      {{"c", Column("clper_co", html)}})
+                  .toString()
+                  .trimmed(),
+              "Unknown Contact via Email Agent");
+}
+
+TEST_P(Incoming, SubjectKeywordDecidesWhichMessagesAreTaken) {
+    f_->Exec(QStringLiteral("update qx_email set headertext = 'help' where code = 'SUPPORT'"));
+    pop_.Deliver(kPopUser, Crlf("From: ann@outside.example\nSubject: I need HeLp now\n\nPlease\n"));
+    pop_.Deliver(kPopUser,
+                 Crlf("From: carl@outside.example\nSubject: Hello there\n\nJust saying hi\n"));
+    pop_.Deliver(kPopUser, Crlf("Subject: Hello from nobody\n\nNo sender\n"));
+    Agent().Button1Click();
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_GT(CallFor(QStringLiteral("I need HeLp now")), 0);
+    // The others stay, read again at every pass; a sender was still made a
+    // contact, once; a message without sender makes none.
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 2);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon where email = 'carl@outside.example'"), 1);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon"), 2);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 0);
+}
+
+TEST_P(Incoming, AnEmptyMailboxWritesNothing) {
+    Agent().Button1Click();
+    EXPECT_EQ(status_, QStringList({"Signing into POP Server", "Retrieving messages",
+                                    "Disconnecting from POP Server", ""}));
+    EXPECT_EQ(Calls(), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxsyslog"), 0);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 0);
+}
+
+// Five messages; the server dies right after the second call was committed.
+// Nothing is lost and nothing is opened twice once it is back.
+TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
+    for (int i = 1; i <= 5; ++i)
+        pop_.Deliver(
+            kPopUser,
+            Crlf(QStringLiteral("From: user%1@outside.example\nSubject: Message %1\n\nText %1\n")
+                     .arg(i)
+                     .toUtf8()
+                     .constData()));
+    int committed = 0;
+    Agent().Incoming().AfterCallCommitted = [&](qint64) {
+        if (++committed == 2) pop_.Stop();
+    };
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 2);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 1) << f_->LogLines().join('\n').toStdString();
+    QStringList log = f_->LogLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("Email agent error - DELE")) << log[0].toStdString();
+    EXPECT_TRUE(Agent().Timer1->isActive());  // the program goes on
+
+    Agent().Incoming().AfterCallCommitted = nullptr;
+    pop_.Start();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 5);  // no deletion reached the server
+    Agent().Button1Click();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    EXPECT_EQ(Calls(), 5);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(f_->Count("select count(*) from qxcalls where probdesc = :p",
+                            {{"p", QStringLiteral("Incoming Email, Subject: Message %1").arg(i)}}),
+                  1)
+            << i;
+    EXPECT_EQ(f_->Count("select count(*) from qxsyslog where lgevent like 'Email agent deleted "
+                        "message already opened as Call%'"),
+              2);
+    EXPECT_EQ(Agent().CallsOpened(), 5);
+}
+
+// The agent dies after committing calls but before its deletions reach the
+// server: right after a commit, or with every deletion sent but no QUIT.
+TEST_P(Incoming, CrashAfterTheCommitOnlyDeletesAtTheNextPass) {
+    for (int i = 1; i <= 3; ++i)
+        pop_.Deliver(
+            kPopUser,
+            Crlf(QStringLiteral("From: user%1@outside.example\nSubject: Crash %1\n\nText\n")
+                     .arg(i)
+                     .toUtf8()
+                     .constData()));
+    Agent().Incoming().AfterCallCommitted = [&](qint64) {
+        Agent().Incoming().Session()->Abandon();
+    };
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 3);
+
+    Agent().Incoming().AfterCallCommitted = nullptr;
+    Agent().Incoming().BeforeQuit = [&] { Agent().Incoming().Session()->Abandon(); };
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 3);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 3);
+
+    Agent().Incoming().BeforeQuit = nullptr;
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 3);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(f_->Count("select count(*) from qxcalls where probdesc = :p",
+                            {{"p", QStringLiteral("Incoming Email, Subject: Crash %1").arg(i)}}),
+                  1);
+}
+
+// A message whose text or attachment cannot be stored stays in the mailbox
+// and leaves no call, no row and no file behind; the next pass retries it.
+TEST_P(Incoming, MessageStaysWhenItsFilesCannotBeStored) {
+    const QString missing = f_->AttachDir() + "/not-there";
+    f_->Exec("update qx_email set attachdir = :d", {{"d", missing}});
+    pop_.Deliver(kPopUser, Crlf("From: ann@outside.example\nSubject: Lost folder\n\nText\n"));
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxaction"), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 0);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 1);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 1);
+    QStringList log = f_->LogLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(
+        log[0].startsWith("Email agent error saving email body text - no attachment directory"))
+        << log[0].toStdString();
+    EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), 999);  // no call number spent
+
+    // With the folder there the message becomes a call. An attachment larger
+    // than the process may write: the text file already written is removed.
+    f_->Exec("update qx_email set attachdir = :d", {{"d", f_->AttachDir()}});
+    QByteArray big =
+        "From: ann@outside.example\r\nSubject: Big file\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: "
+        "text/plain\r\n\r\n"
+        "See attached\r\n--B\r\nContent-Type: application/octet-stream\r\n"
+        "Content-Disposition: attachment; filename=\"big.bin\"\r\n\r\n";
+    const QByteArray line(998, 'A');
+    while (big.size() < 3 * 1024 * 1024) big += line + "\r\n";
+    big += "--B--\r\n";
+    pop_.Deliver(kPopUser, big);
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 2 * 1024 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Agent().Button1Click();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_GT(CallFor("Lost folder"), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 1);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 1);
+    EXPECT_EQ(QDir(f_->AttachDir()).entryList(QDir::Files),
+              QStringList({QStringLiteral("%1.htm").arg(CallFor("Lost folder"))}));
+    log = f_->LogLines();
+    EXPECT_EQ(log.filter("Email agent error saving email attachment for Call").size(), 1)
+        << log.join('\n').toStdString();
+
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 2);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    EXPECT_EQ(ReadFile(f_->AttachDir() + "/big.bin").size(),
+              (big.size() - big.indexOf("AAAA") - 9));
+}
+
+// A listening socket that accepts connections and never says a word.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    QString HostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_P(Incoming, RefusedSilentOrMisnamedServersAreLoggedAndTheOthersRead) {
+    SilentServer silent;
+    EmailSystemRow bad;
+    bad.code = "BAD";
+    bad.server = pop_.HostAndPort();
+    bad.user = kPopUser;
+    bad.password = "wrong secret 42";
+    f_->AddEmailSystem(bad);
+    EmailSystemRow quiet = bad;
+    quiet.code = "QUIET";
+    quiet.server = silent.HostAndPort();
+    quiet.password = kPopPassword;
+    f_->AddEmailSystem(quiet);
+    EmailSystemRow odd = quiet;
+    odd.code = "ODD";
+    odd.server = pop_.HostAndPort() + "/1";  // would name a message, not a server
+    f_->AddEmailSystem(odd);
+    pop_.Deliver(kPopUser, Crlf("From: ann@outside.example\nSubject: Still read\n\nText\n"));
+    Agent().SetTimeouts({2, 1, 1});
+
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_GT(CallFor("Still read"), 0);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 3);
+    const QStringList log = f_->LogLines();
+    ASSERT_EQ(log.size(), 3) << log.join('\n').toStdString();
+    for (const QString& line : log) {
+        EXPECT_TRUE(line.startsWith("Email agent error - ")) << line.toStdString();
+        EXPECT_FALSE(line.contains("wrong secret") || line.contains(kPopPassword))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(log.join('\n').contains("invalid mail server name"));
+    EXPECT_EQ(status_.count("Could not log into POP Server - check username/password/hostname"), 3);
+    // No box was opened: the agent runs unattended.
+    EXPECT_TRUE(ui::IsUnattended());
+}
+
+// A connection that is cut while a message comes down: the retrieval is
+// short of the listed size and never becomes a call.
+class CuttingProxy {
+public:
+    CuttingProxy(int upstreamPort, qsizetype cutAfter)
+        : upstream_(upstreamPort), cutAfter_(cutAfter) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~CuttingProxy() {
+        stop_ = true;
+        ::shutdown(listen_, SHUT_RDWR);
+        thread_.join();
+        ::close(listen_);
+    }
+    QString HostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    int Cuts() const { return cuts_; }
+    int Connections() const { return connections_; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            pollfd p{listen_, POLLIN, 0};
+            if (::poll(&p, 1, 100) != 1) continue;
+            const int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            ++connections_;
+            const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(uint16_t(upstream_));
+            if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+                Relay(client, server);
+            ::close(server);
+            ::close(client);
+        }
+    }
+    void Relay(int client, int server) {
+        bool retrieving = false;
+        qsizetype down = 0;
+        char buf[4096];
+        while (!stop_) {
+            pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(p, 2, 100) <= 0) continue;
+            if (p[0].revents) {
+                const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                if (n <= 0) return;
+                if (QByteArray(buf, n).contains("RETR")) retrieving = true;
+                ::send(server, buf, size_t(n), MSG_NOSIGNAL);
+            }
+            if (p[1].revents) {
+                ssize_t n = ::recv(server, buf, sizeof buf, 0);
+                if (n <= 0) return;
+                if (retrieving && down + n > cutAfter_) {
+                    ::send(client, buf, size_t(cutAfter_ - down), MSG_NOSIGNAL);
+                    ++cuts_;
+                    return;  // both ends are closed: the cable is cut
+                }
+                if (retrieving) down += n;
+                ::send(client, buf, size_t(n), MSG_NOSIGNAL);
+            }
+        }
+    }
+
+    int upstream_;
+    qsizetype cutAfter_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> cuts_{0};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+TEST_P(Incoming, CutRetrievalNeverBecomesACall) {
+    QByteArray text = "From: ann@outside.example\r\nSubject: Long one\r\n\r\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + QByteArray::number(i) + " of a long message\r\n";
+    pop_.Deliver(kPopUser, text);
+    CuttingProxy proxy(pop_.Port(), 10000);
+    f_->Exec("update qx_email set param1 = :p", {{"p", proxy.HostAndPort()}});
+    Agent().Button1Click();
+    EXPECT_EQ(proxy.Cuts(), 1);
+    // The session ended with its connection: no second one was opened.
+    EXPECT_EQ(proxy.Connections(), 1);
+    EXPECT_EQ(Calls(), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon"), 0);
+    EXPECT_GE(Agent().vrReadErrors->Value(), 1);
+    EXPECT_TRUE(f_->LogLines().join('\n').contains("RETR 1"))
+        << f_->LogLines().join('\n').toStdString();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 1);
+
+    f_->Exec("update qx_email set param1 = :p", {{"p", pop_.HostAndPort()}});
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    const qint64 call = CallFor("Long one");
+    EXPECT_TRUE(ReadFile(QStringLiteral("%1/%2.htm").arg(f_->AttachDir()).arg(call))
+                    .contains("line 1999 of a long message"));
+}
+
+// Names too long for the stored link are shortened when written, so the
+// link names the file; the extension is kept.
+TEST_P(Incoming, LongNamesAreShortenedWhenWritten) {
+    const QString longName = QString(300, QChar('n')) + ".txt";
+    pop_.Deliver(kPopUser,
+                 ("From: ann@outside.example\r\nSubject: Long name\r\nMIME-Version: 1.0\r\n"
+                  "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+                  "Content-Type: text/plain\r\n\r\nBody\r\n--B\r\nContent-Type: text/plain\r\n"
+                  "Content-Disposition: attachment; filename=\"" +
+                  longName.toUtf8() +
+                  "\"\r\n\r\nlong\r\n--B\r\nContent-Type: text/plain\r\n"
+                  "Content-Disposition: attachment; filename=\"" +
+                  longName.toUtf8() + "\"\r\n\r\nlonger\r\n--B--\r\n"));
+    Agent().Button1Click();
+    const qint64 call = CallFor("Long name");
+    ASSERT_GT(call, 0);
+    const QList<FileRow> files = Files(call);
+    ASSERT_EQ(files.size(), 3);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_LE(files[i].path.size(), 254);
+        EXPECT_TRUE(files[i].path.endsWith(".txt"));
+        EXPECT_TRUE(QFileInfo(files[i].path).fileName().toUtf8().size() <= 255);
+        EXPECT_EQ(QFileInfo(files[i].path).absolutePath(),
+                  QFileInfo(f_->AttachDir() + "/x").absolutePath());
+    }
+    EXPECT_EQ(ReadFile(files[1].path), "long");
+    EXPECT_EQ(ReadFile(files[2].path), "longer");
+    EXPECT_TRUE(files[2].path.endsWith("_1.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Incoming, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
