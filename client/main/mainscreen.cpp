@@ -3,27 +3,38 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "client/calls/callentry.h"
+#include "client/calls/callwindows.h"
+#include "client/calls/remotecontrol.h"
 #include "client/main/aboutbox.h"
 #include "client/main/formregistry.h"
-#include "framework/rights.h"
-#include "platform/odbc/dataset.h"
-#include "platform/odbc/hstmt.h"
 #include "client/main/mainmenu.h"
 #include "client/main/qxdata.h"
 #include "framework/checkindex.h"
+#include "framework/dataareas.h"
 #include "framework/displayformats.h"
 #include "framework/loginlock.h"
+#include "framework/navigator/navigatorhost.h"
+#include "framework/navigator/swdbnavigator.h"
+#include "framework/rights.h"
+#include "framework/searchdialog.h"
 #include "framework/splashform.h"
+#include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
 TMainScreen* MainScreen = nullptr;
@@ -42,6 +53,7 @@ QString ErrorText(const std::exception& e) {
 
 TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
+    RegisterCallWindows();
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
@@ -66,9 +78,8 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(StatusPanel0, 1);
     statusBar()->addPermanentWidget(StatusPanel1);
     statusBar()->addPermanentWidget(StatusPanel2);
-    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& hint) {
-        StatusPanel0->setText(hint);
-    });
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString& hint) { StatusPanel0->setText(hint); });
 
     SysAvailTimer = new QTimer(this);
     SysAvailTimer->setObjectName(QStringLiteral("SysAvailTimer"));
@@ -80,36 +91,45 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     connect(SysShutdownTimer, &QTimer::timeout, this, &TMainScreen::SysShutdownTimerTimer);
 
     // Menu commands that need no module window.
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miExit"))) connect(a, &QAction::triggered, this, &QWidget::close);
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miAbout"))) connect(a, &QAction::triggered, this, &TMainScreen::ShowAbout);
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miCascade"))) connect(a, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miTile"))) connect(a, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miExit")))
+        connect(a, &QAction::triggered, this, &QWidget::close);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miAbout")))
+        connect(a, &QAction::triggered, this, &TMainScreen::ShowAbout);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miCascade")))
+        connect(a, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miTile")))
+        connect(a, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     if (QAction* a = FindMenuItem(this, QStringLiteral("miMinimizeAll"))) {
         connect(a, &QAction::triggered, this, [this] {
             const auto windows = mdi_->subWindowList();
             for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->showMinimized();
         });
     }
+    // Shown by the active call window; their commands wait for the bookmark
+    // and change-management windows.
     for (const char* hidden : {"miBookMarkCall", "cmPromoteCall", "cmLinkCall"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(hidden))) a->setVisible(false);
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(hidden))) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
     // Menu commands that open a module window by name; a window this build
     // does not have is shown disabled.
     for (QAction* a : findChildren<QAction*>()) {
         const QString form = a->property("form").toString();
         if (form.isEmpty()) continue;
         if (a->objectName() == QLatin1String("miNewCall")) {
-            connect(a, &QAction::triggered, this, [this] {
-                NewCallPending = true;
-                ShowForm(QStringLiteral("CallEntry"));
-            });
+            connect(a, &QAction::triggered, this, &TMainScreen::NewCall);
+        } else if (a->objectName() == QLatin1String("miCallCentre")) {
+            connect(a, &QAction::triggered, this, &TMainScreen::CallCentre);
         } else {
             connect(a, &QAction::triggered, this, [this, form] { ShowForm(form); });
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miBookMarkCall",
-                             "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout", "miTaskbarToggle",
-                             "miRefreshTaskbar", "miShowTips"})
+    for (const char* name :
+         {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miBookMarkCall",
+          "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout", "miTaskbarToggle",
+          "miRefreshTaskbar", "miShowTips"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
     if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
         connect(a, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
@@ -118,7 +138,8 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
             if (!Data) return;
             QVariant accepting;
             Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
-                              QStringLiteral("string"), accepting, {{QStringLiteral("code"), UserCode}});
+                              QStringLiteral("string"), accepting,
+                              {{QStringLiteral("code"), UserCode}});
             const bool now = accepting.toString() == QLatin1String("T");
             if (!ui::ConfirmOkCancel(now ? QStringLiteral("Make yourself unavailable for calls?")
                                          : QStringLiteral("Make yourself available for calls?"),
@@ -151,7 +172,8 @@ TDataModuleBase* TMainScreen::CreateDataModule(const QString& userName, const QS
 
 TDataModuleBase* TMainScreen::DataModule() { return Data; }
 
-void TMainScreen::CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
+void TMainScreen::CheckIndex(const QString& dataSource, const QString& userName,
+                             const QString& password,
                              const std::function<void(const QString&)>& status) {
     TCheckIndex check;
     check.ShowStatus = status;
@@ -193,17 +215,35 @@ void TMainScreen::FormShow() {
 
 void TMainScreen::Startup() {
     // A bad wallpaper never stops the checks that follow.
-    const QString wallpaper = Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString().trimmed();
+    const QString wallpaper =
+        Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString().trimmed();
     if (!wallpaper.isEmpty()) {
         QPixmap picture;
         if (picture.load(wallpaper)) mdi_->setBackground(picture);
     }
-    if (Data->TSystemParams.FieldByName(QStringLiteral("sysavail")).AsString() != QLatin1String("T") &&
+    if (Data->TSystemParams.FieldByName(QStringLiteral("sysavail")).AsString() !=
+            QLatin1String("T") &&
         UserCode != QLatin1String("ADMIN")) {
         ui::ShowError(QStringLiteral("System is currently down for maintenance"), this);
         close();
         return;
     }
+    // The record navigators and their search work on this login.
+    TNavigatorHost host;
+    host.Connection = &Data->Hdbc1;
+    host.UserCode = UserCode;
+    host.DatabaseKind = DatabaseKind;
+    host.LogEvent = [](const QString& text) { Data->LogEvent(text); };
+    SetDefaultNavigatorHost(host);
+    Tswdbnavigator::SetDefaultSearch([](Tswdbnavigator& nav) {
+        TDataSource* source = nav.DataSource();
+        if (!source || !source->DataSet()) return;
+        Tfrmsearch search(nav.Rules().TableName(), source->DataSet(), source->DataSet()->Hdbc(),
+                          nav.SerialDriven, nav.OwnerForm());
+        if (search.exec() != QDialog::Accepted || !search.Found()) return;
+        if (nav.SerialDriven) nav.CurrentSerial = search.CurrentSerial().toDouble();
+        source->Open();  // already open: tells every listener the rows were read again
+    });
     Data->TUsers.Locate(QStringLiteral("code"), UserCode);
     Data->LogEvent(QStringLiteral("User logged in"));
     SysAvailTimer->start();
@@ -211,6 +251,7 @@ void TMainScreen::Startup() {
     OpenUserLock();
     Data->UnLockObj(QString(), QString());
     BuildQueryMenu();
+    ReadWindowRights();
     if (!IsAdmin) ApplyMenuRights();
     ApplyUserPreferences();
     setWindowTitle(QStringLiteral("Quenrix! - %1").arg(UserCode));
@@ -232,13 +273,17 @@ void TMainScreen::ApplyUserPreferences() {
         a->setChecked(TipsAutoLoad);
     }
     if (!TaskbarVisible) {
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle"))) a->setText(QStringLiteral("Show Taskbar"));
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar"))) a->setVisible(false);
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
+            a->setText(QStringLiteral("Show Taskbar"));
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
+            a->setVisible(false);
     }
     if (!ToolbarVisible) {
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miToolbarToggle"))) a->setText(QStringLiteral("Show Toolbar"));
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miToolbarToggle")))
+            a->setText(QStringLiteral("Show Toolbar"));
         if (QAction* a = FindMenuItem(this, QStringLiteral("miSetupToolbar"))) a->setVisible(false);
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miSaveToolbarLayout"))) a->setVisible(false);
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miSaveToolbarLayout")))
+            a->setVisible(false);
     }
 }
 
@@ -253,14 +298,15 @@ void TMainScreen::OpenUserLock() {
 void TMainScreen::RefreshStatus() {
     if (!Data) return;
     QVariant accepting;
-    Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"), QStringLiteral("string"),
-                      accepting, {{QStringLiteral("code"), UserCode}});
+    Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
+                      QStringLiteral("string"), accepting, {{QStringLiteral("code"), UserCode}});
     StatusPanel1->setText(accepting.toString() == QLatin1String("T")
                               ? QStringLiteral("You are accepting calls")
                               : QStringLiteral("You are not currently accepting calls"));
     QVariant open = 0;
     Data->GetFieldVal(
-        QStringLiteral("select count(stat) opentotal from qxcalls where stat = 'O' and currasgn = :code"),
+        QStringLiteral(
+            "select count(stat) opentotal from qxcalls where stat = 'O' and currasgn = :code"),
         QStringLiteral("integer"), open, {{QStringLiteral("code"), UserCode}});
     StatusPanel2->setText(QStringLiteral("You have %1 open calls").arg(open.toLongLong()));
 }
@@ -282,7 +328,8 @@ void TMainScreen::SysAvailTimerTimer() {
     // The countdown runs whether or not the message has been read.
     SysShutdownTimer->start(static_cast<int>(qMax<qlonglong>(0, minutes) * 60000));
     const QString message = QStringLiteral("System going down in ") + QString::number(minutes) +
-                            QStringLiteral(" minute(s) ") + p.FieldByName(QStringLiteral("sysavailms")).AsString();
+                            QStringLiteral(" minute(s) ") +
+                            p.FieldByName(QStringLiteral("sysavailms")).AsString();
     RefreshStatus();
     ui::ShowError(message, this);
 }
@@ -316,7 +363,8 @@ void TMainScreen::ShowAbout() {
 
 void TMainScreen::UpdateMenuItems() {
     const bool any = !mdi_->subWindowList().isEmpty();
-    for (const char* name : {"miCut", "miCopy", "miPaste", "miCascade", "miTile", "miArrangeIcons", "miMinimizeAll"})
+    for (const char* name :
+         {"miCut", "miCopy", "miPaste", "miCascade", "miTile", "miArrangeIcons", "miMinimizeAll"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(any);
 }
 
@@ -339,13 +387,8 @@ void TMainScreen::ApplyMenuRights() {
         QAction* a = FindMenuItem(this, first);
         if (!a) continue;
         const bool allowed = granted.contains(id);
-        for (QAction* item : {a, second.isEmpty() ? nullptr : FindMenuItem(this, second)}) {
-            if (!item) continue;
-            item->setVisible(allowed);
-            // The window the item opens needs the same right by any route.
-            const QString form = item->property("form").toString();
-            if (!form.isEmpty() && !allowed) formEvent_.insert(form.toUpper(), id);
-        }
+        for (QAction* item : {a, second.isEmpty() ? nullptr : FindMenuItem(this, second)})
+            if (item) item->setVisible(allowed);
     }
 }
 
@@ -361,24 +404,196 @@ bool TMainScreen::ShowForm(const QString& name) {
         }
     }
     if (found) return true;
-    const auto event = formEvent_.constFind(name.toUpper());
-    if (event != formEvent_.cend() && !HasRight(event.value())) {
+    if (!WindowAllowed(name)) {
         ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
         return false;
     }
+    return CreateModuleWindow(name) != nullptr;
+}
+
+QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
     const TFormFactory factory = FindFormClass(QStringLiteral("T") + name);
     if (!factory) {
         ui::ShowError(QStringLiteral("Class T%1 not found").arg(name), this);
+        return nullptr;
+    }
+    QWidget* w = nullptr;
+    try {
+        w = factory(nullptr);
+        if (!w) return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = mdi_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    } catch (const std::exception& e) {
+        ui::ShowError(ErrorText(e), this);
+        if (w) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                sub->deleteLater();
+            else
+                w->deleteLater();
+        }
+        w = nullptr;
+    }
+    UpdateMenuItems();
+    return w;
+}
+
+void TMainScreen::ReadWindowRights() {
+    itemEvent_.clear();
+    formEvent_.clear();
+    if (!Data) return;
+    THstmt s(Data->Hdbc1);
+    s.SetSQL(QStringLiteral("select id, menuname, menuname2 from qxsysact"));
+    s.Execute();
+    while (s.Fetch()) {
+        const QString id = s.Column(0).toString().trimmed();
+        for (int column : {1, 2}) {
+            const QString item = s.Column(column).toString().trimmed();
+            if (!item.isEmpty() && !itemEvent_.contains(item)) itemEvent_.insert(item, id);
+        }
+    }
+    s.Close();
+    // A window needs the right of the first menu item that opens it, by
+    // whatever route it is opened.
+    for (QAction* a : findChildren<QAction*>()) {
+        const QString form = a->property("form").toString().toUpper();
+        const QString id = itemEvent_.value(a->objectName());
+        if (!form.isEmpty() && !id.isEmpty() && !formEvent_.contains(form))
+            formEvent_.insert(form, id);
+    }
+}
+
+bool TMainScreen::WindowAllowed(const QString& name) {
+    const QString id = formEvent_.value(name.toUpper());
+    return id.isEmpty() || HasRight(id);
+}
+
+bool TMainScreen::ItemAllowed(const QString& itemName) {
+    const QString id = itemEvent_.value(itemName);
+    return id.isEmpty() || HasRight(id);
+}
+
+void TMainScreen::SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey) {
+    if (!navigator || IsAdmin || !Data) return;
+    const TNavigatorRights r = NavigatorRights(Data->Hdbc1, UserCode, IsAdmin, eventKey);
+    navigator->ApplyRights(r.insert, r.edit, r.remove);
+}
+
+bool TMainScreen::NewCall() {
+    if (!ItemAllowed(QStringLiteral("miNewCall")) || !WindowAllowed(QStringLiteral("CallEntry"))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
         return false;
     }
-    QWidget* w = factory(nullptr);
-    if (!w) return false;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdi_->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    UpdateMenuItems();
+    NewCallPending = true;
+    QWidget* w = CreateModuleWindow(QStringLiteral("CallEntry"));
+    NewCallPending = false;  // taken by the new window
+    return w != nullptr;
+}
+
+bool TMainScreen::CallCentre() {
+    if (!ItemAllowed(QStringLiteral("miCallCentre")) ||
+        !WindowAllowed(QStringLiteral("CallEntry"))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    return CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
+}
+
+bool TMainScreen::OpenCall(double callNumber) {
+    if (!WindowAllowed(QStringLiteral("CallEntry"))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    OpenCallPending = true;
+    OpenCallNumber = callNumber;
+    bool found = false;
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto* call = qobject_cast<TCallEntry*>((*it)->widget());
+        if (!call || !call->Calls.Active() || call->OCalls.GetState() != TOEDataSet::dsBrowse)
+            continue;
+        mdi_->setActiveSubWindow(*it);
+        (*it)->raise();
+        try {
+            call->swDBNavigator->FindByParam(QString(), callNumber);
+        } catch (const std::exception& e) {
+            ui::ShowError(ErrorText(e), this);
+        }
+        call->UpdateOptions();
+        found = true;
+    }
+    if (found) {
+        OpenCallPending = false;
+        return true;
+    }
+    const bool opened = CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
+    OpenCallPending = false;  // taken by the new window
+    return opened;
+}
+
+void TMainScreen::RefreshCallScreen(double callNumber) {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        auto* call = qobject_cast<TCallEntry*>(sub->widget());
+        if (call && call->CallNumber() == callNumber) call->RefreshCall();
+    }
+}
+
+QString TMainScreen::DataAreaDirectory() const {
+    const QString file = DataAreaFile.isEmpty()
+                             ? DataAreaFileFor(QCoreApplication::applicationFilePath())
+                             : DataAreaFile;
+    return QFileInfo(file).absolutePath();
+}
+
+bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString& clientCode) {
+    if (!Data) return false;
+    TRemoteControlCommand command;
+    try {
+        command = RemoteControlCommand(Data->Hdbc1, contactCode, clientCode);
+    } catch (const std::exception& e) {
+        ui::ShowError(ErrorText(e), this);
+        return false;
+    }
+    QString program = command.Program;
+    if (!program.isEmpty() && QFileInfo(program).isRelative())
+        program = QDir(DataAreaDirectory()).filePath(program);
+    const QFileInfo info(program);
+    if (command.Program.isEmpty() || !info.isFile()) {
+        ui::ShowError(QStringLiteral("Remote Control software not found - cannot connect"), this);
+        return false;
+    }
+    if (!QProcess::startDetached(info.absoluteFilePath(), command.Arguments)) {
+        ui::ShowError(QStringLiteral("Remote Control software could not be started"), this);
+        return false;
+    }
     return true;
+}
+
+void TMainScreen::LoadFormDesign(QWidget* form) {
+    if (!form || !Data || !FormDesignLoader) return;
+    try {
+        QString dir =
+            Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
+        if (!dir.isEmpty() && QFileInfo(dir).isRelative())
+            dir = DataAreaDirectory() + QLatin1Char('/') + dir;
+        // The folder is used as stored: it ends with its separator.
+        const QString file = dir + form->objectName() + QStringLiteral(".sfm");
+        if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
+        THstmt s(Data->Hdbc1);
+        s.SetSQL(
+            QStringLiteral("select width, height from qxddtabl where upper(formname) = :name"));
+        s.ParamByName(QStringLiteral("name")) = QStringLiteral("T") + form->objectName().toUpper();
+        s.Execute();
+        if (s.Fetch()) {
+            const QVariant width = s.Column(0);
+            const QVariant height = s.Column(1);
+            if (!width.isNull() && width.toInt() > 0) form->resize(width.toInt(), form->height());
+            if (!height.isNull() && height.toInt() > 0) form->resize(form->width(), height.toInt());
+        }
+    } catch (const std::exception& e) {
+        ui::ShowError(ErrorText(e), this);
+    }
 }
 
 void TMainScreen::BuildQueryMenu() {
@@ -386,8 +601,9 @@ void TMainScreen::BuildQueryMenu() {
     if (!menu || !Data) return;
     menu->clear();
     THstmt s(Data->Hdbc1);
-    s.SetSQL(QStringLiteral(
-        "select qryname from qxqryhed where incmenu = 'T' AND (qrypublic = 'T' OR qryowner = :user) order by qryname"));
+    s.SetSQL(
+        QStringLiteral("select qryname from qxqryhed where incmenu = 'T' AND (qrypublic = 'T' OR "
+                       "qryowner = :user) order by qryname"));
     s.ParamByName(QStringLiteral("user")) = UserCode;
     s.Execute();
     while (s.Fetch()) AddQueryMenuItem(s.Column(0).toString());

@@ -6,10 +6,11 @@
 //   w.showMaximized();      // the first show logs in
 #pragma once
 
-#include <QMainWindow>
 #include <QHash>
+#include <QMainWindow>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "framework/loginhost.h"
@@ -19,6 +20,7 @@ class QLabel;
 class QMdiArea;
 class QTimer;
 class TData;
+class Tswdbnavigator;
 
 class TMainScreen : public QMainWindow, public TLoginHost {
     Q_OBJECT
@@ -67,9 +69,41 @@ public:
     void RefreshStatus();
 
     // Brings the module window `name` to the front, or creates it from the
-    // registered class "T" + name. False when it could not be opened.
+    // registered class "T" + name. False when it could not be opened (or the
+    // user lacks the right of the menu item that opens it).
     bool ShowForm(const QString& name);
+    // An administrator passes; otherwise a 'T' row of qxsysper for the user
+    // or one of the user's groups grants the event.
     bool HasRight(const QString& eventId);
+    // Whether the user may open the module window `name`: the right of the
+    // first menu item that opens it (windows without one are free).
+    bool WindowAllowed(const QString& name);
+    // Shows a navigator's Insert, Edit and Delete by the user's rights on
+    // eventKey + "AD", "ED", "DL"; Save and Cancel stay while Insert or Edit
+    // does. Administrators keep every button.
+    void SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey);
+
+    // The call commands: "New Call" (a new call window that starts a new
+    // call), "Call Centre" (a new call window), and opening a call by number
+    // (every call window that is browsing moves to it; without one a new
+    // call window opens on it). All check the right of their menu item.
+    bool NewCall();
+    bool CallCentre();
+    bool OpenCall(double callNumber);
+    // Every call window showing the call reads it and its actions again.
+    void RefreshCallScreen(double callNumber);
+    // Starts the settings row's remote-control program for a client contact,
+    // with the contact's parameter as its one argument (no shell). False,
+    // after saying why, when it cannot be started.
+    bool LaunchRemoteControl(const QString& contactCode, const QString& clientCode = QString());
+    // Applies the saved layout of a module window (forms_dir + the window's
+    // name + ".sfm") through FormDesignLoader, then its size from the
+    // dictionary; nothing happens without a layout file or a loader.
+    void LoadFormDesign(QWidget* form);
+    std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
+    // The folder that holds the data-area file; relative paths of the
+    // settings row are taken from here.
+    QString DataAreaDirectory() const;
     // Hides the menu items of events the user is not granted.
     void ApplyMenuRights();
     void BuildQueryMenu();
@@ -101,10 +135,14 @@ private:
     void Startup();
     void ApplyUserPreferences();
     void ShowAbout();
+    void ReadWindowRights();
+    bool ItemAllowed(const QString& itemName);
+    QWidget* CreateModuleWindow(const QString& name);
 
     TLoginState state_;
     QMdiArea* mdi_;
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
+    QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
 };
 

@@ -1,0 +1,185 @@
+// TCallEntry: the call window ("Call Entry"). A support user logs a new call
+// in it, browses the calls one at a time by call number (newest first),
+// edits the open ones, records their actions and linked files, and closes
+// them through the Close Call dialog.
+//
+// The main window opens it ("New Call", "Call Centre", OpenCall) and reads
+// ActiveCallData for its call commands; the window hands over through the
+// main window's NewCallPending, OpenCallPending and OpenCallNumber.
+//
+// A new call is written with its "Call Opened" action in one transaction.
+// Saving never closes a call: a call becomes closed ("C") only through the
+// Close Call dialog, which the window offers when a resolution was entered.
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+#include <memory>
+
+#include "client/calls/callsettings.h"
+#include "framework/databinding/datasource.h"
+#include "platform/odbc/dataset.h"
+
+class QCheckBox;
+class QLabel;
+class QLCDNumber;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimeEdit;
+class QMdiSubWindow;
+class TDataGrid;
+class THKWDBReference;
+class TNullableDateEdit;
+class Tswdbnavigator;
+
+class TCallEntry : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCallEntry(QWidget* parent = nullptr);
+    ~TCallEntry() override;
+
+    // Data sets and their sources.
+    TOEDataSet OCalls;
+    TOEDataSet OCallActions;
+    TOEDataSet TCallFiles;
+    TDataSource Calls;
+    TDataSource CallActions;
+    TDataSource CallFiles;
+
+    // Controls, named as the users' layouts and the tests know them.
+    Tswdbnavigator* swDBNavigator;
+    QLCDNumber* LedCallNo;
+    QLabel* lbDateOpen;
+    TNullableDateEdit* EdDateOpen;
+    QTimeEdit* EdTimeOpen;
+    QLabel* lbOpenBy;
+    THKWDBReference* CallOpenBy;
+    QLabel* lbVia;
+    THKWDBReference* CallVia;
+    QLabel* lbClient;
+    THKWDBReference* CallClient;
+    QLabel* lbDepartment;
+    THKWDBReference* CallDepartment;
+    QLabel* lbContact;
+    THKWDBReference* CallContact;
+    QLabel* lbTypeMajor;
+    THKWDBReference* CallTypeMajor;
+    QLabel* lbTypeMinor;
+    THKWDBReference* CallTypeMinor;
+    QLabel* lbSeverity;
+    THKWDBReference* CallSeverity;
+    QLabel* lbPriority;
+    QLineEdit* EdPriority;
+    QLabel* lbAssignedTo;
+    THKWDBReference* CallAssignedTo;
+    QLabel* lbProblem;
+    QPlainTextEdit* MemProblem;
+    QLabel* lbResolution;
+    QPlainTextEdit* MemResolution;
+    QLabel* lbDateClose;
+    TNullableDateEdit* EdDateClose;
+    QTimeEdit* EdTimeClose;
+    QCheckBox* CbResolvedAtEntry;
+
+    QPushButton* BtnCloseCall;
+    QPushButton* BtnForwardCall;
+    QPushButton* BitBtn3;  // History
+    QPushButton* sbRemote;
+    QPushButton* sbCMLink;
+    QPushButton* sbClientInfo;
+    QPushButton* sbSolver;
+    QPushButton* SpeedButton1;  // Exit
+
+    QTabWidget* OvcNotebook1;
+    TDataGrid* ActionsGrid;
+    Tswdbnavigator* navActions;
+    QLineEdit* edTotalCallCost;
+    QLineEdit* edTotalCallDuration;
+    QTableWidget* ResGrid;
+    TDataGrid* FilesGrid;
+    Tswdbnavigator* navFiles;
+    QTableWidget* SLAGrid;
+
+    // Rights read when the window is shown.
+    bool CanEditCalls = false;    // CADTED
+    bool CanAddActions = false;   // CAACAD
+    bool CanApplySla = false;     // CASLAD
+    bool CanRemoveSla = false;    // CASLDL
+    bool CloseAfterPost = false;  // the Close Call dialog follows the save
+
+    // The call number shown (0 while there is none or a new call is typed).
+    double CallNumber() const;
+    const TCallSettings& Settings() const { return settings_; }
+
+    // Published routines.
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void RecalcTotal();
+    void UpdateOptions();
+    void UpdateTabs();
+    // Reads the call and its actions again (after another window changed
+    // them) and updates the commands.
+    void RefreshCall();
+
+    void BtnCloseCallClick();
+    void BitBtn3Click();
+    void sbRemoteClick();
+    void SpeedButton1Click();
+    void ActionsGridDblClick();
+    void FilesGridDblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building (callentry.cpp).
+    void BuildControls();
+    void BuildLookups();
+    void SetUpData();
+    void SetUpNavigators();
+    void SetTabOrder();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMdiSubWindow* SubWindow() const;
+
+    // Saving (callentrysave.cpp).
+    void swDBNavigatorAfterValidate();
+    void OCallsBeforePost();
+    void OCallsAfterPost();
+    void AskToClose();
+    void RollBackUnsavedCall();
+    void WriteOpeningAction();
+
+    // Reacting to the call (callentryoptions.cpp).
+    void CallsDataChange();
+    void CallsStateChange();
+    void TCallsAfterInsert();
+    void OCallsAfterEdit();
+    void FocusFirstField();
+    void CheckBirthday();
+    void UpdateMainMenu();
+    void ActionsChanged();
+    void FilesStateChange();
+
+    TCallSettings settings_;
+    bool shown_ = false;
+    bool active_ = false;
+    bool insertOnActivate_ = false;
+    bool openOnShow_ = false;
+    double openNumber_ = 0;
+    double shownNumber_ = -1;
+    QString shownContact_;
+    int lastState_ = TOEDataSet::dsInactive;
+    // A new call's save: the transaction that writes it with its opening
+    // action, and the close question of this save.
+    bool ownTransaction_ = false;
+    bool preparing_ = false;
+    bool newCall_ = false;
+    bool closeAsked_ = false;
+    bool closeWanted_ = false;
+    QDateTime closeDate_;  // the close date typed before the Close Call dialog
+};

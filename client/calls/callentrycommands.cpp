@@ -1,0 +1,99 @@
+// The call window's commands: activation, closing the call, history, remote
+// control, opening a linked file, viewing an action, and leaving.
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QMdiSubWindow>
+
+#include "client/calls/callentry.h"
+#include "client/main/mainscreen.h"
+#include "client/main/qxdata.h"
+#include "framework/closecall.h"
+#include "framework/hkw_lib.h"
+#include "framework/navigator/navbutton.h"
+#include "framework/navigator/swdbnavigator.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/field.h"
+#include "platform/ui/messages.h"
+
+void TCallEntry::FormActivate() {
+    if (!shown_) return;  // FormShow activates once the call is shown
+    active_ = true;
+    MainScreen->ActiveCallData = &OCalls;
+    if (insertOnActivate_) {
+        insertOnActivate_ = false;
+        swDBNavigator->ClickButton(snbInsert);
+    }
+    UpdateOptions();
+    MainScreen->OpenCallPending = false;
+}
+
+void TCallEntry::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    if (MainScreen && MainScreen->ActiveCallData == &OCalls) MainScreen->ActiveCallData = nullptr;
+    FormDeactivate();
+}
+
+void TCallEntry::RefreshCall() {
+    if (Calls.Editing() || CallActions.Editing() || CallFiles.Editing()) return;
+    try {
+        // The actions and files follow their master when it is read again.
+        Calls.Close();
+        Calls.Open();
+        Calls.First();
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    }
+    RecalcTotal();
+    UpdateOptions();
+}
+
+void TCallEntry::BtnCloseCallClick() {
+    const double number = CallNumber();
+    if (number == 0 || Calls.Editing()) return;
+    const QString resolution = OCalls.FieldByName(QStringLiteral("probresl")).AsString();
+    const QDateTime closeAt = closeDate_.isValid() ? closeDate_ : QDateTime::currentDateTime();
+    closeDate_ = QDateTime();
+    try {
+        ShowCloseCallDialog(true, MainScreen->UserCode, resolution, number, closeAt, Data->Hdbc1,
+                            MainScreen->DatabaseKind, this);
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    } catch (const std::exception& e) {
+        ui::ShowError(QString::fromUtf8(e.what()), this);
+    }
+    MainScreen->RefreshCallScreen(number);
+}
+
+void TCallEntry::BitBtn3Click() { MainScreen->ShowForm(QStringLiteral("SimilarCalls")); }
+
+void TCallEntry::sbRemoteClick() {
+    const QString contact = OCalls.Active() && !OCalls.IsEmpty()
+                                ? OCalls.FieldByName(QStringLiteral("clper_co")).AsString()
+                                : QString();
+    if (contact.trimmed().isEmpty()) return;
+    MainScreen->LaunchRemoteControl(contact,
+                                    OCalls.FieldByName(QStringLiteral("client_co")).AsString());
+}
+
+void TCallEntry::SpeedButton1Click() {
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->close();
+    else
+        close();
+}
+
+void TCallEntry::ActionsGridDblClick() {
+    if (!CallActions.Active() || OCallActions.IsEmpty() || CallActions.Editing()) return;
+    navActions->ShowInsertionForm();
+}
+
+void TCallEntry::FilesGridDblClick() {
+    if (!CallFiles.Active() || TCallFiles.IsEmpty() || CallFiles.Editing()) return;
+    const QString file = TCallFiles.FieldByName(QStringLiteral("callfile")).AsString().trimmed();
+    if (file.isEmpty()) return;
+    // The file is opened by the desktop's program for its type, never run.
+    if (!ui::ConfirmOkCancel(QStringLiteral("Open the linked file \"%1\"?").arg(file), this))
+        return;
+    OpenDocument(file, this);
+}

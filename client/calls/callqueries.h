@@ -1,0 +1,29 @@
+// The statements of the call window's data sets. Display columns come from
+// left joins, so a call (or action) whose codes are empty or name no row still
+// shows; departments and contacts are matched on their whole key, the client
+// and the code.
+#pragma once
+
+#include <QString>
+
+class TSqlDialect;
+
+// Every column of one call (parameter :cnumber) with its display columns
+// openbyfullname, clname, depname, cliconfullname, descmajr, descminr,
+// descript and assignedtofullname.
+QString CallStatement(const TSqlDialect& dialect);
+// The eight display columns of CallStatement, which are never written.
+QStringList CallDisplayColumns();
+
+// Every column of a call's actions (parameter :cnumber) with actdesc,
+// fullname (entered by) and assignedname, in action-number order.
+QString CallActionsStatement(const TSqlDialect& dialect);
+QStringList CallActionDisplayColumns();
+
+// Every column of a call's files and links (parameter :cnumber).
+QString CallFilesStatement();
+
+// A user's, or a contact's, full name: the first name right-trimmed, a
+// blank, and the surname column, from the table (or alias) given.
+QString FullNameExpression(const TSqlDialect& dialect, const QString& table,
+                           const QString& surnameColumn);
