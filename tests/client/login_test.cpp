@@ -25,17 +25,11 @@
 #include "tests/support/dataarea.h"
 #include "tests/support/odbcenv.h"
 #include "tests/support/pgcluster.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "login_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input-device globals go before a static would.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return TestApplication(); }
 
 // A data area registered as a DSN and listed in a quendata.ini of its own.
 class LoginFixture {

@@ -20,17 +20,11 @@
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/pgcluster.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "quenrix_process_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input-device globals go before a static would.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return TestApplication(); }
 
 // quenrix as a user starts it: its own copy in <dir>/bin, the data-area
 // file in <dir>, a data area reached through a DSN.

@@ -20,17 +20,11 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "closecall_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input-device globals go before a static would.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return TestApplication(); }
 
 // Counts every time a Close Call dialog is shown.
 class ShowCounter : public QObject {

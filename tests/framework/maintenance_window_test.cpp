@@ -23,16 +23,11 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "maintenance_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);  // never destroyed
-    return *app;
-}
+QApplication& App() { return TestApplication(); }
 
 void Type(QLineEdit* edit, const QString& text) {
     edit->selectAll();

@@ -12,18 +12,11 @@
 #include "framework/navigator/swcustompanel.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/navigator/visiblebuttons.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
-// Made once and never destroyed: input devices that events create live in
-// globals that are gone before a static application would be.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "navigator_panel_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return TestApplication(); }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons held =

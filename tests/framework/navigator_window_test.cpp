@@ -23,20 +23,13 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/testapp.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace {
 
-// Made once and never destroyed: input devices that events create live in
-// globals that are gone before a static application would be.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "navigator_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return TestApplication(); }
 
 const QString kHeldBy = " is currently updating this record - you cannot edit it at this time";
 

@@ -8,15 +8,9 @@
 #include "framework/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "tests/support/testapp.h"
 
-QApplication& MailTestApp() {
-    static int argc = 1;
-    static char name[] = "quenmail_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input-device globals go before a static would.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& MailTestApp() { return TestApplication(); }
 
 MailAgentFixture::MailAgentFixture(Backend b) : area_(b) {
     MailTestApp();

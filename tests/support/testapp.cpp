@@ -1,0 +1,11 @@
+#include "tests/support/testapp.h"
+
+#include <QApplication>
+
+QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "quenrix-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
