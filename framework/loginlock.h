@@ -27,19 +27,19 @@
 class THdbc;
 
 // True when nobody holds the lock `lockSpec` (blanks around it are ignored).
-// An empty specification, or a letter alone, is free. The program's own lock
+// An empty entry, or a letter alone, is free. The program's own lock
 // counts as held; with closeOwnFirst, the own lock is released first when it
-// is the lock the specification names (the program is logging its user out).
+// is the lock the entry names (the program is logging its user out).
 // A free lock file that is left over from a program that ended without
 // releasing it is removed; a file that someone holds is never touched.
 // The test itself never raises (when it cannot tell, the lock counts as
 // held); only a failure to ask the connection for its database passes out.
 bool LoginLockIsFree(const QString& lockSpec, bool closeOwnFirst, THdbc& db);
 
-// Writes a user's lock specification (empty: the user is logged out).
+// Writes a user's lock entry (empty: the user is logged out).
 void StoreLockSpec(THdbc& db, const QString& userCode, const QString& spec);
 
-// What a lock specification stands for on a connection.
+// What a lock entry stands for on a connection.
 enum class TLockObject {
     None,       // nothing to test: free
     File,       // "F" + digits: a lock file
@@ -71,7 +71,7 @@ public:
     // dropped. Nothing happens when no lock is held.
     static void Release(THdbc& db);
     // A lock was taken and not yet released (also for kinds without a lock
-    // object, whose specification is only the name).
+    // object, whose entry is only the name).
     static bool Held();
     static QString OwnSpec();  // empty when not held
     static TLoginLock& Own();
@@ -94,7 +94,7 @@ public:
     bool IsHeld() const { return object_ != Object::Nothing; }
     QString Spec() const { return spec_; }
 
-    // Whether this instance holds the lock a specification names on `db`.
+    // Whether this instance holds the lock an entry names on `db`.
     bool Holds(const QString& lockSpec, THdbc& db) const;
 
 private:

@@ -142,7 +142,7 @@ TEST_P(QuenrixProcess, ALoginIsRefusedWhileAnotherProgramHoldsItAndFreeAfterItWa
 
     ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
     first->waitForFinished(5000);
-    // The killed program left its lock specification behind, but nobody holds it.
+    // The killed program left its lock entry behind, but nobody holds it.
     EXPECT_EQ(q.LockOf("JANE"), lock);
     QStringList messages;
     for (int i = 0; i < 100; ++i) {  // the server notices the lost connection

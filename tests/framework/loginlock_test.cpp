@@ -29,7 +29,7 @@ namespace {
 
 // Started with QX_LOCK_HOLDER set to a database kind, this program is a lock
 // holder instead of a test run: it connects with QX_LOCK_HOLDER_DB, takes a
-// login lock, writes the lock's specification on one line and waits to be
+// login lock, writes the lock's entry on one line and waits to be
 // killed. It dies with the test that started it.
 [[maybe_unused]] const bool kLockHolder = [] {
     const QString kind = qEnvironmentVariable("QX_LOCK_HOLDER");
@@ -207,7 +207,7 @@ protected:
     THdbc db_;
 };
 
-TEST_F(DesktopLockTest, SpecificationsWithoutAHeldFile) {
+TEST_F(DesktopLockTest, EntriesWithoutAHeldFile) {
     // Decoys where names that are not digits would lead.
     QFile decoy(scratch_.Dir() + QStringLiteral("/x.LCK"));
     ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
