@@ -2,32 +2,22 @@
 
 #include <QDateTime>
 
+#include "framework/counters.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 
 namespace {
-
-constexpr int kNumberTries = 20;
 
 // The current time as the system writes it: seconds are always 00.
 QDateTime NowToTheMinute() {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute()));
     return now;
-}
-
-QVariant One(THdbc& db, const QString& sql, const QVariantMap& params) {
-    THstmt s(db);
-    s.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
-    s.Execute();
-    QVariant v = s.Fetch() ? s.Column(0) : QVariant();
-    s.Close();
-    return v;
 }
 
 qint64 Whole(double v) { return static_cast<qint64>(v); }
@@ -38,45 +28,45 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
                    double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet) {
     const qint64 call = Whole(callNumber);
     const QDateTime now = NowToTheMinute();
-    for (int attempt = 0;; ++attempt) {
-        const QVariant last = One(db, QStringLiteral("SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
-                                  {{QStringLiteral("call"), call}});
-        const qint64 next = (last.isValid() && !last.isNull()) ? last.toLongLong() + 1 : 1;
-        THstmt s(db);
-        s.SetSQL(QStringLiteral(
-            "INSERT INTO QXACTION (CALLNUMBER,ACT_CO,PERSON_CO,ASSIGNED,ACT_COMENT,ACT_DATE,ACTNUMBER,COMPLETED) "
-            "VALUES (:call, :code, :person, :assigned, :comment, :now, :next, :now)"));
-        s.ParamByName(QStringLiteral("call")) = call;
-        s.ParamByName(QStringLiteral("code")) = actionCode;
-        s.ParamByName(QStringLiteral("person")) = personCode;
-        s.ParamByName(QStringLiteral("assigned")) = assignedTo;
-        s.ParamByName(QStringLiteral("comment")) = comment.left(80);
-        s.ParamByName(QStringLiteral("now")) = now;
-        s.ParamByName(QStringLiteral("next")) = next;
-        try {
+    InsertWithNextNumber(
+        db,
+        QStringLiteral(
+            "SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
+        {{QStringLiteral("call"), call}}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(QStringLiteral(
+                "INSERT INTO QXACTION "
+                "(CALLNUMBER,ACT_CO,PERSON_CO,ASSIGNED,ACT_COMENT,ACT_DATE,ACTNUMBER,COMPLETED) "
+                "VALUES (:call, :code, :person, :assigned, :comment, :now, :next, :now)"));
+            s.ParamByName(QStringLiteral("call")) = call;
+            s.ParamByName(QStringLiteral("code")) = actionCode;
+            s.ParamByName(QStringLiteral("person")) = personCode;
+            s.ParamByName(QStringLiteral("assigned")) = assignedTo;
+            s.ParamByName(QStringLiteral("comment")) = comment.left(80);
+            s.ParamByName(QStringLiteral("now")) = now;
+            s.ParamByName(QStringLiteral("next")) = next;
             s.Execute();
-            break;
-        } catch (const EOdbcError& e) {
-            if (!e.IsIntegrityViolation() || attempt + 1 >= kNumberTries) throw;
-        }
-    }
+        });
     if (refreshSet) {
-        if (refreshSet->Active()) refreshSet->Refresh();
-        else refreshSet->Open();
+        if (refreshSet->Active())
+            refreshSet->Refresh();
+        else
+            refreshSet->Open();
         refreshSet->First();
     }
 }
 
-double QueueOutgoingMessage(const QString& userCode, const QString& contactCode, const QString& subject,
-                            const QString& messageText, const QString& method, THdbc& db,
-                            const QString& clientCode) {
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
+                            const QString& subject, const QString& messageText,
+                            const QString& method, THdbc& db, const QString& clientCode) {
     QString system, address;
     if (method == QLatin1String("E")) {
         auto read = [&](const QString& sql, const QString& code) {
             THstmt s(db);
             s.SetSQL(sql);
             s.ParamByName(QStringLiteral("code")) = code;
-            if (s.ParamNames().contains(QStringLiteral("client"))) s.ParamByName(QStringLiteral("client")) = clientCode.trimmed();
+            if (s.ParamNames().contains(QStringLiteral("client")))
+                s.ParamByName(QStringLiteral("client")) = clientCode.trimmed();
             s.Execute();
             if (s.Fetch()) {
                 system = s.Column(0).toString().trimmed();
@@ -88,51 +78,54 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
         };
         if (!contactCode.isEmpty()) {
             read(clientCode.trimmed().isEmpty()
-                     ? QStringLiteral("select email_sys, email from qxclicon where clpercode = :code")
-                     : QStringLiteral("select email_sys, email from qxclicon where clpercode = :code and cl_code = :client"),
+                     ? QStringLiteral(
+                           "select email_sys, email from qxclicon where clpercode = :code")
+                     : QStringLiteral("select email_sys, email from qxclicon where clpercode = "
+                                      ":code and cl_code = :client"),
                  contactCode);
         }
         if (!userCode.isEmpty())
-            read(QStringLiteral("select email_sys, email from qxusers where code = :code"), userCode);
+            read(QStringLiteral("select email_sys, email from qxusers where code = :code"),
+                 userCode);
     }
     if (method != QLatin1String("P") && method != QLatin1String("E")) return 0;
     if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return 0;
     const QDateTime now = NowToTheMinute();
-    for (int attempt = 0;; ++attempt) {
-        const QVariant last = One(db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {});
-        const qint64 number = (last.isValid() && !last.isNull()) ? last.toLongLong() + 1 : 1;
-        THstmt s(db);
-        s.SetSQL(QStringLiteral(
-            "INSERT INTO QXOUTMES (MSGNUM,MESUSER,CLICON,ESUBJECT,OUTMESS,DATEQUEUED,METHOD,EMAIL_SYS,EMAIL_ADR) "
-            "VALUES (:n, :user, :contact, :subject, :text, :now, :method, :system, :address)"));
-        s.ParamByName(QStringLiteral("n")) = number;
-        s.ParamByName(QStringLiteral("user")) = userCode;
-        s.ParamByName(QStringLiteral("contact")) = contactCode;
-        s.ParamByName(QStringLiteral("subject")) = subject.left(40);
-        s.ParamByName(QStringLiteral("text")) = messageText;
-        s.ParamByName(QStringLiteral("now")) = now;
-        s.ParamByName(QStringLiteral("method")) = method;
-        s.ParamByName(QStringLiteral("system")) = system;
-        s.ParamByName(QStringLiteral("address")) = address;
-        try {
+    qint64 number = 0;
+    InsertWithNextNumber(
+        db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(QStringLiteral(
+                "INSERT INTO QXOUTMES "
+                "(MSGNUM,MESUSER,CLICON,ESUBJECT,OUTMESS,DATEQUEUED,METHOD,EMAIL_SYS,EMAIL_ADR) "
+                "VALUES (:n, :user, :contact, :subject, :text, :now, :method, :system, :address)"));
+            s.ParamByName(QStringLiteral("n")) = next;
+            s.ParamByName(QStringLiteral("user")) = userCode;
+            s.ParamByName(QStringLiteral("contact")) = contactCode;
+            s.ParamByName(QStringLiteral("subject")) = subject.left(40);
+            s.ParamByName(QStringLiteral("text")) = messageText;
+            s.ParamByName(QStringLiteral("now")) = now;
+            s.ParamByName(QStringLiteral("method")) = method;
+            s.ParamByName(QStringLiteral("system")) = system;
+            s.ParamByName(QStringLiteral("address")) = address;
             s.Execute();
-            return static_cast<double>(number);
-        } catch (const EOdbcError& e) {
-            if (!e.IsIntegrityViolation() || attempt + 1 >= kNumberTries) throw;
-        }
-    }
+            number = next;
+        });
+    return static_cast<double>(number);
 }
 
 void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber) {
     const qint64 call = Whole(callNumber);
-    const QVariant total = One(db, QStringLiteral("select sum(act_cost) totalcost from qxaction where callnumber = :call"),
-                               {{QStringLiteral("call"), call}});
+    const QVariant total = SelectValue(
+        db, QStringLiteral("select sum(act_cost) totalcost from qxaction where callnumber = :call"),
+        {{QStringLiteral("call"), call}});
     const double cost = (total.isValid() && !total.isNull()) ? total.toDouble() : 0.0;
     const double sign = operation == QLatin1String("ADD") ? -1.0 : 1.0;
     QList<qint64> slas;
     if (Whole(slaNumber) == 0) {
         THstmt s(db);
-        s.SetSQL(QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
+        s.SetSQL(
+            QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
         s.ParamByName(QStringLiteral("call")) = call;
         s.Execute();
         if (s.Fetch()) slas << s.Column(0).toLongLong() << s.Column(1).toLongLong();
@@ -142,8 +135,9 @@ void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, do
     for (qint64 sla : slas) {
         if (sla == 0) continue;
         THstmt u(db);
-        u.SetSQL(QStringLiteral("update qxslahed set remincindt = COALESCE(remincindt, 0) + :incident, "
-                                "remaincost = COALESCE(remaincost, 0) + :cost where slanumber = :sla"));
+        u.SetSQL(
+            QStringLiteral("update qxslahed set remincindt = COALESCE(remincindt, 0) + :incident, "
+                           "remaincost = COALESCE(remaincost, 0) + :cost where slanumber = :sla"));
         u.ParamByName(QStringLiteral("incident")) = static_cast<qint64>(sign);
         u.ParamByName(QStringLiteral("cost")) = sign * cost;
         u.ParamByName(QStringLiteral("sla")) = sla;
@@ -156,7 +150,8 @@ void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bo
     qint64 internal = 0, external = 0;
     {
         THstmt s(db);
-        s.SetSQL(QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
+        s.SetSQL(
+            QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
         s.ParamByName(QStringLiteral("call")) = number;
         s.Execute();
         if (!s.Fetch()) return;
@@ -165,20 +160,27 @@ void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bo
     }
     if (internal == 0 && external == 0) return;
     const QDateTime opened = call.FieldByName(QStringLiteral("dateopen")).AsDateTime();
-    const QDateTime day = opened.isValid() ? opened.date().startOfDay() : QDate::currentDate().startOfDay();
+    const QDateTime day =
+        opened.isValid() ? opened.date().startOfDay() : QDate::currentDate().startOfDay();
     const QString typeMajor = call.FieldByName(QStringLiteral("typemajr")).AsString().trimmed();
     const QString typeMinor = call.FieldByName(QStringLiteral("typeminr")).AsString().trimmed();
 
     TOEDataSet slas(&db);
     slas.SetSQL(QStringLiteral(
-                    "SELECT qxslahed.slanumber, slatype, vendor, datefrom, dateto, cvallpt, cvallres, defreshrs, "
-                    "defsitehrs, defslvvhrs FROM qxslahed WHERE (slanumber = :internal OR slanumber = :external) AND "
+                    "SELECT qxslahed.slanumber, slatype, vendor, datefrom, dateto, cvallpt, "
+                    "cvallres, defreshrs, "
+                    "defsitehrs, defslvvhrs FROM qxslahed WHERE (slanumber = :internal OR "
+                    "slanumber = :external) AND "
                     "(qxslahed.datefrom <= :day AND %1 >= :day) AND ((incidents = 0 or %2 > 0) AND "
                     "(slacost = 0 or %3 > 0))")
-                    .arg(dialect.DatePlusDays(QStringLiteral("qxslahed.dateto"), dialect.IfNull(QStringLiteral("gracedays"), QStringLiteral("0"))),
-                         dialect.IfNull(QStringLiteral("remincindt"), QStringLiteral("0")) + QStringLiteral(" + ") +
+                    .arg(dialect.DatePlusDays(
+                             QStringLiteral("qxslahed.dateto"),
+                             dialect.IfNull(QStringLiteral("gracedays"), QStringLiteral("0"))),
+                         dialect.IfNull(QStringLiteral("remincindt"), QStringLiteral("0")) +
+                             QStringLiteral(" + ") +
                              dialect.IfNull(QStringLiteral("graceincdt"), QStringLiteral("0")),
-                         dialect.IfNull(QStringLiteral("remaincost"), QStringLiteral("0")) + QStringLiteral(" + ") +
+                         dialect.IfNull(QStringLiteral("remaincost"), QStringLiteral("0")) +
+                             QStringLiteral(" + ") +
                              dialect.IfNull(QStringLiteral("gracecost"), QStringLiteral("0"))));
     slas.ParamByName(QStringLiteral("internal")) = internal;
     slas.ParamByName(QStringLiteral("external")) = external;
@@ -189,18 +191,28 @@ void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bo
         const qint64 sla = slas.FieldByName(QStringLiteral("slanumber")).AsInteger();
         bool covers = slas.FieldByName(QStringLiteral("cvallpt")).AsString() == QLatin1String("T");
         if (!covers) {
-            covers = One(db, QStringLiteral("select count(*) from qxsladpt where slanumber = :sla and majcode = :maj and mincode = :min"),
-                         {{QStringLiteral("sla"), sla}, {QStringLiteral("maj"), typeMajor}, {QStringLiteral("min"), typeMinor}})
+            covers = SelectValue(db,
+                                 QStringLiteral("select count(*) from qxsladpt where slanumber = "
+                                                ":sla and majcode = :maj and mincode = :min"),
+                                 {{QStringLiteral("sla"), sla},
+                                  {QStringLiteral("maj"), typeMajor},
+                                  {QStringLiteral("min"), typeMinor}})
                          .toLongLong() > 0;
         }
-        if (!covers && slas.FieldByName(QStringLiteral("cvallres")).AsString() == QLatin1String("T")) {
-            covers = One(db, QStringLiteral("select count(*) from qxcalres where callnumber = :call"),
-                         {{QStringLiteral("call"), number}})
-                         .toLongLong() > 0;
+        if (!covers &&
+            slas.FieldByName(QStringLiteral("cvallres")).AsString() == QLatin1String("T")) {
+            covers =
+                SelectValue(
+                    db, QStringLiteral("select count(*) from qxcalres where callnumber = :call"),
+                    {{QStringLiteral("call"), number}})
+                    .toLongLong() > 0;
         }
         if (!covers) {
-            covers = One(db, QStringLiteral("select count(*) from qxsladrs where slanumber = :sla and rescode in "
-                                            "(select res_code from qxcalres where callnumber = :call)"),
+            covers = SelectValue(
+                         db,
+                         QStringLiteral(
+                             "select count(*) from qxsladrs where slanumber = :sla and rescode in "
+                             "(select res_code from qxcalres where callnumber = :call)"),
                          {{QStringLiteral("sla"), sla}, {QStringLiteral("call"), number}})
                          .toLongLong() > 0;
         }
@@ -210,15 +222,18 @@ void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bo
     }
     auto drop = [&](qint64 sla, const char* column, const char* kind) {
         THstmt u(db);
-        u.SetSQL(QStringLiteral("UPDATE QXCALLS SET %1 = 0 WHERE CALLNUMBER = :call").arg(QLatin1String(column)));
+        u.SetSQL(QStringLiteral("UPDATE QXCALLS SET %1 = 0 WHERE CALLNUMBER = :call")
+                     .arg(QLatin1String(column)));
         u.ParamByName(QStringLiteral("call")) = number;
         u.Execute();
         if (showMessages) {
-            ui::ShowInformation(QStringLiteral("The changes made to this call make flagged %1 SLA number %2 to longer "
-                                               "relevant to this call\rThis association has been removed and the SLA "
-                                               "balances have been amended accordingly")
-                                    .arg(QLatin1String(kind))
-                                    .arg(sla));
+            ui::ShowInformation(
+                QStringLiteral(
+                    "The changes made to this call make flagged %1 SLA number %2 to longer "
+                    "relevant to this call\rThis association has been removed and the SLA "
+                    "balances have been amended accordingly")
+                    .arg(QLatin1String(kind))
+                    .arg(sla));
         }
     };
     if (internal != 0 && !keepInternal) drop(internal, "COVINTSLA", "internal");

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "framework/callroutines.h"
+#include "framework/databinding/memolimit.h"
 #include "framework/displayformats.h"
 #include "framework/hkw_lib.h"
 #include "platform/odbc/errors.h"
@@ -52,20 +53,6 @@ int TextColumnSize(THdbc& db, const QString& table, const QString& column) {
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-// Keeps a memo's text to at most `limit` characters.
-void LimitLength(QPlainTextEdit* memo, int limit) {
-    if (limit <= 0) return;
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= limit) return;
-        const int position = memo->textCursor().position();
-        memo->setPlainText(text.left(limit));
-        QTextCursor cursor = memo->textCursor();
-        cursor.setPosition(qMin(position, limit));
-        memo->setTextCursor(cursor);
-    });
 }
 
 QPlainTextEdit* Memo(const QString& name, QWidget* parent) {
@@ -262,14 +249,14 @@ void TCloseCall::showEvent(QShowEvent* event) {
 void TCloseCall::FormShow() {
     if (!lengthsSet_) {
         lengthsSet_ = true;
-        LimitLength(EditResolution,
-                    TextColumnSize(db_, QStringLiteral("qxcalls"), QStringLiteral("probresl")));
-        LimitLength(memEmailMess,
-                    TextColumnSize(db_, QStringLiteral("qxoutmes"), QStringLiteral("outmess")));
-        LimitLength(MemoProblemDescription,
-                    TextColumnSize(db_, QStringLiteral("qxstdprb"), QStringLiteral("probdesc")));
-        LimitLength(Memo2,
-                    TextColumnSize(db_, QStringLiteral("qxrslhed"), QStringLiteral("resldesc")));
+        LimitMemoLength(EditResolution,
+                        TextColumnSize(db_, QStringLiteral("qxcalls"), QStringLiteral("probresl")));
+        LimitMemoLength(memEmailMess,
+                        TextColumnSize(db_, QStringLiteral("qxoutmes"), QStringLiteral("outmess")));
+        LimitMemoLength(MemoProblemDescription, TextColumnSize(db_, QStringLiteral("qxstdprb"),
+                                                               QStringLiteral("probdesc")));
+        LimitMemoLength(
+            Memo2, TextColumnSize(db_, QStringLiteral("qxrslhed"), QStringLiteral("resldesc")));
         if (int n = TextColumnSize(db_, QStringLiteral("qxstdprb"), QStringLiteral("code")))
             Edit1->setMaxLength(n);
         if (int n = TextColumnSize(db_, QStringLiteral("qxrslhed"), QStringLiteral("code")))

@@ -6,10 +6,12 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 
 qint64 TakeCounter(THdbc& db, const TSqlDialect& dialect, const QString& column) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(column).hasMatch()) throw EDatabaseUsage(QStringLiteral("Invalid counter name"));
+    if (!plain.match(column).hasMatch())
+        throw EDatabaseUsage(QStringLiteral("Invalid counter name"));
     const TSqlDialect::CounterSql sql = dialect.TakeCounter(QStringLiteral("qxcontrl"), column);
     const bool own = !db.InTransaction();
     if (own) db.StartTransact();
@@ -36,5 +38,20 @@ qint64 TakeCounter(THdbc& db, const TSqlDialect& dialect, const QString& column)
             }
         }
         throw;
+    }
+}
+
+void InsertWithNextNumber(THdbc& db, const QString& maxSql, const QVariantMap& params,
+                          const std::function<void(qint64)>& insert) {
+    constexpr int kTries = 20;
+    for (int attempt = 0;; ++attempt) {
+        const QVariant last = SelectValue(db, maxSql, params);
+        const qint64 next = (last.isValid() && !last.isNull()) ? last.toLongLong() + 1 : 1;
+        try {
+            insert(next);
+            return;
+        } catch (const EOdbcError& e) {
+            if (!e.IsIntegrityViolation() || attempt + 1 >= kTries) throw;
+        }
     }
 }

@@ -18,9 +18,11 @@
 #include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "framework/callroutines.h"
+#include "framework/counters.h"
 #include "framework/hkw_lib.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 
 namespace quenmail {
 
@@ -29,18 +31,8 @@ namespace {
 constexpr int kNumberTries = 20;
 const QString kUnknown = QStringLiteral("UNKNOWN");
 
-QVariant One(THdbc& db, const QString& sql, const QVariantMap& params) {
-    THstmt s(db);
-    s.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
-    s.Execute();
-    QVariant v = s.Fetch() ? s.Column(0) : QVariant();
-    s.Close();
-    return v;
-}
-
 bool Exists(THdbc& db, const QString& sql, const QVariantMap& params) {
-    return One(db, sql, params).isValid();
+    return SelectValue(db, sql, params).isValid();
 }
 
 // The current moment to the minute, as the system writes times.
@@ -170,8 +162,8 @@ void TIncomingMail::ProcessMailbox() {
 
 qint64 TIncomingMail::CallMadeFrom(const QString& textFileComment) {
     const QVariant v =
-        One(data_.Hdbc1, QStringLiteral("select calnumber from qxcalfil where cmnts = :c"),
-            {{QStringLiteral("c"), textFileComment}});
+        SelectValue(data_.Hdbc1, QStringLiteral("select calnumber from qxcalfil where cmnts = :c"),
+                    {{QStringLiteral("c"), textFileComment}});
     return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 
@@ -305,11 +297,11 @@ QString TIncomingMail::FitColumn(const QString& table, const QString& column,
     const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
     auto it = widths_.find(key);
     if (it == widths_.end()) {
-        const QVariant w =
-            One(data_.Hdbc1,
-                QStringLiteral("select field_len from qxddflds where upper(tbl) = :t and "
-                               "upper(field_name) = :f and field_type = 'C'"),
-                {{QStringLiteral("t"), table.toUpper()}, {QStringLiteral("f"), column.toUpper()}});
+        const QVariant w = SelectValue(
+            data_.Hdbc1,
+            QStringLiteral("select field_len from qxddflds where upper(tbl) = :t and "
+                           "upper(field_name) = :f and field_type = 'C'"),
+            {{QStringLiteral("t"), table.toUpper()}, {QStringLiteral("f"), column.toUpper()}});
         it = widths_.insert(key, w.isValid() && !w.isNull() ? w.toInt() : 0);
     }
     return it.value() > 0 ? value.left(it.value()) : value;
@@ -400,26 +392,19 @@ void TIncomingMail::GetUserfromEmail(const QString& address) {
 void TIncomingMail::AssociateFileWithCall(const QString& fileName, const QString& comment,
                                           qint64 callNumber) {
     THdbc& db = data_.Hdbc1;
-    for (int attempt = 0;; ++attempt) {
-        const QVariant last = One(
-            db, QStringLiteral("select max(fileno) nextnum from qxcalfil where calnumber = :call"),
-            {{QStringLiteral("call"), callNumber}});
-        const qint64 next = last.isValid() && !last.isNull() ? last.toLongLong() + 1 : 1;
-        THstmt s(db);
-        s.SetSQL(
-            QStringLiteral("insert into qxcalfil (calnumber,fileno,callfile,cmnts) values "
-                           "(:call,:n,:file,:note)"));
-        s.ParamByName(QStringLiteral("call")) = callNumber;
-        s.ParamByName(QStringLiteral("n")) = next;
-        s.ParamByName(QStringLiteral("file")) = fileName.left(kMaxStoredPath);
-        s.ParamByName(QStringLiteral("note")) = comment.left(254);
-        try {
+    InsertWithNextNumber(
+        db, QStringLiteral("select max(fileno) nextnum from qxcalfil where calnumber = :call"),
+        {{QStringLiteral("call"), callNumber}}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(
+                QStringLiteral("insert into qxcalfil (calnumber,fileno,callfile,cmnts) values "
+                               "(:call,:n,:file,:note)"));
+            s.ParamByName(QStringLiteral("call")) = callNumber;
+            s.ParamByName(QStringLiteral("n")) = next;
+            s.ParamByName(QStringLiteral("file")) = fileName.left(kMaxStoredPath);
+            s.ParamByName(QStringLiteral("note")) = comment.left(254);
             s.Execute();
-            return;
-        } catch (const EOdbcError& e) {
-            if (!e.IsIntegrityViolation() || attempt + 1 >= kNumberTries) throw;
-        }
-    }
+        });
 }
 
 }  // namespace quenmail

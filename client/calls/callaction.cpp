@@ -22,6 +22,7 @@
 #include "framework/codelookup.h"
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/fieldbinding.h"
+#include "framework/databinding/memolimit.h"
 #include "framework/databinding/nullabledateedit.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/sqldialect.h"
@@ -211,17 +212,7 @@ void TfrmCallAction::FormShow() {
         source_->Active() ? source_->DataSet()->FindField(QStringLiteral("act_coment")) : nullptr;
     const int limit =
         comment && comment->Size() > 0 && comment->Size() < 1000000 ? comment->Size() : 0;
-    if (limit > 0) {
-        connect(MemComments, &QPlainTextEdit::textChanged, this, [this, limit] {
-            const QString text = MemComments->toPlainText();
-            if (text.size() <= limit) return;
-            const int position = MemComments->textCursor().position();
-            MemComments->setPlainText(text.left(limit));
-            QTextCursor cursor = MemComments->textCursor();
-            cursor.setPosition(qMin(position, limit));
-            MemComments->setTextCursor(cursor);
-        });
-    }
+    LimitMemoLength(MemComments, limit);
     if (!Inserting()) {
         // An action already written is only shown.
         btCancel->hide();

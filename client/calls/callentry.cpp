@@ -33,6 +33,7 @@
 #include "client/main/qxdata.h"
 #include "framework/codelookup.h"
 #include "framework/databinding/fieldbinding.h"
+#include "framework/databinding/memolimit.h"
 #include "framework/databinding/nullabledateedit.h"
 #include "framework/navigator/navbutton.h"
 #include "framework/navigator/swdbnavigator.h"
@@ -94,20 +95,7 @@ QTableWidget* EmptyGrid(const QString& name, const QStringList& titles, QWidget*
 // Keeps a memo's text within the column's size (memo columns have none).
 void LimitToField(QPlainTextEdit* memo, TOEDataSet& dataSet, const QString& fieldName) {
     const TField* f = dataSet.FindField(fieldName);
-    const int limit = f && f->Size() > 0 && f->Size() < 1000000 ? f->Size() : 0;
-    memo->setProperty("maxLength", limit);
-    if (limit <= 0 || memo->property("limited").toBool()) return;
-    memo->setProperty("limited", true);
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
-        const int max = memo->property("maxLength").toInt();
-        const QString text = memo->toPlainText();
-        if (max <= 0 || text.size() <= max) return;
-        const int position = memo->textCursor().position();
-        memo->setPlainText(text.left(max));
-        QTextCursor cursor = memo->textCursor();
-        cursor.setPosition(qMin(position, max));
-        memo->setTextCursor(cursor);
-    });
+    LimitMemoLength(memo, f && f->Size() > 0 && f->Size() < 1000000 ? f->Size() : 0);
 }
 
 }  // namespace
