@@ -16,3 +16,10 @@ QString CheckedIdentifier(const QString& name) {
         throw EDatabaseUsage(QStringLiteral("Invalid table or column name: \"%1\"").arg(n));
     return n;
 }
+
+QString CheckedSimpleName(const QString& name) {
+    const QString n = CheckedIdentifier(name);
+    if (n.contains(QLatin1Char('.')))
+        throw EDatabaseUsage(QStringLiteral("Invalid table or column name: \"%1\"").arg(n));
+    return n;
+}

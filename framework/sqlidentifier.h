@@ -13,3 +13,7 @@ bool IsPlainIdentifier(const QString& name);
 // The trimmed name, or EDatabaseUsage "Invalid table or column name: ..."
 // when it is not a plain identifier.
 QString CheckedIdentifier(const QString& name);
+
+// The same for a name that must stand alone (a table or a column of one
+// table, no "table." prefix).
+QString CheckedSimpleName(const QString& name);

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "framework/navigator/recordruleerror.h"
-#include "framework/navigator/sqlidentifier.h"
+#include "framework/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/value.h"
@@ -74,7 +74,7 @@ void TDeleteCascade::CheckCrossReferences(const QString& table, const TRowValues
         if (IsNull(value)) continue;
         THstmt s(db_);
         s.SetSQL(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v")
-                     .arg(SqlIdentifier(other), SqlIdentifier(f.field_name)));
+                     .arg(CheckedSimpleName(other), CheckedSimpleName(f.field_name)));
         s.ParamByName(QStringLiteral("v")) = Typed(other, f.field_name, value);
         s.Execute();
         const bool referenced = s.Fetch();
@@ -98,7 +98,7 @@ QList<TRowValues> TDeleteCascade::LinkedRows(const QString& detail, const QStrin
     QList<TRowValues> rows;
     THstmt s(db_);
     s.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = :v")
-                 .arg(SqlIdentifier(detail), SqlIdentifier(linkColumn)));
+                 .arg(CheckedSimpleName(detail), CheckedSimpleName(linkColumn)));
     s.ParamByName(QStringLiteral("v")) = value;
     s.Execute();
     while (s.Fetch()) {
@@ -131,7 +131,7 @@ void TDeleteCascade::DeleteDetailRows(const QString& table, const TRowValues& ro
                 DeleteDetailRows(detail, linked);
         THstmt s(db_);
         s.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :v")
-                     .arg(SqlIdentifier(detail), SqlIdentifier(d.linkfld)));
+                     .arg(CheckedSimpleName(detail), CheckedSimpleName(d.linkfld)));
         s.ParamByName(QStringLiteral("v")) = linkValue;
         s.Execute();
     }

@@ -4,7 +4,7 @@
 
 #include "framework/hkw_lib.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/navigator/sqlidentifier.h"
+#include "framework/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
@@ -92,7 +92,7 @@ void CheckFieldReference(THdbc& db, const TField& field, const TDictField& entry
     if (!blank) {
         THstmt s(db);
         s.SetSQL(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :code")
-                     .arg(SqlIdentifier(entry.ref_table), SqlIdentifier(entry.ref_key)));
+                     .arg(CheckedSimpleName(entry.ref_table), CheckedSimpleName(entry.ref_key)));
         const QVariant v = field.Value();
         s.ParamByName(QStringLiteral("code")) =
             v.metaType().id() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;

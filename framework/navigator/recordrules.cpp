@@ -8,7 +8,7 @@
 #include "framework/navigator/fieldrules.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/navigator/sqlidentifier.h"
+#include "framework/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/dataset.h"
@@ -162,8 +162,8 @@ double TNavigatorRecordRules::GetLastSerialNumber() {
 }
 
 double TNavigatorRecordRules::AdjacentKey(double value, bool forward) {
-    const QString key = SqlIdentifier(KeyColumns().value(0));
-    const QString table = SqlIdentifier(TableName());
+    const QString key = CheckedSimpleName(KeyColumns().value(0));
+    const QString table = CheckedSimpleName(TableName());
     const QString sql = forward ? QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > :v")
                                 : QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 < :v");
     const QVariant v = FirstValue(Db(), sql.arg(key, table), {{QStringLiteral("v"), value}});
@@ -241,8 +241,8 @@ void TNavigatorRecordRules::AssignSequenceNumber() {
     const QVariant top =
         FirstValue(*d.Hdbc(),
                    QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :master")
-                       .arg(SqlIdentifier(SequenceField), SqlIdentifier(TableName()),
-                            SqlIdentifier(MasterField)),
+                       .arg(CheckedSimpleName(SequenceField), CheckedSimpleName(TableName()),
+                            CheckedSimpleName(MasterField)),
                    {{QStringLiteral("master"), master}});
     const qlonglong next = IsNull(top) ? 1 : qlonglong(top.toDouble()) + 1;
     d.FieldByName(SequenceField).SetValue(next);
