@@ -26,12 +26,11 @@
 #include "framework/counters.h"
 #include "framework/splashform.h"
 #include "framework/sqldialect.h"
-#include "platform/odbc/administrator.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
+#include "tests/support/installation.h"
 #include "tests/support/mailagent.h"
-#include "tests/support/pgcluster.h"
 
 namespace {
 
@@ -190,35 +189,11 @@ INSTANTIATE_TEST_SUITE_P(Backends, Agent, ::testing::Values(Backend::Sqlite, Bac
 // <dir>, a data area reached through a DSN, no display.
 class InstalledAgent {
 public:
-    explicit InstalledAgent(Backend b) : area_(b) {
+    explicit InstalledAgent(Backend b) : area_(b), install_(area_, "QxMailProc") {
         MailTestApp();
-        dsn_ = QStringLiteral("QxMailProc%1_%2").arg(getpid()).arg(int(b));
-        if (b == Backend::Sqlite) {
-            TOEAdministrator::AddUserDataSource(
-                dsn_, "SQLite3", {{"Database", area_.Dir() + "/quenrix.db"}, {"Timeout", "5000"}});
-        } else {
-            QString server, database;
-            for (const QString& part : area_.ConnectString().split(';')) {
-                if (part.startsWith("Servername=")) server = part.mid(11);
-                if (part.startsWith("Database=")) database = part.mid(9);
-            }
-            TOEAdministrator::AddUserDataSource(dsn_, "PostgreSQL Unicode",
-                                                {{"Servername", server},
-                                                 {"Port", "5432"},
-                                                 {"Database", database},
-                                                 {"Username", PgCluster::Shared().User()}});
-        }
-        QDir().mkpath(dir_.filePath("bin"));
-        program_ = dir_.filePath("bin/quenmail");
-        QFile::copy(QStringLiteral(QX_BINARY_DIR "/bin/quenmail"), program_);
-        QFile ini(dir_.filePath("quendata.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("%1;Main;%2\n").arg(dsn_, area_.Kind()).toUtf8());
-        ini.close();
+        program_ = install_.Install("quenmail");
         db_ = area_.Connect();
     }
-    ~InstalledAgent() { TOEAdministrator::RemoveUserDataSource(dsn_); }
-
     std::unique_ptr<QProcess> Start(const QStringList& args) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -264,8 +239,7 @@ public:
 
 private:
     TestDataArea area_;
-    QTemporaryDir dir_;
-    QString dsn_;
+    TestInstallation install_;
     QString program_;
     std::unique_ptr<THdbc> db_;
 };

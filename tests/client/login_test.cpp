@@ -18,13 +18,12 @@
 #include "client/main/qxdata.h"
 #include "framework/passworddigest.h"
 #include "framework/splashform.h"
-#include "platform/odbc/administrator.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/installation.h"
 #include "tests/support/odbcenv.h"
-#include "tests/support/pgcluster.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -34,34 +33,11 @@ QApplication& App() { return TestApplication(); }
 // A data area registered as a DSN and listed in a quendata.ini of its own.
 class LoginFixture {
 public:
-    explicit LoginFixture(Backend b) : area_(b) {
+    explicit LoginFixture(Backend b) : area_(b), install_(area_, "QxLogin") {
         App();
-        static int serial = 0;
-        dsn_ = QStringLiteral("QxLogin%1_%2").arg(getpid()).arg(++serial);
-        if (b == Backend::Sqlite) {
-            TOEAdministrator::AddUserDataSource(dsn_, QStringLiteral("SQLite3"),
-                                                {{"Database", area_.Dir() + "/quenrix.db"}, {"Timeout", "5000"}});
-        } else {
-            const QString cs = area_.ConnectString();
-            auto value = [&](const QString& key) {
-                for (const QString& part : cs.split(';'))
-                    if (part.startsWith(key + "=")) return part.mid(key.size() + 1);
-                return QString();
-            };
-            TOEAdministrator::AddUserDataSource(dsn_, QStringLiteral("PostgreSQL Unicode"),
-                                                {{"Servername", value("Servername")}, {"Port", "5432"},
-                                                 {"Database", value("Database")}, {"Username", PgCluster::Shared().User()}});
-        }
-        ini_ = dir_.filePath("quendata.ini");
-        QFile f(ini_);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("%1;Main;%2\n").arg(dsn_, area_.Kind()).toUtf8());
-        f.close();
         db_ = area_.Connect();
         AddUser("JANE", "jane pw");
     }
-    ~LoginFixture() { TOEAdministrator::RemoveUserDataSource(dsn_); }
-
     void AddUser(const QString& code, const QString& password, const QString& admin = "F") {
         THstmt s(*db_);
         s.SetSQL("insert into qxusers (code, password, sname, firstname, isadmin, acptcalls) values (:c, :p, 'Doe', 'Jane', :a, 'T')");
@@ -82,20 +58,18 @@ public:
     std::unique_ptr<TMainScreen> Screen(const QStringList& args) {
         TSplashForm::ConnectionMade = false;
         auto w = std::make_unique<TMainScreen>();
-        w->DataAreaFile = ini_;
+        w->DataAreaFile = install_.IniFile();
         w->Arguments = args;
         return w;
     }
-    QString Ini() const { return ini_; }
-    QString Dsn() const { return dsn_; }
+    QString Ini() const { return install_.IniFile(); }
+    QString Dsn() const { return install_.Dsn(); }
     TestDataArea& Area() { return area_; }
     THdbc& Db() { return *db_; }
 
 private:
     TestDataArea area_;
-    QTemporaryDir dir_;
-    QString dsn_;
-    QString ini_;
+    TestInstallation install_;
     std::unique_ptr<THdbc> db_;
 };
 

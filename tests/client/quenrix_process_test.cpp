@@ -14,12 +14,11 @@
 #include "client/main/mainscreen.h"
 #include "framework/passworddigest.h"
 #include "framework/splashform.h"
-#include "platform/odbc/administrator.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
-#include "tests/support/pgcluster.h"
+#include "tests/support/installation.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -30,42 +29,21 @@ QApplication& App() { return TestApplication(); }
 // file in <dir>, a data area reached through a DSN.
 class Installed {
 public:
-    explicit Installed(Backend b) : area_(b) {
+    explicit Installed(Backend b) : area_(b), install_(area_, "QxProc") {
         App();
-        dsn_ = QStringLiteral("QxProc%1%2").arg(getpid()).arg(int(b));
-        if (b == Backend::Sqlite) {
-            TOEAdministrator::AddUserDataSource(dsn_, "SQLite3", {{"Database", area_.Dir() + "/quenrix.db"}, {"Timeout", "5000"}});
-        } else {
-            QString server, database;
-            for (const QString& part : area_.ConnectString().split(';')) {
-                if (part.startsWith("Servername=")) server = part.mid(11);
-                if (part.startsWith("Database=")) database = part.mid(9);
-            }
-            TOEAdministrator::AddUserDataSource(dsn_, "PostgreSQL Unicode",
-                                                {{"Servername", server}, {"Port", "5432"}, {"Database", database},
-                                                 {"Username", PgCluster::Shared().User()}});
-        }
-        QDir().mkpath(dir_.filePath("bin"));
-        program_ = dir_.filePath("bin/quenrix");
-        QFile::copy(QStringLiteral(QX_BINARY_DIR "/bin/quenrix"), program_);
-        QFile ini(dir_.filePath("quendata.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("%1;Main;%2\n").arg(dsn_, area_.Kind()).toUtf8());
-        ini.close();
-        QDir().mkpath(dir_.filePath("tmp"));
+        program_ = install_.Install("quenrix");
+        QDir().mkpath(install_.FilePath("tmp"));
         db_ = area_.Connect();
         THstmt s(*db_);
         s.SetSQL("insert into qxusers (code, password, sname, firstname, isadmin) values ('JANE', :p, 'Doe', 'Jane', 'F')");
         s.ParamByName("p") = PasswordDigest("jane pw");
         s.Execute();
     }
-    ~Installed() { TOEAdministrator::RemoveUserDataSource(dsn_); }
-
     std::unique_ptr<QProcess> Start(const QStringList& args) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", dir_.filePath("tmp"));
+        env.insert("TMPDIR", install_.FilePath("tmp"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(program_, args);
@@ -93,7 +71,7 @@ public:
         ui::ScriptedAnswerer answers;
         TSplashForm::ConnectionMade = false;
         TMainScreen w;
-        w.DataAreaFile = dir_.filePath("quendata.ini");
+        w.DataAreaFile = install_.IniFile();
         w.Arguments = {"Main", user, password};
         auto* poll = new QTimer;
         poll->setInterval(10);
@@ -113,8 +91,7 @@ public:
 
 private:
     TestDataArea area_;
-    QTemporaryDir dir_;
-    QString dsn_;
+    TestInstallation install_;
     QString program_;
     std::unique_ptr<THdbc> db_;
 };
