@@ -20,6 +20,7 @@
 #include "framework/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/installation.h"
@@ -46,12 +47,7 @@ public:
         s.ParamByName("a") = admin;
         s.Execute();
     }
-    QVariant One(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
-    }
+    QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     long LogLines(const QString& text) {
         return One(QStringLiteral("select count(*) from qxsyslog where lgevent = '%1'").arg(text)).toLongLong();
     }
@@ -147,7 +143,9 @@ TEST_P(LoginTest, ThreeArgumentsLogInAtOnceAndCloseLogsOut) {
     w->close();
     EXPECT_EQ(fx.LogLines("User logged out"), 1);
     EXPECT_TRUE(fx.One("select lckfile from qxusers where code = 'JANE'").toString().isEmpty());
-    if (GetParam() == Backend::Sqlite) EXPECT_FALSE(QFile::exists(fx.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_FALSE(QFile::exists(fx.Area().Dir() + "/" + lock.mid(1) + ".LCK"));
+    }
 }
 
 TEST_P(LoginTest, RefusalsShowTheirMessageAndLetTheUserCorrect) {
@@ -184,7 +182,9 @@ TEST_P(LoginTest, RefusalsShowTheirMessageAndLetTheUserCorrect) {
         ASSERT_GE(answers.Count(), 1);
         EXPECT_EQ(answers.Texts().first(), c.message);
         EXPECT_EQ(w->LoginOK, c.retryPassword != nullptr);
-        if (QString(c.message) != "Incorrect Database Name") EXPECT_FALSE(dataAreaVisible);
+        if (QString(c.message) != "Incorrect Database Name") {
+            EXPECT_FALSE(dataAreaVisible);
+        }
         w->close();
     }
     EXPECT_EQ(fx.LogLines("User logged in"), 1);  // only the corrected login

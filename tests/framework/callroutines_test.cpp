@@ -9,6 +9,7 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 
@@ -23,12 +24,7 @@ protected:
              "values (1000, {ts '2026-03-05 10::00::00'}, 'O', 'HARDWARE', 'PRINTER', 0, 0)");
     }
     void Exec(const QString& sql) { db_->ExecSQL(sql); }
-    QVariant One(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
-    }
+    QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     std::unique_ptr<TestDataArea> area_;
     std::unique_ptr<THdbc> db_;
 };

@@ -18,6 +18,7 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
@@ -97,12 +98,7 @@ protected:
         SetKnowledgeBaseOptions("N", "N");
     }
     void Exec(const QString& sql) { db_->ExecSQL(sql); }
-    QVariant One(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
-    }
+    QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     int Count(const QString& table, const QString& where = "1 = 1") {
         return One(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
     }

@@ -19,6 +19,7 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
@@ -85,12 +86,7 @@ protected:
         s.SetSQL(sql);
         s.Execute();
     }
-    QVariant One(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
-    }
+    QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
 
     // The major call type of the call, with the list of all types.
     void MajorType(THKWDBReference& lookup) {

@@ -21,6 +21,7 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
@@ -94,12 +95,7 @@ protected:
         App();
         db_ = area_.Connect();
     }
-    QVariant One(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
-    }
+    QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     std::unique_ptr<TMinorTypes> Window() {
         TNavigatorHost host;
         host.Connection = db_.get();

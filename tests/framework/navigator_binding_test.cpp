@@ -18,6 +18,7 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
 
@@ -113,12 +114,7 @@ protected:
         s.SetSQL(sql);
         s.Execute();
     }
-    QVariant One(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
-    }
+    QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     TestDataArea area_{GetParam()};
     std::unique_ptr<THdbc> db_;
 };

@@ -21,6 +21,7 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -49,12 +50,7 @@ protected:
         s.Execute();
     }
     QVariant One(const QString& sql, const QVariantMap& params = {}) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
+        return SelectValue(*db_, sql, params);
     }
     int Count(const QString& sql, const QVariantMap& params = {}) {
         return One(sql, params).toInt();

@@ -21,6 +21,7 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
@@ -148,12 +149,7 @@ protected:
         s.Execute();
     }
     QVariant One(const QString& sql, const QVariantMap& params = {}) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
+        return SelectValue(*db_, sql, params);
     }
     int Count(const QString& sql) { return One(sql).toInt(); }
     void AddUser(const QString& code, const QString& admin) {

@@ -6,28 +6,14 @@
 #include <QTimer>
 
 #include "platform/ui/messages.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
 using ui::Kind;
 
 // Boxes need an application object; the test runs it offscreen.
-class Application : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = new QApplication(argc_, argv_);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
-};
-
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new Application);
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
 
 TEST(UiMessages, AnswererRecordsEveryBoxWithItsTitle) {
     ui::ScriptedAnswerer answers;

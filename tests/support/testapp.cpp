@@ -6,6 +6,7 @@ QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "quenrix-test";
     static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
