@@ -75,3 +75,12 @@ void TCheckIndex::CheckIndex(const QString& dataSource, const QString& userName,
         }
     }
 }
+
+void RunCheckIndex(const QString& dataSource, const QString& userName, const QString& password,
+                   const QString& connectString,
+                   const std::function<void(const QString&)>& status) {
+    TCheckIndex check;
+    check.ShowStatus = status;
+    check.ConnectString = connectString;
+    check.CheckIndex(dataSource, userName, password);
+}

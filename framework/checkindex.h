@@ -33,3 +33,8 @@ public:
     // check goes on with the next table.
     void CheckIndex(const QString& dataSource, const QString& userName, const QString& password);
 };
+
+// One check with a check object of its own, as a login window's host runs it
+// before connecting: connectString, when given, replaces the data source.
+void RunCheckIndex(const QString& dataSource, const QString& userName, const QString& password,
+                   const QString& connectString, const std::function<void(const QString&)>& status);

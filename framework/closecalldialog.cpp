@@ -16,7 +16,6 @@
 #include <QTextCursor>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <optional>
 
 #include "framework/callroutines.h"
 #include "framework/databinding/memolimit.h"
@@ -365,8 +364,7 @@ void TCloseCall::WriteClose() {
                           (emailOption_ == QLatin1String("O") && CBEmail->isChecked());
 
     // All or nothing; inside the caller's transaction when one is open.
-    std::optional<TTransaction> transaction;
-    if (!db_.InTransaction()) transaction.emplace(db_);
+    TTransaction transaction(db_, TTransaction::kJoinOpen);
 
     {
         // Only an open call is closed, so a second close never charges twice.
@@ -424,5 +422,5 @@ void TCloseCall::WriteClose() {
         s.ParamByName(QStringLiteral("resolution")) = Edit2->text().trimmed();
         s.Execute();
     }
-    if (transaction) transaction->Commit();
+    transaction.Commit();
 }

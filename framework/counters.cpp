@@ -13,32 +13,21 @@ qint64 TakeCounter(THdbc& db, const TSqlDialect& dialect, const QString& column)
     if (!plain.match(column).hasMatch())
         throw EDatabaseUsage(QStringLiteral("Invalid counter name"));
     const TSqlDialect::CounterSql sql = dialect.TakeCounter(QStringLiteral("qxcontrl"), column);
-    const bool own = !db.InTransaction();
-    if (own) db.StartTransact();
-    try {
-        THstmt st(db);
-        st.SetSQL(sql.update);
-        st.Execute();
-        if (st.RowCount() == 0) throw EOdbcError(QStringLiteral("The settings row is missing"));
-        if (!sql.read.isEmpty()) {
-            st.Close();
-            st.SetSQL(sql.read);
-            st.Execute();
-        }
-        if (!st.Fetch()) throw EOdbcError(QStringLiteral("The settings row is missing"));
-        const qint64 value = st.Column(0).toLongLong();
+    TTransaction transaction(db, TTransaction::kJoinOpen);
+    THstmt st(db);
+    st.SetSQL(sql.update);
+    st.Execute();
+    if (st.RowCount() == 0) throw EOdbcError(QStringLiteral("The settings row is missing"));
+    if (!sql.read.isEmpty()) {
         st.Close();
-        if (own) db.Commit();
-        return value;
-    } catch (...) {
-        if (own) {
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
+        st.SetSQL(sql.read);
+        st.Execute();
     }
+    if (!st.Fetch()) throw EOdbcError(QStringLiteral("The settings row is missing"));
+    const qint64 value = st.Column(0).toLongLong();
+    st.Close();
+    transaction.Commit();
+    return value;
 }
 
 void InsertWithNextNumber(THdbc& db, const QString& maxSql, const QVariantMap& params,

@@ -329,9 +329,7 @@ void TIncomingMail::GetUserfromEmail(const QString& address) {
             return;
         }
     }
-    const bool own = !db.InTransaction();
-    std::unique_ptr<TTransaction> t;
-    if (own) t = std::make_unique<TTransaction>(db);
+    TTransaction transaction(db, TTransaction::kJoinOpen);
     if (!Exists(db, QStringLiteral("select code from qxclient where code = :c"),
                 {{QStringLiteral("c"), kUnknown}})) {
         THstmt s(db);
@@ -383,7 +381,7 @@ void TIncomingMail::GetUserfromEmail(const QString& address) {
             if (!e.IsIntegrityViolation() || attempt + 1 >= kNumberTries) throw;
         }
     }
-    if (t) t->Commit();
+    transaction.Commit();
     ContactCode = code;
     ClientCode = kUnknown;
     DepartmentCode = kUnknown;

@@ -199,10 +199,7 @@ TDataModuleBase* Tmainscreen::DataModule() { return data_.get(); }
 void Tmainscreen::CheckIndex(const QString& dataSource, const QString& userName,
                              const QString& password,
                              const std::function<void(const QString&)>& status) {
-    TCheckIndex check;
-    check.ShowStatus = status;
-    check.ConnectString = ConnectStringOverride;
-    check.CheckIndex(dataSource, userName, password);
+    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
 }
 
 void Tmainscreen::InstallUnattendedSink() {

@@ -175,10 +175,7 @@ TDataModuleBase* TMainScreen::DataModule() { return Data; }
 void TMainScreen::CheckIndex(const QString& dataSource, const QString& userName,
                              const QString& password,
                              const std::function<void(const QString&)>& status) {
-    TCheckIndex check;
-    check.ShowStatus = status;
-    check.ConnectString = ConnectStringOverride;
-    check.CheckIndex(dataSource, userName, password);
+    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
 }
 
 void TMainScreen::showEvent(QShowEvent* event) {

@@ -59,25 +59,11 @@ QString Take(THdbc& db, const QString& user, const QString& table, const QString
 }  // namespace
 
 void LockRecord(THdbc& db, const QString& userCode, const QString& table, const QString& key) {
-    const bool own = !db.InTransaction();
-    if (own) db.StartTransact();
     QString holder;
-    try {
+    {
+        TTransaction transaction(db, TTransaction::kJoinOpen);
         holder = Take(db, userCode, table, key);
-        if (own) {
-            if (holder.isEmpty())
-                db.Commit();
-            else
-                db.Rollback();
-        }
-    } catch (...) {
-        if (own) {
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
+        if (holder.isEmpty()) transaction.Commit();  // refused: nothing of it stays
     }
     if (!holder.isEmpty())
         throw TRecordRuleError(QStringLiteral("User ") + holder +

@@ -348,21 +348,14 @@ void TNavigatorRecordRules::DeleteRecord() {
     const TDictionary* dict = DoRefCheckOnDelete ? &Dictionary() : nullptr;
 
     THdbc& db = *d.Hdbc();
-    const bool own = !db.InTransaction();
-    if (own) db.StartTransact();
     bool removed = false;
     try {
+        TTransaction transaction(db, TTransaction::kJoinOpen);
         if (dict) TDeleteCascade(db, *dict).DeleteDetailRows(table, row);
         d.Delete();
         removed = true;
-        if (own) db.Commit();
+        transaction.Commit();
     } catch (...) {
-        if (own) {
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-        }
         if (removed) {
             try {
                 d.Refresh();  // the row is back

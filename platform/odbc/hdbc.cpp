@@ -55,13 +55,15 @@ THdbc::~THdbc() {
 void THdbc::Connect() {
     if (d->connected) return;
     SQLHENV env = SharedEnv();
-    if (d->dbc == SQL_NULL_HDBC) Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &d->dbc), SQL_HANDLE_ENV, env, "SQLAllocHandle");
+    if (d->dbc == SQL_NULL_HDBC)
+        Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &d->dbc), SQL_HANDLE_ENV, env, "SQLAllocHandle");
     if (LoginTimeout > 0)
         SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeout)), 0);
     QString cs = ConnectString;
     if (cs.isEmpty()) {
-        if (DataSource.isEmpty()) throw EOdbcError(QStringLiteral("No data source name given"), QStringLiteral("IM002"));
+        if (DataSource.isEmpty())
+            throw EOdbcError(QStringLiteral("No data source name given"), QStringLiteral("IM002"));
         cs = QStringLiteral("DSN=") + BraceValue(DataSource);
     }
     if (!UserName.isEmpty() && !cs.contains(QLatin1String("UID="), Qt::CaseInsensitive))
@@ -73,8 +75,8 @@ void THdbc::Connect() {
     // never kept or shown.
     SQLCHAR out[2048];
     SQLSMALLINT outLen = 0;
-    SQLRETURN rc = SQLDriverConnect(d->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
-                                    SQL_NTS, out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnect(d->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
+                                    out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         try {
             odbcdiag::Throw(SQL_HANDLE_DBC, d->dbc, "Connect");
@@ -112,7 +114,8 @@ QString THdbc::GetInfoString(unsigned short infoType) const {
     if (!d->connected) throw EDatabaseUsage(QStringLiteral("The connection is not open"));
     char buf[1024] = {0};
     SQLSMALLINT len = 0;
-    Check(SQLGetInfo(d->dbc, infoType, buf, sizeof buf, &len), SQL_HANDLE_DBC, d->dbc, "SQLGetInfo");
+    Check(SQLGetInfo(d->dbc, infoType, buf, sizeof buf, &len), SQL_HANDLE_DBC, d->dbc,
+          "SQLGetInfo");
     return QString::fromUtf8(buf);
 }
 
@@ -142,7 +145,8 @@ void THdbc::Commit() {
         ExecSQL(QStringLiteral("COMMIT"));
     } else {
         Check(SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_COMMIT), SQL_HANDLE_DBC, d->dbc, "Commit");
-        SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     }
     d->inTransaction = false;
 }
@@ -154,7 +158,8 @@ void THdbc::Rollback() {
         ExecSQL(QStringLiteral("ROLLBACK"));
     } else {
         SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_ROLLBACK);
-        SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         Check(rc, SQL_HANDLE_DBC, d->dbc, "Rollback");
     }
 }
@@ -188,10 +193,13 @@ void THdbc::ExecSQL(const QString& sql) {
 void* THdbc::EnvHandle() const { return SharedEnv(); }
 void* THdbc::Handle() const { return d->dbc; }
 
-TTransaction::TTransaction(THdbc& db) : db_(db) { db_.StartTransact(); }
+TTransaction::TTransaction(THdbc& db, Mode mode) : db_(db) {
+    own_ = !(mode == kJoinOpen && db_.InTransaction());
+    if (own_) db_.StartTransact();
+}
 
 TTransaction::~TTransaction() {
-    if (!done_) {
+    if (own_ && !done_) {
         try {
             db_.Rollback();
         } catch (...) {
@@ -200,6 +208,11 @@ TTransaction::~TTransaction() {
 }
 
 void TTransaction::Commit() {
-    db_.Commit();
+    if (own_ && !done_) db_.Commit();
+    done_ = true;
+}
+
+void TTransaction::Rollback() {
+    if (own_ && !done_) db_.Rollback();
     done_ = true;
 }

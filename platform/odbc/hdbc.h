@@ -55,14 +55,24 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Rolls back in its destructor unless Commit() was called.
+// Rolls back in its destructor unless Commit() was called. With kJoinOpen a
+// transaction the caller already runs is joined instead: then Commit and the
+// destructor leave it to the caller, and the work commits or rolls back with
+// the caller's.
+//
+//   TTransaction t(db, TTransaction::kJoinOpen);
+//   ... ; t.Commit();
 class TTransaction {
 public:
-    explicit TTransaction(THdbc& db);
+    enum Mode { kStartNew, kJoinOpen };
+    explicit TTransaction(THdbc& db, Mode mode = kStartNew);
     ~TTransaction();
     void Commit();
+    void Rollback();  // gives up now; nothing when joined
+    bool Own() const { return own_; }
 
 private:
     THdbc& db_;
+    bool own_ = true;
     bool done_ = false;
 };
