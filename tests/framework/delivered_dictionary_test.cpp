@@ -61,7 +61,9 @@ TEST(DeliveredDictionary, DescribesEveryTableAndIsConsistent) {
                 EXPECT_GE(f.field_len, 1);
                 EXPECT_LE(f.field_len, 254);
             }
-            if (f.field_type == "N") EXPECT_LT(f.field_dec, f.field_len);
+            if (f.field_type == "N") {
+                EXPECT_LT(f.field_dec, f.field_len);
+            }
         } else {
             EXPECT_FALSE(f.alias_sql.isEmpty());
         }
@@ -134,7 +136,9 @@ TEST_P(DeliveredDatabase, TablesAreCreatedAsTheDictionarySays) {
             } else if (f.field_type == "M") {
                 EXPECT_TRUE(c.sqlType == SQL_LONGVARCHAR || c.sqlType == SQL_WLONGVARCHAR);
             }
-            if (f.allowblank == "F") EXPECT_FALSE(c.nullable);
+            if (f.allowblank == "F") {
+                EXPECT_FALSE(c.nullable);
+            }
         }
         const QList<TSchemaIndex> indexes = schema.Indexes(t.code);
         for (const TDictIndex& want : dict.Indexes(t.code)) {

@@ -145,7 +145,9 @@ TEST_P(OdbcTest, LocateHonoursCaseAndPartialOptions) {
         ds.First();
         const bool found = ds.Locate(c.field, c.value, c.options);
         EXPECT_EQ(found, c.found != nullptr) << c.field << " " << c.value.toString().toStdString();
-        if (found && c.found) EXPECT_EQ(ds.FieldByName("code").AsString(), c.found);
+        if (found && c.found) {
+            EXPECT_EQ(ds.FieldByName("code").AsString(), c.found);
+        }
     }
     EXPECT_TRUE(ds.Locate("code;qty", {QStringLiteral("ABD"), 7}, TOEDataSet::loCaseInsensitive));
     EXPECT_THROW(ds.Locate("nosuch", 1), EDatabaseUsage);
