@@ -76,6 +76,12 @@ void THstmt::SetSQL(const QString& sql) {
     d->parsedValid = true;
 }
 
+void THstmt::SetRawSQL(const QString& text) {
+    SetSQL(QString());  // closes the cursor and drops every parameter
+    sql_ = text;
+    d->parsed.text = text;
+}
+
 QStringList THstmt::ParamNames() const { return d->names; }
 
 QVariant& THstmt::ParamByName(const QString& name) {

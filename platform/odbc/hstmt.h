@@ -42,6 +42,10 @@ public:
     THstmt& operator=(const THstmt&) = delete;
 
     void SetSQL(const QString& sql);
+    // Sends `text` exactly as written: no ":name" parameters and no "::"
+    // rewriting (an SQL worksheet, where "select 1::int" must reach the
+    // server unchanged). Such a statement takes no parameters.
+    void SetRawSQL(const QString& text);
     QString SQL() const { return sql_; }
 
     // Parameters. Names are matched case-insensitively. Values keep their
