@@ -25,12 +25,18 @@ public:
         // literal first, then % and _ become * and ?.
         QString glob;
         for (QChar c : pattern) {
-            if (c == QLatin1Char('*')) glob += QStringLiteral("[*]");
-            else if (c == QLatin1Char('?')) glob += QStringLiteral("[?]");
-            else if (c == QLatin1Char('[')) glob += QStringLiteral("[[]");
-            else if (c == QLatin1Char('%')) glob += QLatin1Char('*');
-            else if (c == QLatin1Char('_')) glob += QLatin1Char('?');
-            else glob += c;
+            if (c == QLatin1Char('*'))
+                glob += QStringLiteral("[*]");
+            else if (c == QLatin1Char('?'))
+                glob += QStringLiteral("[?]");
+            else if (c == QLatin1Char('['))
+                glob += QStringLiteral("[[]");
+            else if (c == QLatin1Char('%'))
+                glob += QLatin1Char('*');
+            else if (c == QLatin1Char('_'))
+                glob += QLatin1Char('?');
+            else
+                glob += c;
         }
         return QStringLiteral("(%1 GLOB '%2')").arg(field, glob);
     }
@@ -50,6 +56,15 @@ public:
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
         return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1").arg(table, column),
                 QStringLiteral("select %2 from %1").arg(table, column)};
+    }
+    // The connection refuses every write while query_only is on; the
+    // engine's result code for that is 8 (read-only).
+    ReadOnlySql ReadOnly() const override {
+        ReadOnlySql r;
+        r.begin = QStringLiteral("PRAGMA query_only = ON");
+        r.end = QStringLiteral("PRAGMA query_only = OFF");
+        r.refusedNative = 8;
+        return r;
     }
 };
 
@@ -76,15 +91,26 @@ public:
     QString ColumnType(const QString& t, int len, int dec) const override {
         const QString l = t.trimmed().toUpper();
         if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
-        if (l == QLatin1String("N")) return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
+        if (l == QLatin1String("N"))
+            return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
         if (l == QLatin1String("D")) return QStringLiteral("TIMESTAMP");
         if (l == QLatin1String("M")) return QStringLiteral("TEXT");
         if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
         return QString();
     }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
-        return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1 returning %2").arg(table, column),
+        return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1 returning %2")
+                    .arg(table, column),
                 QString()};
+    }
+    // A read-only transaction: writes, nextval() and functions that write
+    // fail with SQLSTATE 25006.
+    ReadOnlySql ReadOnly() const override {
+        ReadOnlySql r;
+        r.inTransaction = true;
+        r.begin = QStringLiteral("SET TRANSACTION READ ONLY");
+        r.refusedState = QStringLiteral("25006");
+        return r;
     }
 };
 
@@ -111,7 +137,8 @@ public:
     QString ColumnType(const QString& t, int len, int dec) const override {
         const QString l = t.trimmed().toUpper();
         if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
-        if (l == QLatin1String("N")) return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
+        if (l == QLatin1String("N"))
+            return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
         if (l == QLatin1String("D")) return QStringLiteral("DATETIME");
         if (l == QLatin1String("M")) return QStringLiteral("TEXT");
         if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
@@ -123,8 +150,16 @@ public:
         return QLatin1Char('[') + n + QLatin1Char(']');
     }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
-        return {QStringLiteral("update %1 set %2 = isnull(%2, 0) + 1 output inserted.%2").arg(table, column),
+        return {QStringLiteral("update %1 set %2 = isnull(%2, 0) + 1 output inserted.%2")
+                    .arg(table, column),
                 QString()};
+    }
+    // No read-only transaction here: the statement runs in a transaction
+    // that is rolled back, so whatever it changed is undone.
+    ReadOnlySql ReadOnly() const override {
+        ReadOnlySql r;
+        r.inTransaction = true;
+        return r;
     }
 };
 

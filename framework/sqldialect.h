@@ -38,8 +38,8 @@ public:
     // Column type for a dictionary type letter (C, N, D, M, L).
     virtual QString ColumnType(const QString& typeLetter, int length, int decimals) const = 0;
     virtual QString QuoteIdentifier(const QString& name) const;
-    QString CreateIndex(const QString& indexName, const QString& table,
-                        const QStringList& columns, bool unique) const;
+    QString CreateIndex(const QString& indexName, const QString& table, const QStringList& columns,
+                        bool unique) const;
 
     // Statements that take a settings-row counter atomically: the update (with
     // RETURNING where the driver gives a result set) and, where it does not, a
@@ -49,4 +49,18 @@ public:
         QString read;  // empty when update returns the new value
     };
     virtual CounterSql TakeCounter(const QString& table, const QString& column) const = 0;
+
+    // How a statement is run so that it cannot change data. With
+    // inTransaction it runs in a transaction of its own that is always
+    // rolled back; `begin` runs first (inside that transaction) and `end`
+    // last, after an error too. A statement the guard stopped fails with
+    // SQLSTATE refusedState or native error refusedNative (whichever is set).
+    struct ReadOnlySql {
+        bool inTransaction = false;
+        QString begin;
+        QString end;
+        QString refusedState;
+        int refusedNative = 0;
+    };
+    virtual ReadOnlySql ReadOnly() const = 0;
 };
