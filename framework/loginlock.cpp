@@ -138,6 +138,20 @@ bool TryAdvisoryLock(THdbc& db, qint64 number) {
                              .arg(number)) == 1;
 }
 
+// Whether any session of this database holds the login lock's advisory
+// lock. Looking takes no lock, so a test never has one to give back (and
+// never keeps one when giving it back fails), and two programs testing the
+// same lock at once do not see each other's test as its holder.
+bool AdvisoryLockHeld(THdbc& db, qint64 number) {
+    return SelectInt(db, QStringLiteral("select count(*) from pg_catalog.pg_locks l "
+                                        "join pg_catalog.pg_database d on d.oid = l.database "
+                                        "where d.datname = pg_catalog.current_database() "
+                                        "and l.locktype = 'advisory' and l.granted "
+                                        "and l.classid = %1 and l.objid = %2 and l.objsubid = 2")
+                             .arg(TLoginLock::kAdvisoryClass)
+                             .arg(number)) > 0;
+}
+
 void AdvisoryUnlock(THdbc& db, qint64 number) {
     SelectInt(db, QStringLiteral("select case when pg_advisory_unlock(%1, %2) then 1 else 0 end")
                       .arg(TLoginLock::kAdvisoryClass)
@@ -202,9 +216,7 @@ bool LoginLockIsFree(const QString& lockSpec, bool closeOwnFirst, THdbc& db) {
             // A session may take its own advisory lock again: ours are known.
             if (HeldByThisProgram(spec, db)) return false;
             try {
-                if (!TryAdvisoryLock(db, spec.toLongLong())) return false;
-                AdvisoryUnlock(db, spec.toLongLong());
-                return true;
+                return !AdvisoryLockHeld(db, spec.toLongLong());
             } catch (const std::exception&) {
                 return false;
             }

@@ -13,26 +13,12 @@ TData::TData(const TLoginState& login)
       TDDFields(&Hdbc1),
       TDDFields2(&Hdbc1),
       TSystemParams(&Hdbc1),
+      SystemParams(&TSystemParams),
+      Users(&TUsers),
       login_(login) {
-    // A new user joins every group marked for new users. The memberships are
-    // written once the user row exists, so a refused user leaves none behind.
-    TUsers.BeforePost = [this](TOEDataSet& users) { insertingUser_ = users.GetState() == TOEDataSet::dsInsert; };
-    TUsers.AfterPost = [this](TOEDataSet& users) {
-        if (!insertingUser_) return;
-        insertingUser_ = false;
-        const QString code = users.FieldByName(QStringLiteral("code")).AsString();
-        OChkTable.Close();
-        OChkTable.SetSQL(QStringLiteral("select code from qx_grps where newdefault = 'T'"));
-        OChkTable.Open();
-        THstmt insert(Hdbc1);
-        insert.SetSQL(QStringLiteral("insert into qxgrpusr (grpcode, usrcode) values (:grp, :usr)"));
-        for (OChkTable.First(); !OChkTable.Eof(); OChkTable.Next()) {
-            insert.ParamByName(QStringLiteral("grp")) = OChkTable.Fields(0).AsString();
-            insert.ParamByName(QStringLiteral("usr")) = code;
-            insert.Execute();
-        }
-        OChkTable.Close();
-    };
+    TUsers.AfterInsert = [this](TOEDataSet&) { TUsersAfterInsert(); };
+    TUsers.BeforePost = [this](TOEDataSet&) { TUsersBeforePost(); };
+    TUsers.PostInTransaction = true;
 }
 
 void TData::AfterConnect() {
@@ -44,17 +30,42 @@ void TData::AfterConnect() {
     TDDFields2.SetSQL(QStringLiteral("select * from qxddflds"));
     TDDFields2.Open();
     TSystemParams.SetSQL(QStringLiteral("select * from qxcontrl"));
-    TSystemParams.Open();
+    TSystemParams.SetSingleRowTarget(QStringLiteral("qxcontrl"));
+    SystemParams.Open();
+    Users.Notify();
 }
 
 void TData::ReopenSystemParams() {
-    TSystemParams.Close();
-    TSystemParams.Open();
+    SystemParams.Close();
+    SystemParams.Open();
+}
+
+void TData::TUsersAfterInsert() {
+    TUsers.FieldByName(QStringLiteral("fullname")).SetAsString(QStringLiteral(""));
+}
+
+void TData::TUsersBeforePost() {
+    if (TUsers.GetState() != TOEDataSet::dsInsert) return;
+    const QString code = TUsers.FieldByName(QStringLiteral("code")).AsString();
+    OChkTable.Close();
+    OChkTable.SetSQL(QStringLiteral("select code from qx_grps where newdefault = 'T'"));
+    OChkTable.Open();
+    THstmt insert(Hdbc1);
+    insert.SetSQL(QStringLiteral("insert into qxgrpusr (grpcode, usrcode) values (:grp, :usr)"));
+    for (OChkTable.First(); !OChkTable.Eof(); OChkTable.Next()) {
+        // An empty code is written as NULL.
+        const QString group = OChkTable.Fields(0).AsString();
+        insert.ParamByName(QStringLiteral("grp")) = group.isEmpty() ? QVariant() : QVariant(group);
+        insert.ParamByName(QStringLiteral("usr")) = code.isEmpty() ? QVariant() : QVariant(code);
+        insert.Execute();
+    }
+    OChkTable.Close();
 }
 
 void TData::LogEvent(const QString& text) {
     THstmt s(Hdbc1);
-    s.SetSQL(QStringLiteral("insert into qxsyslog (lgdatetime, lguser, lgevent) values (%1, :user, :text)")
+    s.SetSQL(QStringLiteral(
+                 "insert into qxsyslog (lgdatetime, lguser, lgevent) values (%1, :user, :text)")
                  .arg(SqlTimestampLiteral(QDateTime::currentDateTime())));
     s.ParamByName(QStringLiteral("user")) = login_.UserCode;
     s.ParamByName(QStringLiteral("text")) = text;
@@ -63,7 +74,8 @@ void TData::LogEvent(const QString& text) {
 
 void TData::AuditEvent(const QString& eventId, const QString& text) {
     OChkTable2.Close();
-    OChkTable2.SetSQL(QStringLiteral("select recaudit from qxsysact where id = :id and recaudit = 'T'"));
+    OChkTable2.SetSQL(
+        QStringLiteral("select recaudit from qxsysact where id = :id and recaudit = 'T'"));
     OChkTable2.ParamByName(QStringLiteral("id")) = eventId;
     OChkTable2.Open();
     const bool audited = !OChkTable2.IsEmpty();
@@ -72,7 +84,8 @@ void TData::AuditEvent(const QString& eventId, const QString& text) {
 }
 
 double TData::NextSerialNo(const QString& columnName) {
-    return static_cast<double>(TakeCounter(Hdbc1, TSqlDialect::ForKind(DatabaseKind()), columnName.toLower()));
+    return static_cast<double>(
+        TakeCounter(Hdbc1, TSqlDialect::ForKind(DatabaseKind()), columnName.toLower()));
 }
 
 void TData::UnLockObj(const QString& objectId, const QString& objectKey) {
@@ -80,8 +93,9 @@ void TData::UnLockObj(const QString& objectId, const QString& objectKey) {
     if (objectId.isEmpty()) {
         s.SetSQL(QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user"));
     } else {
-        s.SetSQL(QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user AND "
-                                "CUROBJID = :obj AND CUROBJKEY = :key"));
+        s.SetSQL(
+            QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user AND "
+                           "CUROBJID = :obj AND CUROBJKEY = :key"));
         s.ParamByName(QStringLiteral("obj")) = objectId;
         s.ParamByName(QStringLiteral("key")) = objectKey;
     }
@@ -96,7 +110,8 @@ void TData::RefreshChildTable(TOEDataSet& master, TOEDataSet& child, const QStri
         child.Close();
         return;
     }
-    const bool text = f.DataKind() == odbcvalue::Kind::String || f.DataKind() == odbcvalue::Kind::Memo;
+    const bool text =
+        f.DataKind() == odbcvalue::Kind::String || f.DataKind() == odbcvalue::Kind::Memo;
     child.Close();
     child.ParamByName(paramName) = text ? QVariant(f.AsString()) : QVariant(f.AsFloat());
     child.Open();
@@ -107,15 +122,20 @@ void TData::GetFieldVal(const QString& sql, const QString& kind, QVariant& resul
                         const QVariantMap& params) {
     OChkTable.Close();
     OChkTable.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) OChkTable.ParamByName(it.key()) = it.value();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        OChkTable.ParamByName(it.key()) = it.value();
     OChkTable.Open();
     if (!OChkTable.IsEmpty() && OChkTable.FieldCount() > 0) {
         TField& f = OChkTable.Fields(0);
         const QString k = kind.toLower();
-        if (k == QLatin1String("string")) result = f.AsString();
-        else if (k == QLatin1String("integer")) result = f.AsInteger();
-        else if (k == QLatin1String("datetime")) result = f.AsDateTime();
-        else if (k == QLatin1String("float")) result = f.AsFloat();
+        if (k == QLatin1String("string"))
+            result = f.AsString();
+        else if (k == QLatin1String("integer"))
+            result = f.AsInteger();
+        else if (k == QLatin1String("datetime"))
+            result = f.AsDateTime();
+        else if (k == QLatin1String("float"))
+            result = f.AsFloat();
     }
     OChkTable.Close();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "framework/databinding/datasource.h"
 #include "framework/datamodulebase.h"
 #include "framework/loginstate.h"
 
@@ -20,7 +21,9 @@ public:
     TOEDataSet TDDTables;
     TOEDataSet TDDFields;
     TOEDataSet TDDFields2;
-    TOEDataSet TSystemParams;
+    TOEDataSet TSystemParams;  // the settings row, editable
+    TDataSource SystemParams;  // of TSystemParams: the options windows bind to it
+    TDataSource Users;         // of TUsers: the users window binds to it
 
     // One qxsyslog line with the current time and user.
     void LogEvent(const QString& text);
@@ -41,13 +44,18 @@ public:
                      const QVariantMap& params = QVariantMap());
     void DoSQL(const QString& sql);
 
-    // Re-reads the settings row.
+    // Re-reads the settings row; a change not yet posted is dropped.
     void ReopenSystemParams();
+
+    // A new user row starts with an empty full name.
+    void TUsersAfterInsert();
+    // A new user joins every group marked for new users; the memberships
+    // commit with the user row, so a refused user leaves none behind.
+    void TUsersBeforePost();
 
 protected:
     void AfterConnect() override;
 
 private:
     const TLoginState& login_;
-    bool insertingUser_ = false;
 };

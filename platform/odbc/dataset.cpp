@@ -1,6 +1,7 @@
 #include "platform/odbc/dataset.h"
 
 #include <QDateTime>
+#include <optional>
 
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -297,7 +298,13 @@ void TOEDataSet::SetCurrentValue(int index, const QVariant& value) {
 void TOEDataSet::SetUpdateTarget(const QString& table, const QStringList& keyColumns) {
     table_ = table;
     keys_ = keyColumns;
+    singleRow_ = false;
     targetColumns_.clear();
+}
+
+void TOEDataSet::SetSingleRowTarget(const QString& table) {
+    SetUpdateTarget(table, {});
+    singleRow_ = true;
 }
 
 QStringList TOEDataSet::TargetColumns() {
@@ -315,6 +322,7 @@ void TOEDataSet::Insert() {
     editBuf_ = QVector<QVariant>(FieldCount());
     changed_ = QVector<bool>(FieldCount(), false);
     state_ = dsInsert;
+    if (AfterInsert) AfterInsert(*this);
 }
 
 void TOEDataSet::Edit() {
@@ -341,6 +349,7 @@ void TOEDataSet::Cancel() {
 }
 
 QString TOEDataSet::KeyCondition(const QVector<QVariant>& row, QVariantList& args) const {
+    if (singleRow_) return QString();
     if (keys_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The update target has no key columns"));
     QStringList parts;
     for (const QString& k : keys_) {
@@ -358,6 +367,8 @@ QString TOEDataSet::KeyCondition(const QVector<QVariant>& row, QVariantList& arg
 
 void TOEDataSet::Post() {
     if (state_ != dsEdit && state_ != dsInsert) return;
+    std::optional<TTransaction> transaction;
+    if (PostInTransaction) transaction.emplace(*db_, TTransaction::kJoinOpen);
     if (BeforePost) BeforePost(*this);
     const QStringList columns = TargetColumns();
     auto writable = [&](int i) {
@@ -378,6 +389,7 @@ void TOEDataSet::Post() {
                       .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
         st.Execute();
+        if (transaction) transaction->Commit();
         rows_.push_back(editBuf_);
         cur_ = RecordCount() - 1;
     } else {
@@ -389,13 +401,15 @@ void TOEDataSet::Post() {
         }
         if (!sets.isEmpty()) {
             const QString where = KeyCondition(rows_[cur_], args);
-            st.SetSQL(QStringLiteral("update %1 set %2 where %3")
-                          .arg(table_, sets.join(QStringLiteral(", ")), where));
+            st.SetSQL(QStringLiteral("update %1 set %2%3")
+                          .arg(table_, sets.join(QStringLiteral(", ")),
+                               where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
             for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
             st.Execute();
             if (st.RowCount() == 0)
                 throw EOdbcError(QStringLiteral("The record was changed or deleted by another user"));
         }
+        if (transaction) transaction->Commit();
         rows_[cur_] = editBuf_;
     }
     editBuf_.clear();
@@ -408,6 +422,8 @@ void TOEDataSet::Post() {
 void TOEDataSet::Delete() {
     CheckActive();
     if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
+    if (singleRow_ && state_ != dsInsert)
+        throw EDatabaseUsage(QStringLiteral("The only row of %1 cannot be deleted").arg(table_));
     if (state_ == dsInsert) {
         Cancel();
         return;

@@ -73,6 +73,9 @@ public:
 
     // Writing. Without an update target the data set is read-only.
     void SetUpdateTarget(const QString& table, const QStringList& keyColumns);
+    // A table that holds exactly one row (the settings row): the row is
+    // written without a key and is never deleted.
+    void SetSingleRowTarget(const QString& table);
     QString UpdateTable() const { return table_; }
     QStringList KeyColumns() const { return keys_; }
     void Insert();
@@ -86,6 +89,11 @@ public:
     // Called before the row is written (may throw to refuse) and after.
     std::function<void(TOEDataSet&)> BeforePost;
     std::function<void(TOEDataSet&)> AfterPost;
+    // Called once a new row has been started.
+    std::function<void(TOEDataSet&)> AfterInsert;
+    // What BeforePost writes and the row itself commit or roll back
+    // together (inside a transaction the caller runs, with the caller's).
+    bool PostInTransaction = false;
 
     // Used by TField.
     QVariant CurrentValue(int index) const;
@@ -113,5 +121,6 @@ private:
     int insertAt_ = -1;
     QString table_;
     QStringList keys_;
+    bool singleRow_ = false;
     QStringList targetColumns_;
 };

@@ -60,6 +60,13 @@ void WhenDialogShows(std::function<void(TCloseCall*)> step) {
     poll->start();
 }
 
+// Whether `control` is the dialog's focus: the widget that has the keyboard
+// while the dialog is the active window (or will have it once it is).
+bool HasFocus(QWidget* dialog, QWidget* control) {
+    QWidget* focus = dialog->focusWidget();
+    return focus && (focus == control || control->isAncestorOf(focus));
+}
+
 const QDateTime kClosed(QDate(2026, 3, 6), QTime(14, 35, 27));
 
 // A data area with one open call 1000 of client ACME, contact BOB, under
@@ -318,22 +325,31 @@ TEST_P(CloseCall, InteractiveCloseChecksItsInputAndAddsWhatTheUserChose) {
         EXPECT_EQ(dialog->Edit2->maxLength(), 10);
         dialog->EditResolution->setPlainText(QString(20000, 'r'));
         EXPECT_EQ(dialog->Memo2->toPlainText().size(), 20000);
-        EXPECT_TRUE(dialog->EditResolution->hasFocus() || !QApplication::focusWidget());
+        // The resolution is where the user starts typing; each refusal
+        // takes the user to the box to correct.
+        EXPECT_TRUE(HasFocus(dialog, dialog->EditResolution));
 
         dialog->EditDateClose->setDate(dialog->EditDateClose->minimumDate());
         EXPECT_EQ(dialog->EditDateClose->text(), "  /  /  ");
         dialog->btCloseCall->click();
+        EXPECT_TRUE(HasFocus(dialog, dialog->EditDateClose));
         dialog->EditDateClose->setDate(QDate(2026, 3, 7));
         dialog->EditTimeClose->setTime(QTime(9, 15));
         dialog->EditResolution->setPlainText("   ");
+        dialog->Edit2->setFocus();
         dialog->btCloseCall->click();
+        EXPECT_TRUE(HasFocus(dialog, dialog->EditResolution));
         dialog->EditResolution->setPlainText("Cleaned the rollers");
         EXPECT_EQ(dialog->Memo2->toPlainText(), "Cleaned the rollers");
         dialog->btCloseCall->click();  // no problem code
+        EXPECT_TRUE(HasFocus(dialog, dialog->Edit1));
         dialog->Edit1->setText(" JAM ");
+        dialog->Edit2->setFocus();
         dialog->btCloseCall->click();  // an existing problem code
+        EXPECT_TRUE(HasFocus(dialog, dialog->Edit1));
         dialog->Edit1->setText("ROLLER");
         dialog->btCloseCall->click();  // no resolution code
+        EXPECT_TRUE(HasFocus(dialog, dialog->Edit2));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(Count("qxaction", "act_co = 'CLOSE'"), 0);
 

@@ -429,6 +429,35 @@ TEST_P(LoginLockTest, AnotherProgramHoldsTheLockUntilItDies) {
     }
 }
 
+// Testing a free lock leaves it free for its user, however the test's
+// clean-up goes: the server's session here cannot unlock anything.
+TEST_P(LoginLockTest, TestingAFreeLockLeavesItToItsUser) {
+    const QString spec = Named(4900);
+    if (Desktop()) {
+        QFile stale(FileOf(spec));  // left over by a program that ended
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    } else {
+        // Found before the system's function on this session's path.
+        db_->ExecSQL("create schema refusing");
+        db_->ExecSQL(
+            "create function refusing.pg_advisory_unlock(integer, integer) returns boolean "
+            "language plpgsql as $$ begin raise exception 'unlock refused'; end $$");
+        db_->ExecSQL("set search_path = refusing, public, pg_catalog");
+        EXPECT_THROW(db_->ExecSQL("select pg_advisory_unlock(1, 1)"), std::exception);
+    }
+    EXPECT_TRUE(LoginLockIsFree(spec, false, *db_));
+    EXPECT_TRUE(LoginLockIsFree(spec, false, *db_)) << "the first test kept the lock";
+
+    // The user logs in on another connection and takes that name.
+    auto user = database_.Connect();
+    if (Desktop()) {
+        ForeignFileLock login(FileOf(spec));
+        EXPECT_TRUE(login.Locked());
+    } else {
+        EXPECT_TRUE(TakeAdvisory(*user, 4900)) << "the tester kept the user's lock";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LoginLockTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

@@ -5,8 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "framework/counters.h"
 #include "framework/dataareas.h"
 #include "framework/passworddigest.h"
+#include "framework/sqldialect.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
@@ -49,7 +51,8 @@ TEST_F(SetupTest, DesktopAreaIsReachableThroughItsDsnAndDataAreaLine) {
     const QString ini = tmp_.filePath("quendata.ini");
     QString out;
     ASSERT_EQ(RunSetup({"--desktop", dir, "--dsn", "QxSetupDemo", "--name", "Demo", "--ini", ini,
-                        "--password-stdin", "--first-call", "5000"},
+                        "--password-stdin", "--first-call", "5000", "--first-cm", "70",
+                        "--first-sla", "300", "--first-request", "4000", "--first-order", "88000"},
                        "pa:ss word\n", &out),
               0)
         << out.toStdString();
@@ -78,13 +81,17 @@ TEST_F(SetupTest, DesktopAreaIsReachableThroughItsDsnAndDataAreaLine) {
     ASSERT_EQ(control.RecordCount(), 1);
     EXPECT_EQ(control.FieldByName("f_callno").AsInteger(), 5000);
     EXPECT_EQ(control.FieldByName("l_callno").AsInteger(), 4999);
+    EXPECT_EQ(control.FieldByName("l_cmno").AsInteger(), 69);
+    EXPECT_EQ(control.FieldByName("l_slano").AsInteger(), 299);
+    EXPECT_EQ(control.FieldByName("l_prno").AsInteger(), 3999);
+    EXPECT_EQ(control.FieldByName("l_pono").AsInteger(), 87999);
     EXPECT_TRUE(control.FieldByName("ostwickpwd").AsString().isEmpty());
     EXPECT_TRUE(control.FieldByName("reps_dir").AsString().endsWith('/'));
     EXPECT_TRUE(control.FieldByName("forms_dir").AsString().endsWith('/'));
 
     // A second area in the same file gets its own line; the same name is refused.
-    EXPECT_NE(RunSetup({"--desktop", tmp_.filePath("other"), "--dsn", "QxSetupOther", "--name", "demo",
-                        "--ini", ini, "--password-stdin"},
+    EXPECT_NE(RunSetup({"--desktop", tmp_.filePath("other"), "--dsn", "QxSetupOther", "--name",
+                        "demo", "--ini", ini, "--password-stdin"},
                        "x\n", &out),
               0);
     EXPECT_TRUE(out.contains("already lists a data area")) << out.toStdString();
@@ -95,8 +102,8 @@ TEST_F(SetupTest, DesktopAreaIsReachableThroughItsDsnAndDataAreaLine) {
 TEST_F(SetupTest, GeneratedPasswordIsShownOnceAndWorks) {
     QString out;
     const QString ini = tmp_.filePath("quendata.ini");
-    ASSERT_EQ(RunSetup({"--desktop", tmp_.filePath("gen"), "--dsn", "QxSetupGen", "--name", "Gen", "--ini",
-                        ini, "--generate-password"},
+    ASSERT_EQ(RunSetup({"--desktop", tmp_.filePath("gen"), "--dsn", "QxSetupGen", "--name", "Gen",
+                        "--ini", ini, "--generate-password"},
                        "", &out),
               0)
         << out.toStdString();
@@ -127,13 +134,44 @@ TEST_F(SetupTest, BadArgumentsChangeNothing) {
         QByteArray input;
         const char* message;
     } cases[] = {
-        {{"--desktop", tmp_.filePath("full"), "--dsn", "QxBad1", "--name", "A", "--ini", ini, "--password-stdin"}, "x\n", "is not empty"},
-        {{"--desktop", tmp_.filePath("a"), "--dsn", "Qx;Bad", "--name", "A", "--ini", ini, "--password-stdin"}, "x\n", "Invalid data source name"},
-        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad2", "--name", "A;B", "--ini", ini, "--password-stdin"}, "x\n", "Invalid data area name"},
-        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad3", "--name", "A", "--ini", ini, "--password-stdin"}, "\n", "must not be empty"},
-        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad4", "--name", "A", "--ini", ini, "--password-stdin", "--data", tmp_.filePath("nodata")}, "x\n", "No delivered dictionary"},
-        {{"--server-dsn", "QxNoSuchDsn", "--name", "S", "--ini", ini, "--password-stdin"}, "x\n", "Cannot reach the data source"},
-        {{"--desktop", tmp_.filePath("a"), "--server-dsn", "X", "--name", "A", "--password-stdin"}, "x\n", "either"},
+        {{"--desktop", tmp_.filePath("full"), "--dsn", "QxBad1", "--name", "A", "--ini", ini,
+          "--password-stdin"},
+         "x\n",
+         "is not empty"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "Qx;Bad", "--name", "A", "--ini", ini,
+          "--password-stdin"},
+         "x\n",
+         "Invalid data source name"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad2", "--name", "A;B", "--ini", ini,
+          "--password-stdin"},
+         "x\n",
+         "Invalid data area name"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad3", "--name", "A", "--ini", ini,
+          "--password-stdin"},
+         "\n",
+         "must not be empty"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad4", "--name", "A", "--ini", ini,
+          "--password-stdin", "--data", tmp_.filePath("nodata")},
+         "x\n",
+         "No delivered dictionary"},
+        {{"--server-dsn", "QxNoSuchDsn", "--name", "S", "--ini", ini, "--password-stdin"},
+         "x\n",
+         "Cannot reach the data source"},
+        {{"--desktop", tmp_.filePath("a"), "--server-dsn", "X", "--name", "A", "--password-stdin"},
+         "x\n",
+         "either"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad5", "--name", "A", "--ini", ini,
+          "--password-stdin", "--first-sla", "0"},
+         "x\n",
+         "--first-sla takes a positive number"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad6", "--name", "A", "--ini", ini,
+          "--password-stdin", "--first-order", "12x"},
+         "x\n",
+         "--first-order takes a positive number"},
+        {{"--desktop", tmp_.filePath("a"), "--dsn", "QxBad7", "--name", "A", "--ini", ini,
+          "--password-stdin", "--first-cm", "-3"},
+         "x\n",
+         "--first-cm takes a positive number"},
     };
     for (const Case& c : cases) {
         QString out;
@@ -143,10 +181,62 @@ TEST_F(SetupTest, BadArgumentsChangeNothing) {
     EXPECT_FALSE(QFile::exists(ini));
     EXPECT_FALSE(QFile::exists(tmp_.filePath("a")));
     EXPECT_EQ(QDir(tmp_.filePath("full")).entryList(QDir::Files), QStringList{"keep.txt"});
-    for (const QString& dsn : TOEAdministrator::DataSourceNames()) EXPECT_FALSE(dsn.startsWith("QxBad"));
+    for (const QString& dsn : TOEAdministrator::DataSourceNames())
+        EXPECT_FALSE(dsn.startsWith("QxBad"));
+}
+
+TEST_F(SetupTest, HelpNamesEveryFirstNumber) {
+    QString out;
+    ASSERT_EQ(RunSetup({"--help"}, "", &out), 0);
+    for (const char* option :
+         {"--first-call", "--first-cm", "--first-sla", "--first-request", "--first-order"})
+        EXPECT_TRUE(out.contains(option)) << option << " in: " << out.toStdString();
 }
 
 class PopulateTest : public ::testing::TestWithParam<Backend> {};
+
+// The settings row holds the number before each first number as the last one
+// issued, so that the counters hand out the creator's first numbers.
+TEST_P(PopulateTest, CountersStartAtTheChosenFirstNumbers) {
+    struct Case {
+        qint64 call, cm, sla, request, order;
+    } cases[] = {
+        {1000, 1, 1, 1, 1},  // the defaults
+        {20000, 500, 7, 1200, 310000},
+    };
+    for (const Case& c : cases) {
+        TestDatabase database(GetParam());
+        auto db = database.Connect();
+        TSetupOptions o;
+        o.dataDir = SourceDataDir();
+        o.adminPassword = QStringLiteral("pw");
+        if (c.call != 1000) {
+            o.firstCallNumber = c.call;
+            o.firstCmNumber = c.cm;
+            o.firstSlaNumber = c.sla;
+            o.firstRequestNumber = c.request;
+            o.firstOrderNumber = c.order;
+        }
+        PopulateDatabase(*db, database.Kind(), o);
+        THstmt s(*db);
+        s.SetSQL(QStringLiteral(
+            "select f_callno, l_callno, l_cmno, l_slano, l_prno, l_pono from qxcontrl"));
+        s.Execute();
+        ASSERT_TRUE(s.Fetch());
+        EXPECT_EQ(s.Column(0).toLongLong(), c.call);
+        EXPECT_EQ(s.Column(1).toLongLong(), c.call - 1);
+        EXPECT_EQ(s.Column(2).toLongLong(), c.cm - 1);
+        EXPECT_EQ(s.Column(3).toLongLong(), c.sla - 1);
+        EXPECT_EQ(s.Column(4).toLongLong(), c.request - 1);
+        EXPECT_EQ(s.Column(5).toLongLong(), c.order - 1);
+        const TSqlDialect& dialect = TSqlDialect::ForKind(database.Kind());
+        EXPECT_EQ(TakeCounter(*db, dialect, "l_callno"), c.call);
+        EXPECT_EQ(TakeCounter(*db, dialect, "l_cmno"), c.cm);
+        EXPECT_EQ(TakeCounter(*db, dialect, "l_slano"), c.sla);
+        EXPECT_EQ(TakeCounter(*db, dialect, "l_prno"), c.request);
+        EXPECT_EQ(TakeCounter(*db, dialect, "l_pono"), c.order);
+    }
+}
 
 TEST_P(PopulateTest, ASecondSetupOnTheSameDatabaseIsRefusedAndChangesNothing) {
     TestDataArea area(GetParam());
@@ -196,7 +286,8 @@ TEST_P(PopulateTest, AFailureHalfWayLeavesNoTables) {
     EXPECT_TRUE(schema.Tables().isEmpty()) << schema.Tables().join(",").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PopulateTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, PopulateTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

@@ -35,11 +35,14 @@ QVariant Typed(const QVariant& raw, const TDictField& f, const QString& where) {
     if (f.field_type == QLatin1String("D")) {
         QDateTime d = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!d.isValid()) d = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid()) Fail(QStringLiteral("%1: '%2' is not a date for %3").arg(where, text, f.code));
+        if (!d.isValid())
+            Fail(QStringLiteral("%1: '%2' is not a date for %3").arg(where, text, f.code));
         return d;
     }
     if (f.field_type == QLatin1String("C") && f.field_len > 0 && text.size() > f.field_len)
-        Fail(QStringLiteral("%1: value of %2 is longer than %3 characters").arg(where, f.code).arg(f.field_len));
+        Fail(QStringLiteral("%1: value of %2 is longer than %3 characters")
+                 .arg(where, f.code)
+                 .arg(f.field_len));
     return text;
 }
 
@@ -47,22 +50,26 @@ void InsertRows(THdbc& db, const TDictionary& dict, const QString& table, const 
                 const QString& source) {
     if (csv.rows.isEmpty()) return;
     const QString code = table.toUpper();
-    if (!dict.Table(code)) Fail(QStringLiteral("%1: no table %2 in the dictionary").arg(source, code));
+    if (!dict.Table(code))
+        Fail(QStringLiteral("%1: no table %2 in the dictionary").arg(source, code));
     QList<const TDictField*> fields;
     QStringList marks;
     for (const QString& column : csv.header) {
         const TDictField* f = dict.Field(code + column.toUpper());
-        if (!f || !f->IsStored()) Fail(QStringLiteral("%1: %2 is not a column of %3").arg(source, column, code));
+        if (!f || !f->IsStored())
+            Fail(QStringLiteral("%1: %2 is not a column of %3").arg(source, column, code));
         fields << f;
         marks << QStringLiteral("?");
     }
     THstmt st(db);
     st.SetSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(table.toLower(), csv.header.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                  .arg(table.toLower(), csv.header.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", "))));
     st.Prepare();
     for (int r = 0; r < csv.rows.size(); ++r) {
         const QString where = QStringLiteral("%1 record %2").arg(source).arg(r + 2);
-        for (int c = 0; c < fields.size(); ++c) st.Param(c) = Typed(csv.rows[r][c], *fields[c], where);
+        for (int c = 0; c < fields.size(); ++c)
+            st.Param(c) = Typed(csv.rows[r][c], *fields[c], where);
         st.Execute();
     }
 }
@@ -75,17 +82,21 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
     auto progress = [&](const QString& s) {
         if (o.progress) o.progress(s);
     };
-    if (o.adminPassword.isEmpty()) Fail(QStringLiteral("The administrator password must not be empty"));
+    if (o.adminPassword.isEmpty())
+        Fail(QStringLiteral("The administrator password must not be empty"));
     const QDir data(o.dataDir);
     if (!data.exists(QStringLiteral("dictionary/qxddtabl.csv")))
         Fail(QStringLiteral("No delivered dictionary in %1").arg(o.dataDir));
-    const TDictionary dict = TDictionary::LoadFromDirectory(data.filePath(QStringLiteral("dictionary")));
+    const TDictionary dict =
+        TDictionary::LoadFromDirectory(data.filePath(QStringLiteral("dictionary")));
     const TSqlDialect& dialect = TSqlDialect::ForKind(kind);
 
     db.Connect();
     TOESchema schema(db);
     for (const QString& t : schema.Tables()) {
-        if (dict.Table(t)) Fail(QStringLiteral("The target database is not empty: it already holds table %1").arg(t.toLower()));
+        if (dict.Table(t))
+            Fail(QStringLiteral("The target database is not empty: it already holds table %1")
+                     .arg(t.toLower()));
     }
 
     TTransaction transaction(db);
@@ -94,9 +105,11 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
         CreateTable(db, dict, t.code, dialect);
     }
     progress(QStringLiteral("Loading the data dictionary"));
-    for (const QString& t : {QStringLiteral("qxddtabl"), QStringLiteral("qxddflds"), QStringLiteral("qxddvari")}) {
+    for (const QString& t :
+         {QStringLiteral("qxddtabl"), QStringLiteral("qxddflds"), QStringLiteral("qxddvari")}) {
         const QString file = data.filePath(QStringLiteral("dictionary/%1.csv").arg(t));
-        if (QFile::exists(file)) InsertRows(db, dict, t, ReadCsvFile(file), QFileInfo(file).fileName());
+        if (QFile::exists(file))
+            InsertRows(db, dict, t, ReadCsvFile(file), QFileInfo(file).fileName());
     }
     const QDir rows(data.filePath(QStringLiteral("rows")));
     for (const QString& name : rows.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
@@ -107,13 +120,20 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
         InsertRows(db, dict, table, ReadCsvFile(rows.filePath(name)), name);
     }
 
-    progress(QStringLiteral("Setting the call counter"));
+    progress(QStringLiteral("Setting the number counters"));
     THstmt st(db);
-    st.SetSQL(QStringLiteral("update qxcontrl set f_callno = :first, l_callno = :last"));
+    st.SetSQL(
+        QStringLiteral("update qxcontrl set f_callno = :first, l_callno = :call, "
+                       "l_cmno = :cm, l_slano = :sla, l_prno = :request, l_pono = :order"));
     st.ParamByName("first") = o.firstCallNumber;
-    st.ParamByName("last") = o.firstCallNumber - 1;
+    st.ParamByName("call") = o.firstCallNumber - 1;
+    st.ParamByName("cm") = o.firstCmNumber - 1;
+    st.ParamByName("sla") = o.firstSlaNumber - 1;
+    st.ParamByName("request") = o.firstRequestNumber - 1;
+    st.ParamByName("order") = o.firstOrderNumber - 1;
     st.Execute();
-    if (st.RowCount() != 1) Fail(QStringLiteral("The delivered rows must hold exactly one settings row"));
+    if (st.RowCount() != 1)
+        Fail(QStringLiteral("The delivered rows must hold exactly one settings row"));
 
     progress(QStringLiteral("Adding the administrator ADMIN"));
     st.SetSQL(QStringLiteral(

@@ -15,7 +15,13 @@ class THdbc;
 struct TSetupOptions {
     QString dataDir;        // holds dictionary/ and rows/
     QString adminPassword;  // the ADMIN user's password (stored as its digest)
+    // The first number of each kind of document; the settings row stores the
+    // number before it as the last one issued.
     qint64 firstCallNumber = 1000;
+    qint64 firstCmNumber = 1;                      // change-management projects
+    qint64 firstSlaNumber = 1;                     // service level agreements
+    qint64 firstRequestNumber = 1;                 // purchase requests
+    qint64 firstOrderNumber = 1;                   // purchase orders
     std::function<void(const QString&)> progress;  // one line per step
 };
 
