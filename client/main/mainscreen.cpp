@@ -386,7 +386,9 @@ void TMainScreen::EditCommand(const char* command) {
     if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
         target = spin->findChild<QLineEdit*>();
-    if (target) QMetaObject::invokeMethod(target, command);
+    // Editors have cut(), copy() and paste(); other controls ignore the command.
+    if (target && target->metaObject()->indexOfMethod(QByteArray(command) + "()") >= 0)
+        QMetaObject::invokeMethod(target, command);
 }
 
 void TMainScreen::ShowAbout() {
