@@ -13,22 +13,13 @@
 
 #include "framework/dataareas.h"
 #include "framework/datamodulebase.h"
+#include "framework/handlererror.h"
 #include "framework/loginhost.h"
 #include "framework/loginlock.h"
 #include "framework/passworddigest.h"
-#include "platform/odbc/errors.h"
 #include "platform/ui/messages.h"
 
 bool TSplashForm::ConnectionMade = false;
-
-namespace {
-
-QString ErrorText(const std::exception& e) {
-    if (auto* odbc = dynamic_cast<const EOdbcError*>(&e)) return odbc->Message();
-    return QString::fromUtf8(e.what());
-}
-
-}  // namespace
 
 TSplashForm::TSplashForm(TLoginHost& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("SplashForm"));

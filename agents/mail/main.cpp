@@ -1,26 +1,20 @@
 // quenmail: the e-mail agent. Started with the data area, user and password
 // on its command line it runs unattended; where no display is available it
 // runs without a window.
-#include <QApplication>
 #include <QStringList>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "agents/mail/mainscreen.h"
+#include "framework/commandline.h"
+#include "framework/guardedapplication.h"
 
 int main(int argc, char** argv) {
-    // The command line as given, before the toolkit takes any options out.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // The password is not left readable in the process list.
-    if (argc == 4) std::memset(argv[3], 0, std::strlen(argv[3]));
-
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
                            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (noDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
+    const QStringList arguments = TakeLoginArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenrix! Email Agent"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quenrix! Email Agent"));
     QApplication::setQuitOnLastWindowClosed(false);

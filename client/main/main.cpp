@@ -1,12 +1,14 @@
 // quenrix: the help-desk client.
-#include <QApplication>
 #include <QScreen>
 
 #include "client/main/mainscreen.h"
 #include "client/main/singleinstance.h"
+#include "framework/commandline.h"
+#include "framework/guardedapplication.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
+    const QStringList arguments = TakeLoginArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenrix!"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quenrix!"));
     TSingleInstance instance;
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     TMainScreen w;
+    w.Arguments = arguments;
     QObject::connect(&instance, &TSingleInstance::Activate, &w, [&w] {
         if (w.isMinimized()) w.showNormal();
         w.raise();

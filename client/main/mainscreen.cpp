@@ -1,12 +1,15 @@
 #include "client/main/mainscreen.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,10 +25,12 @@
 #include "client/main/aboutbox.h"
 #include "client/main/formregistry.h"
 #include "client/main/mainmenu.h"
+#include "client/main/mdiwindows.h"
 #include "client/main/qxdata.h"
 #include "framework/checkindex.h"
 #include "framework/dataareas.h"
 #include "framework/displayformats.h"
+#include "framework/handlererror.h"
 #include "framework/loginlock.h"
 #include "framework/navigator/navigatorhost.h"
 #include "framework/navigator/swdbnavigator.h"
@@ -43,11 +48,6 @@ TData* Data = nullptr;
 namespace {
 
 std::unique_ptr<TData> g_data;
-
-QString ErrorText(const std::exception& e) {
-    if (auto* odbc = dynamic_cast<const EOdbcError*>(&e)) return odbc->Message();
-    return QString::fromUtf8(e.what());
-}
 
 }  // namespace
 
@@ -132,27 +132,14 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
           "miRefreshTaskbar", "miShowTips"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
     if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
-        connect(a, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle"))) {
-        connect(a, &QAction::triggered, this, [this] {
-            if (!Data) return;
-            QVariant accepting;
-            Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
-                              QStringLiteral("string"), accepting,
-                              {{QStringLiteral("code"), UserCode}});
-            const bool now = accepting.toString() == QLatin1String("T");
-            if (!ui::ConfirmOkCancel(now ? QStringLiteral("Make yourself unavailable for calls?")
-                                         : QStringLiteral("Make yourself available for calls?"),
-                                     this))
-                return;
-            THstmt u(Data->Hdbc1);
-            u.SetSQL(QStringLiteral("UPDATE QXUSERS SET ACPTCALLS = :flag WHERE CODE = :code"));
-            u.ParamByName(QStringLiteral("flag")) = now ? QStringLiteral("F") : QStringLiteral("T");
-            u.ParamByName(QStringLiteral("code")) = UserCode;
-            u.Execute();
-            RefreshStatus();
-        });
-    }
+        connect(a, &QAction::triggered, this, [this] { ArrangeIcons(mdi_); });
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle")))
+        connect(a, &QAction::triggered, this, &TMainScreen::miAcceptToggleClick);
+    const std::pair<const char*, const char*> editCommands[] = {
+        {"miCut", "cut"}, {"miCopy", "copy"}, {"miPaste", "paste"}};
+    for (const auto& [item, command] : editCommands)
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(item)))
+            connect(a, &QAction::triggered, this, [this, command] { EditCommand(command); });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
 }
@@ -331,7 +318,23 @@ void TMainScreen::SysAvailTimerTimer() {
     ui::ShowError(message, this);
 }
 
-void TMainScreen::SysShutdownTimerTimer() { close(); }
+void TMainScreen::SysShutdownTimerTimer() {
+    // Nobody is asked: unsaved edits are cancelled, their record locks given
+    // back, and the system log says which windows lost their changes.
+    const QStringList dropped = DropOpenEdits(mdi_);
+    if (Data) {
+        try {
+            for (const QString& title : dropped)
+                Data->LogEvent(QStringLiteral("Unsaved changes dropped by system shutdown: ") +
+                               title);
+            Data->UnLockObj(QString(), QString());
+        } catch (const std::exception& e) {
+            ReportHandlerError(e, this);
+        }
+    }
+    forcedClose_ = true;
+    close();
+}
 
 void TMainScreen::FormClose() {
     if (loggedOut_ || !Data || UserCode.isEmpty()) return;
@@ -342,15 +345,50 @@ void TMainScreen::FormClose() {
         TLoginLock::Release(Data->Hdbc1);
         StoreLockSpec(Data->Hdbc1, UserCode, QString());
     } catch (const std::exception& e) {
-        ui::ShowError(ErrorText(e), this);
+        ReportHandlerError(e, this);
     }
 }
 
 void TMainScreen::closeEvent(QCloseEvent* event) {
+    // Each module window asks about its own unsaved work first; one that
+    // stays open keeps the program open.
+    if (!CloseModuleWindows(mdi_) && !forcedClose_) {
+        event->ignore();
+        return;
+    }
     FormClose();
     SysAvailTimer->stop();
     SysShutdownTimer->stop();
     event->accept();
+}
+
+void TMainScreen::miAcceptToggleClick() {
+    if (!Data) return;
+    QVariant accepting;
+    Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
+                      QStringLiteral("string"), accepting, {{QStringLiteral("code"), UserCode}});
+    const bool now = accepting.toString() == QLatin1String("T");
+    if (!ui::ConfirmOkCancel(now ? QStringLiteral("Make yourself unavailable for calls?")
+                                 : QStringLiteral("Make yourself available for calls?"),
+                             this))
+        return;
+    THstmt u(Data->Hdbc1);
+    u.SetSQL(QStringLiteral("UPDATE QXUSERS SET ACPTCALLS = :flag WHERE CODE = :code"));
+    u.ParamByName(QStringLiteral("flag")) = now ? QStringLiteral("F") : QStringLiteral("T");
+    u.ParamByName(QStringLiteral("code")) = UserCode;
+    u.Execute();
+    RefreshStatus();
+}
+
+void TMainScreen::EditCommand(const char* command) {
+    QWidget* target = QApplication::focusWidget();
+    // Boxes that edit through a line editor of their own pass the command on.
+    if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
+        target = spin->findChild<QLineEdit*>();
+    // Editors have cut(), copy() and paste(); other controls ignore the command.
+    if (target && target->metaObject()->indexOfMethod(QByteArray(command) + "()") >= 0)
+        QMetaObject::invokeMethod(target, command);
 }
 
 void TMainScreen::ShowAbout() {
@@ -472,8 +510,13 @@ bool TMainScreen::ItemAllowed(const QString& itemName) {
 }
 
 void TMainScreen::SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey) {
-    if (!navigator || IsAdmin || !Data) return;
-    const TNavigatorRights r = NavigatorRights(Data->Hdbc1, UserCode, IsAdmin, eventKey);
+    if (!navigator || IsAdmin) return;
+    TNavigatorRights r{false, false, false};  // rights that cannot be read grant nothing
+    try {
+        if (Data) r = NavigatorRights(Data->Hdbc1, UserCode, IsAdmin, eventKey);
+    } catch (const std::exception& e) {
+        ReportHandlerError(e, this);
+    }
     navigator->ApplyRights(r.insert, r.edit, r.remove);
 }
 

@@ -67,6 +67,10 @@ public:
     void SysShutdownTimerTimer();
     void OpenUserLock();
     void RefreshStatus();
+    // "Toggle Availability": asks, then stores the user's acptcalls flipped.
+    void miAcceptToggleClick();
+    // Edit > Cut, Copy and Paste: act on the editor that has the focus.
+    void EditCommand(const char* command);
 
     // Brings the module window `name` to the front, or creates it from the
     // registered class "T" + name. False when it could not be opened (or the
@@ -144,6 +148,7 @@ private:
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
     QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
+    bool forcedClose_ = false;  // the shutdown countdown closes without asking
 };
 
 // The one main window and data module of the program.

@@ -313,6 +313,8 @@ void Tswdbnavigator::Loaded() {
                             rules_.UserHasRight(EventKey + QStringLiteral("ED")),
                             rules_.UserHasRight(EventKey + QStringLiteral("DL")));
         } catch (const std::exception& e) {
+            // Rights that cannot be read grant nothing.
+            if (CheckUserRights) ApplyRights(false, false, false);
             ShowProblem(QString::fromUtf8(e.what()));
         }
     }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QApplication>
@@ -26,6 +25,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/odbcenv.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 namespace {
 
@@ -258,9 +258,97 @@ TEST_P(LoginTest, AnnouncedShutdownClosesTheProgramAfterTheCountdown) {
     EXPECT_FALSE(w->SysAvailTimer->isActive());
     EXPECT_TRUE(w->SysShutdownTimer->isActive());
     EXPECT_EQ(w->SysShutdownTimer->interval(), 5 * 60000);
-    w->SysShutdownTimerTimer();
+    w->show();
+    ASSERT_TRUE(w->isVisible());
+    TimerRunsOut(w->SysShutdownTimer);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(fx.LogLines("User logged out"), 1);
+}
+
+// A second data area listed first, so that the one chosen by the first
+// argument is not the default choice.
+QString TwoAreas(LoginFixture& fx, QTemporaryDir& dir) {
+    QFile in(fx.Ini());
+    in.open(QIODevice::ReadOnly);
+    const QByteArray main = in.readAll();
+    const QString ini = dir.filePath("quendata.ini");
+    QFile out(ini);
+    out.open(QIODevice::WriteOnly);
+    out.write("QxNoSuchDataSource;Other;C2\n" + main);
+    return ini;
+}
+
+TEST_P(LoginTest, OneOrTwoArgumentsShowTheWindowPrefilled) {
+    LoginFixture fx(GetParam());
+    QTemporaryDir dir;
+    const QString ini = TwoAreas(fx, dir);
+    struct Case {
+        QStringList args;
+        const char* user;  // shown in the user box
+    } cases[] = {{{"main"}, ""}, {{"MAIN", "jane"}, "jane"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        ui::ScriptedAnswerer answers;
+        auto w = fx.Screen(c.args);
+        w->DataAreaFile = ini;
+        bool dataAreaHidden = false;
+        QString user, password;
+        QString focus;
+        WhenLoginShows([&](TSplashForm* form) {
+            dataAreaHidden = !form->cbDataEnv->isVisible() && !form->LbDataArea->isVisible();
+            user = form->EdUsername->text();
+            password = form->EdPassword->text();
+            focus = form->focusWidget() ? form->focusWidget()->objectName() : QString();
+            // The user completes what is missing; Enter in the password logs in.
+            if (form->EdUsername->text().isEmpty()) {
+                TypeText(form->EdUsername, "Jane");
+                PressKey(form->EdUsername, Qt::Key_Return);
+            }
+            TypeText(form->EdPassword, "jane pw");
+            PressKey(form->EdPassword, Qt::Key_Return);
+        });
+        w->FormShow();
+        EXPECT_TRUE(dataAreaHidden);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(password, "");
+        EXPECT_EQ(focus, "EdUsername");
+        EXPECT_TRUE(w->LoginOK) << answers.Texts().join('|').toStdString();
+        EXPECT_EQ(w->DataSourceName, fx.Dsn());  // the area of the first argument
+        EXPECT_EQ(answers.Count(), 0) << answers.Texts().join('|').toStdString();
+        w->close();
+    }
+}
+
+TEST_P(LoginTest, EnterMovesOnAndLogsInFromTheLastBox) {
+    LoginFixture fx(GetParam());
+    QTemporaryDir dir;
+    const QString ini = TwoAreas(fx, dir);
+    ui::ScriptedAnswerer answers;
+    auto w = fx.Screen({});
+    w->DataAreaFile = ini;
+    QStringList steps;
+    WhenLoginShows([&](TSplashForm* form) {
+        auto focused = [form] {
+            return form->focusWidget() ? form->focusWidget()->objectName() : QString();
+        };
+        steps << focused();
+        TypeText(form->EdUsername, "jane");
+        PressKey(form->EdUsername, Qt::Key_Return);
+        steps << focused();
+        TypeText(form->EdPassword, "jane pw");
+        PressKey(form->EdPassword, Qt::Key_Return);  // the data area is still to choose
+        steps << focused();
+        EXPECT_FALSE(w->LoginOK);
+        PressKey(form->cbDataEnv, Qt::Key_Down);
+        EXPECT_EQ(form->cbDataEnv->currentText(), "Main");
+        PressKey(form->cbDataEnv, Qt::Key_Return);
+    });
+    w->FormShow();
+    EXPECT_EQ(steps, QStringList({"EdUsername", "EdPassword", "cbDataEnv"}));
+    EXPECT_TRUE(w->LoginOK) << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(w->UserCode, "JANE");
+    EXPECT_EQ(answers.Count(), 0);
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -134,6 +134,19 @@ TEST_P(QuenrixProcess, ALoginIsRefusedWhileAnotherProgramHoldsItAndFreeAfterItWa
     }
 }
 
+TEST_P(QuenrixProcess, ThePasswordIsNotLeftInTheProcessList) {
+    Installed q(GetParam());
+    auto running = q.Start({"Main", "JANE", "jane pw"});
+    ASSERT_TRUE(q.WaitForLock("JANE")) << running->readAll().toStdString();
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(running->processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray shown = cmdline.readAll();
+    EXPECT_TRUE(shown.contains("JANE"));
+    EXPECT_FALSE(shown.contains("jane pw"));
+    ::kill(static_cast<pid_t>(running->processId()), SIGKILL);
+    running->waitForFinished(5000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QuenrixProcess, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 

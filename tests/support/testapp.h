@@ -1,4 +1,5 @@
-// The QApplication of a test program: made on first use and never
+// The QApplication of a test program, with the programs' handler guard
+// (TGuardedApplication): made on first use and never
 // destroyed, because the input devices that sent events create live in
 // globals that are gone before a static application would be.
 // Without a platform chosen the tests run offscreen.

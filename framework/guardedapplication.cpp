@@ -1,0 +1,18 @@
+#include "framework/guardedapplication.h"
+
+#include <exception>
+
+#include "framework/handlererror.h"
+
+TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportHandlerError(e);
+    } catch (...) {
+        ReportHandlerError(QStringLiteral("Unknown error"));
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+// What the programs do with an error that a handler (a timer, a command, a
+// key) did not deal with itself: it is shown with the driver's message
+// through platform/ui, so an unattended program's sink logs it instead of
+// opening a box. A lost database connection is reported once only; later
+// errors of the dead connection go to the standard error stream, so that
+// the user can still close the windows and exit.
+//
+//   try { Data->LogEvent("User logged out"); }
+//   catch (const std::exception& e) { ReportHandlerError(e, this); }
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+// The driver's message of a database error, else the exception's text.
+QString ErrorText(const std::exception& e);
+// Whether the error says the connection to the database is gone.
+bool IsConnectionLost(const std::exception& e);
+void ReportHandlerError(const std::exception& e, QWidget* parent = nullptr);
+void ReportHandlerError(const QString& text, QWidget* parent = nullptr);

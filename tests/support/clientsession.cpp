@@ -1,0 +1,44 @@
+#include "tests/support/clientsession.h"
+
+#include <QFile>
+
+#include "client/main/mainscreen.h"
+#include "framework/passworddigest.h"
+#include "framework/splashform.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "tests/support/testapp.h"
+
+ClientSession::ClientSession(Backend b) : area_(b) {
+    TestApplication();
+    db_ = area_.Connect();
+    ini_ = dir_.filePath("quendata.ini");
+    QFile f(ini_);
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringLiteral("unused;Main;%1\n").arg(area_.Kind()).toUtf8());
+}
+
+ClientSession::~ClientSession() = default;
+
+void ClientSession::AddUser(const QString& code, const QString& password, const QString& admin) {
+    THstmt s(*db_);
+    s.SetSQL(
+        "insert into qxusers (code, password, sname, firstname, isadmin, acptcalls) values (:c, "
+        ":p, 'Doe', 'Jo', :a, 'T')");
+    s.ParamByName("c") = code;
+    s.ParamByName("p") = PasswordDigest(password);
+    s.ParamByName("a") = admin;
+    s.Execute();
+}
+
+std::unique_ptr<TMainScreen> ClientSession::LogIn(const QString& user, const QString& password,
+                                                  bool show) {
+    TSplashForm::ConnectionMade = false;
+    auto w = std::make_unique<TMainScreen>();
+    w->DataAreaFile = ini_;
+    w->Arguments = {"Main", user, password};
+    w->ConnectStringOverride = area_.ConnectString();
+    w->FormShow();
+    if (show && w->LoginOK) w->show();
+    return w;
+}
