@@ -20,6 +20,7 @@
 #include "framework/callroutines.h"
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
+#include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
@@ -57,6 +58,10 @@ void TIncomingMail::LogError(const QString& text) {
 }
 
 void TIncomingMail::Run() {
+    if (!recordsChecked_) {
+        EnsureMessageRecords(data_.Hdbc1, TSqlDialect::ForKind(data_.DatabaseKind()));
+        recordsChecked_ = true;
+    }
     TOEDataSet& systems = data_.TEmailSystems;
     // E-mail systems edited since the last pass take effect now.
     if (systems.Active())

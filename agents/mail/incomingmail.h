@@ -98,6 +98,7 @@ private:
     };
     TSystem system_;
     QHash<QString, int> widths_;
+    bool recordsChecked_ = false;
 };
 
 }  // namespace quenmail

@@ -14,8 +14,13 @@
 #include <QString>
 
 class THdbc;
+class TSqlDialect;
 
 namespace quenmail {
+
+// A data area made before the table was gets it, with its dictionary rows
+// as delivered, in one transaction. Nothing when it is there.
+void EnsureMessageRecords(THdbc& db, const TSqlDialect& dialect);
 
 // The id a message is recorded by: its POP3 unique id (UIDL); a digest of
 // one longer than the column holds; without a unique id (a server that does

@@ -24,7 +24,7 @@ class TCurlSession;
 struct TPop3Entry {
     int number = 0;   // message number in this session
     qint64 size = 0;  // size the server lists, in octets with CRLF line ends
-    QByteArray uid;   // unique id (UIDL), empty until ReadUniqueIds
+    QByteArray uid;   // unique id (UIDL); empty until ReadUniqueIds, or without UIDL
 };
 
 class TPop3Session {

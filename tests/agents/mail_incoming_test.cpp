@@ -24,6 +24,7 @@
 #include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
 #include "agents/mail/pop3session.h"
+#include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
@@ -826,6 +827,37 @@ TEST_P(Incoming, CallsAreRecordedByTheMessagesUniqueId) {
     EXPECT_ANY_THROW(f_->Exec(
         "insert into qxmailid (email_sys, uidl, callnumber, tries) values ('SUPPORT', :u, :c, 0)",
         {{"u", QString::fromLatin1(uid)}, {"c", call + 1}}));
+}
+
+// A data area made before the table of read messages gets it at the first
+// pass, with the dictionary rows that new data areas are delivered with.
+TEST_P(Incoming, AnOlderDataAreaGetsTheTableOfReadMessages) {
+    f_->Exec("drop table qxmailid");
+    f_->Exec("delete from qxddflds where tbl = 'QXMAILID'");
+    f_->Exec("delete from qxddtabl where code = 'QXMAILID'");
+    pop_.Deliver(kPopUser, Crlf("From: ann@outside.example\nSubject: Older area\n\nText\n"));
+    Agent().Button1Click();
+    const qint64 call = CallFor("Older area");
+    ASSERT_GT(call, 0) << f_->LogLines().join('\n').toStdString();
+    EXPECT_EQ(f_->Count("select callnumber from qxmailid"), call);
+
+    auto describe = [](const TDictionary& d) {
+        QStringList out;
+        const TDictTable* t = d.Table("QXMAILID");
+        if (!t) return out;
+        out << t->tabldesc + "|" + t->type + "|" + t->isdetail;
+        for (const TDictIndex& i : d.Indexes("QXMAILID"))
+            out << i.name + "|" + i.columns.join('+') + (i.unique ? "|unique" : "");
+        for (const TDictField* f : d.FieldsOf("QXMAILID"))
+            out << QStringList({f->code, f->field_name, f->field_alas, f->field_real, f->field_type,
+                                QString::number(f->field_len), QString::number(f->field_dec),
+                                f->allowblank, f->isunique, f->ref_table, f->ref_key, f->ref_field})
+                       .join('|');
+        return out;
+    };
+    const QStringList made = describe(TDictionary::LoadFromDatabase(f_->Db()));
+    EXPECT_EQ(made.size(), 6);
+    EXPECT_EQ(made, describe(TDictionary::LoadFromDirectory(SourceDataDir() + "/dictionary")));
 }
 
 // An address as long as mail allows is stored whole and found again, and
