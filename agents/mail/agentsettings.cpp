@@ -36,7 +36,7 @@ TAgentSettings ReadAgentSettings(TOEDataSet& scratch) {
         s.out_enable = Text(scratch, "out_enable") == QLatin1String("T");
         s.pg_enable = Text(scratch, "pg_enable") == QLatin1String("T");
         s.pager.number = Text(scratch, "pg_number").left(kPagerText);
-        s.pager.port = Text(scratch, "pg_port").left(kPagerText);
+        s.pager.port = Text(scratch, "pg_port");
         TField* baud = scratch.FindField(QStringLiteral("pg_baud"));
         if (baud && !baud->IsNull())
             s.pager.baud = QString::number(qint64(std::llround(baud->AsFloat()))).left(kPagerText);

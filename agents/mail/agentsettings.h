@@ -12,7 +12,8 @@ class TOEDataSet;
 namespace quenmail {
 
 // Five texts for the paging library, each at most 50 characters (the
-// initialisation command counted with the "~" it is given).
+// initialisation command counted with the "~" it is given), except the port:
+// a device path is taken whole, since a shortened one names another device.
 struct TPagerBlock {
     QString number;  // telephone number of the paging service
     QString port;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +13,14 @@
 #include "agents/mail/maildata.h"
 #include "agents/mail/mailerror.h"
 #include "agents/mail/mailfiles.h"
+#include "agents/mail/messagerecords.h"
 #include "agents/mail/messagetext.h"
 #include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "framework/callroutines.h"
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
+#include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
@@ -51,25 +52,16 @@ TIncomingMail::TIncomingMail(Tdata& data, TPassReport& report, const TAgentClock
 
 TIncomingMail::~TIncomingMail() = default;
 
-QString TIncomingMail::TextFileComment(const QString& systemCode, const QByteArray& uniqueId) {
-    // A unique id is at most 70 characters; a longer one (from a server that
-    // does not keep to that) is stored by its digest so the comment fits.
-    const QString id =
-        uniqueId.size() <= 100
-            ? QString::fromLatin1(uniqueId)
-            : QStringLiteral("sha1:") +
-                  QString::fromLatin1(
-                      QCryptographicHash::hash(uniqueId, QCryptographicHash::Sha1).toHex());
-    return QStringLiteral("Full text of the email message (UIDL %1 %2)")
-        .arg(systemCode.trimmed(), id);
-}
-
 void TIncomingMail::LogError(const QString& text) {
     report_.Log(text);
     report_.CountReadError();
 }
 
 void TIncomingMail::Run() {
+    if (!recordsChecked_) {
+        EnsureMessageRecords(data_.Hdbc1, TSqlDialect::ForKind(data_.DatabaseKind()));
+        recordsChecked_ = true;
+    }
     TOEDataSet& systems = data_.TEmailSystems;
     // E-mail systems edited since the last pass take effect now.
     if (systems.Active())
@@ -109,13 +101,17 @@ void TIncomingMail::SelectSystem() {
     system_.assignTo = orNull("def_assign");
 }
 
+void TIncomingMail::OpenSession() {
+    QString url, why;
+    if (!MailServerUrl(QStringLiteral("pop3"), system_.host, url, why)) throw EMailError(why);
+    pop_ = std::make_unique<TPop3Session>(url, system_.user, system_.password, Timeouts);
+    pop_->Connect();
+}
+
 bool TIncomingMail::LoginPOPServer() {
     report_.ShowStatus(QStringLiteral("Signing into POP Server"));
     try {
-        QString url, why;
-        if (!MailServerUrl(QStringLiteral("pop3"), system_.host, url, why)) throw EMailError(why);
-        pop_ = std::make_unique<TPop3Session>(url, system_.user, system_.password, Timeouts);
-        pop_->Connect();
+        OpenSession();
         return true;
     } catch (const EMailError& e) {
         pop_.reset();
@@ -131,13 +127,17 @@ void TIncomingMail::ProcessMailbox() {
     report_.ShowStatus(QStringLiteral("Retrieving messages"));
     std::exception_ptr failure;
     try {
-        if (!pop_->Messages().isEmpty()) {
-            pop_->ReadUniqueIds();
-            const QList<TPop3Entry> messages = pop_->Messages();
-            for (const TPop3Entry& m : messages) {
-                if (!pop_->Open()) break;
-                ProcessMessage(m);
-            }
+        if (!pop_->Messages().isEmpty() && !pop_->ReadUniqueIds()) {
+            // A server without UIDL (an optional command): the refusal may
+            // have ended the session, so the mailbox is opened again (nothing
+            // was deleted yet) and its messages are known by their content.
+            pop_.reset();
+            OpenSession();
+        }
+        const QList<TPop3Entry> messages = pop_->Messages();
+        for (const TPop3Entry& m : messages) {
+            if (!pop_->Open()) break;
+            ProcessMessage(m);
         }
     } catch (const EMailError& e) {
         LogError(QStringLiteral("Email agent error - ") + e.Message());
@@ -147,7 +147,7 @@ void TIncomingMail::ProcessMailbox() {
         failure = std::current_exception();
     }
     report_.ShowStatus(QStringLiteral("Disconnecting from POP Server"));
-    if (pop_->Open()) {
+    if (pop_ && pop_->Open()) {
         if (BeforeQuit) BeforeQuit();
         try {
             if (pop_->Open()) pop_->Quit();
@@ -158,13 +158,6 @@ void TIncomingMail::ProcessMailbox() {
     pop_.reset();
     report_.ShowStatus(QString());
     if (failure) std::rethrow_exception(failure);
-}
-
-qint64 TIncomingMail::CallMadeFrom(const QString& textFileComment) {
-    const QVariant v =
-        SelectValue(data_.Hdbc1, QStringLiteral("select calnumber from qxcalfil where cmnts = :c"),
-                    {{QStringLiteral("c"), textFileComment}});
-    return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 
 bool TIncomingMail::Accepted(const QString& subject) const {
@@ -181,17 +174,21 @@ QString TIncomingMail::AttachmentDirectory() const {
 
 void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
     THdbc& db = data_.Hdbc1;
-    const QString comment = TextFileComment(system_.code, entry.uid);
     try {
+        // Without a unique id the message is known by its content.
+        QByteArray raw;
+        if (entry.uid.isEmpty()) raw = pop_->Retrieve(entry);
+        const QString id = MessageIdFor(entry.uid, raw);
+        const TMessageRecord record = ReadMessageRecord(db, system_.code, id);
         // Already a call: a pass ended after the commit and before the server
         // removed the message. Only the deletion is left to do.
-        if (const qint64 made = CallMadeFrom(comment)) {
+        if (record.callNumber) {
             pop_->Delete(entry);
-            report_.Log(
-                QStringLiteral("Email agent deleted message already opened as Call %1").arg(made));
+            report_.Log(QStringLiteral("Email agent deleted message already opened as Call %1")
+                            .arg(record.callNumber));
             return;
         }
-        const QByteArray raw = pop_->Retrieve(entry);
+        if (raw.isNull()) raw = pop_->Retrieve(entry);
         const TIncomingMessage message = ParseIncomingMessage(raw);
         // Every sender becomes a contact, accepted or not; but a message
         // without a sender that stays in the mailbox would make a new
@@ -200,58 +197,10 @@ void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
         if (accepted || !message.fromAddress.isEmpty()) GetUserfromEmail(message.fromAddress);
         if (!accepted) return;
 
-        // Without a folder to store into, no call number is spent on the
-        // message at every pass.
-        const QString dir = AttachmentDirectory();
-        if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
-            LogError(QStringLiteral("Email agent error saving email body text - no attachment "
-                                    "directory \"%1\"")
-                         .arg(dir));
+        const qint64 call = MakeCall(message, id, record.failedPasses + 1 >= kFilePasses);
+        if (!call) {
+            CountFailedPass(db, system_.code, id);
             return;
-        }
-        const qint64 call = data_.NextSerialNo(QStringLiteral("l_callno"));
-        QStringList written;
-        TWrittenFile text;
-        try {
-            text = WriteNewFile(dir, QString::number(call) + QStringLiteral(".htm"),
-                                MessageTextPage(message.subject, message.bodyText), false);
-            written << text.path;
-        } catch (const EMailError& e) {
-            LogError(QStringLiteral("Email agent error saving email body text for Call %1 - ")
-                         .arg(call) +
-                     e.Message());
-            return;
-        }
-        QList<QPair<QString, QString>> links;  // path, comment
-        for (const TMailAttachment& a : message.attachments) {
-            const QString name = SafeFileName(a.name, a.mimeType);
-            try {
-                const TWrittenFile f = WriteNewFile(dir, name, a.data, true);
-                written << f.path;
-                links.append({f.path, QStringLiteral("Attached file ") + name});
-            } catch (const EMailError& e) {
-                RemoveFiles(written);
-                LogError(QStringLiteral("Email agent error saving email attachment for Call %1 - ")
-                             .arg(call) +
-                         e.Message());
-                return;
-            }
-        }
-        SyncDirectory(dir);
-        try {
-            TTransaction t(db);
-            InsertCall(call, message);
-            const QString openBy = system_.openBy.toString();
-            AddCallAction(QStringLiteral("OPEN"), openBy, openBy, double(call),
-                          QStringLiteral("Call opened automatically from email received via ") +
-                              system_.sysdesc + QStringLiteral(" system"),
-                          db);
-            AssociateFileWithCall(text.path, comment, call);
-            for (const auto& [path, note] : links) AssociateFileWithCall(path, note, call);
-            t.Commit();
-        } catch (...) {
-            RemoveFiles(written);
-            throw;
         }
         // The call is opened: counted even if the deletion below fails (the
         // message is then recognised and only deleted at the next pass).
@@ -263,7 +212,109 @@ void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
     }
 }
 
-void TIncomingMail::InsertCall(qint64 callNumber, const TIncomingMessage& message) {
+qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& messageId,
+                               bool lastTry) {
+    THdbc& db = data_.Hdbc1;
+    const QString dir = AttachmentDirectory();
+    const bool haveDir = !dir.isEmpty() && QFileInfo(dir).isDir();
+    if (!haveDir) {
+        LogError(QStringLiteral("Email agent error saving email body text - no attachment "
+                                "directory \"%1\"")
+                     .arg(dir));
+        if (!lastTry) return 0;
+    }
+    // The attachments are written before the call's transaction, so that no
+    // other program waits for the call number while they are.
+    QStringList written;
+    QList<QPair<QString, QString>> links;  // path, comment
+    struct TMissing {
+        QString name, why;  // why: empty when there was no directory to store into
+        bool text = false;
+    };
+    QList<TMissing> missing;
+    for (const TMailAttachment& a : message.attachments) {
+        const QString name = SafeFileName(a.name, a.mimeType);
+        if (!haveDir) {
+            missing.append({name, QString(), false});
+            continue;
+        }
+        try {
+            const TWrittenFile f = WriteNewFile(dir, name, a.data, true);
+            written << f.path;
+            links.append({f.path, QStringLiteral("Attached file ") + name});
+        } catch (const EMailError& e) {
+            if (!lastTry) {
+                RemoveFiles(written);
+                LogError(QStringLiteral("Email agent error saving email attachment - ") +
+                         e.Message());
+                return 0;
+            }
+            missing.append({name, e.Message(), false});
+        }
+    }
+    qint64 call = 0;
+    try {
+        // The number is taken inside the transaction: a pass that fails
+        // gives it back.
+        TTransaction t(db);
+        call = data_.NextSerialNo(QStringLiteral("l_callno"));
+        const QString textName = QString::number(call) + QStringLiteral(".htm");
+        QString textPath;
+        if (haveDir) {
+            try {
+                textPath = WriteNewFile(dir, textName,
+                                        MessageTextPage(message.subject, message.bodyText), false)
+                               .path;
+                written << textPath;
+            } catch (const EMailError& e) {
+                if (!lastTry) {
+                    t.Rollback();
+                    RemoveFiles(written);
+                    LogError(QStringLiteral("Email agent error saving email body text - ") +
+                             e.Message());
+                    return 0;
+                }
+                missing.prepend({textName, e.Message(), true});
+            }
+        } else {
+            missing.prepend({textName, QString(), true});
+        }
+        if (haveDir) SyncDirectory(dir);
+        QString problem = QStringLiteral("Incoming Email, Subject: ") + message.subject;
+        if (!missing.isEmpty()) {
+            QStringList names;
+            for (const TMissing& m : missing) names << m.name;
+            problem += QStringLiteral("\n\nFiles of the email that could not be stored: ") +
+                       names.join(QStringLiteral(", "));
+            // The text of the message is kept with the call when its file is lost.
+            if (textPath.isEmpty()) problem += QStringLiteral("\n\n") + message.bodyText;
+        }
+        InsertCall(call, problem);
+        const QString openBy = system_.openBy.toString();
+        AddCallAction(QStringLiteral("OPEN"), openBy, openBy, double(call),
+                      QStringLiteral("Call opened automatically from email received via ") +
+                          system_.sysdesc + QStringLiteral(" system"),
+                      db);
+        if (!textPath.isEmpty())
+            AssociateFileWithCall(textPath, QStringLiteral("Full text of the email message"), call);
+        for (const auto& [path, note] : links) AssociateFileWithCall(path, note, call);
+        RecordCall(db, system_.code, messageId, call);
+        t.Commit();
+    } catch (...) {
+        RemoveFiles(written);
+        throw;
+    }
+    for (const TMissing& m : missing) {
+        if (m.why.isEmpty()) continue;
+        const QString what = m.text ? QStringLiteral("body text") : QStringLiteral("attachment");
+        LogError(
+            QStringLiteral("Email agent error saving email %1 for Call %2 - ").arg(what).arg(call) +
+            m.why);
+    }
+    return call;
+}
+
+void TIncomingMail::InsertCall(qint64 callNumber, const QString& problem) {
     const QDateTime now = ToTheMinute(clock_.Now());
     THstmt s(data_.Hdbc1);
     s.SetSQL(QStringLiteral(
@@ -284,8 +335,7 @@ void TIncomingMail::InsertCall(qint64 callNumber, const TIncomingMessage& messag
     s.ParamByName(QStringLiteral("opened")) = now;
     s.ParamByName(QStringLiteral("openby")) = system_.openBy;
     s.ParamByName(QStringLiteral("assign")) = system_.assignTo;
-    s.ParamByName(QStringLiteral("problem")) =
-        QStringLiteral("Incoming Email, Subject: ") + message.subject;
+    s.ParamByName(QStringLiteral("problem")) = problem;
     s.ParamByName(QStringLiteral("year")) = now.date().year();
     s.ParamByName(QStringLiteral("month")) = now.date().month();
     s.ParamByName(QStringLiteral("week")) = WeekNumber(now);
@@ -348,7 +398,6 @@ void TIncomingMail::GetUserfromEmail(const QString& address) {
             QStringLiteral("insert into qxclidep (depcode, cl_code, depname) values (:d, :c, :n)"));
         s.ParamByName(QStringLiteral("d")) = kUnknown;
         s.ParamByName(QStringLiteral("c")) = kUnknown;
-        // The name is one character longer than the delivered column holds.
         s.ParamByName(QStringLiteral("n")) =
             FitColumn(QStringLiteral("qxclidep"), QStringLiteral("depname"),
                       QStringLiteral("Unknown Client Department via Email Agent"));

@@ -6,10 +6,12 @@
 // Nothing is lost and nothing is done twice: a message is deleted from the
 // mailbox only after its call, action, file rows and files were written and
 // committed as one; anything failing before that leaves it on the server for
-// the next pass and no call behind. The unique id of the message is stored
-// with the call (in the comment of the message-text file row), so a message
-// whose call was committed but whose deletion never reached the server is
-// recognised at the next pass and only deleted.
+// the next pass and no call behind, and spends no call number. The message's
+// unique id is recorded with its call (qxmailid), so a message whose call was
+// committed but whose deletion never reached the server is recognised at the
+// next pass and only deleted. A message whose files cannot be stored is tried
+// at three passes; at the third it becomes a call with the files that could
+// be stored, its description naming the others.
 //
 //   TIncomingMail incoming(data, report, clock);
 //   incoming.AttachBase = "/srv/quenrix/";
@@ -59,9 +61,9 @@ public:
     QString DepartmentCode;
     QString ContactCode;
 
-    // The comment of the message-text file row of a call made from a
-    // message: it carries the system and the message's unique id.
-    static QString TextFileComment(const QString& systemCode, const QByteArray& uniqueId);
+    // Passes at which a message's files could not be stored before it
+    // becomes a call without them.
+    static constexpr int kFilePasses = 3;
 
     // For tests: called after a message's call was committed and before the
     // message is deleted; and before the closing QUIT.
@@ -70,13 +72,19 @@ public:
     TPop3Session* Session() const { return pop_.get(); }
 
 private:
+    void OpenSession();
     void ProcessMessage(const TPop3Entry& entry);
-    qint64 CallMadeFrom(const QString& textFileComment);
+    // Stores the files of an accepted message and opens its call; returns
+    // its number, or 0 when the files could not be stored and the message
+    // waits for another pass (at the last try the call is made without them).
+    qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry);
     bool Accepted(const QString& subject) const;
-    void InsertCall(qint64 callNumber, const TIncomingMessage& message);
+    void InsertCall(qint64 callNumber, const QString& problem);
     QString AttachmentDirectory() const;
     void LogError(const QString& text);
-    // A text cut to the width the dictionary gives the column.
+    // A text cut to the width the data area's dictionary gives the column:
+    // nothing is cut in a data area made with the present widths, and one
+    // made with narrower columns still takes the row.
     QString FitColumn(const QString& table, const QString& column, const QString& value);
 
     Tdata& data_;
@@ -90,6 +98,7 @@ private:
     };
     TSystem system_;
     QHash<QString, int> widths_;
+    bool recordsChecked_ = false;
 };
 
 }  // namespace quenmail

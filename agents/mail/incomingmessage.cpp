@@ -11,6 +11,8 @@ namespace quenmail {
 
 namespace {
 
+constexpr int kMaxAddress = 254;
+
 QString FromUtf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 // Control characters (line breaks included) become blanks: a header value
@@ -98,8 +100,10 @@ QString AddressOf(InternetAddressList* list) {
         if (INTERNET_ADDRESS_IS_MAILBOX(a)) {
             const QString addr =
                 FromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
-            bool clean = addr.contains(QLatin1Char('@')) && !addr.startsWith(QLatin1Char('@')) &&
-                         !addr.endsWith(QLatin1Char('@'));
+            // No address is longer than 254 characters (the longest a mail
+            // path holds), and every stored address fits that.
+            bool clean = addr.size() <= kMaxAddress && addr.contains(QLatin1Char('@')) &&
+                         !addr.startsWith(QLatin1Char('@')) && !addr.endsWith(QLatin1Char('@'));
             for (QChar c : addr)
                 if (c.unicode() <= 0x20 || c.unicode() == 0x7F) clean = false;
             if (clean) return addr;
@@ -116,16 +120,22 @@ class TPartWalker {
 public:
     explicit TPartWalker(TIncomingMessage& m) : m_(m) {}
 
-    void Walk(GMimeObject* object) {
+    // Walks a part of the message. Outside the chosen alternative of a
+    // multipart/alternative (bodyWanted false) only files are taken: the
+    // inline images of an HTML text and any attachment there are kept,
+    // while the text parts, being other forms of the same text, are not.
+    void Walk(GMimeObject* object, bool bodyWanted = true) {
         if (!object) return;
         if (GMIME_IS_MULTIPART(object)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(object);
             const int n = g_mime_multipart_get_count(multipart);
-            if (IsType(object, "multipart", "alternative")) {
-                Walk(BestAlternative(multipart));
-                return;
+            GMimeObject* chosen = nullptr;
+            if (bodyWanted && IsType(object, "multipart", "alternative"))
+                chosen = BestAlternative(multipart);
+            for (int i = 0; i < n; ++i) {
+                GMimeObject* child = g_mime_multipart_get_part(multipart, i);
+                Walk(child, bodyWanted && (!chosen || child == chosen));
             }
-            for (int i = 0; i < n; ++i) Walk(g_mime_multipart_get_part(multipart, i));
             return;
         }
         if (GMIME_IS_MESSAGE_PART(object)) {
@@ -145,11 +155,11 @@ public:
         GMimePart* part = GMIME_PART(object);
         if (!IsAttachmentPart(part)) {
             if (IsType(object, "text", "plain")) {
-                texts_ << NormaliseLineEnds(Text(part));
+                if (bodyWanted) texts_ << NormaliseLineEnds(Text(part));
                 return;
             }
             if (IsType(object, "text", "html")) {
-                texts_ << NormaliseLineEnds(HtmlToText(Text(part)));
+                if (bodyWanted) texts_ << NormaliseLineEnds(HtmlToText(Text(part)));
                 return;
             }
         }

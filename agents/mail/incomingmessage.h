@@ -26,6 +26,8 @@ struct TIncomingMessage {
     // The readable text: the plain-text parts, or the text of the HTML part
     // when there is no plain one. Line ends are "\n".
     QString bodyText;
+    // Every file of the message, in order, those of every alternative form
+    // of the text included (the inline images of an HTML text).
     QList<TMailAttachment> attachments;
 };
 

@@ -73,8 +73,18 @@ void TPop3Session::Connect() {
     }
 }
 
-void TPop3Session::ReadUniqueIds() {
-    Command(QStringLiteral("UIDL"), true, QStringLiteral("UIDL"));
+bool TPop3Session::ReadUniqueIds() {
+    try {
+        Command(QStringLiteral("UIDL"), true, QStringLiteral("UIDL"));
+    } catch (const EMailError&) {
+        // The refusal is followed by libcurl's own QUIT and its reply.
+        bool refused = false;
+        for (const QByteArray& line : curl_->Replies())
+            if (line.startsWith("-ERR")) refused = true;
+        if (!refused) throw;
+        Abandon();
+        return false;
+    }
     QHash<int, QByteArray> ids;
     for (const auto& [number, value] : ParseListing(curl_->Body())) ids.insert(number, value);
     for (TPop3Entry& e : messages_) {
@@ -83,6 +93,7 @@ void TPop3Session::ReadUniqueIds() {
             throw EMailError(
                 QStringLiteral("UIDL: the server gave no unique id for message %1").arg(e.number));
     }
+    return true;
 }
 
 QByteArray TPop3Session::Retrieve(const TPop3Entry& message) {

@@ -24,7 +24,7 @@ class TCurlSession;
 struct TPop3Entry {
     int number = 0;   // message number in this session
     qint64 size = 0;  // size the server lists, in octets with CRLF line ends
-    QByteArray uid;   // unique id (UIDL), empty until ReadUniqueIds
+    QByteArray uid;   // unique id (UIDL); empty until ReadUniqueIds, or without UIDL
 };
 
 class TPop3Session {
@@ -36,8 +36,10 @@ public:
     // Signs in and reads the listing (message numbers and sizes).
     void Connect();
     const QList<TPop3Entry>& Messages() const { return messages_; }
-    // Reads the unique id of every listed message.
-    void ReadUniqueIds();
+    // Reads the unique id of every listed message. False when the server
+    // refuses UIDL (an optional command): the ids stay empty, and the
+    // session has ended (libcurl says goodbye after a refusal).
+    bool ReadUniqueIds();
     // The whole message as the server holds it. A retrieval whose size does
     // not match the listing (a connection cut short) raises an error.
     QByteArray Retrieve(const TPop3Entry& message);

@@ -16,12 +16,15 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "agents/mail/incomingmail.h"
 #include "agents/mail/lednumber.h"
+#include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
 #include "agents/mail/pop3session.h"
+#include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
@@ -44,6 +47,23 @@ QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// While it lives, no file of this process may grow beyond `bytes`: a write
+// past it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    struct rlimit old_ {};
+};
 
 class Incoming : public ::testing::TestWithParam<Backend> {
 protected:
@@ -95,6 +115,33 @@ protected:
                   {{QStringLiteral("c"), call}})
             .toString()
             .trimmed();
+    }
+
+    // Messages "<subject> 1" .. "<subject> n", each from its own sender.
+    void DeliverNumbered(const QString& subject, int n) {
+        for (int i = 1; i <= n; ++i)
+            pop_.Deliver(kPopUser, Crlf(QStringLiteral("From: user%1@outside.example\nSubject: %2 "
+                                                       "%1\n\nText %1\n")
+                                            .arg(i)
+                                            .arg(subject)
+                                            .toUtf8()
+                                            .constData()));
+    }
+    // Each of those messages became exactly one call.
+    void ExpectOneCallEach(const QString& subject, int n) {
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(
+                f_->Count(
+                    "select count(*) from qxcalls where probdesc = :p",
+                    {{"p", QStringLiteral("Incoming Email, Subject: %1 %2").arg(subject).arg(i)}}),
+                1)
+                << i;
+    }
+    // Messages found already opened as a call and only deleted.
+    qint64 OnlyDeleted() {
+        return f_->Count(
+            "select count(*) from qxsyslog where lgevent like 'Email agent deleted message already "
+            "opened as Call%'");
     }
 
     DovecotServer pop_;
@@ -344,13 +391,7 @@ TEST_P(Incoming, AnEmptyMailboxWritesNothing) {
 // Five messages; the server dies right after the second call was committed.
 // Nothing is lost and nothing is opened twice once it is back.
 TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
-    for (int i = 1; i <= 5; ++i)
-        pop_.Deliver(
-            kPopUser,
-            Crlf(QStringLiteral("From: user%1@outside.example\nSubject: Message %1\n\nText %1\n")
-                     .arg(i)
-                     .toUtf8()
-                     .constData()));
+    DeliverNumbered("Message", 5);
     int committed = 0;
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         if (++committed == 2) pop_.Stop();
@@ -369,27 +410,15 @@ TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
     Agent().Button1Click();
     EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
     EXPECT_EQ(Calls(), 5);
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(f_->Count("select count(*) from qxcalls where probdesc = :p",
-                            {{"p", QStringLiteral("Incoming Email, Subject: Message %1").arg(i)}}),
-                  1)
-            << i;
-    EXPECT_EQ(f_->Count("select count(*) from qxsyslog where lgevent like 'Email agent deleted "
-                        "message already opened as Call%'"),
-              2);
+    ExpectOneCallEach("Message", 5);
+    EXPECT_EQ(OnlyDeleted(), 2);
     EXPECT_EQ(Agent().CallsOpened(), 5);
 }
 
 // The agent dies after committing calls but before its deletions reach the
 // server: right after a commit, or with every deletion sent but no QUIT.
 TEST_P(Incoming, CrashAfterTheCommitOnlyDeletesAtTheNextPass) {
-    for (int i = 1; i <= 3; ++i)
-        pop_.Deliver(
-            kPopUser,
-            Crlf(QStringLiteral("From: user%1@outside.example\nSubject: Crash %1\n\nText\n")
-                     .arg(i)
-                     .toUtf8()
-                     .constData()));
+    DeliverNumbered("Crash", 3);
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         Agent().Incoming().Session()->Abandon();
     };
@@ -407,10 +436,7 @@ TEST_P(Incoming, CrashAfterTheCommitOnlyDeletesAtTheNextPass) {
     Agent().Button1Click();
     EXPECT_EQ(Calls(), 3);
     EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(f_->Count("select count(*) from qxcalls where probdesc = :p",
-                            {{"p", QStringLiteral("Incoming Email, Subject: Crash %1").arg(i)}}),
-                  1);
+    ExpectOneCallEach("Crash", 3);
 }
 
 // A message whose text or attachment cannot be stored stays in the mailbox
@@ -445,14 +471,10 @@ TEST_P(Incoming, MessageStaysWhenItsFilesCannotBeStored) {
     while (big.size() < 3 * 1024 * 1024) big += line + "\r\n";
     big += "--B--\r\n";
     pop_.Deliver(kPopUser, big);
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 2 * 1024 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    Agent().Button1Click();
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        FileSizeLimit limit(2 * 1024 * 1024);
+        Agent().Button1Click();
+    }
     EXPECT_EQ(Calls(), 1);
     EXPECT_GT(CallFor("Lost folder"), 0);
     EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 1);
@@ -460,7 +482,8 @@ TEST_P(Incoming, MessageStaysWhenItsFilesCannotBeStored) {
     EXPECT_EQ(QDir(f_->AttachDir()).entryList(QDir::Files),
               QStringList({QStringLiteral("%1.htm").arg(CallFor("Lost folder"))}));
     log = f_->LogLines();
-    EXPECT_EQ(log.filter("Email agent error saving email attachment for Call").size(), 1)
+    // No call number was taken, so none is named.
+    EXPECT_EQ(log.filter("Email agent error saving email attachment - ").size(), 1)
         << log.join('\n').toStdString();
 
     Agent().Button1Click();
@@ -529,12 +552,13 @@ TEST_P(Incoming, RefusedSilentOrMisnamedServersAreLoggedAndTheOthersRead) {
     EXPECT_TRUE(ui::IsUnattended());
 }
 
-// A connection that is cut while a message comes down: the retrieval is
-// short of the listed size and never becomes a call.
-class CuttingProxy {
+// A relay in front of the POP3 server that can cut the connection while a
+// message comes down (after cutAfter bytes of it), and can play a server
+// without the optional UIDL command by answering it "-ERR" itself.
+class Pop3Proxy {
 public:
-    CuttingProxy(int upstreamPort, qsizetype cutAfter)
-        : upstream_(upstreamPort), cutAfter_(cutAfter) {
+    Pop3Proxy(int upstreamPort, qsizetype cutAfter, bool refuseUidl = false)
+        : upstream_(upstreamPort), cutAfter_(cutAfter), refuseUidl_(refuseUidl) {
         listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -546,7 +570,7 @@ public:
         port_ = ntohs(a.sin_port);
         thread_ = std::thread([this] { Serve(); });
     }
-    ~CuttingProxy() {
+    ~Pop3Proxy() {
         stop_ = true;
         ::shutdown(listen_, SHUT_RDWR);
         thread_.join();
@@ -555,6 +579,7 @@ public:
     QString HostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     int Cuts() const { return cuts_; }
     int Connections() const { return connections_; }
+    int Refusals() const { return refusals_; }
 
 private:
     void Serve() {
@@ -585,7 +610,13 @@ private:
             if (p[0].revents) {
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
                 if (n <= 0) return;
-                if (QByteArray(buf, n).contains("RETR")) retrieving = true;
+                const QByteArray command(buf, n);
+                if (refuseUidl_ && command.toUpper().startsWith("UIDL")) {
+                    ++refusals_;
+                    ::send(client, "-ERR Unknown command\r\n", 22, MSG_NOSIGNAL);
+                    continue;
+                }
+                if (command.contains("RETR")) retrieving = true;
                 ::send(server, buf, size_t(n), MSG_NOSIGNAL);
             }
             if (p[1].revents) {
@@ -604,20 +635,24 @@ private:
 
     int upstream_;
     qsizetype cutAfter_;
+    bool refuseUidl_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> cuts_{0};
     std::atomic<int> connections_{0};
+    std::atomic<int> refusals_{0};
     std::thread thread_;
 };
 
+// A connection that is cut while a message comes down: the retrieval is
+// short of the listed size and never becomes a call.
 TEST_P(Incoming, CutRetrievalNeverBecomesACall) {
     QByteArray text = "From: ann@outside.example\r\nSubject: Long one\r\n\r\n";
     for (int i = 0; i < 2000; ++i)
         text += "line " + QByteArray::number(i) + " of a long message\r\n";
     pop_.Deliver(kPopUser, text);
-    CuttingProxy proxy(pop_.Port(), 10000);
+    Pop3Proxy proxy(pop_.Port(), 10000);
     f_->Exec("update qx_email set param1 = :p", {{"p", proxy.HostAndPort()}});
     Agent().Button1Click();
     EXPECT_EQ(proxy.Cuts(), 1);
@@ -667,6 +702,264 @@ TEST_P(Incoming, LongNamesAreShortenedWhenWritten) {
     EXPECT_EQ(ReadFile(files[1].path), "long");
     EXPECT_EQ(ReadFile(files[2].path), "longer");
     EXPECT_TRUE(files[2].path.endsWith("_1.txt"));
+}
+
+// HTML mail with a plain alternative keeps the files of every alternative:
+// the inline images of the HTML text and an attachment under it. The text
+// is still the plain one.
+TEST_P(Incoming, FilesOfEveryAlternativeAreKept) {
+    pop_.Deliver(kPopUser,
+                 Crlf("From: ann@outside.example\n"
+                      "Subject: Screenshot\n"
+                      "MIME-Version: 1.0\n"
+                      "Content-Type: multipart/alternative; boundary=\"A\"\n"
+                      "\n"
+                      "--A\n"
+                      "Content-Type: text/plain; charset=utf-8\n"
+                      "\n"
+                      "Plain words, see the picture.\n"
+                      "--A\n"
+                      "Content-Type: multipart/mixed; boundary=\"M\"\n"
+                      "\n"
+                      "--M\n"
+                      "Content-Type: multipart/related; boundary=\"R\"\n"
+                      "\n"
+                      "--R\n"
+                      "Content-Type: text/html; charset=utf-8\n"
+                      "\n"
+                      "<p>Html words <img src=\"cid:shot@x\"><img src=\"cid:dot@x\"></p>\n"
+                      "--R\n"
+                      "Content-Type: image/png; name=\"shot.png\"\n"
+                      "Content-Disposition: inline\n"
+                      "Content-ID: <shot@x>\n"
+                      "Content-Transfer-Encoding: base64\n"
+                      "\n"
+                      "iVBORw0KGgo=\n"
+                      "--R\n"
+                      "Content-Type: image/gif\n"
+                      "Content-ID: <dot@x>\n"
+                      "\n"
+                      "GIF89a\n"
+                      "--R--\n"
+                      "--M\n"
+                      "Content-Type: application/pdf\n"
+                      "Content-Disposition: attachment; filename=\"report.pdf\"\n"
+                      "Content-Transfer-Encoding: base64\n"
+                      "\n"
+                      "JVBERi0xLjQK\n"
+                      "--M--\n"
+                      "--A--\n"));
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    const qint64 call = CallFor("Screenshot");
+    ASSERT_GT(call, 0);
+    const QList<FileRow> files = Files(call);
+    const QString dir = f_->AttachDir() + "/";
+    const QList<QPair<QString, QByteArray>> expected = {
+        {QString::number(call) + ".htm", QByteArray()},
+        {"shot.png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
+        {"attachment.gif", QByteArray("GIF89a")},
+        {"report.pdf", QByteArray("%PDF-1.4\n")},
+    };
+    ASSERT_EQ(files.size(), expected.size());
+    for (int i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].path, dir + expected[i].first);
+        EXPECT_EQ(ReadFile(files[i].path), expected[i].second) << i;
+        EXPECT_EQ(files[i].comment, "Attached file " + expected[i].first);
+    }
+    const QByteArray text = ReadFile(files[0].path);
+    EXPECT_TRUE(text.contains("Plain words, see the picture."));
+    EXPECT_FALSE(text.contains("Html words"));
+}
+
+// A server without the optional UIDL command is read all the same. Its
+// messages are known by their content, so a call committed before the
+// deletion reached the server is still not opened twice.
+TEST_P(Incoming, ServerWithoutUidlIsRead) {
+    DeliverNumbered("No ids", 3);
+    Pop3Proxy proxy(pop_.Port(), std::numeric_limits<qsizetype>::max(), true);
+    f_->Exec("update qx_email set param1 = :p", {{"p", proxy.HostAndPort()}});
+    int committed = 0;
+    Agent().Incoming().AfterCallCommitted = [&](qint64) {
+        if (++committed == 2) Agent().Incoming().Session()->Abandon();
+    };
+    Agent().Button1Click();
+    EXPECT_EQ(proxy.Refusals(), 1);
+    EXPECT_EQ(Calls(), 2) << f_->LogLines().join('\n').toStdString();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 3);  // the agent died before its QUIT
+
+    Agent().Incoming().AfterCallCommitted = nullptr;
+    Agent().Button1Click();
+    EXPECT_EQ(proxy.Refusals(), 2);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    EXPECT_EQ(Calls(), 3);
+    ExpectOneCallEach("No ids", 3);
+    EXPECT_EQ(OnlyDeleted(), 2);
+}
+
+// Every call from mail is recorded with the message's unique id in a table
+// of its own; the text file's comment is the plain one, and the database
+// refuses a second call from one message.
+TEST_P(Incoming, CallsAreRecordedByTheMessagesUniqueId) {
+    pop_.Deliver(kPopUser, Crlf("From: ann@outside.example\nSubject: Recorded\n\nText\n"));
+    QByteArray uid;
+    {
+        QString url, why;
+        ASSERT_TRUE(quenmail::MailServerUrl("pop3", pop_.HostAndPort(), url, why));
+        quenmail::TPop3Session pop(url, kPopUser, kPopPassword, {10, 10, 10});
+        pop.Connect();
+        ASSERT_TRUE(pop.ReadUniqueIds());
+        ASSERT_EQ(pop.Messages().size(), 1);
+        uid = pop.Messages()[0].uid;
+        pop.Quit();
+    }
+    Agent().Button1Click();
+    const qint64 call = CallFor("Recorded");
+    ASSERT_GT(call, 0);
+    const QList<FileRow> files = Files(call);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].comment, "Full text of the email message");
+    EXPECT_EQ(f_->Count("select count(*) from qxmailid"), 1);
+    EXPECT_EQ(f_->Count("select callnumber from qxmailid where email_sys = 'SUPPORT' and uidl = :u",
+                        {{"u", QString::fromLatin1(uid)}}),
+              call);
+    EXPECT_ANY_THROW(f_->Exec(
+        "insert into qxmailid (email_sys, uidl, callnumber, tries) values ('SUPPORT', :u, :c, 0)",
+        {{"u", QString::fromLatin1(uid)}, {"c", call + 1}}));
+}
+
+// A data area made before the table of read messages gets it at the first
+// pass, with the dictionary rows that new data areas are delivered with.
+TEST_P(Incoming, AnOlderDataAreaGetsTheTableOfReadMessages) {
+    f_->Exec("drop table qxmailid");
+    f_->Exec("delete from qxddflds where tbl = 'QXMAILID'");
+    f_->Exec("delete from qxddtabl where code = 'QXMAILID'");
+    pop_.Deliver(kPopUser, Crlf("From: ann@outside.example\nSubject: Older area\n\nText\n"));
+    Agent().Button1Click();
+    const qint64 call = CallFor("Older area");
+    ASSERT_GT(call, 0) << f_->LogLines().join('\n').toStdString();
+    EXPECT_EQ(f_->Count("select callnumber from qxmailid"), call);
+
+    auto describe = [](const TDictionary& d) {
+        QStringList out;
+        const TDictTable* t = d.Table("QXMAILID");
+        if (!t) return out;
+        out << t->tabldesc + "|" + t->type + "|" + t->isdetail;
+        for (const TDictIndex& i : d.Indexes("QXMAILID"))
+            out << i.name + "|" + i.columns.join('+') + (i.unique ? "|unique" : "");
+        for (const TDictField* f : d.FieldsOf("QXMAILID"))
+            out << QStringList({f->code, f->field_name, f->field_alas, f->field_real, f->field_type,
+                                QString::number(f->field_len), QString::number(f->field_dec),
+                                f->allowblank, f->isunique, f->ref_table, f->ref_key, f->ref_field})
+                       .join('|');
+        return out;
+    };
+    const QStringList made = describe(TDictionary::LoadFromDatabase(f_->Db()));
+    EXPECT_EQ(made.size(), 6);
+    EXPECT_EQ(made, describe(TDictionary::LoadFromDirectory(SourceDataDir() + "/dictionary")));
+}
+
+// An address as long as mail allows is stored whole and found again, and
+// only by the whole address; the "UNKNOWN" department keeps its whole name.
+TEST_P(Incoming, LongSenderAddressesAreStoredWholeAndFoundAgain) {
+    const QString domain = QString(63, 'a') + "." + QString(63, 'b') + "." + QString(50, 'c');
+    const QString address = QString(64, 'l') + "@" + domain + ".example";
+    const QString other = QString(64, 'l') + "@" + domain + ".examplf";
+    ASSERT_EQ(address.size(), 251);
+    auto deliver = [&](const QString& from, const QString& subject) {
+        pop_.Deliver(kPopUser,
+                     ("From: " + from + "\r\nSubject: " + subject + "\r\n\r\nText\r\n").toUtf8());
+    };
+    deliver(address, "Long one");
+    Agent().Button1Click();
+    deliver(address.toUpper(), "Long two");
+    deliver(other, "Long other");
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 3);
+    const QString contact = Column("clper_co", CallFor("Long one"));
+    EXPECT_EQ(Column("clper_co", CallFor("Long two")), contact);
+    EXPECT_NE(Column("clper_co", CallFor("Long other")), contact);
+    EXPECT_EQ(f_->One("select email from qxclicon where clpercode = :c", {{"c", contact}})
+                  .toString()
+                  .trimmed(),
+              address);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon"), 2);
+    EXPECT_EQ(
+        f_->One("select depname from qxclidep where depcode = 'UNKNOWN'").toString().trimmed(),
+        "Unknown Client Department via Email Agent");
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 0) << f_->LogLines().join('\n').toStdString();
+}
+
+// A message whose files cannot be stored stays in the mailbox for three
+// passes and spends no call number; at the third it becomes a call whose
+// description names the files that could not be stored.
+TEST_P(Incoming, FilesThatCannotBeStoredAreNamedAfterThreePasses) {
+    struct Case {
+        const char* subject;
+        bool missingFolder;  // else an attachment too large to write
+        int storedFiles;     // file rows of the call
+        QString named;       // the files named in the description ("%1": the call)
+    };
+    const Case cases[] = {
+        {"Big file", false, 1, "big.bin"},
+        {"Lost folder", true, 0, "%1.htm, note.txt"},
+    };
+    qint64 expectedCall = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        QByteArray message = "From: ann@outside.example\r\nSubject: " + QByteArray(c.subject) +
+                             "\r\nMIME-Version: 1.0\r\n"
+                             "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+                             "Content-Type: text/plain\r\n\r\nKeep these words\r\n--B\r\n"
+                             "Content-Type: application/octet-stream\r\n"
+                             "Content-Disposition: attachment; filename=\"" +
+                             QByteArray(c.missingFolder ? "note.txt" : "big.bin") + "\"\r\n\r\n";
+        const QByteArray line(998, 'A');
+        while (!c.missingFolder && message.size() < 3 * 1024 * 1024) message += line + "\r\n";
+        message += "x\r\n--B--\r\n";
+        pop_.Deliver(kPopUser, message);
+        f_->Exec("update qx_email set attachdir = :d",
+                 {{"d", c.missingFolder ? f_->AttachDir() + "/not-there" : f_->AttachDir()}});
+        auto limit = std::make_unique<FileSizeLimit>(2 * 1024 * 1024);
+        const qint64 errors = Agent().vrReadErrors->Value();
+        for (int pass = 1; pass <= 2; ++pass) {
+            Agent().Button1Click();
+            EXPECT_EQ(Calls(), expectedCall - 1000) << pass;
+            EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), expectedCall - 1) << pass;
+            EXPECT_EQ(pop_.MessageCount(kPopUser), 1);
+        }
+        Agent().Button1Click();
+        limit.reset();
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+        EXPECT_EQ(Calls(), expectedCall - 999);
+        const qint64 call = f_->Count("select max(callnumber) from qxcalls");
+        EXPECT_EQ(call, expectedCall);
+        const QString problem =
+            f_->One("select probdesc from qxcalls where callnumber = :c", {{"c", call}}).toString();
+        EXPECT_TRUE(problem.startsWith(
+            "Incoming Email, Subject: " + QString(c.subject) +
+            "\n\nFiles of the email that could not be stored: " + QString(c.named).arg(call)))
+            << problem.toStdString();
+        // The text of the message stays with the call when its file could not be written.
+        EXPECT_EQ(problem.contains("Keep these words"), c.missingFolder) << problem.toStdString();
+        const QList<FileRow> files = Files(call);
+        EXPECT_EQ(files.size(), c.storedFiles);
+        if (!files.isEmpty()) {
+            EXPECT_EQ(files[0].comment, "Full text of the email message");
+        }
+        EXPECT_EQ(Agent().vrReadErrors->Value(), errors + 3)
+            << f_->LogLines().join('\n').toStdString();
+        // Later passes find nothing left to do.
+        Agent().Button1Click();
+        EXPECT_EQ(Calls(), expectedCall - 999);
+        ++expectedCall;
+    }
+    EXPECT_EQ(QDir(f_->AttachDir()).entryList(QDir::Files), QStringList({"1000.htm"}));
+    EXPECT_EQ(
+        f_->LogLines().filter("Email agent error saving email attachment for Call 1000 - ").size(),
+        1)
+        << f_->LogLines().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Incoming, ::testing::Values(Backend::Sqlite, Backend::Postgres),

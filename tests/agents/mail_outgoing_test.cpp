@@ -3,10 +3,12 @@
 // what each server received, and which queue rows were stamped sent.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "agents/mail/incomingmessage.h"
 #include "agents/mail/lednumber.h"
@@ -197,6 +199,34 @@ TEST_P(Outgoing, SwitchedOffOrUnreachableServersLeaveRowsPending) {
     EXPECT_EQ(sinkA_.Messages().size(), 2);
 }
 
+// Addresses as long as mail allows (254) reach the queue and the server
+// whole: a contact's, a user's and an e-mail system's return address.
+TEST_P(Outgoing, LongestAddressesAreSentWhole) {
+    auto longest = [](char c) {
+        return QString(64, c) + "@" + QString(63, 'd') + "." + QString(63, 'e') + "." +
+               QString(61, 'f');
+    };
+    const QString contact = longest('c');
+    const QString user = longest('u');
+    const QString desk = longest('r');
+    ASSERT_EQ(contact.size(), 254);
+    f_->Exec("update qx_email set param3 = :a where code = 'MAILA'", {{"a", desk}});
+    f_->Exec("update qxclicon set email = :a where clpercode = 'CARL'", {{"a", contact}});
+    f_->AddUser("LONG", user, "MAILA");
+    Queue("", "CARL", "To the contact", "Text", "E");
+    Queue("LONG", "", "To the user", "Text", "E");
+    Agent().Button2Click();
+    const auto sent = sinkA_.Messages();
+    ASSERT_EQ(sent.size(), 2) << f_->LogLines().join('\n').toStdString();
+    QStringList to;
+    for (const auto& m : sent) {
+        EXPECT_EQ(m.from, desk);
+        to += m.to;
+    }
+    to.sort();
+    EXPECT_EQ(to, QStringList({contact, user}));
+}
+
 // Pager rows go through the paging library to a paging terminal on a
 // pseudo-terminal; a user without a pager id is an error and stays pending.
 TEST_P(Outgoing, PagerRowsArePagedOnce) {
@@ -204,8 +234,16 @@ TEST_P(Outgoing, PagerRowsArePagedOnce) {
     terminal.start("/usr/bin/python3",
                    {QStringLiteral(QX_SOURCE_DIR "/tests/support/tap_terminal.py")});
     ASSERT_TRUE(terminal.waitForReadyRead(20000));
-    const QString device = QString::fromUtf8(terminal.readLine()).trimmed();
-    ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
+    const QString pty = QString::fromUtf8(terminal.readLine()).trimmed();
+    ASSERT_TRUE(pty.startsWith("/dev/")) << pty.toStdString();
+    // The port is named by a path as long as the setting holds (64), so the
+    // test does not hang on how short the pseudo-terminal's name happens to be.
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString prefix = links.path() + "/pager-line-";
+    ASSERT_LT(prefix.size(), 63);
+    const QString device = prefix + QString(64 - prefix.size(), QChar('x'));
+    ASSERT_TRUE(QFile::link(pty, device));
     f_->AddUser("NOPAGER", "np@example.com", "MAILA");
     f_->SetSettings({{"out_enable", "F"},
                      {"pg_enable", "T"},

@@ -22,7 +22,7 @@ TDictionary Delivered() { return TDictionary::LoadFromDirectory(SourceDataDir() 
 // Every table the database is made of.
 const QStringList kCatalogue = {
     "QXDDTABL", "QXDDFLDS", "QXDDVARI", "QXCONTRL", "QXUSERS",  "QX_GRPS",  "QXGRPUSR", "QXSYSACT",
-    "QXSYSPER", "QXSYSLOG", "QXLOCKS",  "QXOUTMES", "QX_EMAIL", "QX_COND",  "QXCONDET", "QXCONACT",
+    "QXSYSPER", "QXSYSLOG", "QXLOCKS",  "QXOUTMES", "QX_EMAIL", "QXMAILID", "QX_COND",  "QXCONDET", "QXCONACT",
     "QX_ACT",   "QXQRYHED", "QXQRYDET", "QX_REPGR", "QX_REPS",  "QX_REPFL", "QXDASHBD", "QXINVREP",
     "QXBKMARK", "QXUSRCTP", "QXHOLIDY", "QXCALLS",  "QXACTION", "QXCALFIL", "QXCALRES", "QXACTTYP",
     "QXCTVIA",  "QXPTMAJR", "QXPTMINR", "QXSEVRTP", "QXCLIENT", "QXCLIDEP", "QXCLICON", "QXSTDPRB",
