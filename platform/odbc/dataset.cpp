@@ -388,7 +388,9 @@ void TOEDataSet::Post() {
             args << editBuf_[i];
         }
         if (!sets.isEmpty()) {
-            const QString where = KeyCondition(rows_[cur_], args);
+            QString where = KeyCondition(rows_[cur_], args);
+            if (!updateCondition_.isEmpty())
+                where += QStringLiteral(" and (%1)").arg(updateCondition_);
             st.SetSQL(QStringLiteral("update %1 set %2 where %3")
                           .arg(table_, sets.join(QStringLiteral(", ")), where));
             for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];

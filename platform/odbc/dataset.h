@@ -73,6 +73,11 @@ public:
 
     // Writing. Without an update target the data set is read-only.
     void SetUpdateTarget(const QString& table, const QStringList& keyColumns);
+    // A condition (SQL text of the program's own, no values from users) the
+    // stored row must also meet for an edit to be written, e.g.
+    // "coalesce(stat, 'O') <> 'C'"; a row that no longer meets it is
+    // reported like one changed by another user.
+    void SetUpdateCondition(const QString& condition) { updateCondition_ = condition; }
     QString UpdateTable() const { return table_; }
     QStringList KeyColumns() const { return keys_; }
     void Insert();
@@ -114,4 +119,5 @@ private:
     QString table_;
     QStringList keys_;
     QStringList targetColumns_;
+    QString updateCondition_;
 };
