@@ -543,6 +543,9 @@ void TCallEntry::SetUpNavigators() {
     n->SerialControlTableName = QStringLiteral("qxcontrl");
     n->SerialControlFieldName = QStringLiteral("l_callno");
     n->DisplayColumns = CallDisplayColumns();
+    // The close question comes before the call number is taken: no
+    // transaction waits on the user's answer.
+    n->BeforeWrite = [this](Tswdbnavigator&) { AskToClose(); };
     n->AfterValidate = [this](Tswdbnavigator&) { swDBNavigatorAfterValidate(); };
     n->AfterPost = [this](Tswdbnavigator&) { swDBNavigatorAfterPost(); };
     // However Edit is asked for (button, key or a caller), only a call the

@@ -3,7 +3,8 @@
 //
 // The record navigator runs a save as: the checks and the new call number,
 // AfterValidate, then the data set's write (BeforePost, the row, AfterPost),
-// and once all is committed its own AfterPost. A new call's number is taken
+// and once all is committed its own AfterPost; the close question is asked
+// first (BeforeWrite), before any transaction. A new call's number is taken
 // in the navigator's transaction, which the call row and its "Call Opened"
 // action join; a write that fails is rolled back with its number, leaving
 // the navigator showing the error with the record still being inserted.
@@ -75,7 +76,7 @@ void TCallEntry::AskToClose() {
 
 void TCallEntry::OCallsBeforePost() {
     preparing_ = false;
-    AskToClose();
+    AskToClose();  // asked already when the navigator saves
     newCall_ = OCalls.GetState() == TOEDataSet::dsInsert;
     THdbc& db = Data->Hdbc1;
     if (newCall_ && !db.InTransaction()) {

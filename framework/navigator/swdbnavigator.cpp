@@ -472,6 +472,7 @@ bool Tswdbnavigator::PostAndAudit() {
     source_->UpdateRecord();
     SyncRules();
     try {
+        if (BeforeWrite) BeforeWrite(*this);
         rules_.PostAndAudit([this] { WritePreparation(); });
     } catch (const TRecordRuleError& e) {
         source_->Notify();

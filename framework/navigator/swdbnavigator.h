@@ -89,6 +89,9 @@ public:
     // Fired before each button's action; setting continueAction to false
     // skips it.
     std::function<void(Tswdbnavigator&, TswEventButton, bool& continueAction)> OnClick;
+    // Fired when a save begins, before the checks, the numbering and any
+    // transaction: a window asks its questions about the save here.
+    std::function<void(Tswdbnavigator&)> BeforeWrite;
     // Fired after the checks and numbering, before each write.
     std::function<void(Tswdbnavigator&)> AfterValidate;
     // Fired once a record is written with its audit line and the write's

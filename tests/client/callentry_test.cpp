@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +42,7 @@
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/passworddigest.h"
 #include "framework/splashform.h"
+#include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
@@ -1084,6 +1086,36 @@ TEST_P(CallWindow, ARefusedSaveSpendsNoCallNumber) {
     EXPECT_EQ(c->LedCallNo->intValue(), 1000);
     EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 1000);
     EXPECT_EQ(OpenActions(1000), 1);
+}
+
+TEST_P(CallWindow, TheCloseQuestionWaitsWithoutHoldingTheDatabase) {
+    LogIn();
+    auto other = area_->Connect();
+    if (GetParam() == Backend::Postgres) other->ExecSQL("set lock_timeout = 2000");
+    TCallEntry* c = NewCall();
+    FillCall(c);
+    c->MemResolution->setPlainText("Cleaned the rollers");
+    // While the user reads the question, another user's program writes.
+    QString otherWrite = "not tried";
+    int asked = 0;
+    const TModalWatch watch(WhenModal<QMessageBox>(
+        [&](QMessageBox* box) {
+            EXPECT_EQ(box->text(), kCloseQuestion);
+            try {
+                other->ExecSQL("update qxcontrl set sysavailms = 'written meanwhile'");
+                otherWrite = "written";
+            } catch (const EOdbcError& e) {
+                otherWrite = e.Message();
+            }
+            box->button(QMessageBox::Cancel)->click();
+        },
+        &asked));
+    c->swDBNavigator->Button(snbPost)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(otherWrite, "written");
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_EQ(One("select stat from qxcalls where callnumber = 1000").toString(), "O");
+    EXPECT_TRUE(One("select probresl from qxcalls where callnumber = 1000").isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CallWindow,
