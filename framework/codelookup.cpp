@@ -81,7 +81,7 @@ void THKWDBReference::SetFltSelectionSource(TOEDataSet* source) {
 // browsing, and when its edit begins.
 void THKWDBReference::NoteFilterSource() {
     const bool editing = EditingState(filterSource_);
-    if (!editing || !filterEditing_) filterOld_ = filterSeen_ = FilterValue();
+    if (!editing || !filterEditing_) filterOld_ = filterSeen_ = FilterKey();
     filterEditing_ = editing;
 }
 
@@ -149,11 +149,36 @@ bool THKWDBReference::HasFilter() const {
            !filterField_.isEmpty();
 }
 
-QVariant THKWDBReference::FilterValue() const {
-    if (!filterSource_ || !filterSource_->Active() || filterSourceField_.isEmpty())
-        return QVariant();
-    TField* f = filterSource_->FindField(filterSourceField_);
+QVariant THKWDBReference::FilterValue() const { return FilterValueOf(filterSourceField_); }
+
+QVariant THKWDBReference::FilterValueOf(const QString& sourceField) const {
+    if (!filterSource_ || !filterSource_->Active() || sourceField.isEmpty()) return QVariant();
+    TField* f = filterSource_->FindField(sourceField);
     return f ? f->Value() : QVariant();
+}
+
+QVariant THKWDBReference::FilterKey() const {
+    if (extraFilters_.isEmpty()) return FilterValue();
+    QStringList parts;
+    QVariantList values{FilterValue()};
+    for (const auto& extra : extraFilters_) values << FilterValueOf(extra.first);
+    for (const QVariant& v : values) parts << (IsNull(v) ? QStringLiteral("\x01") : v.toString());
+    return parts.join(QChar(0x1f));
+}
+
+QString THKWDBReference::FilterCondition() const {
+    QString condition = CheckedIdentifier(filterField_) + " = :flt";
+    for (int i = 0; i < extraFilters_.size(); ++i)
+        condition += " and " + CheckedIdentifier(extraFilters_[i].second) +
+                     QStringLiteral(" = :flt%1").arg(i + 1);
+    return condition;
+}
+
+void THKWDBReference::BindFilter(TOEDataSet& query) const {
+    query.ParamByName(QStringLiteral("flt")) = FilterValue();
+    for (int i = 0; i < extraFilters_.size(); ++i)
+        query.ParamByName(QStringLiteral("flt%1").arg(i + 1)) =
+            FilterValueOf(extraFilters_[i].first);
 }
 
 QVariant THKWDBReference::CodeParameter(const QVariant& value) const {
@@ -175,7 +200,7 @@ QString THKWDBReference::DescriptionExpression() const {
 
 QString THKWDBReference::FilterClause() const {
     if (!HasFilter()) return QString();
-    return " and " + CheckedIdentifier(filterField_) + " = :flt";
+    return " and " + FilterCondition();
 }
 
 QString THKWDBReference::LookupDescription(const QVariant& code) {
@@ -186,7 +211,7 @@ QString THKWDBReference::LookupDescription(const QVariant& code) {
     TOEDataSet q(db_);
     q.SetSQL(WithTrimRule(*db_, sql));
     q.ParamByName(QStringLiteral("code")) = CodeParameter(code);
-    if (HasFilter()) q.ParamByName(QStringLiteral("flt")) = FilterValue();
+    if (HasFilter()) BindFilter(q);
     q.Open();
     return q.IsEmpty() ? QString() : q.Fields(0).AsString();
 }
@@ -210,8 +235,7 @@ void THKWDBReference::Loaded() {
 void THKWDBReference::LinkChanged() {
     const int state = dataSet_ ? int(dataSet_->GetState()) : -1;
     if (state != lastState_) EditingChange();
-    if (EditingState(filterSource_) && !SameValue(FilterValue(), filterSeen_))
-        FilterSourceChanged();
+    if (EditingState(filterSource_) && !SameValue(FilterKey(), filterSeen_)) FilterSourceChanged();
     RefreshDisplay();
 }
 
@@ -268,7 +292,7 @@ void THKWDBReference::RefreshDisplay() {
 }
 
 void THKWDBReference::FilterSourceChanged() {
-    const QVariant now = FilterValue();
+    const QVariant now = FilterKey();
     if (EditingState(filterSource_) && !SameValue(now, filterOld_)) {
         ClearDisplay();
         if (Bound() && Editing()) WriteField(QString());
@@ -290,7 +314,7 @@ bool THKWDBReference::ReferenceIsValid() {
     TOEDataSet q(db_);
     q.SetSQL(WithTrimRule(*db_, sql));
     q.ParamByName(QStringLiteral("code")) = CodeParameter(value);
-    if (HasFilter()) q.ParamByName(QStringLiteral("flt")) = FilterValue();
+    if (HasFilter()) BindFilter(q);
     q.Open();
     return !q.IsEmpty();
 }
@@ -323,12 +347,12 @@ void THKWDBReference::DropDownList() {
     const QString key = CheckedIdentifier(lookupField_);
     if (!hasKey) names << key;
     QString sql = "select " + names.join(QLatin1Char(',')) + " from " + CheckedIdentifier(table_);
-    if (HasFilter()) sql += " where " + CheckedIdentifier(filterField_) + " = :flt";
+    if (HasFilter()) sql += " where " + FilterCondition();
     sql += " order by " + key;
 
     auto list = std::make_unique<TOEDataSet>(db_);
     list->SetSQL(WithTrimRule(*db_, sql));
-    if (HasFilter()) list->ParamByName(QStringLiteral("flt")) = FilterValue();
+    if (HasFilter()) BindFilter(*list);
     list->Open();
     list_ = std::move(list);
     popup_->Fill(*list_, titles, widths);

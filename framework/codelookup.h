@@ -36,6 +36,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -91,6 +92,11 @@ public:
     QString FltSelectionSourceField() const { return filterSourceField_; }
     void SetFltSelectionField(const QString& name) { filterField_ = name.trimmed(); }
     QString FltSelectionField() const { return filterField_; }
+    // A further condition on the same filter source: rows whose `field`
+    // equals the source's `sourceField` too (a client's department).
+    void AddFltSelection(const QString& sourceField, const QString& field) {
+        extraFilters_.append({sourceField.trimmed(), field.trimmed()});
+    }
 
     void SetComboWidth(int width);
     int ComboWidth() const { return comboWidth_; }
@@ -151,6 +157,10 @@ private:
     bool NumericCode() const;
     bool HasFilter() const;
     QVariant FilterValue() const;
+    QVariant FilterValueOf(const QString& sourceField) const;
+    QVariant FilterKey() const;  // all filter values, to notice a change
+    QString FilterCondition() const;
+    void BindFilter(TOEDataSet& query) const;
     QVariant CodeParameter(const QVariant& value) const;
     QString DescriptionExpression() const;
     QString FilterClause() const;
@@ -175,6 +185,7 @@ private:
     TOEDataSet* filterSource_ = nullptr;
     QString filterSourceField_;
     QString filterField_;
+    QList<QPair<QString, QString>> extraFilters_;  // source field, filtered field
     QVariant filterOld_;   // the filter value before the filter source's edit
     QVariant filterSeen_;  // the filter value last seen
     bool filterEditing_ = false;

@@ -33,14 +33,23 @@ qint64 TakeCounter(THdbc& db, const TSqlDialect& dialect, const QString& column)
 void InsertWithNextNumber(THdbc& db, const QString& maxSql, const QVariantMap& params,
                           const std::function<void(qint64)>& insert) {
     constexpr int kTries = 20;
-    for (int attempt = 0;; ++attempt) {
+    auto nextNumber = [&] {
         const QVariant last = SelectValue(db, maxSql, params);
-        const qint64 next = (last.isValid() && !last.isNull()) ? last.toLongLong() + 1 : 1;
+        return (last.isValid() && !last.isNull()) ? last.toLongLong() + 1 : 1;
+    };
+    qint64 next = nextNumber();
+    for (int attempt = 0;; ++attempt) {
         try {
             insert(next);
             return;
         } catch (const EOdbcError& e) {
-            if (!e.IsIntegrityViolation() || attempt + 1 >= kTries) throw;
+            if (!e.IsDuplicateKey() || attempt + 1 >= kTries) throw;
+            // Only a number another writer took meanwhile is tried again; a
+            // number still free failed on another unique key, which a new
+            // number would not mend.
+            const qint64 after = nextNumber();
+            if (after <= next) throw;
+            next = after;
         }
     }
 }

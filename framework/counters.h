@@ -20,7 +20,8 @@ qint64 TakeCounter(THdbc& db, const TSqlDialect& dialect, const QString& column)
 // MAX + 1 of a numbering query (1 when it gives no number). The table's
 // unique key catches a number another writer took at the same moment:
 // insert(number) is run again with the next number, a bounded number of
-// times; any other error passes out at once.
+// times. Any other error (a missing value, a bad reference, a duplicate of
+// another key while the number is still free) passes out at once.
 //
 //   InsertWithNextNumber(db, "select max(fileno) from qxcalfil where calnumber = :call",
 //                        {{"call", call}}, [&](qint64 n) { ...insert with n... });

@@ -160,6 +160,8 @@ void TCallEntry::SetUpData() {
     OCalls.SetSQL(CallStatement(dialect));
     OCalls.ParamByName(QStringLiteral("cnumber")) = -1;
     OCalls.SetUpdateTarget(QStringLiteral("qxcalls"), {QStringLiteral("callnumber")});
+    // An edit is never written over a call closed meanwhile.
+    OCalls.SetUpdateCondition(QStringLiteral("coalesce(stat, 'O') <> 'C'"));
     OCalls.BeforePost = [this](TOEDataSet&) { OCallsBeforePost(); };
     OCalls.AfterPost = [this](TOEDataSet&) { OCallsAfterPost(); };
     OCallActions.SetSQL(CallActionsStatement(dialect));
@@ -475,14 +477,16 @@ void TCallEntry::BuildLookups() {
         c->CodeBox()->installEventFilter(this);
         c->CodeBox()->setToolTip(QStringLiteral("F4 lists the codes to choose from"));
     }
-    // Departments and contacts of the call's client only; minor types of its
-    // major type.
+    // Departments of the call's client only, contacts of its client's
+    // department (department codes repeat across clients); minor types of
+    // its major type.
     CallDepartment->SetFltSelectionSource(&OCalls);
     CallDepartment->SetFltSelectionSourceField(QStringLiteral("client_co"));
     CallDepartment->SetFltSelectionField(QStringLiteral("cl_code"));
     CallContact->SetFltSelectionSource(&OCalls);
     CallContact->SetFltSelectionSourceField(QStringLiteral("client_co"));
     CallContact->SetFltSelectionField(QStringLiteral("cl_code"));
+    CallContact->AddFltSelection(QStringLiteral("cldep_co"), QStringLiteral("cldp_code"));
     CallTypeMinor->SetFltSelectionSource(&OCalls);
     CallTypeMinor->SetFltSelectionSourceField(QStringLiteral("typemajr"));
     CallTypeMinor->SetFltSelectionField(QStringLiteral("maj_code"));
@@ -539,7 +543,16 @@ void TCallEntry::SetUpNavigators() {
     n->SerialControlTableName = QStringLiteral("qxcontrl");
     n->SerialControlFieldName = QStringLiteral("l_callno");
     n->DisplayColumns = CallDisplayColumns();
+    // The close question comes before the call number is taken: no
+    // transaction waits on the user's answer.
+    n->BeforeWrite = [this](Tswdbnavigator&) { AskToClose(); };
     n->AfterValidate = [this](Tswdbnavigator&) { swDBNavigatorAfterValidate(); };
+    n->AfterPost = [this](Tswdbnavigator&) { swDBNavigatorAfterPost(); };
+    // However Edit is asked for (button, key or a caller), only a call the
+    // window lets the user edit goes into edit.
+    n->OnClick = [this](Tswdbnavigator&, TswEventButton button, bool& go) {
+        if (button == snbEdit && !CallEditable()) go = false;
+    };
     n->SetOwnerForm(this);
 
     Tswdbnavigator* a = navActions;

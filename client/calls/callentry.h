@@ -10,6 +10,8 @@
 // A new call is written with its "Call Opened" action in one transaction.
 // Saving never closes a call: a call becomes closed ("C") only through the
 // Close Call dialog, which the window offers when a resolution was entered.
+// A closed call is only looked at: it is never put into edit, and the
+// window's write of an edit requires the stored call to be still open.
 #pragma once
 
 #include <QDateTime>
@@ -125,12 +127,20 @@ public:
     // them) and updates the commands.
     void RefreshCall();
 
+    // The call shown may be edited: an open call, with the rights to edit
+    // calls and add actions, whose change project does not lock it.
+    bool CallEditable();
+
     void BtnCloseCallClick();
     void BitBtn3Click();
     void sbRemoteClick();
     void SpeedButton1Click();
     void ActionsGridDblClick();
     void FilesGridDblClick();
+
+Q_SIGNALS:
+    // A call was saved or closed here (the main window's open-call count).
+    void CallsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -148,6 +158,8 @@ private:
 
     // Saving (callentrysave.cpp).
     void swDBNavigatorAfterValidate();
+    void swDBNavigatorAfterPost();
+    void NotifyCallsChanged();
     void OCallsBeforePost();
     void OCallsAfterPost();
     void AskToClose();

@@ -63,6 +63,7 @@ void TCallEntry::BtnCloseCallClick() {
         ui::ShowError(QString::fromUtf8(e.what()), this);
     }
     MainScreen->RefreshCallScreen(number);
+    NotifyCallsChanged();
 }
 
 void TCallEntry::BitBtn3Click() { MainScreen->ShowForm(QStringLiteral("SimilarCalls")); }

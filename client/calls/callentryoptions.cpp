@@ -183,12 +183,18 @@ void TCallEntry::UpdateOptions() {
 
     const bool actionsEnabled = open && CanAddActions;
     navActions->setEnabled(actionsEnabled);
-    swDBNavigator->Button(snbEdit)->setEnabled(actionsEnabled && browsing && number != 0 &&
-                                               CanEditCalls && editAllowedByLink);
+    swDBNavigator->Button(snbEdit)->setEnabled(browsing && CallEditable());
     BtnCloseCall->setEnabled(actionsEnabled && browsing && number != 0 && closeAllowedByLink);
     BtnForwardCall->setEnabled(BtnCloseCall->isEnabled() && editAllowedByLink);
     UpdateMainMenu();
     if (state != TOEDataSet::dsEdit && state != TOEDataSet::dsInsert) UpdateTabs();
+}
+
+bool TCallEntry::CallEditable() {
+    if (!Calls.Active() || OCalls.IsEmpty() || CallNumber() == 0) return false;
+    if (Text(OCalls, "stat").toUpper() == QLatin1String("C")) return false;
+    const bool lockedByLink = settings_.ChangeOption == QLatin1String("E") && Linked(OCalls);
+    return CanAddActions && CanEditCalls && !lockedByLink;
 }
 
 void TCallEntry::UpdateMainMenu() {

@@ -2,12 +2,16 @@
 // new call's opening action written in the same transaction as the call.
 //
 // The record navigator runs a save as: the checks and the new call number,
-// AfterValidate, then the data set's write (BeforePost, the row, AfterPost).
-// A new call's transaction starts right before its row is written and ends
-// after its "Call Opened" action; a write that fails leaves the navigator
-// showing the error with the record still being inserted, and the
-// transaction is rolled back then (the next notification of the call's data
-// source while it is still inserting).
+// AfterValidate, then the data set's write (BeforePost, the row, AfterPost),
+// and once all is committed its own AfterPost; the close question is asked
+// first (BeforeWrite), before any transaction. A new call's number is taken
+// in the navigator's transaction, which the call row and its "Call Opened"
+// action join; a write that fails is rolled back with its number, leaving
+// the navigator showing the error with the record still being inserted.
+// (Without an open transaction the window starts its own right before the
+// row is written and rolls it back on the next notification of the call's
+// data source while it is still inserting.) The Close Call dialog that a
+// save may lead to comes after the commit.
 #include <QDateTime>
 #include <QTimer>
 
@@ -34,9 +38,11 @@ void TCallEntry::swDBNavigatorAfterValidate() {
     const auto state = OCalls.GetState();
     if (state != TOEDataSet::dsInsert && state != TOEDataSet::dsEdit) return;
     preparing_ = true;
-    // Saving never closes a call: only the Close Call dialog does.
+    // Saving never closes a call, and never opens one again: a new call is
+    // open; an edited call keeps its status as stored.
     TField& stat = OCalls.FieldByName(QStringLiteral("stat"));
-    if (stat.AsString().trimmed() != QLatin1String("O")) stat.SetAsString(QStringLiteral("O"));
+    if (state == TOEDataSet::dsInsert && stat.AsString().trimmed() != QLatin1String("O"))
+        stat.SetAsString(QStringLiteral("O"));
     const QDateTime opened = OCalls.FieldByName(QStringLiteral("dateopen")).AsDateTime();
     if (opened.isValid()) {
         OCalls.FieldByName(QStringLiteral("analy_1")).SetAsInteger(opened.date().year());
@@ -49,6 +55,10 @@ void TCallEntry::AskToClose() {
     if (closeAsked_) return;  // once per save, however often the write is tried
     closeAsked_ = true;
     closeWanted_ = false;
+    // A call closed already is not closed again (its write is refused).
+    if (OCalls.FieldByName(QStringLiteral("stat")).AsString().trimmed().toUpper() ==
+        QLatin1String("C"))
+        return;
     TField& resolution = OCalls.FieldByName(QStringLiteral("probresl"));
     TField& closed = OCalls.FieldByName(QStringLiteral("dateclose"));
     if (FieldIsBlank(resolution) && FieldIsBlank(closed)) return;
@@ -66,7 +76,7 @@ void TCallEntry::AskToClose() {
 
 void TCallEntry::OCallsBeforePost() {
     preparing_ = false;
-    AskToClose();
+    AskToClose();  // asked already when the navigator saves
     newCall_ = OCalls.GetState() == TOEDataSet::dsInsert;
     THdbc& db = Data->Hdbc1;
     if (newCall_ && !db.InTransaction()) {
@@ -100,12 +110,15 @@ void TCallEntry::OCallsAfterPost() {
                     db.Rollback();
                 } catch (...) {
                 }
-                // The row shown was not kept: show the newest call there is.
-                QTimer::singleShot(0, this, [this, number] {
-                    swDBNavigator->FindByParam(QStringLiteral("BACK"), number);
-                    UpdateOptions();
-                });
             }
+            // The row shown is not kept (this transaction, or the navigator's
+            // that the row joined, is rolled back): show the newest call
+            // there is.
+            closeWanted_ = false;
+            QTimer::singleShot(0, this, [this, number] {
+                swDBNavigator->FindByParam(QStringLiteral("BACK"), number);
+                UpdateOptions();
+            });
             // Reported as it is; never taken for a call number already in
             // use, which would have the save tried again with the next one.
             const auto* odbc = dynamic_cast<const EOdbcError*>(&e);
@@ -125,10 +138,24 @@ void TCallEntry::OCallsAfterPost() {
         ui::ShowError(e.Message(), this);
     }
     UpdateOptions();
+}
+
+void TCallEntry::swDBNavigatorAfterPost() {
+    NotifyCallsChanged();
     if (CloseAfterPost) {
         // The call is written and committed: the dialog closes it.
         CloseAfterPost = false;
         BtnCloseCallClick();
+    }
+}
+
+void TCallEntry::NotifyCallsChanged() {
+    try {
+        Q_EMIT CallsChanged();
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    } catch (const std::exception& e) {
+        ui::ShowError(QString::fromUtf8(e.what()), this);
     }
 }
 

@@ -459,6 +459,9 @@ QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow* sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The open-call count follows the calls saved and closed there.
+        if (auto* call = qobject_cast<TCallEntry*>(w))
+            connect(call, &TCallEntry::CallsChanged, this, &TMainScreen::RefreshStatus);
         w->show();
     } catch (const std::exception& e) {
         ui::ShowError(ErrorText(e), this);

@@ -1,6 +1,7 @@
 #include "framework/navigator/recordrules.h"
 
 #include <QDateTime>
+#include <optional>
 
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
@@ -8,9 +9,9 @@
 #include "framework/navigator/fieldrules.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sqldialect.h"
+#include "framework/sqlidentifier.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -231,7 +232,7 @@ void TNavigatorRecordRules::AssignSerialNumber() {
     const QString param = FirstParamName();
     if (!param.isEmpty()) d.ParamByName(param) = serial;
     LastSerial = double(serial);
-    numbered_ = true;
+    numberedSerial_ = true;
 }
 
 void TNavigatorRecordRules::AssignSequenceNumber() {
@@ -246,7 +247,7 @@ void TNavigatorRecordRules::AssignSequenceNumber() {
                    {{QStringLiteral("master"), master}});
     const qlonglong next = IsNull(top) ? 1 : qlonglong(top.toDouble()) + 1;
     d.FieldByName(SequenceField).SetValue(next);
-    numbered_ = true;
+    numberedLine_ = true;
 }
 
 void TNavigatorRecordRules::PrepareWrite(const QList<TFieldCheck>& fields) {
@@ -278,18 +279,40 @@ void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
     TOEDataSet& d = Data();
     if (d.GetState() != TOEDataSet::dsInsert && d.GetState() != TOEDataSet::dsEdit) return;
     const bool appended = d.GetState() == TOEDataSet::dsInsert;
-    for (int attempt = 0;; ++attempt) {
-        numbered_ = false;
-        try {
-            if (prepare) prepare();
-            d.Post();
-            break;
-        } catch (const EOdbcError& e) {
-            // Another program took the same number first: take the next.
-            if (e.IsIntegrityViolation() && numbered_ && attempt + 1 < kPostAttempts) continue;
-            const QString text =
-                e.IsIntegrityViolation() ? QStringLiteral("Code already in use!") : e.Message();
-            throw TRecordRuleError(text, QString(), e.Message());
+    {
+        // A new record's serial number is taken in the transaction that
+        // writes the record, so a write that fails gives the number back.
+        std::optional<TTransaction> transaction;
+        if (appended && NumbersSerial() && HasConnection())
+            transaction.emplace(Db(), TTransaction::kJoinOpen);
+        const double lastSerial = LastSerial;
+        for (int attempt = 0;; ++attempt) {
+            numberedSerial_ = numberedLine_ = false;
+            try {
+                if (prepare) prepare();
+                d.Post();
+                break;
+            } catch (const EOdbcError& e) {
+                // Another writer holds the number just given: take the next.
+                if (attempt + 1 < kPostAttempts && NumberIsTaken(e)) continue;
+                if (transaction) transaction->Rollback();
+                LastSerial = lastSerial;
+                // A duplicate of a unique key; a missing value or a bad
+                // reference is shown as the driver words it.
+                const QString text =
+                    e.IsDuplicateKey() ? QStringLiteral("Code already in use!") : e.Message();
+                throw TRecordRuleError(text, QString(), e.Message());
+            } catch (...) {
+                LastSerial = lastSerial;
+                throw;
+            }
+        }
+        if (transaction) {
+            try {
+                transaction->Commit();
+            } catch (const EOdbcError& e) {
+                throw TRecordRuleError(e.Message(), QString(), e.Message());
+            }
         }
     }
     if (!AuditEvents || !HasConnection()) return;
@@ -300,6 +323,32 @@ void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
     } catch (const EOdbcError& e) {
         throw TRecordRuleError(e.Message(), QString(), e.Message());
     }
+}
+
+bool TNavigatorRecordRules::NumberIsTaken(const EOdbcError& e) {
+    if (!e.IsDuplicateKey() || (!numberedSerial_ && !numberedLine_)) return false;
+    TOEDataSet& d = Data();
+    QStringList columns{numberedSerial_ ? SerialFieldName : SequenceField};
+    if (numberedLine_) columns << MasterField;
+    QVariantList values;
+    for (const QString& c : columns) values << d.FieldByName(c.trimmed()).Value();
+    return RowExists(columns, values);
+}
+
+bool TNavigatorRecordRules::RowExists(const QStringList& columns, const QVariantList& values) {
+    QStringList conditions;
+    QVariantMap params;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (IsNull(values.value(i))) return false;
+        const QString name = QStringLiteral("v%1").arg(i);
+        conditions << CheckedSimpleName(columns[i].trimmed()) + QStringLiteral(" = :") + name;
+        params.insert(name, values[i]);
+    }
+    return HasRow(
+        *Data().Hdbc(),
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+            .arg(CheckedSimpleName(TableName()), conditions.join(QStringLiteral(" AND "))),
+        params);
 }
 
 // --- locks ---

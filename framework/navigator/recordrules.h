@@ -35,6 +35,7 @@
 
 #include "framework/navigator/navigatorhost.h"
 
+class EOdbcError;
 class TDictionary;
 class TField;
 class THdbc;
@@ -125,10 +126,13 @@ public:
     // The master key and the dictionary defaults into a new record.
     void ApplyFieldDefaults();
 
-    // Writes the record: prepare() (the write preparation), then the post;
-    // a duplicate key after this rule numbered the record is retried with a
-    // new number. Then the audit line. Raises TRecordRuleError with the
-    // text to show; the record stays in edit or insert state on failure.
+    // Writes the record: prepare() (the write preparation), then the post.
+    // A new record's serial number is taken in the write's transaction, so
+    // a failed write spends no number. When the number these rules gave is
+    // found in use by another row, the write is tried again with a new one;
+    // any other failure is not. Then the audit line. Raises TRecordRuleError
+    // with the text to show ("Code already in use!" for a duplicate key,
+    // else the driver's message); the record stays in edit or insert state.
     void PostAndAudit(const std::function<void()>& prepare);
 
     // Record locks (see recordlocks.h). Lock raises TRecordRuleError when a
@@ -153,6 +157,8 @@ public:
 private:
     bool NumbersSerial() const;
     bool NumbersLines() const;
+    bool NumberIsTaken(const EOdbcError& e);
+    bool RowExists(const QStringList& columns, const QVariantList& values);
     TOEDataSet& Data() const;
     THdbc& Db() const;
     QString Kind() const;
@@ -166,7 +172,9 @@ private:
     bool auditAdd_ = false;
     bool auditEdit_ = false;
     bool auditDelete_ = false;
-    bool numbered_ = false;  // this write's number came from these rules
+    // This try of the write got its serial or line number from these rules.
+    bool numberedSerial_ = false;
+    bool numberedLine_ = false;
     QString lockedKey_;
     QString lockedTable_;
 };

@@ -411,6 +411,7 @@ void Tswdbnavigator::ClickButton(TswEventButton button) {
                 if (PostAndAudit()) {
                     if (VirtualLocks) ReleaseLock();
                     if (SerialDriven) ReadCurrentSerial();
+                    if (written_ && AfterPost) AfterPost(*this);
                 }
                 break;
             case snbCancel:
@@ -468,10 +469,12 @@ void Tswdbnavigator::FlushTable() {
 }
 
 bool Tswdbnavigator::PostAndAudit() {
+    written_ = false;
     if (!Editing()) return false;
     source_->UpdateRecord();
     SyncRules();
     try {
+        if (BeforeWrite) BeforeWrite(*this);
         rules_.PostAndAudit([this] { WritePreparation(); });
     } catch (const TRecordRuleError& e) {
         source_->Notify();
@@ -486,6 +489,7 @@ bool Tswdbnavigator::PostAndAudit() {
         ShowProblem(QString::fromUtf8(e.what()));
         return !Editing();
     }
+    written_ = true;
     source_->Notify();
     if (focusPolicy() != Qt::NoFocus && isVisible()) setFocus();
     return true;
@@ -662,13 +666,13 @@ bool Tswdbnavigator::FormKey(QKeyEvent* event) {
                 button = snbNext;
                 break;
             case Qt::Key_Insert:
-                button = visible_[snbInsert] ? snbInsert : -1;
+                button = snbInsert;
                 break;
             case Qt::Key_Delete:
-                button = visible_[snbDelete] ? snbDelete : -1;
+                button = snbDelete;
                 break;
             case Qt::Key_F11:
-                button = visible_[snbEdit] ? snbEdit : -1;
+                button = snbEdit;
                 break;
             default:
                 break;
@@ -677,7 +681,9 @@ bool Tswdbnavigator::FormKey(QKeyEvent* event) {
         if (key == Qt::Key_Escape) button = snbCancel;
         if (key == Qt::Key_F12) button = snbPost;
     }
-    if (button < 0) return false;
+    // A key presses its button only when the user could press it: shown and
+    // enabled (the window may have disabled it, e.g. Edit on a closed call).
+    if (button < 0 || !visible_[button] || !buttons_[button]->isEnabled()) return false;
     ClickButton(TswEventButton(button));
     return true;
 }
@@ -689,6 +695,7 @@ bool Tswdbnavigator::FormClosing() {
         // A refused write keeps the form open, the record and its lock as they were.
         if (!PostAndAudit()) return true;
         if (VirtualLocks) ReleaseLock();
+        if (written_ && AfterPost) AfterPost(*this);
         return false;
     }
     if (VirtualLocks) ReleaseLock();

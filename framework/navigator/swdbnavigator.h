@@ -89,8 +89,14 @@ public:
     // Fired before each button's action; setting continueAction to false
     // skips it.
     std::function<void(Tswdbnavigator&, TswEventButton, bool& continueAction)> OnClick;
+    // Fired when a save begins, before the checks, the numbering and any
+    // transaction: a window asks its questions about the save here.
+    std::function<void(Tswdbnavigator&)> BeforeWrite;
     // Fired after the checks and numbering, before each write.
     std::function<void(Tswdbnavigator&)> AfterValidate;
+    // Fired once a record is written with its audit line and the write's
+    // transaction is committed (Save, and Yes to the close question).
+    std::function<void(Tswdbnavigator&)> AfterPost;
     // The modal form used for Insert and Edit: made for the navigator's data
     // source (which it binds its editors to) and shown with exec().
     std::function<QDialog*(QWidget* parent, TDataSource* source)> InsertionForm;
@@ -194,5 +200,6 @@ private:
     TswEventButton focused_ = snbFirst;
     bool serialMoves_[4] = {true, true, true, true};  // First, Prior, Next, Last
     bool loaded_ = false;
+    bool written_ = false;  // the last PostAndAudit wrote the record and its audit line
     TNavigatorRecordRules rules_;
 };

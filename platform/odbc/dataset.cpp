@@ -400,7 +400,10 @@ void TOEDataSet::Post() {
             args << editBuf_[i];
         }
         if (!sets.isEmpty()) {
-            const QString where = KeyCondition(rows_[cur_], args);
+            QString where = KeyCondition(rows_[cur_], args);
+            if (!updateCondition_.isEmpty())
+                where = where.isEmpty() ? updateCondition_
+                                        : where + QStringLiteral(" and (%1)").arg(updateCondition_);
             st.SetSQL(QStringLiteral("update %1 set %2%3")
                           .arg(table_, sets.join(QStringLiteral(", ")),
                                where.isEmpty() ? QString() : QStringLiteral(" where ") + where));

@@ -76,6 +76,11 @@ public:
     // A table that holds exactly one row (the settings row): the row is
     // written without a key and is never deleted.
     void SetSingleRowTarget(const QString& table);
+    // A condition (SQL text of the program's own, no values from users) the
+    // stored row must also meet for an edit to be written, e.g.
+    // "coalesce(stat, 'O') <> 'C'"; a row that no longer meets it is
+    // reported like one changed by another user.
+    void SetUpdateCondition(const QString& condition) { updateCondition_ = condition; }
     QString UpdateTable() const { return table_; }
     QStringList KeyColumns() const { return keys_; }
     void Insert();
@@ -123,4 +128,5 @@ private:
     QStringList keys_;
     bool singleRow_ = false;
     QStringList targetColumns_;
+    QString updateCondition_;
 };

@@ -28,10 +28,22 @@ void Throw(SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
     }
     if (message.isEmpty()) message = QStringLiteral("%1 failed").arg(QLatin1String(what));
     // The SQLite driver reports every engine error as HY000 with the engine's
-    // result code as the native error; 19 is a constraint violation.
+    // result code as the native error; 19 is a constraint violation, whose
+    // kind only the engine's text names.
     if (firstState == QLatin1String("HY000") && firstNative == 19 &&
-        message.startsWith(QLatin1String("[SQLite]")))
+        message.startsWith(QLatin1String("[SQLite]"))) {
+        static const struct {
+            const char* text;
+            const char* state;
+        } kKinds[] = {{"[SQLite]UNIQUE constraint failed", "23505"},
+                      {"[SQLite]NOT NULL constraint failed", "23502"},
+                      {"[SQLite]FOREIGN KEY constraint failed", "23503"},
+                      {"[SQLite]CHECK constraint failed", "23514"}};
         firstState = QStringLiteral("23000");
+        for (const auto& kind : kKinds)
+            if (message.startsWith(QLatin1String(kind.text)))
+                firstState = QLatin1String(kind.state);
+    }
     throw EOdbcError(message, firstState, firstNative);
 }
 

@@ -22,6 +22,8 @@ public:
     int NativeError() const { return nativeError_; }
     // SQLSTATE class 23: duplicate key, not-null or foreign-key violation.
     bool IsIntegrityViolation() const { return sqlState_.startsWith(QLatin1String("23")); }
+    // SQLSTATE 23505: a duplicate value of a unique key.
+    bool IsDuplicateKey() const { return sqlState_ == QLatin1String("23505"); }
 
 private:
     QString message_;

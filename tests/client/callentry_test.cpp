@@ -13,16 +13,20 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLCDNumber>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "client/calls/callaction.h"
@@ -31,12 +35,14 @@
 #include "client/main/mainscreen.h"
 #include "framework/closecalldialog.h"
 #include "framework/codelookup.h"
+#include "framework/codelookuppopup.h"
 #include "framework/databinding/nullabledateedit.h"
 #include "framework/hkw_lib.h"
 #include "framework/navigator/navbutton.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/passworddigest.h"
 #include "framework/splashform.h"
+#include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
@@ -56,9 +62,10 @@ const QString kNoRight = "You do not have the rights to use this function";
 
 // Runs `step` on the first modal window of class T once it shows. A step that
 // leaves it open fails the test and the window is rejected, so that nothing
-// hangs.
+// hangs. The watch ends when the window showed, or when the returned timer
+// is deleted.
 template <class T>
-void WhenModal(std::function<void(T*)> step, int* shown = nullptr) {
+QPointer<QTimer> WhenModal(std::function<void(T*)> step, int* shown = nullptr) {
     auto* poll = new QTimer;
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, step, shown] {
@@ -74,6 +81,7 @@ void WhenModal(std::function<void(T*)> step, int* shown = nullptr) {
         }
     });
     poll->start();
+    return poll;
 }
 
 void Type(QLineEdit* edit, const QString& text) {
@@ -88,6 +96,26 @@ void Press(int key, const QString& text = QString(), Qt::KeyboardModifiers mods 
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Ends a WhenModal watch when the test leaves its scope, however it leaves.
+class TModalWatch {
+public:
+    explicit TModalWatch(QPointer<QTimer> poll) : poll_(poll) {}
+    ~TModalWatch() { delete poll_.data(); }
+    TModalWatch(const TModalWatch&) = delete;
+    TModalWatch& operator=(const TModalWatch&) = delete;
+
+private:
+    QPointer<QTimer> poll_;
+};
+
+// A key pressed on the given control.
+void PressOn(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
 }
 
@@ -474,6 +502,7 @@ TEST_P(CallWindow, ANewCallAndItsOpeningActionAreWrittenTogether) {
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsInsert);
     EXPECT_EQ(Count("qxcalls"), 1);
     EXPECT_EQ(Count("qxaction"), 0);
+    EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 999);  // no number spent
     auto other = area_->Connect();
     other->ExecSQL("update qxcontrl set sysavailms = 'still writable'");
 
@@ -488,18 +517,23 @@ TEST_P(CallWindow, ANewCallAndItsOpeningActionAreWrittenTogether) {
     EXPECT_EQ(Count("qxaction"), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(c->LedCallNo->intValue(), 1000);  // the newest call there is
+    EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 999);
     other->ExecSQL("update qxcontrl set sysavailms = 'still writable'");
 
-    // The next call is written with exactly one opening action.
+    // Once actions are taken again, the next call is written with exactly
+    // one opening action, under the number given back.
+    Exec(GetParam() == Backend::Sqlite ? "drop trigger refuse_action"
+                                       : "drop trigger refuse_action on qxaction");
     answers.Clear();
     c->swDBNavigator->ClickButton(snbInsert);
     FillCall(c, "Printer jams");
     c->swDBNavigator->ClickButton(snbPost);
     ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
         << answers.Texts().join('|').toStdString();
-    EXPECT_EQ(c->LedCallNo->intValue(), 1002);
-    EXPECT_EQ(Count("qxcalls", "callnumber = 1002"), 1);
-    EXPECT_EQ(OpenActions(1002), 1);
+    EXPECT_EQ(c->LedCallNo->intValue(), 1001);
+    EXPECT_EQ(Count("qxcalls", "callnumber = 1001"), 1);
+    EXPECT_EQ(OpenActions(1001), 1);
+    EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 1001);
     EXPECT_EQ(Count("qxaction"), 1);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
@@ -759,11 +793,11 @@ TEST_P(CallWindow, LinkedFilesBirthdaysAndTheCallMenu) {
     dob.ParamByName("c") = "OTHER";  // the other client's Bob
     dob.Execute();
     Exec(
-        "insert into qxclicon (cl_code, clpercode, firstname, surname) values ('ACME', 'ZED', "
-        "'Zed', 'Nodob')");
+        "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname) values ('ACME', "
+        "'ZED', 'IT', 'Zed', 'Nodob')");
     Exec(
-        "insert into qxclicon (cl_code, clpercode, firstname, surname) values ('ACME', 'ANN', "
-        "'Ann', 'Born')");
+        "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname) values ('ACME', "
+        "'ANN', 'IT', 'Ann', 'Born')");
     dob.SetSQL("update qxclicon set dob = :d where cl_code = :c and clpercode = 'ANN'");
     dob.ParamByName("d") = QDate(1980, today.month(), today.day()).startOfDay();
     dob.ParamByName("c") = "ACME";
@@ -883,6 +917,205 @@ TEST_P(CallWindow, TheActionDialogFollowsTheContactsEmailOption) {
     EXPECT_EQ(Count("qxaction", "callnumber = 7000"), actions);
     EXPECT_EQ(Count("qxsyslog", "lgevent like 'Call Action %'"), actions);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
+TEST_P(CallWindow, AClosedCallIsNeitherEditedNorClosedTwice) {
+    ui::ScriptedAnswerer answers;  // any close question is answered OK
+    LogIn();
+    TCallEntry* c = NewCall();
+    FillCall(c);
+    c->swDBNavigator->Button(snbPost)->click();
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
+        << answers.Texts().join('|').toStdString();
+    Exec("update qxcalls set covintsla = 5 where callnumber = 1000");
+    WhenModal<TCloseCall>([](TCloseCall* d) {
+        d->EditResolution->setPlainText("Fitted a new roller");
+        d->btCloseCall->click();
+    });
+    c->BtnCloseCall->click();
+    ASSERT_EQ(One("select stat from qxcalls where callnumber = 1000").toString(), "C")
+        << answers.Texts().join('|').toStdString();
+    ASSERT_EQ(One("select remincindt from qxslahed where slanumber = 5").toInt(), 9);
+    auto closedOnce = [&] {
+        EXPECT_EQ(One("select stat from qxcalls where callnumber = 1000").toString(), "C");
+        EXPECT_EQ(One("select probresl from qxcalls where callnumber = 1000").toString(),
+                  "Fitted a new roller");
+        EXPECT_TRUE(
+            One("select dateclose from qxcalls where callnumber = 1000").toDateTime().isValid());
+        EXPECT_EQ(One("select remincindt from qxslahed where slanumber = 5").toInt(), 9);
+        EXPECT_EQ(Count("qxaction", "callnumber = 1000 and act_co = 'CLOSE'"), 1);
+    };
+
+    // F11, the Edit button and any caller leave it as shown; F12 then has
+    // nothing to save, and no Close Call dialog comes again.
+    int dialogs = 0;
+    const TModalWatch watch(
+        WhenModal<TCloseCall>([](TCloseCall* d) { d->btCloseCall->click(); }, &dialogs));
+    EXPECT_FALSE(c->swDBNavigator->Button(snbEdit)->isEnabled());
+    PressOn(c->MemProblem, Qt::Key_F11);
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    c->swDBNavigator->Button(snbEdit)->click();
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    c->swDBNavigator->ClickButton(snbEdit);
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_TRUE(c->MemResolution->isReadOnly());
+    PressOn(c->MemProblem, Qt::Key_F12);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+    closedOnce();
+
+    // An open call whose change project locks it ("E") is not edited by F11.
+    Exec("update qxcontrl set calls_cmop = 'E', l_callno = 1002");
+    Exec(
+        "insert into qxcalls (callnumber, dateopen, stat, cmnumber, probdesc) values (1001, {ts "
+        "'2026-02-03 10::30::00'}, 'O', 7, 'Linked')");
+    Exec(
+        "insert into qxcalls (callnumber, dateopen, stat, probdesc) values (1002, {ts "
+        "'2026-02-03 10::30::00'}, 'O', 'Unlinked')");
+    CloseWindow(c);
+    ASSERT_TRUE(w_->OpenCall(1001));
+    c = Call();
+    ASSERT_NE(c, nullptr);
+    PressOn(c->MemProblem, Qt::Key_F11);
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+
+    // An edit begun while the call was open and saved after another user
+    // closed it is refused: the call stays closed as that user left it.
+    ASSERT_TRUE(w_->OpenCall(1002));
+    PressOn(c->MemProblem, Qt::Key_F11);
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsEdit);
+    auto other = area_->Connect();
+    other->ExecSQL(
+        "update qxcalls set stat = 'C', probresl = 'Closed elsewhere' where callnumber = 1002");
+    c->MemProblem->setPlainText("Edited after the close");
+    PressOn(c->MemProblem, Qt::Key_F12);
+    EXPECT_EQ(answers.Texts(), QStringList{"The record was changed or deleted by another user"});
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsEdit);
+    EXPECT_EQ(One("select stat from qxcalls where callnumber = 1002").toString(), "C");
+    EXPECT_EQ(One("select probresl from qxcalls where callnumber = 1002").toString(),
+              "Closed elsewhere");
+    EXPECT_EQ(One("select probdesc from qxcalls where callnumber = 1002").toString(), "Unlinked");
+    PressOn(c->MemProblem, Qt::Key_Escape);
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_EQ(dialogs, 0);
+    closedOnce();
+}
+
+TEST_P(CallWindow, TheContactComesFromTheCallsDepartment) {
+    ui::ScriptedAnswerer answers;
+    Exec("insert into qxclidep (cl_code, depcode, depname) values ('ACME', 'SALES', 'Acme Sales')");
+    Exec(
+        "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname) values ('ACME', "
+        "'CAROL', 'SALES', 'Carol', 'King')");
+    LogIn();
+    TCallEntry* c = NewCall();
+    FillCall(c);  // Acme's IT department, its contact Bob
+    // The list offers the department's contacts only.
+    PressOn(c->CallContact->CodeBox(), Qt::Key_F4);
+    ASSERT_TRUE(c->CallContact->ListOpen());
+    QAbstractItemModel* list = c->CallContact->Popup()->Grid()->model();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->index(0, 0).data().toString().trimmed(), "BOB");
+    c->CallContact->DropDownButton()->click();
+    ASSERT_FALSE(c->CallContact->ListOpen());
+    // A contact of the client's other department is refused.
+    c->CallContact->SetCode("CAROL");
+    EXPECT_EQ(c->CallContact->Description(), "");
+    c->swDBNavigator->Button(snbPost)->click();
+    EXPECT_EQ(answers.Texts(), QStringList{"Invalid Reference"});
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsInsert);
+    EXPECT_EQ(Count("qxcalls"), 0);
+    // Changing the department empties the contact; in her own she is taken.
+    answers.Clear();
+    c->CallDepartment->SetCode("SALES");
+    EXPECT_EQ(c->CallContact->Code(), "");
+    c->CallContact->SetCode("CAROL");
+    EXPECT_EQ(c->CallContact->Description(), "Carol King");
+    c->swDBNavigator->Button(snbPost)->click();
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
+        << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(One("select cldep_co from qxcalls where callnumber = 1000").toString(), "SALES");
+    EXPECT_EQ(One("select clper_co from qxcalls where callnumber = 1000").toString(), "CAROL");
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
+TEST_P(CallWindow, TheStatusBarCountsOpenCallsAsTheyAreLoggedAndClosed) {
+    ui::ScriptedAnswerer answers;
+    LogIn();
+    EXPECT_EQ(w_->StatusPanel2->text(), "You have 0 open calls");
+    TCallEntry* c = NewCall();
+    for (int call = 1; call <= 2; ++call) {
+        if (call > 1) c->swDBNavigator->Button(snbInsert)->click();
+        FillCall(c);
+        c->CallAssignedTo->SetCode("ADMIN");
+        c->swDBNavigator->Button(snbPost)->click();
+        ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
+            << answers.Texts().join('|').toStdString();
+        EXPECT_EQ(w_->StatusPanel2->text(), QStringLiteral("You have %1 open calls").arg(call));
+    }
+    WhenModal<TCloseCall>([](TCloseCall* d) {
+        d->EditResolution->setPlainText("Done");
+        d->btCloseCall->click();
+    });
+    c->BtnCloseCall->click();
+    ASSERT_EQ(One("select stat from qxcalls where callnumber = 1001").toString(), "C");
+    EXPECT_EQ(w_->StatusPanel2->text(), "You have 1 open calls");
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
+TEST_P(CallWindow, ARefusedSaveSpendsNoCallNumber) {
+    ui::ScriptedAnswerer answers;
+    // Problem descriptions are unique in this database.
+    Exec("create unique index qxcalls_problem on qxcalls (probdesc)");
+    Exec(
+        "insert into qxcalls (callnumber, dateopen, stat, probdesc) values (500, {ts '2026-02-03 "
+        "10::30::00'}, 'O', 'Printer jams')");
+    LogIn();
+    TCallEntry* c = NewCall();
+    FillCall(c, "Printer jams");
+    PressOn(c->MemProblem, Qt::Key_F12);
+    EXPECT_EQ(answers.Texts(), QStringList{"Code already in use!"});
+    EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsInsert);
+    EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 999);
+    EXPECT_EQ(Count("qxcalls"), 1);
+    answers.Clear();
+    c->MemProblem->setPlainText("Printer jams again");
+    PressOn(c->MemProblem, Qt::Key_F12);
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
+        << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(c->LedCallNo->intValue(), 1000);
+    EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 1000);
+    EXPECT_EQ(OpenActions(1000), 1);
+}
+
+TEST_P(CallWindow, TheCloseQuestionWaitsWithoutHoldingTheDatabase) {
+    LogIn();
+    auto other = area_->Connect();
+    if (GetParam() == Backend::Postgres) other->ExecSQL("set lock_timeout = 2000");
+    TCallEntry* c = NewCall();
+    FillCall(c);
+    c->MemResolution->setPlainText("Cleaned the rollers");
+    // While the user reads the question, another user's program writes.
+    QString otherWrite = "not tried";
+    int asked = 0;
+    const TModalWatch watch(WhenModal<QMessageBox>(
+        [&](QMessageBox* box) {
+            EXPECT_EQ(box->text(), kCloseQuestion);
+            try {
+                other->ExecSQL("update qxcontrl set sysavailms = 'written meanwhile'");
+                otherWrite = "written";
+            } catch (const EOdbcError& e) {
+                otherWrite = e.Message();
+            }
+            box->button(QMessageBox::Cancel)->click();
+        },
+        &asked));
+    c->swDBNavigator->Button(snbPost)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(otherWrite, "written");
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_EQ(One("select stat from qxcalls where callnumber = 1000").toString(), "O");
+    EXPECT_TRUE(One("select probresl from qxcalls where callnumber = 1000").isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CallWindow,

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/counters.h"
 #include "framework/loginlock.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
@@ -88,6 +89,14 @@ protected:
             return e.Message();
         }
         return QString();
+    }
+    // Rules that number their new records from a settings-row counter.
+    void NumberBy(TNavigatorRecordRules& rules, const QString& field, const QString& counter) {
+        rules.SetHost(HostFor(*db_, "JANE"));
+        rules.ValidateForm = true;
+        rules.SerialFieldName = field;
+        rules.SerialControlTableName = "qxcontrl";
+        rules.SerialControlFieldName = counter;
     }
     void AddClient(const QString& code) {
         Exec("insert into qxclient (code, clname) values (:c, :n)",
@@ -295,11 +304,7 @@ TEST_P(NavigatorRulesTest, NewCallsTakeTheNextCallNumber) {
     auto calls = OpenSet(*db_, "select * from qxcalls where callnumber = :cnumber", "qxcalls",
                          {"callnumber"}, {{"cnumber", -1}});
     TNavigatorRecordRules rules(calls.get());
-    rules.SetHost(HostFor(*db_, "JANE"));
-    rules.ValidateForm = true;
-    rules.SerialFieldName = "callnumber";
-    rules.SerialControlTableName = "qxcontrl";
-    rules.SerialControlFieldName = "l_callno";
+    NumberBy(rules, "callnumber", "l_callno");
     auto insertCall = [&](const QString& problem) {
         calls->Insert();
         rules.ApplyFieldDefaults();
@@ -334,6 +339,83 @@ TEST_P(NavigatorRulesTest, NewCallsTakeTheNextCallNumber) {
     EXPECT_EQ(insertCall("after a gap"), 1005);
     EXPECT_EQ(Count("select count(*) from qxcalls where callnumber = 1005"), 1);
     EXPECT_EQ(Count("select l_callno from qxcontrl"), 1005);
+}
+
+// A number is spent only by a record written under it: a write refused for
+// a missing value, a bad reference or a duplicate of another key gives its
+// number back and is not tried again; numbers other rows hold are passed.
+TEST_P(NavigatorRulesTest, ASerialNumberIsSpentOnlyByAWrite) {
+    Exec("create table qxnumref (code varchar(10) primary key)");
+    Exec("insert into qxnumref (code) values ('GOOD')");
+    Exec(
+        "create table qxnumtest (num integer not null primary key, code varchar(10) not null, "
+        "ref varchar(10) references qxnumref (code), tag varchar(10) unique)");
+    if (GetParam() == Backend::Sqlite) Exec("PRAGMA foreign_keys = ON");
+    Exec("insert into qxnumtest (num, code, tag) values (100, 'OLD', 'TAKEN')");
+    auto rows =
+        OpenSet(*db_, "select * from qxnumtest where num = :n", "qxnumtest", {"num"}, {{"n", -1}});
+    TNavigatorRecordRules rules(rows.get());
+    NumberBy(rules, "num", "l_slano");
+    auto write = [&](const QVariantMap& values) {
+        rows->Insert();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            rows->FieldByName(it.key()).SetAsString(it.value().toString());
+        return Refusal([&] { rules.PostAndAudit([&] { rules.PrepareWrite({}); }); });
+    };
+    const int counter = Count("select l_slano from qxcontrl");
+    struct Case {
+        const char* what;
+        QVariantMap values;
+        bool duplicate;
+    } cases[] = {
+        {"a missing value", {{"ref", "GOOD"}}, false},
+        {"a bad reference", {{"code", "X"}, {"ref", "NONE"}}, false},
+        {"a duplicate of another key", {{"code", "X"}, {"tag", "TAKEN"}}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString shown = write(k.values);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown == "Code already in use!", k.duplicate) << shown.toStdString();
+        EXPECT_EQ(rows->GetState(), TOEDataSet::dsInsert);
+        EXPECT_EQ(Count("select l_slano from qxcontrl"), counter);
+        EXPECT_EQ(Count("select count(*) from qxnumtest"), 1);
+        rows->Cancel();
+    }
+    // The next two numbers are held by rows written past the counter.
+    Exec("insert into qxnumtest (num, code) values (:n, 'USED')", {{"n", counter + 1}});
+    Exec("insert into qxnumtest (num, code) values (:n, 'USED')", {{"n", counter + 2}});
+    EXPECT_EQ(write({{"code", "NEW"}, {"ref", "GOOD"}}), "");
+    EXPECT_EQ(rows->FieldByName("num").AsInteger(), counter + 3);
+    EXPECT_EQ(Count("select l_slano from qxcontrl"), counter + 3);
+    EXPECT_EQ(rules.LastSerial, double(counter + 3));
+}
+
+// MAX + 1 numbers: tried again only when another writer took the number.
+TEST_P(NavigatorRulesTest, ALineNumberIsTriedAgainOnlyWhenTaken) {
+    Exec(
+        "create table qxnumline (doc integer not null, line integer not null, code varchar(10) "
+        "not null, primary key (doc, line))");
+    auto other = area_.Connect();
+    const QString max = "select max(line) from qxnumline where doc = :doc";
+    int tries = 0;
+    auto insert = [&](const QVariant& code, bool raceOnce) {
+        tries = 0;
+        InsertWithNextNumber(*db_, max, {{"doc", 1}}, [&](qint64 line) {
+            ++tries;
+            if (raceOnce && tries == 1)
+                Exec(*other, "insert into qxnumline (doc, line, code) values (1, :l, 'OTHER')",
+                     {{"l", line}});
+            Exec("insert into qxnumline (doc, line, code) values (1, :l, :c)",
+                 {{"l", line}, {"c", code}});
+        });
+    };
+    insert("FIRST", true);
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(One("select line from qxnumline where code = 'FIRST'").toInt(), 2);
+    EXPECT_THROW(insert(QVariant(), false), EOdbcError);  // a missing value
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(Count("select count(*) from qxnumline"), 2);
 }
 
 TEST_P(NavigatorRulesTest, DetailLinesFollowTheirMastersLastLine) {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 #include "framework/databinding/datasource.h"
@@ -442,6 +443,54 @@ TEST_P(NavigatorWindowTest, KeysAndTheCloseQuestion) {
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Count("select count(*) from qxptmajr where code = 'CLOSING'"), 1);
+}
+
+// A key acts through its button only while the user could press that
+// button: a window that disabled it (Edit of a closed call) stops the key too.
+TEST_P(NavigatorWindowTest, AKeyActsOnlyThroughAnEnabledButton) {
+    ui::ScriptedAnswerer answers(false);  // "Delete record?" is answered Cancel
+    auto w = Window("BOSS");
+    TOEDataSet& d = w->majors;
+    ASSERT_GE(d.RecordCount(), 3);
+    const int last = d.RecordCount() - 1;
+    struct Case {
+        const char* name;
+        int key;
+        TswEventButton button;
+        bool editing;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"Home", Qt::Key_Home, snbFirst, false, [&] { return d.RecNo() == 0; }},
+        {"End", Qt::Key_End, snbLast, false, [&] { return d.RecNo() == last; }},
+        {"Page Up", Qt::Key_PageUp, snbPrior, false, [&] { return d.RecNo() == 0; }},
+        {"Page Down", Qt::Key_PageDown, snbNext, false, [&] { return d.RecNo() == 2; }},
+        {"Insert", Qt::Key_Insert, snbInsert, false,
+         [&] { return d.GetState() == TOEDataSet::dsInsert; }},
+        {"Delete", Qt::Key_Delete, snbDelete, false, [&] { return answers.Count() == 1; }},
+        {"F11", Qt::Key_F11, snbEdit, false, [&] { return d.GetState() == TOEDataSet::dsEdit; }},
+        {"Escape", Qt::Key_Escape, snbCancel, true,
+         [&] { return d.GetState() == TOEDataSet::dsBrowse; }},
+        {"F12", Qt::Key_F12, snbPost, true, [&] { return d.GetState() == TOEDataSet::dsBrowse; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        d.SetRecNo(1);
+        w->majorSource.Notify();
+        if (k.editing) {
+            w->navMain->ClickButton(snbEdit);
+            ASSERT_EQ(d.GetState(), TOEDataSet::dsEdit);
+            Type(w->EdDesc, "Changed by a key");
+        }
+        answers.Clear();
+        w->navMain->Button(k.button)->setEnabled(false);
+        Press(w->EdDesc, k.key);
+        EXPECT_FALSE(k.acted());
+        w->navMain->Button(k.button)->setEnabled(true);
+        Press(w->EdDesc, k.key);
+        EXPECT_TRUE(k.acted());
+        if (d.GetState() != TOEDataSet::dsBrowse) w->navMain->ClickButton(snbCancel);
+    }
+    EXPECT_EQ(Count("select count(*) from qxptmajr where descmajr = 'Changed by a key'"), 1);
 }
 
 TEST_P(NavigatorWindowTest, TheDetailPageFollowsItsMaster) {

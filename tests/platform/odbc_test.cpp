@@ -197,7 +197,16 @@ TEST_P(OdbcTest, DuplicateKeyIsAnIntegrityErrorAndLeavesTheInsertOpen) {
         FAIL() << "duplicate key accepted";
     } catch (const EOdbcError& e) {
         EXPECT_TRUE(e.IsIntegrityViolation()) << e.SqlState().toStdString() << " " << e.Message().toStdString();
+        EXPECT_TRUE(e.IsDuplicateKey()) << e.SqlState().toStdString();
         EXPECT_FALSE(e.Message().isEmpty());
+    }
+    // A missing value is an integrity error too, but no duplicate.
+    try {
+        db_->ExecSQL(QStringLiteral("insert into items (descr) values ('no code')"));
+        FAIL() << "missing key accepted";
+    } catch (const EOdbcError& e) {
+        EXPECT_TRUE(e.IsIntegrityViolation()) << e.SqlState().toStdString();
+        EXPECT_FALSE(e.IsDuplicateKey()) << e.SqlState().toStdString();
     }
     EXPECT_EQ(ds.GetState(), TOEDataSet::dsInsert);
     EXPECT_EQ(ds.FieldByName("descr").AsString(), "again");
