@@ -25,12 +25,18 @@ public:
         // literal first, then % and _ become * and ?.
         QString glob;
         for (QChar c : pattern) {
-            if (c == QLatin1Char('*')) glob += QStringLiteral("[*]");
-            else if (c == QLatin1Char('?')) glob += QStringLiteral("[?]");
-            else if (c == QLatin1Char('[')) glob += QStringLiteral("[[]");
-            else if (c == QLatin1Char('%')) glob += QLatin1Char('*');
-            else if (c == QLatin1Char('_')) glob += QLatin1Char('?');
-            else glob += c;
+            if (c == QLatin1Char('*'))
+                glob += QStringLiteral("[*]");
+            else if (c == QLatin1Char('?'))
+                glob += QStringLiteral("[?]");
+            else if (c == QLatin1Char('['))
+                glob += QStringLiteral("[[]");
+            else if (c == QLatin1Char('%'))
+                glob += QLatin1Char('*');
+            else if (c == QLatin1Char('_'))
+                glob += QLatin1Char('?');
+            else
+                glob += c;
         }
         return QStringLiteral("(%1 GLOB '%2')").arg(field, glob);
     }
@@ -76,14 +82,16 @@ public:
     QString ColumnType(const QString& t, int len, int dec) const override {
         const QString l = t.trimmed().toUpper();
         if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
-        if (l == QLatin1String("N")) return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
+        if (l == QLatin1String("N"))
+            return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
         if (l == QLatin1String("D")) return QStringLiteral("TIMESTAMP");
         if (l == QLatin1String("M")) return QStringLiteral("TEXT");
         if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
         return QString();
     }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
-        return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1 returning %2").arg(table, column),
+        return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1 returning %2")
+                    .arg(table, column),
                 QString()};
     }
 };
@@ -111,7 +119,8 @@ public:
     QString ColumnType(const QString& t, int len, int dec) const override {
         const QString l = t.trimmed().toUpper();
         if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
-        if (l == QLatin1String("N")) return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
+        if (l == QLatin1String("N"))
+            return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
         if (l == QLatin1String("D")) return QStringLiteral("DATETIME");
         if (l == QLatin1String("M")) return QStringLiteral("TEXT");
         if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
@@ -122,8 +131,15 @@ public:
         n.replace(QLatin1String("]"), QLatin1String("]]"));
         return QLatin1Char('[') + n + QLatin1Char(']');
     }
+    QString LimitRows(const QString& select, int count, int offset) const override {
+        return QStringLiteral("%1 offset %2 rows fetch next %3 rows only")
+            .arg(select)
+            .arg(qMax(0, offset))
+            .arg(qMax(0, count));
+    }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
-        return {QStringLiteral("update %1 set %2 = isnull(%2, 0) + 1 output inserted.%2").arg(table, column),
+        return {QStringLiteral("update %1 set %2 = isnull(%2, 0) + 1 output inserted.%2")
+                    .arg(table, column),
                 QString()};
     }
 };
@@ -148,6 +164,13 @@ QString TSqlDialect::QuoteIdentifier(const QString& name) const {
     QString n = name;
     n.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString TSqlDialect::LimitRows(const QString& select, int count, int offset) const {
+    return QStringLiteral("%1 limit %2 offset %3")
+        .arg(select)
+        .arg(qMax(0, count))
+        .arg(qMax(0, offset));
 }
 
 QString TSqlDialect::CreateIndex(const QString& indexName, const QString& table,
