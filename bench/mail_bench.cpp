@@ -1,14 +1,19 @@
 // How fast the e-mail agent works against the test servers: messages a
 // second that an incoming pass turns into calls (dovecot, POP3), and queue
 // rows a second that an outgoing pass sends (aiosmtpd sink, SMTP), on each
-// database kind.
+// database kind. Beside each rate stands its reference, the same work with
+// no database: the same messages fetched and deleted over POP3, and as many
+// messages sent to the sink, and the ratio of the two.
 //
 //   bench_mail_bench [messages] [sqlite|postgres]
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstring>
 
+#include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
+#include "agents/mail/pop3session.h"
+#include "agents/mail/smtpsession.h"
 #include "framework/callroutines.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
@@ -39,6 +44,40 @@ QByteArray Message(int i) {
     return m;
 }
 
+// The same messages fetched and deleted over POP3, with no database work.
+double BarePop(DovecotServer& pop, int count) {
+    for (int i = 0; i < count; ++i) pop.Deliver("bench", Message(i));
+    QString url, why;
+    quenmail::MailServerUrl(QStringLiteral("pop3"), pop.HostAndPort(), url, why);
+    QElapsedTimer t;
+    t.start();
+    quenmail::TPop3Session s(url, QStringLiteral("bench"), QStringLiteral("bench pw"),
+                             quenmail::TNetTimeouts());
+    s.Connect();
+    for (const quenmail::TPop3Entry& m : s.Messages()) {
+        s.Retrieve(m);
+        s.Delete(m);
+    }
+    s.Quit();
+    return t.nsecsElapsed() / 1e9;
+}
+
+// As many messages sent to the sink, with no database work.
+double BareSmtp(SmtpSink& smtp, int count) {
+    QString url, why;
+    quenmail::MailServerUrl(QStringLiteral("smtp"), smtp.HostAndPort(), url, why);
+    QElapsedTimer t;
+    t.start();
+    quenmail::TSmtpSession s(url, quenmail::TNetTimeouts());
+    s.Connect();
+    for (int i = 0; i < count; ++i)
+        s.Send("helpdesk@example.com", "bench@example.com",
+               "From: helpdesk@example.com\r\nTo: bench@example.com\r\nSubject: Call " +
+                   QByteArray::number(1000 + i) +
+                   " updated\r\n\r\nYour call has a new action.\r\n.\r\nRegards\r\n");
+    return t.nsecsElapsed() / 1e9;
+}
+
 void Run(Backend backend, int count) {
     DovecotServer pop;
     pop.AddUser("bench", "bench pw");
@@ -57,6 +96,7 @@ void Run(Backend backend, int count) {
         return;
     }
     f.SetSettings({{"in_enable", "T"}, {"out_enable", "T"}});
+    const double popBare = BarePop(pop, count);
     for (int i = 0; i < count; ++i) pop.Deliver("bench", Message(i));
 
     QElapsedTimer t;
@@ -79,14 +119,19 @@ void Run(Backend backend, int count) {
     f.Agent().Button2Click();
     const double out = t.nsecsElapsed() / 1e9;
     const qint64 sent = f.Count("select count(*) from qxoutmes where datesent is not null");
+    const qint64 sinkBefore = smtp.Messages().size();
+    const double smtpBare = BareSmtp(smtp, count);
 
     std::printf(
         "%-8s incoming: %lld of %d messages to calls in %.2f s = %.1f messages/s (mailbox left: "
-        "%d)\n",
-        NameOf(backend), calls, count, in, calls / in, pop.MessageCount("bench"));
+        "%d); POP3 alone %.1f messages/s; ratio %.2f\n",
+        NameOf(backend), calls, count, in, calls / in, pop.MessageCount("bench"), count / popBare,
+        (calls / in) / (count / popBare));
     std::printf(
-        "%-8s outgoing: %lld of %d queue rows sent in %.2f s = %.1f rows/s (sink received %lld)\n",
-        NameOf(backend), sent, count, out, sent / out, qint64(smtp.Messages().size()));
+        "%-8s outgoing: %lld of %d queue rows sent in %.2f s = %.1f rows/s (sink received %lld); "
+        "SMTP alone %.1f messages/s; ratio %.2f\n",
+        NameOf(backend), sent, count, out, sent / out, sinkBefore, count / smtpBare,
+        (sent / out) / (count / smtpBare));
 }
 
 }  // namespace

@@ -1,80 +1,84 @@
-// Inserts and reads back 100,000 rows through the database layer and through
-// bare ODBC calls on the same driver, and prints both rates and their ratio.
+// The database layer against bare ODBC calls on the same driver: inserting
+// row by row, inserting in bulk (beside PostgreSQL's COPY, or SQLite's
+// prepared insert in one transaction), reading into a data set, reading
+// through a statement and through the streaming reader. Each figure is run
+// five times; the median rates and their ratio are printed. Last, the
+// memory a data set of 1,000,000 rows holds beside the size of its values.
 //
-//   bench_odbc_bench [rows] [sqlite|postgres]
+//   bench_odbc_bench [rows] [sqlite|postgres]     (default: 100000, both)
+#include <malloc.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 
+#include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
 #include "tests/support/backends.h"
+#include "tests/support/pgcluster.h"
 
 namespace {
 
-const char* kCreate = "create table bench (id integer not null primary key, code varchar(10), descr varchar(80), amount numeric(12,2))";
+constexpr int kRepeats = 5;
+const char* kCreate =
+    "create table bench (id integer not null primary key, code varchar(10), descr varchar(80), "
+    "amount numeric(12,2))";
+const char* kSelect = "select id, code, descr, amount from bench order by id";
 
-double LayerInsert(THdbc& db, int rows) {
+QString Code(int i) { return QStringLiteral("C%1").arg(i % 1000); }
+QString Descr(int i) { return QStringLiteral("Description of row %1").arg(i); }
+double Amount(int i) { return i * 0.25; }
+
+double Seconds(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void Recreate(THdbc& db) {
+    try {
+        db.ExecSQL(QStringLiteral("drop table bench"));
+    } catch (...) {
+    }
+    db.ExecSQL(QString::fromLatin1(kCreate));
+}
+
+void LayerInsert(THdbc& db, int rows) {
     TTransaction tr(db);
     THstmt s(db);
-    s.SetSQL(QStringLiteral("insert into bench (id, code, descr, amount) values (:id, :code, :descr, :amount)"));
+    s.SetSQL(QStringLiteral(
+        "insert into bench (id, code, descr, amount) values (:id, :code, :descr, :amount)"));
     s.Prepare();
     for (int i = 0; i < rows; ++i) {
         s.ParamByName("id") = i;
-        s.ParamByName("code") = QStringLiteral("C%1").arg(i % 1000);
-        s.ParamByName("descr") = QStringLiteral("Description of row %1").arg(i);
-        s.ParamByName("amount") = i * 0.25;
+        s.ParamByName("code") = Code(i);
+        s.ParamByName("descr") = Descr(i);
+        s.ParamByName("amount") = Amount(i);
         s.Execute();
     }
     tr.Commit();
-    return t.nsecsElapsed() / 1e9;
 }
 
-double LayerRead(THdbc& db, int rows, double* checksum) {
-    QElapsedTimer t;
-    t.start();
-    TOEDataSet ds(&db);
-    ds.SetSQL(QStringLiteral("select id, code, descr, amount from bench order by id"));
-    ds.Open();
-    double sum = 0;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        sum += ds.Fields(0).AsInteger() + ds.Fields(3).AsFloat() + ds.Fields(1).AsString().size() +
-               ds.Fields(2).AsString().size();
-    }
-    *checksum = sum;
-    if (ds.RecordCount() != rows) std::fprintf(stderr, "layer read %d rows\n", ds.RecordCount());
-    return t.nsecsElapsed() / 1e9;
+void LayerBulk(THdbc& db, int rows) {
+    TBulkInsert bulk(db, QStringLiteral("bench"), {"id", "code", "descr", "amount"});
+    for (int i = 0; i < rows; ++i) bulk.Add({i, Code(i), Descr(i), Amount(i)});
+    bulk.Finish();
 }
 
-// The streaming path: a statement read row by row, nothing kept.
-double StatementRead(THdbc& db, int rows, double* checksum) {
-    QElapsedTimer t;
-    t.start();
-    THstmt s(db);
-    s.SetSQL(QStringLiteral("select id, code, descr, amount from bench order by id"));
-    s.Execute();
-    double sum = 0;
-    int n = 0;
-    while (s.Fetch()) {
-        sum += s.Column(0).toLongLong() + s.Column(3).toDouble() + s.Column(1).toString().size() +
-               s.Column(2).toString().size();
-        ++n;
-    }
-    *checksum = sum;
-    if (n != rows) std::fprintf(stderr, "statement read %d rows\n", n);
-    return t.nsecsElapsed() / 1e9;
-}
-
-double BareInsert(SQLHDBC dbc, bool sqlite, int rows) {
-    QElapsedTimer t;
-    t.start();
+void BareInsert(SQLHDBC dbc, bool sqlite, int rows) {
     SQLHSTMT st;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
     if (sqlite) {
@@ -82,20 +86,24 @@ double BareInsert(SQLHDBC dbc, bool sqlite, int rows) {
     } else {
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0);
     }
-    SQLPrepare(st, (SQLCHAR*)"insert into bench (id, code, descr, amount) values (?, ?, ?, ?)", SQL_NTS);
+    SQLPrepare(st, (SQLCHAR*)"insert into bench (id, code, descr, amount) values (?, ?, ?, ?)",
+               SQL_NTS);
     SQLBIGINT id = 0;
     char code[16], descr[96];
     double amount = 0;
     SQLLEN idLen = sizeof id, codeLen = SQL_NTS, descrLen = SQL_NTS, amountLen = sizeof amount;
     SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &id, 0, &idLen);
-    SQLBindParameter(st, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, code, sizeof code, &codeLen);
-    SQLBindParameter(st, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 80, 0, descr, sizeof descr, &descrLen);
-    SQLBindParameter(st, 4, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &amount, 0, &amountLen);
+    SQLBindParameter(st, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, code, sizeof code,
+                     &codeLen);
+    SQLBindParameter(st, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 80, 0, descr, sizeof descr,
+                     &descrLen);
+    SQLBindParameter(st, 4, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &amount, 0,
+                     &amountLen);
     for (int i = 0; i < rows; ++i) {
         id = i;
         std::snprintf(code, sizeof code, "C%d", i % 1000);
         std::snprintf(descr, sizeof descr, "Description of row %d", i);
-        amount = i * 0.25;
+        amount = Amount(i);
         if (!SQL_SUCCEEDED(SQLExecute(st))) {
             std::fprintf(stderr, "bare insert failed at %d\n", i);
             break;
@@ -109,15 +117,39 @@ double BareInsert(SQLHDBC dbc, bool sqlite, int rows) {
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return t.nsecsElapsed() / 1e9;
 }
 
-double BareRead(SQLHDBC dbc, int rows, double* checksum) {
-    QElapsedTimer t;
-    t.start();
+// PostgreSQL's own bulk load of the same rows: psql's \copy from a file
+// written beforehand (the time includes starting psql).
+double Copy(const QString& database, int rows) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.tsv"));
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    for (int i = 0; i < rows; ++i)
+        f.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                    .arg(i)
+                    .arg(Code(i), Descr(i))
+                    .arg(Amount(i), 0, 'f', 2)
+                    .toUtf8());
+    f.close();
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeOther |
+                                          QFileDevice::ReadOther);
+    return Seconds([&] {
+        PgCluster::Shared().Psql(database, QStringLiteral("\\copy bench from '%1'").arg(file));
+    });
+}
+
+void Check(const char* what, int n, int rows, double sum, double want) {
+    if (n != rows) std::fprintf(stderr, "%s read %d rows\n", what, n);
+    if (sum != want) std::fprintf(stderr, "%s checksum %.2f, bare %.2f\n", what, sum, want);
+}
+
+double BareRead(SQLHDBC dbc, int rows) {
     SQLHSTMT st;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-    SQLExecDirect(st, (SQLCHAR*)"select id, code, descr, amount from bench order by id", SQL_NTS);
+    SQLExecDirect(st, (SQLCHAR*)kSelect, SQL_NTS);
     double sum = 0;
     int n = 0;
     while (SQL_SUCCEEDED(SQLFetch(st))) {
@@ -133,39 +165,183 @@ double BareRead(SQLHDBC dbc, int rows, double* checksum) {
         ++n;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
-    *checksum = sum;
     if (n != rows) std::fprintf(stderr, "bare read %d rows\n", n);
-    return t.nsecsElapsed() / 1e9;
+    return sum;
+}
+
+double DataSetRead(THdbc& db, int rows) {
+    TOEDataSet ds(&db);
+    ds.SetSQL(QString::fromLatin1(kSelect));
+    ds.Open();
+    double sum = 0;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        sum += ds.Fields(0).AsInteger() + ds.Fields(3).AsFloat() + ds.Fields(1).AsString().size() +
+               ds.Fields(2).AsString().size();
+    if (ds.RecordCount() != rows) std::fprintf(stderr, "data set read %d rows\n", ds.RecordCount());
+    return sum;
+}
+
+double StatementRead(THdbc& db, int rows) {
+    THstmt s(db);
+    s.SetSQL(QString::fromLatin1(kSelect));
+    s.Execute();
+    double sum = 0;
+    int n = 0;
+    while (s.Fetch()) {
+        sum += s.Column(0).toLongLong() + s.Column(3).toDouble() + s.Column(1).toString().size() +
+               s.Column(2).toString().size();
+        ++n;
+    }
+    if (n != rows) std::fprintf(stderr, "statement read %d rows\n", n);
+    return sum;
+}
+
+double ReaderRead(THdbc& db, int rows) {
+    TOEReader r(db);
+    r.SetSQL(QString::fromLatin1(kSelect));
+    r.Open();
+    double sum = 0;
+    int n = 0;
+    while (r.Next()) {
+        sum += r.AsInteger(0) + r.AsFloat(3) + r.AsString(1).size() + r.AsString(2).size();
+        ++n;
+    }
+    if (n != rows) std::fprintf(stderr, "reader read %d rows\n", n);
+    return sum;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Figure {
+    const char* name;
+    const char* note;
+    std::vector<double> layer, reference;
+};
+
+void Print(int rows, const Figure& f) {
+    const double layer = Median(f.layer), ref = Median(f.reference);
+    std::printf("%-8s %14.0f %14.0f %8.2f   %s\n", f.name, rows / layer, rows / ref, layer / ref,
+                f.note);
+}
+
+long KbOf(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ')[0].toLong();
+    return 0;
+}
+
+// A data set of many rows: the memory it holds after opening (the heap in
+// use, and the row store alone) beside the size of the raw values (8 bytes
+// a number, the bytes of each text).
+void Memory(THdbc& db, int rows) {
+    Recreate(db);
+    LayerBulk(db, rows);
+    double raw = 0;
+    for (int i = 0; i < rows; ++i)
+        raw += 8 + Code(i).toUtf8().size() + Descr(i).toUtf8().size() + 8;
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    const long rssBefore = KbOf("VmRSS:");
+    TOEDataSet ds(&db);
+    ds.SetSQL(QString::fromLatin1(kSelect));
+    ds.Open();
+    const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    const long peak = KbOf("VmHWM:");
+    std::printf(
+        "data set of %d rows: raw values %.1f MB, held %.1f MB (%.2fx; row store %.1f MB), "
+        "peak resident growth while opening %.1f MB\n",
+        ds.RecordCount(), raw / 1e6, (after - before) / 1e6, (after - before) / raw,
+        ds.RowMemory() / 1e6, (peak - rssBefore) / 1e3);
+}
+
+QString DatabaseOf(const QString& connectString) {
+    return QRegularExpression(QStringLiteral("Database=([^;]+)")).match(connectString).captured(1);
+}
+
+void Run(Backend backend, int rows) {
+    TestDatabase database(backend);
+    auto db = database.Connect();
+    const bool sqlite = db->IsSqlite();
+    SQLHDBC dbc = static_cast<SQLHDBC>(db->Handle());
+    auto streaming = db->StreamingTwin();
+    streaming->Connect();
+
+    Figure insert{"insert", "(prepared statement, row by row, one transaction)", {}, {}};
+    Figure bulk{"bulk",
+                sqlite ? "(bulk insert; bare: prepared insert in one transaction)"
+                       : "(bulk insert; reference: COPY through psql \\copy)",
+                {},
+                {}};
+    Figure read{"read", "(data set: all rows kept in memory)", {}, {}};
+    Figure stream{"stream", "(statement: row by row)", {}, {}};
+    Figure reader{"reader", "(streaming reader; bare on a streaming connection)", {}, {}};
+    for (int rep = 0; rep < kRepeats; ++rep) {
+        Recreate(*db);
+        insert.layer.push_back(Seconds([&] { LayerInsert(*db, rows); }));
+        Recreate(*db);
+        insert.reference.push_back(Seconds([&] { BareInsert(dbc, sqlite, rows); }));
+        Recreate(*db);
+        bulk.layer.push_back(Seconds([&] { LayerBulk(*db, rows); }));
+        if (sqlite) {
+            bulk.reference.push_back(insert.reference.back());
+        } else {
+            Recreate(*db);
+            bulk.reference.push_back(Copy(DatabaseOf(database.ConnectString()), rows));
+        }
+        double bareSum = 0;
+        const double bare = Seconds([&] { bareSum = BareRead(dbc, rows); });
+        double sum = 0;
+        read.layer.push_back(Seconds([&] { sum = DataSetRead(*db, rows); }));
+        read.reference.push_back(bare);
+        Check("data set", rows, rows, sum, bareSum);
+        stream.layer.push_back(Seconds([&] { sum = StatementRead(*db, rows); }));
+        stream.reference.push_back(bare);
+        Check("statement", rows, rows, sum, bareSum);
+        reader.layer.push_back(Seconds([&] { sum = ReaderRead(*db, rows); }));
+        reader.reference.push_back(
+            Seconds([&] { BareRead(static_cast<SQLHDBC>(streaming->Handle()), rows); }));
+        Check("reader", rows, rows, sum, bareSum);
+    }
+    std::printf("driver %s, %d rows, median of %d runs\n", db->DriverName().toUtf8().constData(),
+                rows, kRepeats);
+    std::printf("%-8s %14s %14s %8s\n", "", "layer rows/s", "bare rows/s", "ratio");
+    for (const Figure* f : {&insert, &bulk, &read, &stream, &reader}) Print(rows, *f);
+    Memory(*db, 1000000);
+    std::printf("\n");
+}
+
+void Usage() {
+    std::printf(
+        "usage: bench_odbc_bench [rows] [sqlite|postgres]\n"
+        "  Measures the database layer against bare ODBC on each database kind\n"
+        "  (default: 100000 rows, both kinds; PostgreSQL in a throw-away cluster)\n"
+        "  and the memory of a data set of 1,000,000 rows.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const Backend backend = (argc > 2 && std::strcmp(argv[2], "postgres") == 0) ? Backend::Postgres : Backend::Sqlite;
-    TestDatabase database(backend);
-    auto db = database.Connect();
-
-    db->ExecSQL(QString::fromLatin1(kCreate));
-    const double layerInsert = LayerInsert(*db, rows);
-    double layerSum = 0;
-    double stmtSum = 0;
-    const double stmtRead = StatementRead(*db, rows, &stmtSum);
-    const double layerRead = LayerRead(*db, rows, &layerSum);
-
-    db->ExecSQL(QStringLiteral("drop table bench"));
-    db->ExecSQL(QString::fromLatin1(kCreate));
-    const bool sqlite = db->IsSqlite();
-    const double bareInsert = BareInsert(static_cast<SQLHDBC>(db->Handle()), sqlite, rows);
-    double bareSum = 0;
-    const double bareRead = BareRead(static_cast<SQLHDBC>(db->Handle()), rows, &bareSum);
-
-    std::printf("driver %s, %d rows\n", db->DriverName().toUtf8().constData(), rows);
-    std::printf("%-8s %14s %14s %8s\n", "", "layer rows/s", "bare rows/s", "ratio");
-    std::printf("%-8s %14.0f %14.0f %8.2f\n", "insert", rows / layerInsert, rows / bareInsert, layerInsert / bareInsert);
-    std::printf("%-8s %14.0f %14.0f %8.2f   (data set: all rows kept in memory)\n", "read", rows / layerRead, rows / bareRead, layerRead / bareRead);
-    std::printf("%-8s %14.0f %14.0f %8.2f   (statement: row by row)\n", "stream", rows / stmtRead, rows / bareRead, stmtRead / bareRead);
-    if (layerSum != bareSum) std::printf("checksums differ: %.2f vs %.2f\n", layerSum, bareSum);
+    int rows = 100000;
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "sqlite" || a == "postgres") {
+            only = argv[i];
+        } else if (a.toInt() > 0) {
+            rows = a.toInt();
+        } else {
+            Usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+    if (!only || std::strcmp(only, "sqlite") == 0) Run(Backend::Sqlite, rows);
+    if (!only || std::strcmp(only, "postgres") == 0) Run(Backend::Postgres, rows);
     return 0;
 }

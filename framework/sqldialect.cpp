@@ -149,6 +149,12 @@ public:
         n.replace(QLatin1String("]"), QLatin1String("]]"));
         return QLatin1Char('[') + n + QLatin1Char(']');
     }
+    QString LimitRows(const QString& select, int count, int offset) const override {
+        return QStringLiteral("%1 offset %2 rows fetch next %3 rows only")
+            .arg(select)
+            .arg(qMax(0, offset))
+            .arg(qMax(0, count));
+    }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
         return {QStringLiteral("update %1 set %2 = isnull(%2, 0) + 1 output inserted.%2")
                     .arg(table, column),
@@ -183,6 +189,13 @@ QString TSqlDialect::QuoteIdentifier(const QString& name) const {
     QString n = name;
     n.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString TSqlDialect::LimitRows(const QString& select, int count, int offset) const {
+    return QStringLiteral("%1 limit %2 offset %3")
+        .arg(select)
+        .arg(qMax(0, count))
+        .arg(qMax(0, offset));
 }
 
 QString TSqlDialect::CreateIndex(const QString& indexName, const QString& table,

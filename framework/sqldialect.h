@@ -38,6 +38,10 @@ public:
     // Column type for a dictionary type letter (C, N, D, M, L).
     virtual QString ColumnType(const QString& typeLetter, int length, int decimals) const = 0;
     virtual QString QuoteIdentifier(const QString& name) const;
+    // The select limited to a window of its rows: at most count rows after
+    // skipping offset. The select needs an ORDER BY for a stable window
+    // (kind "C1" requires one).
+    virtual QString LimitRows(const QString& select, int count, int offset = 0) const;
     QString CreateIndex(const QString& indexName, const QString& table, const QStringList& columns,
                         bool unique) const;
 

@@ -90,23 +90,31 @@ void TOEDataSet::Open() {
     }
     stmt_->Close();
     state_ = dsBrowse;
-    cur_ = rows_.empty() ? -1 : 0;
+    cur_ = (rows_.Count() == 0) ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = (rows_.Count() == 0);
 }
 
 void TOEDataSet::ReadAll(THstmt& stmt) {
-    rows_.clear();
-    while (stmt.Fetch()) {
-        QVector<QVariant> row;
-        stmt.TakeRow(row);
-        rows_.push_back(std::move(row));
-    }
+    rows_.Clear();
+    rows_.SetColumnCount(stmt.ColumnCount());
+    const std::function<TCell(int)> cellAt = [&stmt](int c) { return stmt.Cell(c); };
+    while (stmt.Fetch()) rows_.Append(cellAt);
+}
+
+QVariant TOEDataSet::StoredValue(int row, int index) const {
+    return odbccell::ToVariant(rows_.Cell(row, index), fields_[index]->DataKind());
+}
+
+QVector<QVariant> TOEDataSet::StoredRow(int row) const {
+    QVector<QVariant> values(FieldCount());
+    for (int i = 0; i < FieldCount(); ++i) values[i] = StoredValue(row, i);
+    return values;
 }
 
 void TOEDataSet::Close() {
     state_ = dsInactive;
-    rows_.clear();
+    rows_.Clear();
     fields_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -124,21 +132,21 @@ void TOEDataSet::Refresh() {
             int i = FieldIndex(k);
             if (i < 0) continue;
             keyFields << fields_[i]->FieldName();
-            keyValues << rows_[cur_][i];
+            keyValues << StoredValue(cur_, i);
         }
     }
     const int oldRow = cur_;
     Close();
     Open();
     if (!keyFields.isEmpty() && Locate(keyFields.join(QLatin1Char(';')), keyValues)) return;
-    if (oldRow >= 0 && !rows_.empty()) SetRecNo(qMin(oldRow, RecordCount() - 1));
+    if (oldRow >= 0 && rows_.Count() > 0) SetRecNo(qMin(oldRow, RecordCount() - 1));
 }
 
 void TOEDataSet::CheckActive() const {
     if (!Active()) throw EDatabaseUsage(QStringLiteral("The data set is not open"));
 }
 
-int TOEDataSet::RecordCount() const { return static_cast<int>(rows_.size()); }
+int TOEDataSet::RecordCount() const { return rows_.Count(); }
 int TOEDataSet::RecNo() const { return cur_; }
 
 void TOEDataSet::SetRecNo(int row) {
@@ -150,16 +158,16 @@ void TOEDataSet::SetRecNo(int row) {
 
 void TOEDataSet::First() {
     CheckActive();
-    cur_ = rows_.empty() ? -1 : 0;
+    cur_ = (rows_.Count() == 0) ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = (rows_.Count() == 0);
 }
 
 void TOEDataSet::Last() {
     CheckActive();
     cur_ = RecordCount() - 1;
     eof_ = true;
-    bof_ = rows_.empty();
+    bof_ = (rows_.Count() == 0);
 }
 
 void TOEDataSet::Next() {
@@ -186,7 +194,7 @@ void TOEDataSet::Prior() {
 
 bool TOEDataSet::Eof() const { return eof_; }
 bool TOEDataSet::Bof() const { return bof_; }
-bool TOEDataSet::IsEmpty() const { return rows_.empty() && state_ != dsInsert; }
+bool TOEDataSet::IsEmpty() const { return (rows_.Count() == 0) && state_ != dsInsert; }
 
 int TOEDataSet::FieldIndex(const QString& name) const {
     for (size_t i = 0; i < fields_.size(); ++i)
@@ -199,7 +207,8 @@ bool TOEDataSet::Locate(const QString& fields, const QVariantList& values, int o
     CheckActive();
     const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (names.size() != values.size())
-        throw EDatabaseUsage(QStringLiteral("Locate: %1 fields but %2 values").arg(names.size()).arg(values.size()));
+        throw EDatabaseUsage(
+            QStringLiteral("Locate: %1 fields but %2 values").arg(names.size()).arg(values.size()));
     QVector<int> idx;
     for (const QString& n : names) {
         int i = FieldIndex(n.trimmed());
@@ -209,7 +218,7 @@ bool TOEDataSet::Locate(const QString& fields, const QVariantList& values, int o
     for (int r = 0; r < RecordCount(); ++r) {
         bool all = true;
         for (int k = 0; k < idx.size() && all; ++k)
-            all = Matches(rows_[r][idx[k]], values[k], fields_[idx[k]]->DataKind(), options);
+            all = Matches(StoredValue(r, idx[k]), values[k], fields_[idx[k]]->DataKind(), options);
         if (all) {
             SetRecNo(r);
             return true;
@@ -225,7 +234,8 @@ bool TOEDataSet::Locate(const QString& field, const QVariant& value, int options
 int TOEDataSet::FieldCount() const { return static_cast<int>(fields_.size()); }
 
 TField& TOEDataSet::Fields(int i) {
-    if (i < 0 || i >= FieldCount()) throw EDatabaseUsage(QStringLiteral("Field index %1 out of range").arg(i));
+    if (i < 0 || i >= FieldCount())
+        throw EDatabaseUsage(QStringLiteral("Field index %1 out of range").arg(i));
     return *fields_[i];
 }
 
@@ -242,8 +252,13 @@ TField& TOEDataSet::FieldByName(const QString& name) {
 
 QVariant TOEDataSet::CurrentValue(int index) const {
     if (state_ == dsEdit || state_ == dsInsert) return editBuf_.value(index);
-    if (cur_ < 0 || cur_ >= RecordCount()) return QVariant();
-    return rows_[cur_].value(index);
+    if (cur_ < 0 || cur_ >= RecordCount() || index < 0 || index >= FieldCount()) return QVariant();
+    return StoredValue(cur_, index);
+}
+
+TCell TOEDataSet::CurrentCell(int index) const {
+    if (Editing()) return TCell();
+    return rows_.Cell(cur_, index);
 }
 
 QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
@@ -257,7 +272,10 @@ QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
             qlonglong n = value.toLongLong(&ok);
             if (ok) return n;
             double f = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-            if (ok) return f == static_cast<double>(static_cast<qlonglong>(f)) ? QVariant(static_cast<qlonglong>(f)) : QVariant(f);
+            if (ok)
+                return f == static_cast<double>(static_cast<qlonglong>(f))
+                           ? QVariant(static_cast<qlonglong>(f))
+                           : QVariant(f);
             return value;
         }
         case Kind::Float: {
@@ -267,7 +285,8 @@ QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
             return ok ? QVariant(f) : value;
         }
         case Kind::DateTime: {
-            if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().isValid() ? value : QVariant();
+            if (value.metaType().id() == QMetaType::QDateTime)
+                return value.toDateTime().isValid() ? value : QVariant();
             if (value.metaType().id() == QMetaType::QDate) return value.toDate().startOfDay();
             if (isText && value.toString().trimmed().isEmpty()) return QVariant();
             QDateTime dt = odbcvalue::ParseDateTime(value.toString());
@@ -275,7 +294,8 @@ QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
         }
         case Kind::String:
         case Kind::Memo:
-            if (value.metaType().id() == QMetaType::QDateTime) return odbcvalue::DateTimeText(value.toDateTime());
+            if (value.metaType().id() == QMetaType::QDateTime)
+                return odbcvalue::DateTimeText(value.toDateTime());
             return value.toString();
         default:
             return value;
@@ -285,13 +305,14 @@ QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
 void TOEDataSet::SetCurrentValue(int index, const QVariant& value) {
     if (state_ != dsEdit && state_ != dsInsert)
         throw EDatabaseUsage(QStringLiteral("The data set is not in edit or insert mode"));
-    if (index < 0 || index >= FieldCount()) throw EDatabaseUsage(QStringLiteral("Field index out of range"));
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseUsage(QStringLiteral("Field index out of range"));
     QVariant v = Normalized(index, value);
     editBuf_[index] = v;
     if (state_ == dsInsert) {
         changed_[index] = true;
     } else {
-        changed_[index] = !SameValue(v, rows_[cur_][index]);
+        changed_[index] = !SameValue(v, StoredValue(cur_, index));
     }
 }
 
@@ -330,7 +351,7 @@ void TOEDataSet::Edit() {
     if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
     if (state_ == dsEdit || state_ == dsInsert) return;
     if (cur_ < 0) throw EDatabaseUsage(QStringLiteral("There is no row to edit"));
-    editBuf_ = rows_[cur_];
+    editBuf_ = StoredRow(cur_);
     changed_ = QVector<bool>(FieldCount(), false);
     state_ = dsEdit;
 }
@@ -350,11 +371,13 @@ void TOEDataSet::Cancel() {
 
 QString TOEDataSet::KeyCondition(const QVector<QVariant>& row, QVariantList& args) const {
     if (singleRow_) return QString();
-    if (keys_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The update target has no key columns"));
+    if (keys_.isEmpty())
+        throw EDatabaseUsage(QStringLiteral("The update target has no key columns"));
     QStringList parts;
     for (const QString& k : keys_) {
         int i = FieldIndex(k);
-        if (i < 0) throw EDatabaseUsage(QStringLiteral("Key column '%1' is not in the data set").arg(k));
+        if (i < 0)
+            throw EDatabaseUsage(QStringLiteral("Key column '%1' is not in the data set").arg(k));
         if (IsNullValue(row[i])) {
             parts << k + QStringLiteral(" is null");
         } else {
@@ -385,12 +408,13 @@ void TOEDataSet::Post() {
             args << editBuf_[i];
         }
         if (names.isEmpty()) throw EDatabaseUsage(QStringLiteral("Nothing to insert"));
-        st.SetSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                      .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        st.SetSQL(
+            QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
         st.Execute();
         if (transaction) transaction->Commit();
-        rows_.push_back(editBuf_);
+        rows_.Append(editBuf_);
         cur_ = RecordCount() - 1;
     } else {
         QStringList sets;
@@ -400,7 +424,7 @@ void TOEDataSet::Post() {
             args << editBuf_[i];
         }
         if (!sets.isEmpty()) {
-            QString where = KeyCondition(rows_[cur_], args);
+            QString where = KeyCondition(StoredRow(cur_), args);
             if (!updateCondition_.isEmpty())
                 where = where.isEmpty() ? updateCondition_
                                         : where + QStringLiteral(" and (%1)").arg(updateCondition_);
@@ -410,10 +434,11 @@ void TOEDataSet::Post() {
             for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
             st.Execute();
             if (st.RowCount() == 0)
-                throw EOdbcError(QStringLiteral("The record was changed or deleted by another user"));
+                throw EOdbcError(
+                    QStringLiteral("The record was changed or deleted by another user"));
         }
         if (transaction) transaction->Commit();
-        rows_[cur_] = editBuf_;
+        rows_.Replace(cur_, editBuf_);
     }
     editBuf_.clear();
     changed_.clear();
@@ -434,13 +459,13 @@ void TOEDataSet::Delete() {
     if (state_ == dsEdit) Cancel();
     if (cur_ < 0) return;
     QVariantList args;
-    const QString where = KeyCondition(rows_[cur_], args);
+    const QString where = KeyCondition(StoredRow(cur_), args);
     THstmt st(*db_);
     st.SetSQL(QStringLiteral("delete from %1 where %2").arg(table_, where));
     for (int i = 0; i < args.size(); ++i) st.Param(i) = args[i];
     st.Execute();
-    rows_.erase(rows_.begin() + cur_);
+    rows_.Erase(cur_);
     if (cur_ >= RecordCount()) cur_ = RecordCount() - 1;
-    eof_ = rows_.empty();
-    bof_ = rows_.empty();
+    eof_ = (rows_.Count() == 0);
+    bof_ = (rows_.Count() == 0);
 }

@@ -1,6 +1,7 @@
 // TOEDataSet: a query data set that holds the rows of one SELECT.
 //
-// Opening runs the statement and reads its rows into memory; the current row
+// Opening runs the statement and reads its rows into memory, stored flat
+// (see rowstore.h) and made into values only when a field is read; the current row
 // is moved with First/Next/Prior/Last/Locate. With an update target (table and
 // key columns) the rows can be inserted, edited and deleted: Post writes only
 // the columns that changed, addressed by the row's original key, so a save
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/odbc/field.h"
+#include "platform/odbc/rowstore.h"
 
 class THdbc;
 class THstmt;
@@ -86,7 +88,7 @@ public:
     void Insert();
     void Append() { Insert(); }
     void Edit();
-    void Post();    // on failure the state and the edited values stay as they were
+    void Post();  // on failure the state and the edited values stay as they were
     void Cancel();
     void Delete();
     bool Modified() const;
@@ -102,11 +104,17 @@ public:
 
     // Used by TField.
     QVariant CurrentValue(int index) const;
+    TCell CurrentCell(int index) const;  // null cell while editing; see CurrentValue
+    bool Editing() const { return state_ == dsEdit || state_ == dsInsert; }
+    // Bytes held for the rows.
+    size_t RowMemory() const { return rows_.MemoryBytes(); }
     void SetCurrentValue(int index, const QVariant& value);
 
 private:
     void CheckActive() const;
     void ReadAll(THstmt& stmt);
+    QVariant StoredValue(int row, int index) const;
+    QVector<QVariant> StoredRow(int row) const;
     QStringList TargetColumns();
     QVariant Normalized(int index, const QVariant& value) const;
     QString KeyCondition(const QVector<QVariant>& row, QVariantList& args) const;
@@ -117,7 +125,7 @@ private:
     std::unique_ptr<THstmt> stmt_;
     State state_ = dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<QVector<QVariant>> rows_;
+    TRowStore rows_;
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;

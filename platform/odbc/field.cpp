@@ -5,25 +5,42 @@
 
 TField::TField(TOEDataSet* dataSet, int index, const QString& name, odbcvalue::Kind kind, int size,
                int decimals)
-    : dataSet_(dataSet), index_(index), name_(name), kind_(kind), size_(size), decimals_(decimals) {}
+    : dataSet_(dataSet),
+      index_(index),
+      name_(name),
+      kind_(kind),
+      size_(size),
+      decimals_(decimals) {}
 
 QVariant TField::Value() const { return dataSet_->CurrentValue(index_); }
 
 bool TField::IsNull() const {
+    if (!dataSet_->Editing()) return dataSet_->CurrentCell(index_).tag == TCell::Null;
     QVariant v = Value();
     return !v.isValid() || v.isNull();
 }
 
+// The common stored cases are answered from the stored cell without a QVariant.
 QString TField::AsString() const {
+    if (!dataSet_->Editing()) {
+        const TCell c = dataSet_->CurrentCell(index_);
+        if (c.tag == TCell::Null || c.tag == TCell::Text || c.tag == TCell::Int)
+            return odbccell::ToString(c);
+    }
     QVariant v = Value();
     if (!v.isValid() || v.isNull()) return QString();
     if (v.metaType().id() == QMetaType::QDateTime) return odbcvalue::DateTimeText(v.toDateTime());
-    if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     if (v.metaType().id() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
 qlonglong TField::AsInteger() const {
+    if (!dataSet_->Editing()) {
+        const TCell c = dataSet_->CurrentCell(index_);
+        if (c.tag == TCell::Null || c.tag == TCell::Int) return c.i;
+    }
     QVariant v = Value();
     if (!v.isValid() || v.isNull()) return 0;
     if (v.metaType().id() == QMetaType::Double) return static_cast<qlonglong>(v.toDouble());
@@ -34,6 +51,12 @@ qlonglong TField::AsInteger() const {
 }
 
 double TField::AsFloat() const {
+    if (!dataSet_->Editing()) {
+        const TCell c = dataSet_->CurrentCell(index_);
+        if (c.tag == TCell::Null || c.tag == TCell::Int || c.tag == TCell::Double ||
+            c.tag == TCell::Decimal)
+            return odbccell::ToFloat(c);
+    }
     QVariant v = Value();
     if (!v.isValid() || v.isNull()) return 0;
     bool ok = false;

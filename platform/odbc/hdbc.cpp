@@ -8,6 +8,9 @@ using odbcdiag::Check;
 
 namespace {
 
+// Rows a streaming PostgreSQL connection asks the server for at a time.
+constexpr int kStreamFetchRows = 2000;
+
 // One environment for the process; the driver manager wants it alive while
 // any connection exists.
 SQLHENV SharedEnv() {
@@ -66,6 +69,9 @@ void THdbc::Connect() {
             throw EOdbcError(QStringLiteral("No data source name given"), QStringLiteral("IM002"));
         cs = QStringLiteral("DSN=") + BraceValue(DataSource);
     }
+    // Each driver ignores the other's keywords.
+    if (StreamResults)
+        cs += QStringLiteral(";StepAPI=1;UseDeclareFetch=1;Fetch=%1").arg(kStreamFetchRows);
     if (!UserName.isEmpty() && !cs.contains(QLatin1String("UID="), Qt::CaseInsensitive))
         cs += QStringLiteral(";UID=") + BraceValue(UserName);
     if (!Password.isEmpty() && !cs.contains(QLatin1String("PWD="), Qt::CaseInsensitive))
@@ -89,6 +95,17 @@ void THdbc::Connect() {
     d->connected = true;
     d->driverName = GetInfoString(SQL_DRIVER_NAME);
     d->sqlite = d->driverName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<THdbc> THdbc::StreamingTwin() const {
+    auto twin = std::make_unique<THdbc>();
+    twin->DataSource = DataSource;
+    twin->ConnectString = ConnectString;
+    twin->UserName = UserName;
+    twin->Password = Password;
+    twin->LoginTimeout = LoginTimeout;
+    twin->StreamResults = true;
+    return twin;
 }
 
 void THdbc::Disconnect() {

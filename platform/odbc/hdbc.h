@@ -27,8 +27,15 @@ public:
     QString Password;
     // Login timeout in seconds (0: the driver's default).
     int LoginTimeout = 15;
+    // Asks the driver to hand rows over as they are read instead of holding
+    // a whole result in memory (SQLite: StepAPI; PostgreSQL: a server-side
+    // cursor read in slices, UseDeclareFetch). Set before Connect.
+    bool StreamResults = false;
 
     void Connect();
+    // A new connection to the same data source with the same login that
+    // streams its results; not yet connected.
+    std::unique_ptr<THdbc> StreamingTwin() const;
     void Disconnect();
     bool Connected() const;
 

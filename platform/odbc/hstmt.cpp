@@ -6,8 +6,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "platform/odbc/blockcursor.h"
 #include "platform/odbc/diag.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -18,12 +22,36 @@ using odbcvalue::Kind;
 
 namespace {
 
+// One bound parameter. The binding is only renewed when its type or buffer
+// changes, so a prepared statement run row after row binds once.
 struct BoundParam {
-    QByteArray bytes;
+    std::vector<char> bytes;
     qint64 integer = 0;
     double real = 0;
     SQLLEN indicator = 0;
+    SQLSMALLINT cType = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN columnSize = 0;
+    SQLPOINTER data = nullptr;
+    SQLLEN bufLen = -1;
 };
+
+// Puts text into a parameter buffer as UTF-8, keeping the buffer when it is
+// big enough. Returns the length in bytes.
+SQLLEN PutText(std::vector<char>& buf, QStringView text) {
+    QStringEncoder enc(QStringEncoder::Utf8);
+    const qsizetype need = enc.requiredSpace(text.size()) + 1;
+    if (qsizetype(buf.size()) < need) buf.resize(std::max<size_t>(size_t(need), 64));
+    char* end = enc.appendToBuffer(buf.data(), text);
+    return SQLLEN(end - buf.data());
+}
+
+SQLLEN PutBytes(std::vector<char>& buf, const char* text) {
+    const size_t n = std::strlen(text);
+    if (buf.size() < n + 1) buf.resize(std::max<size_t>(n + 1, 64));
+    std::memcpy(buf.data(), text, n);
+    return SQLLEN(n);
+}
 
 }  // namespace
 
@@ -33,19 +61,24 @@ struct THstmt::Impl {
     bool parsedValid = false;
     bool prepared = false;
     bool hasResult = false;
-    QVector<QVariant> values;        // one per distinct parameter
-    QVector<int> slotOfMarker;       // marker index -> values index
-    QHash<QString, int> slotOfName;  // lower-case name -> values index
-    QStringList names;               // distinct names, as first written
+    QVector<QVariant> values;         // one per distinct parameter
+    QVector<int> slotOfMarker;        // marker index -> values index
+    QHash<QString, int> slotOfName;   // lower-case name -> values index
+    QHash<QString, int> slotOfExact;  // name as first written -> values index
+    QStringList names;                // distinct names, as first written
     std::vector<BoundParam> bound;
     std::vector<TColumnInfo> columns;
-    QVector<QVariant> row;
+    std::unique_ptr<TBlockCursor> cursor;
+    bool cursorDone = false;
+    int canPosition = -1;  // the driver reads a column of any row of a block
+    bool paramsReset = true;
     long rowCount = -1;
 };
 
 THstmt::THstmt(THdbc& db) : db_(db), d(std::make_unique<Impl>()) {}
 
 THstmt::~THstmt() {
+    d->cursor.reset();
     if (d->h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->h);
 }
 
@@ -57,7 +90,10 @@ void THstmt::SetSQL(const QString& sql) {
     d->values.clear();
     d->slotOfMarker.clear();
     d->slotOfName.clear();
+    d->slotOfExact.clear();
     d->names.clear();
+    d->bound.clear();
+    d->paramsReset = true;
     for (const QString& m : d->parsed.markers) {
         if (m.isEmpty()) {
             d->slotOfMarker << d->values.size();
@@ -70,6 +106,7 @@ void THstmt::SetSQL(const QString& sql) {
             it = d->slotOfName.insert(key, d->values.size());
             d->values << QVariant();
             d->names << m;
+            d->slotOfExact.insert(m, it.value());
         }
         d->slotOfMarker << it.value();
     }
@@ -85,6 +122,8 @@ void THstmt::SetRawSQL(const QString& text) {
 QStringList THstmt::ParamNames() const { return d->names; }
 
 QVariant& THstmt::ParamByName(const QString& name) {
+    auto exact = d->slotOfExact.constFind(name);
+    if (exact != d->slotOfExact.constEnd()) return d->values[exact.value()];
     auto it = d->slotOfName.find(name.toLower());
     if (it == d->slotOfName.end())
         throw EDatabaseUsage(QStringLiteral("Parameter '%1' not found").arg(name));
@@ -115,39 +154,40 @@ void* THstmt::Handle() const { return d->h; }
 void THstmt::Prepare() {
     if (!d->parsedValid) throw EDatabaseUsage(QStringLiteral("No statement text"));
     Allocate();
-    SQLFreeStmt(d->h, SQL_CLOSE);
+    Close();
+    d->paramsReset = true;
     QByteArray text = d->parsed.text.toUtf8();
-    Check(SQLPrepare(d->h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT,
-          d->h, "Prepare");
+    Check(SQLPrepare(d->h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, d->h,
+          "Prepare");
     d->prepared = true;
 }
 
 void THstmt::BindParams() {
-    SQLFreeStmt(d->h, SQL_RESET_PARAMS);
     const int n = d->slotOfMarker.size();
-    d->bound.assign(n, BoundParam());
+    if (d->paramsReset || int(d->bound.size()) != n) {
+        SQLFreeStmt(d->h, SQL_RESET_PARAMS);
+        d->bound.assign(n, BoundParam());
+        d->paramsReset = false;
+    }
     for (int i = 0; i < n; ++i) {
         const QVariant& v = d->values[d->slotOfMarker[i]];
         BoundParam& b = d->bound[i];
         SQLSMALLINT cType = SQL_C_CHAR;
         SQLSMALLINT sqlType = SQL_VARCHAR;
         SQLULEN columnSize = 1;
-        SQLSMALLINT digits = 0;
         SQLPOINTER data = nullptr;
         SQLLEN bufLen = 0;
         if (!v.isValid() || v.isNull()) {
+            // NULL keeps whatever binding the parameter has, when it has one.
             b.indicator = SQL_NULL_DATA;
+            if (b.cType != 0) continue;
+            if (b.bytes.empty()) b.bytes.resize(64);
             data = b.bytes.data();
         } else {
-            switch (v.metaType().id()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
+            const int type =
+                odbcvalue::IsIntegerValue(v) ? int(QMetaType::LongLong) : v.metaType().id();
+            switch (type) {
                 case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Long:
-                case QMetaType::ULong:
-                case QMetaType::Short:
-                case QMetaType::UShort:
                     b.integer = v.toLongLong();
                     cType = SQL_C_SBIGINT;
                     sqlType = SQL_BIGINT;
@@ -168,42 +208,52 @@ void THstmt::BindParams() {
                     break;
                 case QMetaType::QDateTime:
                 case QMetaType::QDate: {
-                    QDateTime dt = v.metaType().id() == QMetaType::QDate
-                                       ? v.toDate().startOfDay()
-                                       : v.toDateTime();
-                    b.bytes = odbcvalue::DateTimeText(dt).toUtf8();
+                    QDateTime dt = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay()
+                                                                         : v.toDateTime();
+                    b.indicator = PutText(b.bytes, odbcvalue::DateTimeText(dt));
                     sqlType = SQL_TYPE_TIMESTAMP;
                     columnSize = 19;
                     break;
                 }
                 case QMetaType::Bool:
-                    b.bytes = v.toBool() ? "T" : "F";
+                    b.indicator = PutBytes(b.bytes, v.toBool() ? "T" : "F");
+                    break;
+                case QMetaType::QString:
+                    b.indicator = PutText(b.bytes, *static_cast<const QString*>(v.constData()));
                     break;
                 default:
-                    b.bytes = v.toString().toUtf8();
+                    b.indicator = PutText(b.bytes, v.toString());
                     break;
             }
             if (cType == SQL_C_CHAR) {
                 data = b.bytes.data();
-                bufLen = b.bytes.size();
-                b.indicator = b.bytes.size();
+                bufLen = SQLLEN(b.bytes.size());
                 if (sqlType == SQL_VARCHAR) {
-                    columnSize = qMax<SQLULEN>(1, b.bytes.size());
-                    if (b.bytes.size() > 4000) sqlType = SQL_LONGVARCHAR;
+                    // The declared size follows the buffer, not the value, so
+                    // that values of similar length keep the binding.
+                    columnSize = SQLULEN(b.bytes.size());
+                    if (b.indicator > 4000) sqlType = SQL_LONGVARCHAR;
                 }
             }
         }
+        if (b.cType == cType && b.sqlType == sqlType && b.columnSize == columnSize &&
+            b.data == data && b.bufLen == bufLen)
+            continue;
         Check(SQLBindParameter(d->h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType,
-                               sqlType, columnSize, digits, data, bufLen, &b.indicator),
+                               sqlType, columnSize, 0, data, bufLen, &b.indicator),
               SQL_HANDLE_STMT, d->h, "BindParameter");
+        b.cType = cType;
+        b.sqlType = sqlType;
+        b.columnSize = columnSize;
+        b.data = data;
+        b.bufLen = bufLen;
     }
 }
 
 void THstmt::Execute() {
     if (!d->parsedValid) throw EDatabaseUsage(QStringLiteral("No statement text"));
     Allocate();
-    SQLFreeStmt(d->h, SQL_CLOSE);
-    d->hasResult = false;
+    Close();
     d->columns.clear();
     d->rowCount = -1;
     BindParams();
@@ -249,117 +299,36 @@ bool THstmt::HasResult() const { return d->hasResult; }
 int THstmt::ColumnCount() const { return static_cast<int>(d->columns.size()); }
 const TColumnInfo& THstmt::ColumnInfo(int i) const { return d->columns.at(i); }
 
-namespace {
-
-// Reads a column as text, in pieces for long values. Returns false for NULL.
-bool ReadText(SQLHSTMT h, SQLUSMALLINT col, QByteArray& out) {
-    out.clear();
-    char buf[4096];
-    for (;;) {
-        SQLLEN ind = 0;
-        SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
-        if (rc == SQL_NO_DATA) break;
-        Check(rc, SQL_HANDLE_STMT, h, "GetData");
-        if (ind == SQL_NULL_DATA) return false;
-        if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buf))) {
-            out.append(buf, sizeof buf - 1);  // truncated piece: the rest follows
-            continue;
-        }
-        out.append(buf, static_cast<int>(ind));
-        break;
-    }
-    return true;
-}
-
-// The same for a text value: short values decode straight from the buffer.
-QVariant ReadString(SQLHSTMT h, SQLUSMALLINT col) {
-    char buf[512];
-    SQLLEN ind = 0;
-    SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
-    if (rc == SQL_NO_DATA) return QString();
-    Check(rc, SQL_HANDLE_STMT, h, "GetData");
-    if (ind == SQL_NULL_DATA) return QVariant();
-    if (rc == SQL_SUCCESS && ind >= 0 && ind < SQLLEN(sizeof buf))
-        return QString::fromUtf8(buf, static_cast<qsizetype>(ind));
-    QByteArray all(buf, sizeof buf - 1);
-    QByteArray rest;
-    ReadText(h, col, rest);
-    all += rest;
-    return QString::fromUtf8(all);
-}
-
-}  // namespace
-
 bool THstmt::Fetch() {
-    if (!d->hasResult) return false;
-    SQLRETURN rc = SQLFetch(d->h);
-    if (rc == SQL_NO_DATA) return false;
-    Check(rc, SQL_HANDLE_STMT, d->h, "Fetch");
-    const int n = static_cast<int>(d->columns.size());
-    d->row.resize(n);
-    QByteArray text;
-    for (int i = 0; i < n; ++i) {
-        const TColumnInfo& c = d->columns[i];
-        const SQLUSMALLINT col = static_cast<SQLUSMALLINT>(i + 1);
-        QVariant& out = d->row[i];
-        switch (c.kind) {
-            case Kind::Integer:
-                if (c.sqlType == SQL_NUMERIC || c.sqlType == SQL_DECIMAL) {
-                    if (!ReadText(d->h, col, text)) {
-                        out = QVariant();
-                    } else {
-                        bool ok = false;
-                        qlonglong v = text.trimmed().toLongLong(&ok);
-                        out = ok ? v : static_cast<qlonglong>(text.toDouble());
-                    }
-                } else {
-                    qint64 v = 0;
-                    SQLLEN ind = 0;
-                    Check(SQLGetData(d->h, col, SQL_C_SBIGINT, &v, sizeof v, &ind),
-                          SQL_HANDLE_STMT, d->h, "GetData");
-                    out = ind == SQL_NULL_DATA ? QVariant() : QVariant(static_cast<qlonglong>(v));
-                }
-                break;
-            case Kind::Float: {
-                double v = 0;
-                SQLLEN ind = 0;
-                Check(SQLGetData(d->h, col, SQL_C_DOUBLE, &v, sizeof v, &ind), SQL_HANDLE_STMT,
-                      d->h, "GetData");
-                out = ind == SQL_NULL_DATA ? QVariant() : QVariant(v);
-                break;
-            }
-            case Kind::DateTime:
-                if (!ReadText(d->h, col, text)) {
-                    out = QVariant();
-                } else {
-                    QDateTime dt = odbcvalue::ParseDateTime(QString::fromUtf8(text));
-                    out = dt.isValid() ? QVariant(dt) : QVariant();
-                }
-                break;
-            case Kind::Boolean:
-                if (!ReadText(d->h, col, text)) {
-                    out = QVariant();
-                } else {
-                    const QByteArray t = text.trimmed().toLower();
-                    out = (t == "1" || t == "t" || t == "true" || t == "y");
-                }
-                break;
-            default:
-                out = ReadString(d->h, col);
-                break;
+    if (!d->hasResult || d->cursorDone) return false;
+    if (!d->cursor) {
+        if (d->canPosition < 0) {
+            SQLUINTEGER gd = 0;
+            SQLGetInfo(db_.Handle(), SQL_GETDATA_EXTENSIONS, &gd, sizeof gd, nullptr);
+            d->canPosition = (gd & SQL_GD_BLOCK) ? 1 : 0;
         }
+        d->cursor = std::make_unique<TBlockCursor>(d->h, d->columns, d->canPosition == 1);
     }
-    return true;
+    if (d->cursor->Next()) return true;
+    d->cursorDone = true;
+    return false;
 }
 
-QVariant THstmt::Column(int i) const { return d->row.value(i); }
+TCell THstmt::Cell(int i) const { return d->cursor ? d->cursor->Cell(i) : TCell(); }
+
+QVariant THstmt::Column(int i) const {
+    if (!d->cursor || i < 0 || i >= ColumnCount()) return QVariant();
+    return odbccell::ToVariant(d->cursor->Cell(i), d->columns[i].kind);
+}
 
 void THstmt::TakeRow(QVector<QVariant>& into) {
-    into.swap(d->row);
-    d->row = QVector<QVariant>();
+    into.resize(ColumnCount());
+    for (int i = 0; i < ColumnCount(); ++i) into[i] = Column(i);
 }
 
 void THstmt::Close() {
-    if (d->h != SQL_NULL_HSTMT) SQLFreeStmt(d->h, SQL_CLOSE);
+    d->cursor.reset();
+    d->cursorDone = false;
+    if (d->h != SQL_NULL_HSTMT && d->hasResult) SQLFreeStmt(d->h, SQL_CLOSE);
     d->hasResult = false;
 }

@@ -10,7 +10,8 @@
 //   s.Execute();
 //   if (s.RowCount() != 1) ...
 //
-// A statement that returns rows is read with Fetch() and Column():
+// A statement that returns rows is read with Fetch() and Column(); rows come
+// from the driver in blocks into bound buffers (see blockcursor.h):
 //   s.SetSQL("select code, password from qxusers"); s.Execute();
 //   while (s.Fetch()) { QString code = s.Column(0).toString(); ... }
 #pragma once
@@ -21,6 +22,7 @@
 #include <QVector>
 #include <memory>
 
+#include "platform/odbc/cell.h"
 #include "platform/odbc/value.h"
 
 class THdbc;
@@ -68,9 +70,10 @@ public:
     int ColumnCount() const;
     const TColumnInfo& ColumnInfo(int i) const;
     bool Fetch();
-    QVariant Column(int i) const;  // value of column i of the fetched row
+    QVariant Column(int i) const;           // value of column i of the fetched row
+    TCell Cell(int i) const;                // the same, not yet converted (see cell.h)
     void TakeRow(QVector<QVariant>& into);  // moves the fetched row out
-    void Close();                  // closes the cursor; the text and parameters stay
+    void Close();                           // closes the cursor; the text and parameters stay
 
     THdbc& Hdbc() const { return db_; }
     void* Handle() const;

@@ -7,6 +7,22 @@
 
 namespace odbcvalue {
 
+bool IsIntegerValue(const QVariant& v) {
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Kind KindOfSqlType(int sqlType, int decimalDigits) {
     switch (sqlType) {
         case SQL_CHAR:

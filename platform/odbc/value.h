@@ -8,6 +8,9 @@ namespace odbcvalue {
 
 enum class Kind { String, Memo, Integer, Float, DateTime, Boolean, Other };
 
+// Whether a value holds a whole number of one of Qt's integer types.
+bool IsIntegerValue(const QVariant& value);
+
 // The kind a column of the given ODBC SQL type and scale is read as.
 Kind KindOfSqlType(int sqlType, int decimalDigits);
 

@@ -1,0 +1,240 @@
+#include "platform/odbc/blockcursor.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/odbc/diag.h"
+#include "platform/odbc/hstmt.h"
+
+using odbcdiag::Check;
+using odbcvalue::Kind;
+
+namespace {
+
+// How a column is carried from the driver.
+enum class Way { Int, Double, Text, Decimal, DateTime, Bit, Long };
+
+// A block is sized to about this many bytes of buffers.
+constexpr int kBlockBytes = 128 * 1024;
+constexpr int kMaxBlockRows = 512;
+// Text columns declared up to this many characters are bound; longer ones
+// and memos are read in pieces.
+constexpr qulonglong kMaxBoundChars = 1024;
+
+// Reads the whole text value of a column of the current row in pieces.
+// Returns false for NULL.
+bool ReadPieces(SQLHSTMT h, SQLUSMALLINT col, QByteArray& out) {
+    out.clear();
+    char buf[8192];
+    for (;;) {
+        SQLLEN ind = 0;
+        SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
+        if (rc == SQL_NO_DATA) break;
+        Check(rc, SQL_HANDLE_STMT, h, "GetData");
+        if (ind == SQL_NULL_DATA) return false;
+        if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buf))) {
+            out.append(buf, sizeof buf - 1);  // a piece; the rest follows
+            continue;
+        }
+        out.append(buf, static_cast<qsizetype>(ind));
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct TBlockCursor::Col {
+    Way way = Way::Text;
+    SQLLEN width = 0;
+    std::vector<char> buf;
+    std::vector<SQLLEN> ind;
+    // Values read whole with SQLGetData: a long column's value of the
+    // current row, or a bound text that did not fit, per row of the block.
+    std::vector<QByteArray> whole;
+    std::vector<char> wholeState;  // 0 none, 1 value, 2 null
+};
+
+TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition)
+    : h_(hstmt) {
+    cols_.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TColumnInfo& info = columns[i];
+        Col& c = cols_[i];
+        switch (info.sqlType) {
+            case SQL_TINYINT:
+            case SQL_SMALLINT:
+            case SQL_INTEGER:
+            case SQL_BIGINT:
+                c.way = Way::Int;
+                c.width = sizeof(SQLBIGINT);
+                break;
+            case SQL_REAL:
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+                c.way = Way::Double;
+                c.width = sizeof(double);
+                break;
+            case SQL_NUMERIC:
+            case SQL_DECIMAL:
+                c.way = Way::Decimal;
+                c.width = std::max<SQLLEN>(40, SQLLEN(std::min<qulonglong>(info.size, 100)) + 8);
+                break;
+            case SQL_BIT:
+                c.way = Way::Bit;
+                c.width = 8;
+                break;
+            default:
+                if (info.kind == Kind::DateTime) {
+                    c.way = Way::DateTime;
+                    c.width = 40;
+                } else if (info.kind == Kind::String && info.size > 0 &&
+                           info.size <= kMaxBoundChars) {
+                    c.way = Way::Text;
+                    c.width = SQLLEN(info.size) * 4 + 1;
+                } else {
+                    c.way = Way::Long;
+                    hasLong_ = true;
+                }
+        }
+    }
+    SQLLEN rowBytes = 0;
+    for (const Col& c : cols_) rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
+    blockRows_ = hasLong_ || !canPosition
+                     ? 1
+                     : int(std::clamp<SQLLEN>(kBlockBytes / std::max<SQLLEN>(rowBytes, 1), 1,
+                                              kMaxBlockRows));
+    Bind();
+}
+
+TBlockCursor::~TBlockCursor() {
+    SQLHSTMT h = static_cast<SQLHSTMT>(h_);
+    SQLFreeStmt(h, SQL_UNBIND);
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    if (blockRows_ != 1)
+        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+}
+
+void TBlockCursor::Bind() {
+    SQLHSTMT h = static_cast<SQLHSTMT>(h_);
+    SQLFreeStmt(h, SQL_UNBIND);
+    Check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE,
+                         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(blockRows_)), 0),
+          SQL_HANDLE_STMT, h, "RowArraySize");
+    Check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, h,
+          "RowsFetched");
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        Col& c = cols_[i];
+        c.whole.assign(blockRows_, QByteArray());
+        c.wholeState.assign(blockRows_, 0);
+        if (c.way == Way::Long) continue;
+        c.buf.assign(size_t(c.width) * blockRows_, 0);
+        c.ind.assign(blockRows_, 0);
+        SQLSMALLINT cType = c.way == Way::Int      ? SQL_C_SBIGINT
+                            : c.way == Way::Double ? SQL_C_DOUBLE
+                                                   : SQL_C_CHAR;
+        Check(SQLBindCol(h, SQLUSMALLINT(i + 1), cType, c.buf.data(), c.width, c.ind.data()),
+              SQL_HANDLE_STMT, h, "BindCol");
+    }
+}
+
+bool TBlockCursor::FetchBlock() {
+    SQLHSTMT h = static_cast<SQLHSTMT>(h_);
+    fetched_ = 0;
+    SQLRETURN rc = SQLFetch(h);
+    if (rc == SQL_NO_DATA) return false;
+    Check(rc, SQL_HANDLE_STMT, h, "Fetch");
+    if (fetched_ == 0) return false;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        Col& c = cols_[i];
+        std::fill(c.wholeState.begin(), c.wholeState.end(), 0);
+        if (c.way == Way::Long) {
+            ReadLong(c, 0);  // one row per block here
+            continue;
+        }
+        if (c.way == Way::Int || c.way == Way::Double) continue;
+        for (int r = 0; r < int(fetched_); ++r) {
+            const SQLLEN ind = c.ind[r];
+            if (ind == SQL_NO_TOTAL || ind >= c.width) {
+                // Longer than its buffer: position on the row and read it whole.
+                if (blockRows_ > 1)
+                    Check(SQLSetPos(h, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                          SQL_HANDLE_STMT, h, "SetPos");
+                ReadLong(c, r);
+            }
+        }
+    }
+    return true;
+}
+
+void TBlockCursor::ReadLong(Col& c, int row) {
+    const SQLUSMALLINT col = SQLUSMALLINT(&c - cols_.data() + 1);
+    c.wholeState[row] = ReadPieces(static_cast<SQLHSTMT>(h_), col, c.whole[row]) ? 1 : 2;
+}
+
+int TBlockCursor::ColumnCount() const { return static_cast<int>(cols_.size()); }
+
+bool TBlockCursor::Next() {
+    if (done_) return false;
+    if (at_ >= 0 && at_ + 1 < int(fetched_)) {
+        ++at_;
+        return true;
+    }
+    if (!FetchBlock()) {
+        done_ = true;
+        at_ = -1;
+        return false;
+    }
+    at_ = 0;
+    return true;
+}
+
+TCell TBlockCursor::Cell(int column) const {
+    TCell cell;
+    if (at_ < 0 || column < 0 || column >= ColumnCount()) return cell;
+    const Col& c = cols_[column];
+    const char* p;
+    qsizetype len;
+    if (c.wholeState[at_] != 0) {
+        if (c.wholeState[at_] == 2) return cell;
+        p = c.whole[at_].constData();
+        len = c.whole[at_].size();
+    } else {
+        const SQLLEN ind = c.ind[at_];
+        if (ind == SQL_NULL_DATA) return cell;
+        p = c.buf.data() + size_t(c.width) * at_;
+        len = ind;
+        if (c.way == Way::Int) {
+            cell.tag = TCell::Int;
+            std::memcpy(&cell.i, p, sizeof cell.i);
+            return cell;
+        }
+        if (c.way == Way::Double) {
+            cell.tag = TCell::Double;
+            std::memcpy(&cell.f, p, sizeof cell.f);
+            return cell;
+        }
+    }
+    switch (c.way) {
+        case Way::Decimal:
+            cell.tag = TCell::Decimal;
+            break;
+        case Way::DateTime:
+            if (odbccell::PackDateTime(p, len, &cell.i)) cell.tag = TCell::DateTime;
+            return cell;
+        case Way::Bit: {
+            QByteArray t = QByteArray(p, len).trimmed().toLower();
+            cell.tag =
+                (t == "1" || t == "t" || t == "true" || t == "y") ? TCell::True : TCell::False;
+            return cell;
+        }
+        default:
+            cell.tag = TCell::Text;
+    }
+    cell.text = p;
+    cell.len = len;
+    return cell;
+}

@@ -1,0 +1,47 @@
+// TBlockCursor: reads the result of an executed statement in blocks of rows
+// into bound column buffers (SQL_ATTR_ROW_ARRAY_SIZE), and hands out the
+// cells of the current row without converting them. Long columns (memos,
+// text without a small bound) are not bound: they are read with SQLGetData
+// in pieces, one row per fetch. A bound text that turns out longer than its
+// buffer is read again whole: within a block where the driver can position
+// on a row of it (SQL_GD_BLOCK), else the driver is read one row per fetch.
+//
+//   TBlockCursor cur(hstmt, columns);
+//   while (cur.Next()) total += odbccell::ToFloat(cur.Cell(3));
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+#include "platform/odbc/cell.h"
+
+struct TColumnInfo;
+
+class TBlockCursor {
+public:
+    // hstmt: an SQLHSTMT whose result is open and described by columns.
+    TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition);
+    ~TBlockCursor();  // unbinds the buffers from the statement
+    TBlockCursor(const TBlockCursor&) = delete;
+    TBlockCursor& operator=(const TBlockCursor&) = delete;
+
+    bool Next();  // false at the end of the result
+    int ColumnCount() const;
+    TCell Cell(int column) const;  // of the current row
+    int BlockSize() const { return blockRows_; }
+
+private:
+    struct Col;
+    void Bind();
+    void ReadLong(Col& c, int row);
+    bool FetchBlock();
+
+    void* h_;
+    std::vector<Col> cols_;
+    int blockRows_ = 1;
+    unsigned long fetched_ = 0;  // SQLULEN
+    int at_ = -1;                // row within the block
+    bool done_ = false;
+    bool hasLong_ = false;
+};

@@ -1,0 +1,428 @@
+#include "platform/odbc/bulkinsert.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QDateTime>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/odbc/cell.h"
+#include "platform/odbc/diag.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
+
+using odbcdiag::Check;
+
+namespace {
+
+// At most this many parameters in one statement (PostgreSQL takes 65535,
+// SQLite 32766).
+constexpr int kMaxParams = 30000;
+// Rows per statement, measured with bench/odbc_bench.
+constexpr int kRowsPostgres = 100;
+constexpr int kRowsSqlite = 50;
+
+enum class Target { Int, Double, Decimal, DateTime, Text };
+
+struct TargetCol {
+    Target target = Target::Text;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+};
+
+// One parameter value. Its binding on the full-size statement is renewed
+// only when its type or buffer changes.
+struct Slot {
+    SQLSMALLINT cType = 0;
+    qint64 i = 0;
+    double f = 0;
+    std::vector<char> bytes;
+    SQLLEN ind = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    // As bound on the full-size statement.
+    SQLSMALLINT boundC = -1, boundSql = 0;
+    SQLULEN boundSize = 0;
+    SQLPOINTER boundData = nullptr;
+    SQLLEN boundLen = 0;
+};
+
+void PutText(Slot& s, QStringView text) {
+    QStringEncoder enc(QStringEncoder::Utf8);
+    const qsizetype need = enc.requiredSpace(text.size()) + 1;
+    if (qsizetype(s.bytes.size()) < need) s.bytes.resize(std::max<size_t>(size_t(need), 64));
+    s.ind = SQLLEN(enc.appendToBuffer(s.bytes.data(), text) - s.bytes.data());
+    s.cType = SQL_C_CHAR;
+}
+
+void PutBytes(Slot& s, const char* p, qsizetype n) {
+    if (qsizetype(s.bytes.size()) < n + 1) s.bytes.resize(std::max<size_t>(size_t(n) + 1, 64));
+    if (n) std::memcpy(s.bytes.data(), p, size_t(n));
+    s.ind = SQLLEN(n);
+    s.cType = SQL_C_CHAR;
+}
+
+void PutInt(Slot& s, qint64 v) {
+    s.i = v;
+    s.ind = sizeof s.i;
+    s.cType = SQL_C_SBIGINT;
+}
+
+void PutDouble(Slot& s, double v) {
+    s.f = v;
+    s.ind = sizeof s.f;
+    s.cType = SQL_C_DOUBLE;
+}
+
+void PutNull(Slot& s, const TargetCol& col) {
+    if (s.cType == 0) {
+        s.cType = col.target == Target::Int      ? SQL_C_SBIGINT
+                  : col.target == Target::Double ? SQL_C_DOUBLE
+                                                 : SQL_C_CHAR;
+        if (s.bytes.empty()) s.bytes.resize(64);
+    }
+    s.ind = SQL_NULL_DATA;
+}
+
+// The SQL type a slot is sent as, from the target column and the value.
+void Describe(Slot& s, const TargetCol& col) {
+    s.digits = 0;
+    if (s.cType == SQL_C_SBIGINT) {
+        s.sqlType = SQL_BIGINT;
+        s.size = 19;
+    } else if (s.cType == SQL_C_DOUBLE) {
+        s.sqlType = SQL_DOUBLE;
+        s.size = 15;
+    } else if (col.target == Target::Text) {
+        s.sqlType = s.ind > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+        s.size = SQLULEN(s.bytes.size());
+    } else {
+        // Text for a typed column: the server converts it exactly.
+        s.sqlType = col.sqlType;
+        s.size = col.size ? col.size : SQLULEN(s.bytes.size());
+        s.digits = col.digits;
+    }
+}
+
+void Put(Slot& s, const TargetCol& col, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return PutNull(s, col);
+    const int id = v.metaType().id();
+    const bool isInt = odbcvalue::IsIntegerValue(v);
+    const bool isReal = id == QMetaType::Double || id == QMetaType::Float;
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
+        const QDateTime dt = id == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        if (!dt.isValid()) return PutNull(s, col);
+        return PutText(s, odbcvalue::DateTimeText(dt));
+    }
+    if (id == QMetaType::Bool) {
+        if (col.target == Target::Int || col.target == Target::Double ||
+            col.target == Target::Decimal)
+            return PutInt(s, v.toBool() ? 1 : 0);
+        return PutBytes(s, v.toBool() ? "T" : "F", 1);
+    }
+    switch (col.target) {
+        case Target::Int:
+            if (isInt) return PutInt(s, v.toLongLong());
+            break;
+        case Target::Double:
+            if (isInt || isReal) return PutDouble(s, v.toDouble());
+            break;
+        case Target::Decimal:
+            if (isInt) return PutInt(s, v.toLongLong());
+            // Seventeen digits give the double back exactly; the column rounds.
+            if (isReal) return PutText(s, QString::number(v.toDouble(), 'g', 17));
+            break;
+        default:
+            break;
+    }
+    if (id == QMetaType::QString) return PutText(s, *static_cast<const QString*>(v.constData()));
+    PutText(s, v.toString());
+}
+
+void Put(Slot& s, const TargetCol& col, const TCell& c) {
+    switch (c.tag) {
+        case TCell::Null:
+            return PutNull(s, col);
+        case TCell::Int:
+            if (col.target == Target::Double) return PutDouble(s, double(c.i));
+            if (col.target == Target::Text) return PutText(s, QString::number(c.i));
+            return PutInt(s, c.i);
+        case TCell::Double:
+            if (col.target == Target::Double) return PutDouble(s, c.f);
+            return PutText(s, QString::number(c.f, 'g', col.target == Target::Text ? 15 : 17));
+        case TCell::Text:
+        case TCell::Decimal:
+            return PutBytes(s, c.text, c.len);
+        case TCell::DateTime:
+            return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(c.i)));
+        case TCell::False:
+        case TCell::True:
+            return Put(s, col, QVariant(c.tag == TCell::True));
+    }
+}
+
+}  // namespace
+
+EBulkInsertError::EBulkInsertError(qint64 row, const EOdbcError& cause)
+    : EOdbcError(QStringLiteral("Row %1: %2").arg(row).arg(cause.Message()), cause.SqlState(),
+                 cause.NativeError()),
+      row_(row) {}
+
+struct TBulkInsert::Impl {
+    explicit Impl(THdbc& d) : db(d) {}
+    ~Impl() {
+        for (SQLHSTMT h : {full, part})
+            if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+    THdbc& db;
+    QString table;
+    QStringList columns;
+    std::vector<TargetCol> cols;
+    int rowsPer = 1;
+    std::vector<Slot> params;
+    int pending = 0;
+    qint64 written = 0;
+    SQLHSTMT full = SQL_NULL_HSTMT;
+    SQLHSTMT part = SQL_NULL_HSTMT;
+    int partRows = 0;
+    std::unique_ptr<TTransaction> transaction;
+    bool savepoint = false;
+    bool open = true;
+
+    int C() const { return int(cols.size()); }
+    SQLHSTMT Prepare(int rows);
+    void Bind(SQLHSTMT h, int firstSlot, bool cached);
+    void Flush();
+    [[noreturn]] void Fail(const EOdbcError& chunkError);
+    void Undo();
+    Slot& NextRow();
+};
+
+SQLHSTMT TBulkInsert::Impl::Prepare(int rows) {
+    QString one = QStringLiteral("(");
+    for (int c = 0; c < C(); ++c) one += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    one += QLatin1Char(')');
+    QStringList all;
+    for (int r = 0; r < rows; ++r) all << one;
+    const QByteArray text =
+        QStringLiteral("insert into %1 (%2) values %3")
+            .arg(table, columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")))
+            .toUtf8();
+    SQLHDBC dbc = db.Handle();
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h), SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
+    SQLRETURN rc = SQLPrepare(h, (SQLCHAR*)text.constData(), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) {
+        try {
+            odbcdiag::Throw(SQL_HANDLE_STMT, h, "Prepare");
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+            throw;
+        }
+    }
+    return h;
+}
+
+void TBulkInsert::Impl::Bind(SQLHSTMT h, int firstSlot, bool cached) {
+    const int n = (h == full ? rowsPer : partRows) * C();
+    for (int k = 0; k < n; ++k) {
+        Slot& s = params[firstSlot + k];
+        Describe(s, cols[k % C()]);
+        SQLPOINTER data = s.cType == SQL_C_SBIGINT  ? SQLPOINTER(&s.i)
+                          : s.cType == SQL_C_DOUBLE ? SQLPOINTER(&s.f)
+                                                    : SQLPOINTER(s.bytes.data());
+        const SQLLEN len = s.cType == SQL_C_CHAR ? SQLLEN(s.bytes.size()) : 8;
+        if (cached && s.boundC == s.cType && s.boundSql == s.sqlType && s.boundSize == s.size &&
+            s.boundData == data && s.boundLen == len)
+            continue;
+        Check(SQLBindParameter(h, SQLUSMALLINT(k + 1), SQL_PARAM_INPUT, s.cType, s.sqlType, s.size,
+                               s.digits, data, len, &s.ind),
+              SQL_HANDLE_STMT, h, "BindParameter");
+        if (cached) {
+            s.boundC = s.cType;
+            s.boundSql = s.sqlType;
+            s.boundSize = s.size;
+            s.boundData = data;
+            s.boundLen = len;
+        }
+    }
+}
+
+void TBulkInsert::Impl::Flush() {
+    if (pending == 0) return;
+    SQLHSTMT h;
+    if (pending == rowsPer) {
+        if (full == SQL_NULL_HSTMT) full = Prepare(rowsPer);
+        h = full;
+        Bind(h, 0, true);
+    } else {
+        if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
+        part = SQL_NULL_HSTMT;
+        partRows = pending;
+        part = Prepare(pending);
+        h = part;
+        Bind(h, 0, false);
+    }
+    SQLRETURN rc = SQLExecute(h);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        try {
+            odbcdiag::Throw(SQL_HANDLE_STMT, h, "Insert");
+        } catch (const EOdbcError& e) {
+            Fail(e);
+        }
+    }
+    written += pending;
+    pending = 0;
+}
+
+// Finds the row that fails by sending the failed statement's rows one by
+// one (a failed statement undoes only itself), then undoes the whole batch.
+void TBulkInsert::Impl::Fail(const EOdbcError& chunkError) {
+    int culprit = 0;
+    EOdbcError error = chunkError;
+    try {
+        if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
+        part = SQL_NULL_HSTMT;
+        partRows = 1;
+        part = Prepare(1);
+        for (int r = 0; r < pending; ++r) {
+            Bind(part, r * C(), false);
+            SQLRETURN rc = SQLExecute(part);
+            if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+                culprit = r;
+                try {
+                    odbcdiag::Throw(SQL_HANDLE_STMT, part, "Insert");
+                } catch (const EOdbcError& e) {
+                    error = e;
+                }
+                break;
+            }
+        }
+    } catch (const EOdbcError&) {
+    }
+    const qint64 row = written + culprit;
+    Undo();
+    throw EBulkInsertError(row, error);
+}
+
+void TBulkInsert::Impl::Undo() {
+    if (!open) return;
+    open = false;
+    pending = 0;
+    if (savepoint) {
+        db.ExecSQL(QStringLiteral("rollback to savepoint qxbulk"));
+        db.ExecSQL(QStringLiteral("release savepoint qxbulk"));
+    } else if (transaction) {
+        transaction->Rollback();
+    }
+}
+
+Slot& TBulkInsert::Impl::NextRow() {
+    if (!open) throw EDatabaseUsage(QStringLiteral("The bulk insert is finished"));
+    if (pending == rowsPer) Flush();
+    return params[size_t(pending) * C()];
+}
+
+TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& columns)
+    : d(std::make_unique<Impl>(db)) {
+    if (columns.isEmpty()) throw EDatabaseUsage(QStringLiteral("No columns to insert"));
+    d->table = table;
+    d->columns = columns;
+    {
+        THstmt probe(db);
+        probe.SetSQL(QStringLiteral("select %1 from %2 where 1 = 0")
+                         .arg(columns.join(QStringLiteral(", ")), table));
+        probe.Execute();
+        for (int c = 0; c < probe.ColumnCount(); ++c) {
+            const TColumnInfo& info = probe.ColumnInfo(c);
+            TargetCol col;
+            col.sqlType = SQLSMALLINT(info.sqlType);
+            col.size = info.size;
+            col.digits = SQLSMALLINT(info.decimals);
+            switch (info.sqlType) {
+                case SQL_TINYINT:
+                case SQL_SMALLINT:
+                case SQL_INTEGER:
+                case SQL_BIGINT:
+                    col.target = Target::Int;
+                    break;
+                case SQL_REAL:
+                case SQL_FLOAT:
+                case SQL_DOUBLE:
+                    col.target = Target::Double;
+                    break;
+                case SQL_NUMERIC:
+                case SQL_DECIMAL:
+                    col.target = Target::Decimal;
+                    break;
+                default:
+                    if (info.kind == odbcvalue::Kind::DateTime) {
+                        col.target = Target::DateTime;
+                        col.sqlType = SQL_TYPE_TIMESTAMP;
+                        col.size = 19;
+                        col.digits = 0;
+                    }
+            }
+            d->cols.push_back(col);
+        }
+    }
+    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite : kRowsPostgres);
+    if (db.InTransaction()) {
+        db.ExecSQL(QStringLiteral("savepoint qxbulk"));
+        d->savepoint = true;
+    } else {
+        d->transaction = std::make_unique<TTransaction>(db);
+    }
+}
+
+TBulkInsert::~TBulkInsert() {
+    try {
+        d->Undo();
+    } catch (...) {
+    }
+}
+
+void TBulkInsert::SetRowsPerStatement(int rows) {
+    if (d->pending) d->Flush();
+    if (d->full != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->full);
+    d->full = SQL_NULL_HSTMT;
+    d->rowsPer = std::clamp(rows, 1, std::max(1, kMaxParams / d->C()));
+    d->params = std::vector<Slot>(size_t(d->rowsPer) * d->C());
+}
+
+int TBulkInsert::RowsPerStatement() const { return d->rowsPer; }
+qint64 TBulkInsert::Count() const { return d->written + d->pending; }
+
+void TBulkInsert::Add(const QVariantList& values) {
+    if (values.size() != d->C())
+        throw EDatabaseUsage(
+            QStringLiteral("%1 values for %2 columns").arg(values.size()).arg(d->C()));
+    Slot* row = &d->NextRow();
+    for (int c = 0; c < d->C(); ++c) Put(row[c], d->cols[c], values[c]);
+    ++d->pending;
+}
+
+void TBulkInsert::Add(const TOEReader& from) {
+    if (from.ColumnCount() != d->C())
+        throw EDatabaseUsage(
+            QStringLiteral("%1 values for %2 columns").arg(from.ColumnCount()).arg(d->C()));
+    Slot* row = &d->NextRow();
+    for (int c = 0; c < d->C(); ++c) Put(row[c], d->cols[c], from.Cell(c));
+    ++d->pending;
+}
+
+void TBulkInsert::Finish() {
+    if (!d->open) throw EDatabaseUsage(QStringLiteral("The bulk insert is finished"));
+    d->Flush();
+    d->open = false;
+    if (d->savepoint)
+        d->db.ExecSQL(QStringLiteral("release savepoint qxbulk"));
+    else
+        d->transaction->Commit();
+}

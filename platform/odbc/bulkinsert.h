@@ -1,0 +1,56 @@
+// TBulkInsert: inserts many rows into one table as one unit. Rows are sent
+// as multi-row INSERT statements with parameters (several rows per
+// statement; values keep their types and text exactly), which on
+// PostgreSQL comes close to COPY and on SQLite matches a prepared insert.
+//
+// All or nothing: the rows go in inside the caller's transaction (under a
+// savepoint) or, when none is open, inside one of its own. A row that fails
+// rolls back every row of the batch and raises EBulkInsertError naming the
+// row (0-based, in the order added).
+//
+//   TBulkInsert bulk(db, "qxaction", {"callnumber", "actnumber", "descr"});
+//   for (...) bulk.Add({call, n, text});
+//   bulk.Finish();   // without it the destructor rolls the rows back
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "platform/odbc/errors.h"
+
+class THdbc;
+class TOEReader;
+
+class EBulkInsertError : public EOdbcError {
+public:
+    EBulkInsertError(qint64 row, const EOdbcError& cause);
+    qint64 Row() const { return row_; }
+
+private:
+    qint64 row_;
+};
+
+class TBulkInsert {
+public:
+    TBulkInsert(THdbc& db, const QString& table, const QStringList& columns);
+    ~TBulkInsert();
+    TBulkInsert(const TBulkInsert&) = delete;
+    TBulkInsert& operator=(const TBulkInsert&) = delete;
+
+    // Values in the order of the columns; an invalid QVariant is NULL.
+    void Add(const QVariantList& values);
+    // The reader's current row, column by column, without loss.
+    void Add(const TOEReader& row);
+    void Finish();
+
+    qint64 Count() const;  // rows added so far
+    // Rows per statement (the default suits the driver); for measuring.
+    void SetRowsPerStatement(int rows);
+    int RowsPerStatement() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

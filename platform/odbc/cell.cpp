@@ -1,0 +1,176 @@
+#include "platform/odbc/cell.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+using odbcvalue::Kind;
+
+namespace odbccell {
+
+namespace {
+
+bool ParseInt(const char* p, qsizetype len, qint64* out) {
+    while (len > 0 && *p == ' ') ++p, --len;
+    while (len > 0 && p[len - 1] == ' ') --len;
+    if (len > 0 && *p == '+') ++p, --len;
+    auto r = std::from_chars(p, p + len, *out);
+    return r.ec == std::errc() && r.ptr == p + len;
+}
+
+double ParseDouble(const char* p, qsizetype len) {
+    const std::string s(p, static_cast<size_t>(len));
+    return std::strtod(s.c_str(), nullptr);
+}
+
+int Digits(const char* p, int n) {
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+        if (p[k] < '0' || p[k] > '9') return -1;
+        v = v * 10 + (p[k] - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
+    while (len > 0 && *t == ' ') ++t, --len;
+    while (len > 0 && t[len - 1] == ' ') --len;
+    // The common forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss[.fff]" directly.
+    if (len >= 10 && t[4] == '-' && t[7] == '-') {
+        const int y = Digits(t, 4), mo = Digits(t + 5, 2), d = Digits(t + 8, 2);
+        int h = 0, mi = 0, s = 0;
+        bool ok = y >= 0 && mo >= 0 && d >= 0;
+        if (ok && len == 10) {
+        } else if (ok && len >= 19 && (t[10] == ' ' || t[10] == 'T') && t[13] == ':' &&
+                   t[16] == ':' && (len == 19 || t[19] == '.')) {
+            h = Digits(t + 11, 2), mi = Digits(t + 14, 2), s = Digits(t + 17, 2);
+            ok = h >= 0 && mi >= 0 && s >= 0;
+        } else {
+            ok = false;
+        }
+        if (ok && QDate::isValid(y, mo, d) && QTime::isValid(h, mi, s)) {
+            *packed = ((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s;
+            return true;
+        }
+    }
+    const QDateTime dt = odbcvalue::ParseDateTime(QString::fromUtf8(t, len));
+    if (!dt.isValid()) return false;
+    *packed = PackDateTime(dt);
+    return true;
+}
+
+qint64 PackDateTime(const QDateTime& v) {
+    const QDate d = v.date();
+    const QTime t = v.time();
+    return ((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
+            t.minute()) *
+               100 +
+           t.second();
+}
+
+QDateTime UnpackDateTime(qint64 p) {
+    const int s = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
+    const qint64 day = p / 1000000;
+    return QDateTime(QDate(int(day / 10000), int(day / 100 % 100), int(day % 100)),
+                     QTime(h, mi, s));
+}
+
+QVariant ToVariant(const TCell& c, Kind kind) {
+    switch (c.tag) {
+        case TCell::Null:
+            return QVariant();
+        case TCell::Int:
+            return QVariant(static_cast<qlonglong>(c.i));
+        case TCell::Double:
+            return QVariant(c.f);
+        case TCell::Text:
+            return QVariant(QString::fromUtf8(c.text, c.len));
+        case TCell::Decimal: {
+            if (kind == Kind::Integer) {
+                qint64 n = 0;
+                if (ParseInt(c.text, c.len, &n)) return QVariant(static_cast<qlonglong>(n));
+                return QVariant(static_cast<qlonglong>(ParseDouble(c.text, c.len)));
+            }
+            return QVariant(ParseDouble(c.text, c.len));
+        }
+        case TCell::DateTime:
+            return QVariant(UnpackDateTime(c.i));
+        case TCell::False:
+            return QVariant(false);
+        case TCell::True:
+            return QVariant(true);
+    }
+    return QVariant();
+}
+
+QString ToString(const TCell& c) {
+    switch (c.tag) {
+        case TCell::Null:
+            return QString();
+        case TCell::Int:
+            return QString::number(c.i);
+        case TCell::Double:
+            return QString::number(c.f, 'g', 15);
+        case TCell::Text:
+            return QString::fromUtf8(c.text, c.len);
+        case TCell::Decimal:
+            return QString::number(ParseDouble(c.text, c.len), 'g', 15);
+        case TCell::DateTime:
+            return odbcvalue::DateTimeText(UnpackDateTime(c.i));
+        case TCell::False:
+            return QStringLiteral("F");
+        case TCell::True:
+            return QStringLiteral("T");
+    }
+    return QString();
+}
+
+QString ExactText(const TCell& c) {
+    if (c.tag == TCell::Decimal) return QString::fromLatin1(c.text, c.len).trimmed();
+    return ToString(c);
+}
+
+qint64 ToInteger(const TCell& c) {
+    switch (c.tag) {
+        case TCell::Int:
+            return c.i;
+        case TCell::Double:
+            return static_cast<qint64>(c.f);
+        case TCell::True:
+            return 1;
+        case TCell::Decimal:
+        case TCell::Text: {
+            qint64 n = 0;
+            if (ParseInt(c.text, c.len, &n)) return n;
+            return static_cast<qint64>(ParseDouble(c.text, c.len));
+        }
+        default:
+            return 0;
+    }
+}
+
+double ToFloat(const TCell& c) {
+    switch (c.tag) {
+        case TCell::Int:
+            return static_cast<double>(c.i);
+        case TCell::Double:
+            return c.f;
+        case TCell::True:
+            return 1;
+        case TCell::Decimal:
+        case TCell::Text:
+            return ParseDouble(c.text, c.len);
+        default:
+            return 0;
+    }
+}
+
+QDateTime ToDateTime(const TCell& c) {
+    if (c.tag == TCell::DateTime) return UnpackDateTime(c.i);
+    if (c.tag == TCell::Text) return odbcvalue::ParseDateTime(QString::fromUtf8(c.text, c.len));
+    return QDateTime();
+}
+
+}  // namespace odbccell

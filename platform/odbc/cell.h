@@ -1,0 +1,44 @@
+// TCell: one value of a fetched row as the driver handed it over, before it
+// becomes a QString or QVariant. Text points into a buffer owned by whoever
+// made the cell (a fetch block or a stored row) and lives as long as it.
+//
+//   TCell c = cursor.Cell(2);
+//   if (c.tag == TCell::Text) n += c.len;          // no conversion
+//   QVariant v = odbccell::ToVariant(c, kind);      // the data set's value
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include "platform/odbc/value.h"
+
+struct TCell {
+    // Decimal is a NUMERIC/DECIMAL value kept as the exact text the driver
+    // sent; DateTime is packed as the number yyyyMMddHHmmss.
+    enum Tag : unsigned char { Null, Int, Double, Text, Decimal, DateTime, False, True };
+    Tag tag = Null;
+    qint64 i = 0;
+    double f = 0;
+    const char* text = nullptr;
+    qsizetype len = 0;
+};
+
+namespace odbccell {
+
+// The value a column of the given kind reads as (null: invalid QVariant).
+QVariant ToVariant(const TCell& c, odbcvalue::Kind kind);
+QString ToString(const TCell& c);  // "" for null; as TField::AsString
+qint64 ToInteger(const TCell& c);
+double ToFloat(const TCell& c);
+QDateTime ToDateTime(const TCell& c);
+// The value as text without loss: a decimal exactly as the driver sent it.
+QString ExactText(const TCell& c);
+
+// A date-time text in any form the drivers send, packed; false when it is
+// no date.
+bool PackDateTime(const char* text, qsizetype len, qint64* packed);
+qint64 PackDateTime(const QDateTime& value);
+QDateTime UnpackDateTime(qint64 packed);
+
+}  // namespace odbccell

@@ -1,0 +1,312 @@
+// Every value type through every read and write path of the database layer:
+// the data set, the forward-only reader and the bulk insert, on both kinds.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "framework/sqldialect.h"
+#include "platform/odbc/bulkinsert.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
+#include "platform/odbc/selectvalue.h"
+#include "tests/support/backends.h"
+
+namespace {
+
+const QStringList kColumns = {"id", "txt", "num", "num4", "whole", "big", "due", "memo", "flag"};
+
+struct Case {
+    const char* what;
+    QVariantList values;  // in the order of kColumns
+};
+
+QDateTime At(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// The table of cases: text with quotes, colons and non-ASCII; numerics at
+// their full precision; dates; NULLs; memos longer than any buffer, some
+// with multi-byte characters across the pieces they are read in.
+QList<Case> Cases() {
+    return {
+        {"text",
+         {1, QStringLiteral("it's 'quoted' a:b ::c :name ?"), 0.01, 0.0001, 1, 1,
+          At(2004, 3, 5, 9, 7, 59), QStringLiteral("short memo"), QStringLiteral("T")}},
+        {"non-ASCII",
+         {2, QStringLiteral("Zoë – 日本 ß"), -0.01, -1.5, -1, -1, At(1999, 12, 31, 23, 59, 59),
+          QStringLiteral("Grüße 日本"), QStringLiteral("F")}},
+        {"full precision",
+         {3, QStringLiteral("x"), 9999999999.99, 12345678901.2345, qint64(9999999999),
+          qint64(4611686018427387904LL), At(2038, 1, 19, 3, 14, 8), QVariant(), QVariant()}},
+        {"extremes",
+         {4, QString(60, QLatin1Char('w')), -9999999999.99, -99999999999.9999, qint64(-9999999999),
+          qint64(-9223372036854775807LL), At(1900, 1, 1, 0, 0, 0), QStringLiteral(""),
+          QStringLiteral("T")}},
+        {"nulls",
+         {5, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+          QVariant()}},
+        {"long memo",
+         {6, QStringLiteral("m"), 0.0, 0.0, 0, 0, At(2020, 2, 29, 12, 0, 0),
+          QString(100000, QLatin1Char('m')) + QStringLiteral("Zoë 日本"), QStringLiteral("T")}},
+        {"memo at the piece size",
+         {7, QStringLiteral("p"), 1.0, 1.0, 1, 1, At(2001, 1, 1, 0, 0, 1),
+          QString(8191, QLatin1Char('a')), QStringLiteral("F")}},
+        {"multi-byte memo",
+         {8, QStringLiteral("é"), 2.5, 2.5, 2, 2, At(2001, 1, 1, 0, 0, 2),
+          QString(20001, QChar(0x00E9)) + QString(3001, QChar(0x65E5)), QStringLiteral("T")}},
+    };
+}
+
+// A decimal text without trailing zeros, for comparing exact values across
+// kinds ("5.00" on one, "5" on the other).
+QString Plain(QString t) {
+    t = t.trimmed();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    return t;
+}
+
+QString PlainOf(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::Double) return Plain(QString::number(v.toDouble(), 'f', 4));
+    return Plain(v.toString());
+}
+
+class OdbcPathsTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(GetParam());
+        db_ = database_->Connect();
+        for (const char* t : {"cases", "copy1", "copy2"}) db_->ExecSQL(CreateTable(t));
+    }
+    QString CreateTable(const QString& name) const {
+        const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
+        return QStringLiteral(
+                   "create table %1 (id integer not null primary key, txt %2, num %3, num4 %4, "
+                   "whole %5, big bigint, due %6, memo %7, flag %8)")
+            .arg(name, d.ColumnType("C", 60, 0), d.ColumnType("N", 12, 2), d.ColumnType("N", 15, 4),
+                 d.ColumnType("N", 10, 0), d.ColumnType("D", 0, 0), d.ColumnType("M", 0, 0),
+                 d.ColumnType("L", 0, 0));
+    }
+    QString Select(const QString& table) const {
+        return QStringLiteral("select %1 from %2 order by id").arg(kColumns.join(", "), table);
+    }
+    void InsertByStatement(const Case& c) {
+        THstmt s(*db_);
+        s.SetSQL(QStringLiteral("insert into cases (%1) values (:%2)")
+                     .arg(kColumns.join(", "), kColumns.join(", :")));
+        for (int i = 0; i < kColumns.size(); ++i) s.ParamByName(kColumns[i]) = c.values[i];
+        s.Execute();
+    }
+    // Checks one read value against the case's value, as the column's kind
+    // reads it.
+    void Expect(const Case& c, int col, const QVariant& got, const QString& exact,
+                const char* path) {
+        const QVariant& want = c.values[col];
+        const std::string where =
+            std::string(path) + " / " + c.what + " / " + kColumns[col].toStdString();
+        if (!want.isValid()) {
+            EXPECT_FALSE(got.isValid()) << where;
+            return;
+        }
+        ASSERT_TRUE(got.isValid()) << where;
+        switch (want.metaType().id()) {
+            case QMetaType::Double:
+                EXPECT_EQ(PlainOf(got), PlainOf(want)) << where;
+                EXPECT_EQ(Plain(exact), PlainOf(want)) << where;
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                EXPECT_EQ(got.toLongLong(), want.toLongLong()) << where;
+                EXPECT_EQ(Plain(exact), want.toString()) << where;
+                break;
+            case QMetaType::QDateTime:
+                EXPECT_EQ(got.toDateTime(), want.toDateTime()) << where;
+                break;
+            default:
+                EXPECT_EQ(got.toString(), want.toString()) << where;
+        }
+    }
+    void ExpectTable(const QString& table, const char* path) {
+        const QList<Case> cases = Cases();
+        // Through the data set.
+        TOEDataSet ds(db_.get());
+        ds.SetSQL(Select(table));
+        ds.Open();
+        ASSERT_EQ(ds.RecordCount(), cases.size()) << path;
+        for (const Case& c : cases) {
+            for (int i = 0; i < kColumns.size(); ++i)
+                Expect(c, i, ds.Fields(i).Value(), ds.Fields(i).AsString(), path);
+            ds.Next();
+        }
+        // Through the reader (exact text for decimals).
+        TOEReader r(*db_);
+        r.SetSQL(Select(table));
+        r.Open();
+        for (const Case& c : cases) {
+            ASSERT_TRUE(r.Next()) << path;
+            for (int i = 0; i < kColumns.size(); ++i)
+                Expect(c, i, r.Value(i), r.ExactText(i), path);
+        }
+        EXPECT_FALSE(r.Next());
+    }
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<THdbc> db_;
+};
+
+TEST_P(OdbcPathsTest, EveryTypeRoundTripsThroughEveryPath) {
+    for (const Case& c : Cases()) InsertByStatement(c);
+    ExpectTable(QStringLiteral("cases"), "statement");
+
+    // Bulk insert from values, in several statements and a remainder.
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("copy1"), kColumns);
+        bulk.SetRowsPerStatement(3);
+        for (const Case& c : Cases()) bulk.Add(c.values);
+        bulk.Finish();
+    }
+    ExpectTable(QStringLiteral("copy1"), "bulk from values");
+
+    // Bulk insert from a reader, cell by cell, as a database move does.
+    {
+        TOEReader r(*db_);
+        r.SetSQL(Select(QStringLiteral("cases")));
+        r.Open();
+        EXPECT_TRUE(r.Streaming());
+        TBulkInsert bulk(*db_, QStringLiteral("copy2"), kColumns);
+        while (r.Next()) bulk.Add(r);
+        r.Close();
+        bulk.Finish();
+    }
+    ExpectTable(QStringLiteral("copy2"), "bulk from reader");
+}
+
+TEST_P(OdbcPathsTest, BulkInsertFailingOnOneRowLeavesTheTableAsItWas) {
+    db_->ExecSQL(QStringLiteral("insert into copy1 (id, txt) values (100000, 'kept')"));
+    struct Fault {
+        const char* what;
+        int badRow;
+        QVariantList bad;
+        bool inCallersTransaction;
+    } faults[] = {
+        {"duplicate key in a full statement", 337, {12, "dup"}, false},
+        {"existing key in the remainder", 498, {100000, "dup"}, false},
+        {"the caller's new key inside the caller's transaction", 40, {100001, "dup"}, true},
+    };
+    for (const Fault& f : faults) {
+        std::unique_ptr<TTransaction> t;
+        if (f.inCallersTransaction) {
+            t = std::make_unique<TTransaction>(*db_);
+            db_->ExecSQL(QStringLiteral("insert into copy1 (id, txt) values (100001, 'callers')"));
+        }
+        try {
+            TBulkInsert bulk(*db_, QStringLiteral("copy1"), {"id", "txt"});
+            for (int i = 0; i < 499; ++i)
+                bulk.Add(i == f.badRow ? f.bad : QVariantList{i, QStringLiteral("row %1").arg(i)});
+            bulk.Finish();
+            ADD_FAILURE() << f.what << ": accepted";
+        } catch (const EBulkInsertError& e) {
+            EXPECT_EQ(e.Row(), f.badRow) << f.what;
+            EXPECT_TRUE(e.Message().contains(QString::number(f.badRow))) << f.what;
+            EXPECT_TRUE(e.IsIntegrityViolation()) << f.what << " " << e.SqlState().toStdString();
+        }
+        if (t) {
+            EXPECT_TRUE(db_->InTransaction());
+            t->Commit();
+        }
+        EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1").toLongLong(),
+                  f.inCallersTransaction ? 2 : 1)
+            << f.what;
+    }
+    // Without Finish nothing stays.
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("copy1"), {"id", "txt"});
+        for (int i = 0; i < 250; ++i) bulk.Add({i, "x"});
+    }
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1").toLongLong(), 2);
+}
+
+TEST_P(OdbcPathsTest, ReaderStreamsAndSeesItsOwnTransaction) {
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("cases"), {"id", "txt"});
+        for (int i = 0; i < 5000; ++i) bulk.Add({i, QStringLiteral("row %1").arg(i)});
+        bulk.Finish();
+    }
+    TOEReader r(*db_);
+    r.SetSQL(QStringLiteral("select id, txt from cases where id >= :from order by id"));
+    r.ParamByName("from") = 10;
+    r.Open();
+    EXPECT_TRUE(r.Streaming());
+    EXPECT_EQ(r.ColumnIndex("TXT"), 1);
+    qint64 n = 0, sum = 0;
+    while (r.Next()) {
+        ++n;
+        sum += r.AsInteger(0);
+        if (r.AsString(1) != QStringLiteral("row %1").arg(r.AsInteger(0))) ADD_FAILURE() << n;
+    }
+    EXPECT_EQ(n, 4990);
+    EXPECT_EQ(sum, 4999LL * 5000 / 2 - 45);
+    r.Close();
+
+    TTransaction t(*db_);
+    db_->ExecSQL(QStringLiteral("insert into cases (id, txt) values (-1, 'uncommitted')"));
+    TOEReader inside(*db_);
+    inside.SetSQL(QStringLiteral("select txt from cases where id = -1"));
+    inside.Open();
+    ASSERT_TRUE(inside.Next());
+    EXPECT_EQ(inside.AsString(0), "uncommitted");
+}
+
+// A window over a large table: the dialect's row limit keeps the data set
+// to the rows asked for.
+TEST_P(OdbcPathsTest, RowLimitOpensAWindowOfTheTable) {
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("cases"), {"id", "txt"});
+        for (int i = 0; i < 3000; ++i) bulk.Add({i, QStringLiteral("row %1").arg(i)});
+        bulk.Finish();
+    }
+    const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
+    TOEDataSet ds(db_.get());
+    ds.SetSQL(d.LimitRows(QStringLiteral("select id, txt from cases where id >= :from order by id"),
+                          100, 200));
+    ds.ParamByName("from") = 1000;
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 100);
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 1200);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 1299);
+}
+
+// SQLite does not hold a text to its declared size: a value longer than the
+// bound buffer is read again whole, wherever it stands in a block.
+TEST(OdbcPathsSqlite, TextLongerThanItsDeclaredSizeReadsWhole) {
+    TestDatabase database(Backend::Sqlite);
+    auto db = database.Connect();
+    db->ExecSQL(QStringLiteral("create table t (id integer, c varchar(5))"));
+    for (int i = 0; i < 300; ++i) {
+        THstmt s(*db);
+        s.SetSQL(QStringLiteral("insert into t values (:i, :c)"));
+        s.ParamByName("i") = i;
+        s.ParamByName("c") = i % 7 == 0 ? QString(40 + i, QChar(0x65E5)) : QStringLiteral("ab");
+        s.Execute();
+    }
+    TOEDataSet ds(db.get());
+    ds.SetSQL(QStringLiteral("select id, c from t order by id"));
+    ds.Open();
+    for (; !ds.Eof(); ds.Next()) {
+        const int i = int(ds.Fields(0).AsInteger());
+        EXPECT_EQ(ds.Fields(1).AsString(),
+                  i % 7 == 0 ? QString(40 + i, QChar(0x65E5)) : QStringLiteral("ab"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OdbcPathsTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
