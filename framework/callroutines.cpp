@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "framework/clock.h"
 #include "framework/counters.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/dataset.h"
@@ -13,9 +14,15 @@
 
 namespace {
 
+// The system clock, for callers that bring none.
+const TClock& SystemClock() {
+    static const TClock clock;
+    return clock;
+}
+
 // The current time as the system writes it: seconds are always 00.
-QDateTime NowToTheMinute() {
-    QDateTime now = QDateTime::currentDateTime();
+QDateTime NowToTheMinute(const TClock& clock) {
+    QDateTime now = clock.Now();
     now.setTime(QTime(now.time().hour(), now.time().minute()));
     return now;
 }
@@ -26,8 +33,15 @@ qint64 Whole(double v) { return static_cast<qint64>(v); }
 
 void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
                    double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet) {
+    AddCallAction(actionCode, personCode, assignedTo, callNumber, comment, db, refreshSet,
+                  SystemClock());
+}
+
+void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
+                   double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
+                   const TClock& clock) {
     const qint64 call = Whole(callNumber);
-    const QDateTime now = NowToTheMinute();
+    const QDateTime now = NowToTheMinute(clock);
     InsertWithNextNumber(
         db,
         QStringLiteral(
@@ -59,6 +73,14 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
                             const QString& subject, const QString& messageText,
                             const QString& method, THdbc& db, const QString& clientCode) {
+    return QueueOutgoingMessage(userCode, contactCode, subject, messageText, method, db, clientCode,
+                                SystemClock());
+}
+
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
+                            const QString& subject, const QString& messageText,
+                            const QString& method, THdbc& db, const QString& clientCode,
+                            const TClock& clock) {
     QString system, address;
     if (method == QLatin1String("E")) {
         auto read = [&](const QString& sql, const QString& code) {
@@ -90,7 +112,7 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
     }
     if (method != QLatin1String("P") && method != QLatin1String("E")) return 0;
     if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return 0;
-    const QDateTime now = NowToTheMinute();
+    const QDateTime now = NowToTheMinute(clock);
     qint64 number = 0;
     InsertWithNextNumber(
         db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {}, [&](qint64 next) {

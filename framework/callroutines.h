@@ -4,6 +4,9 @@
 //
 //   AddCallAction("OPEN", user, user, callNumber, "Call Opened", db);
 //   QueueOutgoingMessage(user, contact, subject, text, "E", db);
+//
+// Rows are dated by the system clock, or by the caller's clock where one is
+// given (to the minute: seconds are always 00).
 #pragma once
 
 #include <QString>
@@ -11,6 +14,7 @@
 class THdbc;
 class TOEDataSet;
 class TSqlDialect;
+class TClock;
 
 // Appends the next numbered action (MAX + 1 within the call) to qxaction,
 // dated and completed now; the comment is cut to 80 characters. A number
@@ -19,6 +23,9 @@ class TSqlDialect;
 void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
                    double callNumber, const QString& comment, THdbc& db,
                    TOEDataSet* refreshSet = nullptr);
+void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
+                   double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
+                   const TClock& clock);
 
 // Queues one message in qxoutmes. Method "E" takes the e-mail system and
 // address of the user (or else of the contact) and queues nothing without
@@ -26,9 +33,14 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 // cut to 40 characters. A contact is found by its whole key when the
 // client is given (contact codes repeat across clients). Returns the
 // message number, or 0 when nothing was queued.
-double QueueOutgoingMessage(const QString& userCode, const QString& contactCode, const QString& subject,
-                            const QString& messageText, const QString& method, THdbc& db,
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
+                            const QString& subject, const QString& messageText,
+                            const QString& method, THdbc& db,
                             const QString& clientCode = QString());
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
+                            const QString& subject, const QString& messageText,
+                            const QString& method, THdbc& db, const QString& clientCode,
+                            const TClock& clock);
 
 // Charges ("ADD") or gives back ("REMOVE") one incident and the call's total
 // action cost on the call's SLAs (slaNumber 0), or on slaNumber alone.

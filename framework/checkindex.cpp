@@ -7,6 +7,7 @@
 #include "framework/schema/tablecreator.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/schema.h"
 #include "platform/ui/messages.h"
 
@@ -28,11 +29,6 @@ public:
 private:
     THdbc& db_;
 };
-
-QString MessageOf(const std::exception& e) {
-    if (const auto* odbc = dynamic_cast<const EOdbcError*>(&e)) return odbc->Message();
-    return QString::fromUtf8(e.what());
-}
 
 }  // namespace
 
@@ -71,7 +67,7 @@ void TCheckIndex::CheckIndex(const QString& dataSource, const QString& userName,
                 present.insert(index.name.toUpper());
             }
         } catch (const std::exception& e) {
-            ui::ShowError(table.code + QLatin1Char(' ') + MessageOf(e));
+            ui::ShowError(table.code + QLatin1Char(' ') + ExceptionMessage(e));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -15,12 +16,6 @@ void ToStandardError(const QString& text) {
 
 }  // namespace
 
-QString ErrorText(const std::exception& e) {
-    if (auto* odbc = dynamic_cast<const EOdbcError*>(&e)) return odbc->Message();
-    if (auto* usage = dynamic_cast<const EDatabaseUsage*>(&e)) return usage->Message();
-    return QString::fromUtf8(e.what());
-}
-
 bool IsConnectionLost(const std::exception& e) {
     auto* odbc = dynamic_cast<const EOdbcError*>(&e);
     if (!odbc) return false;
@@ -32,12 +27,12 @@ bool IsConnectionLost(const std::exception& e) {
 void ReportHandlerError(const std::exception& e, QWidget* parent) {
     if (IsConnectionLost(e)) {
         if (g_connectionLostReported) {
-            ToStandardError(ErrorText(e));
+            ToStandardError(ExceptionMessage(e));
             return;
         }
         g_connectionLostReported = true;
     }
-    ReportHandlerError(ErrorText(e), parent);
+    ReportHandlerError(ExceptionMessage(e), parent);
 }
 
 void ReportHandlerError(const QString& text, QWidget* parent) {
@@ -47,7 +42,7 @@ void ReportHandlerError(const QString& text, QWidget* parent) {
         ui::ShowError(text, parent);
     } catch (const std::exception& e) {
         ToStandardError(text);
-        ToStandardError(ErrorText(e));
+        ToStandardError(ExceptionMessage(e));
     } catch (...) {
         ToStandardError(text);
     }

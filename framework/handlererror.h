@@ -14,8 +14,6 @@
 
 class QWidget;
 
-// The driver's message of a database error, else the exception's text.
-QString ErrorText(const std::exception& e);
 // Whether the error says the connection to the database is gone.
 bool IsConnectionLost(const std::exception& e);
 void ReportHandlerError(const std::exception& e, QWidget* parent = nullptr);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -131,11 +132,11 @@ int SelectInt(THdbc& db, const QString& sql) {
     return s.Column(0).toInt();
 }
 
-bool TryAdvisoryLock(THdbc& db, qint64 number) {
-    return SelectInt(db, QStringLiteral("select case when pg_try_advisory_lock(%1, %2) then 1 "
-                                        "else 0 end")
-                             .arg(TLoginLock::kAdvisoryClass)
-                             .arg(number)) == 1;
+// The advisory-lock statements of a PostgreSQL connection.
+const TSqlDialect& Server() { return TSqlDialect::ForKind(QStringLiteral("C2")); }
+
+bool TryAdvisoryLock(THdbc& db, int classKey, qint64 number) {
+    return SelectInt(db, Server().TryAdvisoryLock(classKey, number)) == 1;
 }
 
 // Whether any session of this database holds the login lock's advisory
@@ -143,19 +144,11 @@ bool TryAdvisoryLock(THdbc& db, qint64 number) {
 // never keeps one when giving it back fails), and two programs testing the
 // same lock at once do not see each other's test as its holder.
 bool AdvisoryLockHeld(THdbc& db, qint64 number) {
-    return SelectInt(db, QStringLiteral("select count(*) from pg_catalog.pg_locks l "
-                                        "join pg_catalog.pg_database d on d.oid = l.database "
-                                        "where d.datname = pg_catalog.current_database() "
-                                        "and l.locktype = 'advisory' and l.granted "
-                                        "and l.classid = %1 and l.objid = %2 and l.objsubid = 2")
-                             .arg(TLoginLock::kAdvisoryClass)
-                             .arg(number)) > 0;
+    return SelectInt(db, Server().AdvisoryLockHolders(TLoginLock::kAdvisoryClass, number)) > 0;
 }
 
-void AdvisoryUnlock(THdbc& db, qint64 number) {
-    SelectInt(db, QStringLiteral("select case when pg_advisory_unlock(%1, %2) then 1 else 0 end")
-                      .arg(TLoginLock::kAdvisoryClass)
-                      .arg(number));
+void AdvisoryUnlock(THdbc& db, int classKey, qint64 number) {
+    SelectInt(db, Server().AdvisoryUnlock(classKey, number));
 }
 
 // Describes the failing file call (errno).
@@ -251,7 +244,7 @@ TLoginLock::~TLoginLock() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     if (object_ == Object::File) {
-        if (PathNamesFile(Native(path_), fd_)) ::unlink(Native(path_).constData());
+        if (!named_ && PathNamesFile(Native(path_), fd_)) ::unlink(Native(path_).constData());
         ::close(fd_);
     }
 }
@@ -276,9 +269,12 @@ void TLoginLock::Forget() {
     fd_ = -1;
     number_ = -1;
     owner_ = nullptr;
+    named_ = false;
+    name_.clear();
 }
 
 bool TLoginLock::Holds(const QString& lockSpec, THdbc& db) const {
+    if (named_) return false;
     const QString spec = lockSpec.trimmed();
     switch (object_) {
         case Object::File:
@@ -347,7 +343,7 @@ QString TLoginLock::TakeLock(THdbc& db, const QString& databaseKind) {
             const QString name = QString::number(n);
             // The session would take its own lock a second time.
             if (HeldByThisProgram(name, db)) continue;
-            if (!TryAdvisoryLock(db, n)) continue;
+            if (!TryAdvisoryLock(db, kAdvisoryClass, n)) continue;
             object_ = Object::Advisory;
             number_ = n;
             owner_ = &db;
@@ -384,7 +380,8 @@ void TLoginLock::ReleaseLock(THdbc& db) {
         case Object::File: {
             const QByteArray path = Native(path_);
             // We hold its lock, so nobody else removes it or makes another.
-            if (PathNamesFile(path, fd_)) ::unlink(path.constData());
+            // A fixed name's file stays for the next taker.
+            if (!named_ && PathNamesFile(path, fd_)) ::unlink(path.constData());
             ::close(fd_);
             break;
         }
@@ -393,7 +390,7 @@ void TLoginLock::ReleaseLock(THdbc& db) {
             // connection it can only be left to end with its own.
             if (owner_ == &db && db.Connected()) {
                 try {
-                    AdvisoryUnlock(db, number_);
+                    AdvisoryUnlock(db, named_ ? kNamedAdvisoryClass : kAdvisoryClass, number_);
                 } catch (const std::exception&) {
                     // Ends with the connection.
                 }
@@ -402,7 +399,8 @@ void TLoginLock::ReleaseLock(THdbc& db) {
         case Object::TempTable:
             if (db.Connected()) {
                 try {
-                    db.ExecSQL(QStringLiteral("drop table ##%1").arg(number_));
+                    db.ExecSQL(QStringLiteral("drop table ##%1")
+                                   .arg(named_ ? name_ : QString::number(number_)));
                 } catch (const std::exception&) {
                     // Ends with the connection that made it.
                 }
@@ -413,4 +411,61 @@ void TLoginLock::ReleaseLock(THdbc& db) {
             break;
     }
     Forget();
+}
+
+// --- fixed names ---
+
+qint64 TLoginLock::NamedAdvisoryKey(const QString& name) {
+    // FNV-1a over the upper-case name, folded into a positive 31-bit key.
+    quint32 hash = 2166136261u;
+    for (const char c : name.trimmed().toUpper().toLatin1()) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    return qint64(hash & 0x7fffffffu);
+}
+
+bool TLoginLock::TakeNamed(THdbc& db, const QString& lockName) {
+    const QString name = lockName.trimmed().toUpper();
+    bool plain = !name.isEmpty();
+    for (QChar c : name)
+        plain =
+            plain && ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                      (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_'));
+    if (!plain) throw std::invalid_argument("A lock name is letters, digits and \"_\"");
+    if (IsHeld()) ReleaseLock(db);
+
+    if (db.IsSqlite()) {
+        const QString path = QDir(DatabaseDirectory(db)).filePath(name + QStringLiteral(".LCK"));
+        const QByteArray native = Native(path);
+        const int fd = OpenLockFile(native, O_RDWR | O_CREAT);
+        if (fd < 0) throw LockFileError(QStringLiteral("Cannot open"), path);
+        if (!LockFile(fd, F_WRLCK)) {
+            ::close(fd);
+            return false;
+        }
+        object_ = Object::File;
+        fd_ = fd;
+        path_ = path;
+    } else if (IsPostgres(db)) {
+        const qint64 key = NamedAdvisoryKey(name);
+        // A session would take its own advisory lock a second time.
+        for (const TLoginLock* l : Registry())
+            if (l->named_ && l->owner_ == &db && l->number_ == key) return false;
+        if (!TryAdvisoryLock(db, kNamedAdvisoryClass, key)) return false;
+        object_ = Object::Advisory;
+        number_ = key;
+        owner_ = &db;
+    } else {
+        try {
+            db.ExecSQL(QStringLiteral("create table ##%1 (d char)").arg(name));
+        } catch (const EOdbcError&) {
+            return false;
+        }
+        object_ = Object::TempTable;
+        owner_ = &db;
+    }
+    named_ = true;
+    name_ = name;
+    return true;
 }

@@ -19,6 +19,15 @@
 //   // close
 //   TLoginLock::Release(db);
 //   StoreLockSpec(db, userCode, QString());
+//
+// A lock of a fixed name marks a program of which only one may work on a
+// data area (the agents): on a desktop database the file <name>.LCK in the
+// database's directory, held with an advisory lock; on PostgreSQL a session
+// advisory lock keyed by the name; on other servers the global temporary
+// table ##name.
+//
+//   TLoginLock agent;
+//   if (!agent.TakeNamed(db, "QUENMAIL")) refuse();  // another one runs
 #pragma once
 
 #include <QString>
@@ -58,6 +67,8 @@ public:
     // First key of the two-key advisory locks that stand for login locks, so
     // that they never meet advisory locks taken for anything else.
     static constexpr int kAdvisoryClass = 0x51584C4B;
+    // First key of the advisory locks of fixed names.
+    static constexpr int kNamedAdvisoryClass = 0x51584D41;
     // Names are whole numbers from 0 to kNameLimit - 1.
     static constexpr int kNameLimit = 9999999;
 
@@ -92,6 +103,16 @@ public:
     QString TakeLock(THdbc& db, const QString& databaseKind);
     void ReleaseLock(THdbc& db);
     bool IsHeld() const { return object_ != Object::Nothing; }
+
+    // Takes the lock of a fixed name (letters, digits and "_"; anything else
+    // raises). True when this instance now holds it, false when another
+    // program, or another instance of this one, holds it. The kind of lock
+    // follows the connection: a desktop database, PostgreSQL, else a server
+    // with global temporary tables. The lock file is left in place when the
+    // lock is given up. Errors of the database or the file system pass out.
+    bool TakeNamed(THdbc& db, const QString& name);
+    // The second advisory key of a fixed name (stable across programs).
+    static qint64 NamedAdvisoryKey(const QString& name);
     QString Spec() const { return spec_; }
 
     // Whether this instance holds the lock an entry names on `db`.
@@ -106,5 +127,7 @@ private:
     QString path_;            // File: the lock file
     int fd_ = -1;             // File: the open file holding the advisory lock
     qint64 number_ = -1;      // Advisory, TempTable: the name as a number
+    bool named_ = false;      // a fixed name: Holds never matches, the file stays
+    QString name_;            // a fixed name, for TempTable
     THdbc* owner_ = nullptr;  // Advisory, TempTable: the connection it lives on
 };

@@ -13,10 +13,10 @@
 
 #include "framework/dataareas.h"
 #include "framework/datamodulebase.h"
-#include "framework/handlererror.h"
 #include "framework/loginhost.h"
 #include "framework/loginlock.h"
 #include "framework/passworddigest.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 
 bool TSplashForm::ConnectionMade = false;
@@ -31,9 +31,10 @@ TSplashForm::TSplashForm(TLoginHost& host, QWidget* parent) : QDialog(parent), h
     auto* banner = new QLabel(QStringLiteral("Quenrix!"), this);
     banner->setObjectName(QStringLiteral("LbBanner"));
     banner->setAlignment(Qt::AlignCenter);
-    banner->setStyleSheet(QStringLiteral(
-        "QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #16365c, stop:1 #3b78b8);"
-        " color: white; font-size: 26pt; font-weight: bold; padding: 18px; }"));
+    banner->setStyleSheet(
+        QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 "
+                       "#16365c, stop:1 #3b78b8);"
+                       " color: white; font-size: 26pt; font-weight: bold; padding: 18px; }"));
     auto* tagline = new QLabel(QStringLiteral("Help desk and service management"), this);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setStyleSheet(QStringLiteral("color: #555; font-style: italic;"));
@@ -186,7 +187,8 @@ void TSplashForm::BtLoginClick() {
             }
             host_.CreateDataModule(user, password);
         } catch (const std::exception& e) {
-            ui::ShowError(QStringLiteral("Unable to connect to the Database - ") + ErrorText(e), this);
+            ui::ShowError(
+                QStringLiteral("Unable to connect to the Database - ") + ExceptionMessage(e), this);
             dataAreaFixed_ = false;
             ShowFields(true);
             cbDataEnv->setFocus();
@@ -197,8 +199,10 @@ void TSplashForm::BtLoginClick() {
         dataAreaFixed_ = true;
     }
     if (ValidateUser(user, password)) {
-        if (isVisible()) accept();
-        else setResult(QDialog::Accepted);
+        if (isVisible())
+            accept();
+        else
+            setResult(QDialog::Accepted);
     } else {
         repaint();
     }
@@ -218,8 +222,10 @@ bool TSplashForm::ValidateUser(const QString& userName, const QString& password)
     const QString digest = PasswordDigest(password);
     TOEDataSet& users = data->TUsers;
     // Read the rows again: a lock taken since the last try must be seen.
-    if (users.Active()) users.Refresh();
-    else users.Open();
+    if (users.Active())
+        users.Refresh();
+    else
+        users.Open();
     if (!users.Locate(QStringLiteral("code"), userName.toUpper(), TOEDataSet::loCaseInsensitive)) {
         Refuse(QStringLiteral("Invalid Username"), EdUsername);
         return false;
@@ -228,7 +234,8 @@ bool TSplashForm::ValidateUser(const QString& userName, const QString& password)
         Refuse(QStringLiteral("Incorrect Password"), EdPassword);
         return false;
     }
-    if (!LoginLockIsFree(users.FieldByName(QStringLiteral("lckfile")).AsString().trimmed(), false, data->Hdbc1)) {
+    if (!LoginLockIsFree(users.FieldByName(QStringLiteral("lckfile")).AsString().trimmed(), false,
+                         data->Hdbc1)) {
         Refuse(QStringLiteral("User already logged in!"), EdUsername);
         return false;
     }

@@ -112,6 +112,27 @@ public:
         r.refusedState = QStringLiteral("25006");
         return r;
     }
+    QString TryAdvisoryLock(int classKey, qint64 key) const override {
+        return QStringLiteral("select case when pg_try_advisory_lock(%1, %2) then 1 else 0 end")
+            .arg(classKey)
+            .arg(key);
+    }
+    QString AdvisoryUnlock(int classKey, qint64 key) const override {
+        return QStringLiteral("select case when pg_advisory_unlock(%1, %2) then 1 else 0 end")
+            .arg(classKey)
+            .arg(key);
+    }
+    // Two-key locks show their keys as classid and objid, with objsubid 2.
+    QString AdvisoryLockHolders(int classKey, qint64 key) const override {
+        return QStringLiteral(
+                   "select count(*) from pg_catalog.pg_locks l "
+                   "join pg_catalog.pg_database d on d.oid = l.database "
+                   "where d.datname = pg_catalog.current_database() "
+                   "and l.locktype = 'advisory' and l.granted "
+                   "and l.classid = %1 and l.objid = %2 and l.objsubid = 2")
+            .arg(classKey)
+            .arg(key);
+    }
 };
 
 // SQL-Server style: "+" joins text, isnull.
@@ -197,6 +218,10 @@ QString TSqlDialect::LimitRows(const QString& select, int count, int offset) con
         .arg(qMax(0, count))
         .arg(qMax(0, offset));
 }
+
+QString TSqlDialect::TryAdvisoryLock(int, qint64) const { return QString(); }
+QString TSqlDialect::AdvisoryUnlock(int, qint64) const { return QString(); }
+QString TSqlDialect::AdvisoryLockHolders(int, qint64) const { return QString(); }
 
 QString TSqlDialect::CreateIndex(const QString& indexName, const QString& table,
                                  const QStringList& columns, bool unique) const {

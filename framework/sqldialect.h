@@ -67,4 +67,12 @@ public:
         int refusedNative = 0;
     };
     virtual ReadOnlySql ReadOnly() const = 0;
+
+    // Session advisory locks on a pair of keys, for servers that have them
+    // (empty text elsewhere). Take and give back return one row with 1 when
+    // they succeeded, else 0; the test returns the number of sessions of the
+    // current database that hold the lock, and takes nothing itself.
+    virtual QString TryAdvisoryLock(int classKey, qint64 key) const;
+    virtual QString AdvisoryUnlock(int classKey, qint64 key) const;
+    virtual QString AdvisoryLockHolders(int classKey, qint64 key) const;
 };

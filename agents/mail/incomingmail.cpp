@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <exception>
 
-#include "agents/mail/agentclock.h"
 #include "agents/mail/incomingmessage.h"
 #include "agents/mail/maildata.h"
 #include "agents/mail/mailerror.h"
@@ -18,6 +17,7 @@
 #include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "framework/callroutines.h"
+#include "framework/clock.h"
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
 #include "framework/sqldialect.h"
@@ -47,7 +47,7 @@ void RemoveFiles(const QStringList& paths) {
 
 }  // namespace
 
-TIncomingMail::TIncomingMail(Tdata& data, TPassReport& report, const TAgentClock& clock)
+TIncomingMail::TIncomingMail(Tdata& data, TPassReport& report, const TClock& clock)
     : data_(data), report_(report), clock_(clock) {}
 
 TIncomingMail::~TIncomingMail() = default;
@@ -294,7 +294,7 @@ qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& m
         AddCallAction(QStringLiteral("OPEN"), openBy, openBy, double(call),
                       QStringLiteral("Call opened automatically from email received via ") +
                           system_.sysdesc + QStringLiteral(" system"),
-                      db);
+                      db, nullptr, clock_);
         if (!textPath.isEmpty())
             AssociateFileWithCall(textPath, QStringLiteral("Full text of the email message"), call);
         for (const auto& [path, note] : links) AssociateFileWithCall(path, note, call);

@@ -26,9 +26,10 @@
 
 #include "agents/mail/mailserver.h"
 
+class TClock;
+
 namespace quenmail {
 
-class TAgentClock;
 class TPassReport;
 class TPop3Session;
 class Tdata;
@@ -37,7 +38,7 @@ struct TPop3Entry;
 
 class TIncomingMail {
 public:
-    TIncomingMail(Tdata& data, TPassReport& report, const TAgentClock& clock);
+    TIncomingMail(Tdata& data, TPassReport& report, const TClock& clock);
     ~TIncomingMail();
 
     TNetTimeouts Timeouts;
@@ -89,7 +90,7 @@ private:
 
     Tdata& data_;
     TPassReport& report_;
-    const TAgentClock& clock_;
+    const TClock& clock_;
     std::unique_ptr<TPop3Session> pop_;
 
     struct TSystem {

@@ -1,104 +1,47 @@
 #include "agents/mail/mainscreen.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDateTime>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
-#include "agents/mail/agentlock.h"
 #include "agents/mail/incomingmail.h"
-#include "agents/mail/lednumber.h"
-#include "agents/mail/ledscanner.h"
 #include "agents/mail/maildata.h"
 #include "agents/mail/outgoingmail.h"
-#include "agents/mail/trayframes.h"
-#include "framework/checkindex.h"
-#include "framework/dataareas.h"
-#include "framework/splashform.h"
-#include "platform/odbc/errors.h"
+#include "agents/shell/lednumber.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 
 namespace quenmail {
 
-namespace {
-
-constexpr int kLogLines = 500;
-
-QString ErrorText(const std::exception& e) {
-    if (auto* odbc = dynamic_cast<const EOdbcError*>(&e)) return odbc->Message();
-    return QString::fromUtf8(e.what());
+TAgentIdentity Identity() {
+    return {QStringLiteral("quenmail"), QStringLiteral("Quenrix! Email Agent"),
+            QStringLiteral("QUENMAIL"),
+            QStringLiteral("Email agent is already running for this data area")};
 }
 
-// During a login from the command line nobody is there to answer the login
-// window: whenever it would wait for an entry, it is closed, which ends the
-// login as refused.
-class TNobodyAtTheLogin : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* dialog = qobject_cast<QDialog*>(watched)) {
-                QTimer::singleShot(0, dialog, [dialog] {
-                    if (dialog->isVisible()) dialog->reject();
-                });
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
-
-Tmainscreen::Tmainscreen(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("mainscreen"));
-    setWindowTitle(QStringLiteral("Quenrix! Email Agent"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &Tmainscreen::Timer1Timer);
-    BuildWindow();
-}
+Tmainscreen::Tmainscreen(QWidget* parent) : TAgentWindow(Identity(), parent) { BuildWindow(); }
 
 Tmainscreen::~Tmainscreen() {
     Timer1->stop();
-    if (sinkInstalled_) ui::SetUnattendedSink({});
-    if (RxTrayIcon1) RxTrayIcon1->hide();
-    lock_.reset();
     incoming_.reset();
     outgoing_.reset();
-    data_.reset();
 }
+
+Tdata* Tmainscreen::Data() const { return static_cast<Tdata*>(AgentData()); }
 
 void Tmainscreen::BuildWindow() {
     auto* central = new QWidget(this);
     auto* top = new QVBoxLayout(central);
 
-    auto* uptimeRow = new QHBoxLayout;
-    VrUptime = new TLedNumber(QStringLiteral("VrUptime"), central);
-    uptimeRow->addWidget(new QLabel(QStringLiteral("Agent Uptime"), central));
-    uptimeRow->addWidget(VrUptime);
-    uptimeRow->addWidget(new QLabel(QStringLiteral("minutes"), central));
-    uptimeRow->addStretch();
-    uptimeRow->addWidget(new TLedScanner(central));
-    top->addLayout(uptimeRow);
+    top->addLayout(MakeUptimeRow(central));
 
     gbinmail = new QGroupBox(QStringLiteral("Incomimg Email"), central);
     gbinmail->setObjectName(QStringLiteral("gbinmail"));
@@ -147,10 +90,7 @@ void Tmainscreen::BuildWindow() {
     out->addWidget(Button4, 4, 1);
     top->addWidget(gbOutMail);
 
-    EventLog = new QListWidget(central);
-    EventLog->setObjectName(QStringLiteral("EventLog"));
-    EventLog->setMinimumHeight(90);
-    top->addWidget(EventLog);
+    top->addWidget(MakeEventLog(central));
 
     auto* buttons = new QHBoxLayout;
     Button5 = new QPushButton(QStringLiteral("OK"), central);
@@ -161,101 +101,35 @@ void Tmainscreen::BuildWindow() {
     buttons->addWidget(Button5);
     buttons->addWidget(Button6);
     top->addLayout(buttons);
-    setCentralWidget(central);
-
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
     StatusPanel = new QLabel(this);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     statusBar()->addWidget(StatusPanel, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Restore1 = PopupMenu1->addAction(QStringLiteral("Quenrix! Email Agent Statistics"));
-    Restore1->setObjectName(QStringLiteral("Restore1"));
-    Quit1 = PopupMenu1->addAction(QStringLiteral("Quit Quenrix! Email Agent"));
-    Quit1->setObjectName(QStringLiteral("Quit1"));
-
     connect(Button3, &QPushButton::clicked, this, &Tmainscreen::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &Tmainscreen::Button2Click);
     connect(Button5, &QPushButton::clicked, this, &Tmainscreen::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &Tmainscreen::Button6Click);
-    connect(Restore1, &QAction::triggered, this, &Tmainscreen::Restore1Click);
-    connect(Quit1, &QAction::triggered, this, &Tmainscreen::Button6Click);
-    adjustSize();
-    setFixedSize(sizeHint());
+    FinishWindow(central);
 }
 
-TDataModuleBase* Tmainscreen::CreateDataModule(const QString& userName, const QString& password) {
-    auto data = std::make_unique<Tdata>(state_, Clock);
-    data->ConnectStringOverride = ConnectStringOverride;
-    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
-    data_ = std::move(data);
-    return data_.get();
+std::unique_ptr<TAgentData> Tmainscreen::MakeData() {
+    return std::make_unique<Tdata>(Login(), Clock);
 }
 
-TDataModuleBase* Tmainscreen::DataModule() { return data_.get(); }
-
-void Tmainscreen::CheckIndex(const QString& dataSource, const QString& userName,
-                             const QString& password,
-                             const std::function<void(const QString&)>& status) {
-    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
-}
-
-void Tmainscreen::InstallUnattendedSink() {
-    if (sinkInstalled_) return;
-    ui::SetUnattendedSink([this](const ui::Message& m) { Log(m.text); });
-    sinkInstalled_ = true;
-}
-
-bool Tmainscreen::FormCreate() {
-    const QString dataAreaFile = DataAreaFile.isEmpty()
-                                     ? DataAreaFileFor(QCoreApplication::applicationFilePath())
-                                     : DataAreaFile;
-    {
-        TSplashForm login(*this, this);
-        login.DataAreaFile = dataAreaFile;
-        if (!Arguments.isEmpty() || !DataAreaFile.isEmpty()) login.Arguments = Arguments;
-        // Started with data area, user and password, the agent runs
-        // unattended from the first moment.
-        TNobodyAtTheLogin nobody;
-        if (login.Arguments.size() == 3) {
-            InstallUnattendedSink();
-            login.installEventFilter(&nobody);
-        }
-        try {
-            login.FormCreate();
-        } catch (const std::exception& e) {
-            ui::ShowError(ErrorText(e), this);
-        }
-        login.removeEventFilter(&nobody);
-    }
-    if (!state_.LoginOK || !data_) return false;
-    InstallUnattendedSink();
-    try {
-        lock_ = std::make_unique<TAgentLock>();
-        if (!lock_->Take(data_->Hdbc1)) {
-            Log(QStringLiteral("Email agent is already running for this data area"));
-            return false;
-        }
-        incoming_ = std::make_unique<TIncomingMail>(*data_, *this, Clock);
-        incoming_->AttachBase = QFileInfo(dataAreaFile).absolutePath();
-        outgoing_ = std::make_unique<TOutgoingMail>(*data_, *this, Clock);
-        SetTimeouts(timeouts_);
-        ReadParams();
-    } catch (const std::exception& e) {
-        Log(ErrorText(e));
-        return false;
-    }
+void Tmainscreen::StartAgent() {
+    incoming_ = std::make_unique<TIncomingMail>(*Data(), *this, Clock);
+    incoming_->AttachBase = QFileInfo(UsedDataAreaFile()).absolutePath();
+    outgoing_ = std::make_unique<TOutgoingMail>(*Data(), *this, Clock);
+    SetTimeouts(timeouts_);
+    ReadParams();
     VrInmins->SetValue(Settings.in_mins);
     VrOutmins->SetValue(Settings.out_mins);
-    Timer1->start();
-    StartTray();
-    return true;
 }
 
 void Tmainscreen::ReadParams() {
-    Settings = ReadAgentSettings(data_->TChktable);
+    Settings = ReadAgentSettings(Data()->TChktable);
     if (outgoing_) outgoing_->Settings = Settings;
     gbinmail->setVisible(Settings.in_enable);
     gbOutMail->setVisible(Settings.out_enable || Settings.pg_enable);
@@ -269,36 +143,6 @@ void Tmainscreen::SetTimeouts(const TNetTimeouts& timeouts) {
     timeouts_ = timeouts;
     if (incoming_) incoming_->Timeouts = timeouts;
     if (outgoing_) outgoing_->Timeouts = timeouts;
-}
-
-bool Tmainscreen::TrayShown() const { return RxTrayIcon1 && RxTrayIcon1->isVisible(); }
-
-void Tmainscreen::StartTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // A desktop without a tray: the window waits minimised instead. With
-        // no desktop at all the agent simply runs.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
-            QGuiApplication::platformName() != QLatin1String("minimal"))
-            showMinimized();
-        return;
-    }
-    const QList<QIcon> frames = AgentTrayFrames();
-    RxTrayIcon1 = new QSystemTrayIcon(frames.first(), this);
-    RxTrayIcon1->setObjectName(QStringLiteral("RxTrayIcon1"));
-    RxTrayIcon1->setToolTip(QStringLiteral("Quenrix! Email Agent"));
-    RxTrayIcon1->setContextMenu(PopupMenu1);
-    connect(RxTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason r) {
-                if (r == QSystemTrayIcon::DoubleClick) Restore1Click();
-            });
-    trayAnimation_ = new QTimer(this);
-    trayAnimation_->setInterval(700);
-    connect(trayAnimation_, &QTimer::timeout, this, [this, frames] {
-        trayFrame_ = (trayFrame_ + 1) % int(frames.size());
-        RxTrayIcon1->setIcon(frames.at(trayFrame_));
-    });
-    RxTrayIcon1->show();
-    trayAnimation_->start();
 }
 
 void Tmainscreen::Timer1Timer() {
@@ -320,7 +164,7 @@ void Tmainscreen::Timer1Timer() {
 }
 
 bool Tmainscreen::BeginPass(bool waitCursor) {
-    if (passRunning_ || !data_ || !incoming_ || !outgoing_) return false;
+    if (passRunning_ || !Data() || !incoming_ || !outgoing_) return false;
     passRunning_ = true;
     Timer1->stop();
     Button3->setEnabled(false);
@@ -346,7 +190,7 @@ void Tmainscreen::Button1Click() {
     try {
         incoming_->Run();
     } catch (const std::exception& e) {
-        ui::ShowError(ErrorText(e), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
     EndPass(true);
 }
@@ -356,41 +200,14 @@ void Tmainscreen::Button2Click() {
     try {
         outgoing_->Run();
     } catch (const std::exception& e) {
-        ui::ShowError(ErrorText(e), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
     EndPass(false);
-}
-
-void Tmainscreen::Button5Click() { hide(); }
-
-void Tmainscreen::Button6Click() {
-    Q_EMIT QuitRequested();
-    QCoreApplication::quit();
-}
-
-void Tmainscreen::Restore1Click() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
-    showNormal();
-    raise();
-    activateWindow();
 }
 
 void Tmainscreen::ShowStatus(const QString& text) {
     StatusPanel->setText(text);
     Q_EMIT StatusShown(text);
-}
-
-void Tmainscreen::Log(const QString& text) {
-    if (data_ && data_->Hdbc1.Connected())
-        data_->LogEvent(text);
-    else
-        std::fprintf(stderr, "quenmail: %s\n", text.toLocal8Bit().constData());
-    EventLog->addItem(Clock.Now().toString(QStringLiteral("yyyy-MM-dd hh:mm  ")) + text);
-    while (EventLog->count() > kLogLines) delete EventLog->takeItem(0);
-    EventLog->scrollToBottom();
 }
 
 void Tmainscreen::CountReadError() { vrReadErrors->SetValue(vrReadErrors->Value() + 1); }

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "agents/mail/agentclock.h"
 #include "agents/mail/maildata.h"
 #include "agents/mail/mailerror.h"
 #include "agents/mail/notification.h"
 #include "agents/mail/passreport.h"
 #include "agents/mail/smtpsession.h"
+#include "framework/clock.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/pager/powerpage.h"
 
 namespace quenmail {
 
-TOutgoingMail::TOutgoingMail(Tdata& data, TPassReport& report, const TAgentClock& clock)
+TOutgoingMail::TOutgoingMail(Tdata& data, TPassReport& report, const TClock& clock)
     : data_(data), report_(report), clock_(clock) {}
 
 TOutgoingMail::~TOutgoingMail() = default;

@@ -15,16 +15,17 @@
 #include "agents/mail/agentsettings.h"
 #include "agents/mail/mailserver.h"
 
+class TClock;
+
 namespace quenmail {
 
-class TAgentClock;
 class TPassReport;
 class TSmtpSession;
 class Tdata;
 
 class TOutgoingMail {
 public:
-    TOutgoingMail(Tdata& data, TPassReport& report, const TAgentClock& clock);
+    TOutgoingMail(Tdata& data, TPassReport& report, const TClock& clock);
     ~TOutgoingMail();
 
     TNetTimeouts Timeouts;
@@ -47,7 +48,7 @@ private:
 
     Tdata& data_;
     TPassReport& report_;
-    const TAgentClock& clock_;
+    const TClock& clock_;
     std::unique_ptr<TSmtpSession> smtp_;
 };
 

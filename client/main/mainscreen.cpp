@@ -39,6 +39,7 @@
 #include "framework/splashform.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
@@ -181,7 +182,7 @@ void TMainScreen::FormShow() {
         try {
             login.FormCreate();
         } catch (const std::exception& e) {
-            ui::ShowError(ErrorText(e), this);
+            ui::ShowError(ExceptionMessage(e), this);
         }
     }
     if (!LoginOK) {
@@ -192,7 +193,7 @@ void TMainScreen::FormShow() {
         Startup();
     } catch (const std::exception& e) {
         // Fail closed: a start-up that did not finish leaves no program running.
-        ui::ShowError(ErrorText(e), this);
+        ui::ShowError(ExceptionMessage(e), this);
         close();
     }
 }
@@ -464,7 +465,7 @@ QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
             connect(call, &TCallEntry::CallsChanged, this, &TMainScreen::RefreshStatus);
         w->show();
     } catch (const std::exception& e) {
-        ui::ShowError(ErrorText(e), this);
+        ui::ShowError(ExceptionMessage(e), this);
         if (w) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
                 sub->deleteLater();
@@ -561,7 +562,7 @@ bool TMainScreen::OpenCall(double callNumber) {
         try {
             call->swDBNavigator->FindByParam(QString(), callNumber);
         } catch (const std::exception& e) {
-            ui::ShowError(ErrorText(e), this);
+            ui::ShowError(ExceptionMessage(e), this);
         }
         call->UpdateOptions();
         found = true;
@@ -595,7 +596,7 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
     try {
         command = RemoteControlCommand(Data->Hdbc1, contactCode, clientCode);
     } catch (const std::exception& e) {
-        ui::ShowError(ErrorText(e), this);
+        ui::ShowError(ExceptionMessage(e), this);
         return false;
     }
     QString program = command.Program;
@@ -635,7 +636,7 @@ void TMainScreen::LoadFormDesign(QWidget* form) {
             if (!height.isNull() && height.toInt() > 0) form->resize(form->width(), height.toInt());
         }
     } catch (const std::exception& e) {
-        ui::ShowError(ErrorText(e), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
 #include "framework/sqldialect.h"
+#include "framework/systemlog.h"
 
 TData::TData(const TLoginState& login)
     : OChkTable(&Hdbc1),
@@ -63,13 +64,7 @@ void TData::TUsersBeforePost() {
 }
 
 void TData::LogEvent(const QString& text) {
-    THstmt s(Hdbc1);
-    s.SetSQL(QStringLiteral(
-                 "insert into qxsyslog (lgdatetime, lguser, lgevent) values (%1, :user, :text)")
-                 .arg(SqlTimestampLiteral(QDateTime::currentDateTime())));
-    s.ParamByName(QStringLiteral("user")) = login_.UserCode;
-    s.ParamByName(QStringLiteral("text")) = text;
-    s.Execute();
+    WriteSystemLog(Hdbc1, QDateTime::currentDateTime(), login_.UserCode, text);
 }
 
 void TData::AuditEvent(const QString& eventId, const QString& text) {

@@ -12,6 +12,7 @@
 #include "framework/schema/dictionary.h"
 #include "framework/sqldialect.h"
 #include "framework/sqlidentifier.h"
+#include "framework/systemlog.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -143,13 +144,7 @@ void TNavigatorRecordRules::Log(const QString& text) {
         h.LogEvent(text);
         return;
     }
-    THstmt s(Db());
-    s.SetSQL(QStringLiteral("INSERT INTO qxsyslog (lgdatetime, lguser, lgevent) VALUES (%1, :user, "
-                            ":event)")
-                 .arg(SqlTimestampLiteral(QDateTime::currentDateTime())));
-    s.ParamByName(QStringLiteral("user")) = h.UserCode;
-    s.ParamByName(QStringLiteral("event")) = text;
-    s.Execute();
+    WriteSystemLog(Db(), QDateTime::currentDateTime(), h.UserCode, text);
 }
 
 // --- serial numbers ---

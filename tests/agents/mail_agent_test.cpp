@@ -20,9 +20,9 @@
 #include <QTimer>
 #include <cstring>
 
-#include "agents/mail/lednumber.h"
 #include "agents/mail/maildata.h"
 #include "agents/mail/mainscreen.h"
+#include "agents/shell/lednumber.h"
 #include "framework/counters.h"
 #include "framework/splashform.h"
 #include "framework/sqldialect.h"
@@ -33,8 +33,6 @@
 #include "tests/support/mailagent.h"
 
 namespace {
-
-using quenmail::LedValue;
 
 TEST(LedCounters, KeepWholeNumbersFromZeroToEightNines) {
     EXPECT_EQ(LedValue(0), 0);

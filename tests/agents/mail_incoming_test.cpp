@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "agents/mail/incomingmail.h"
-#include "agents/mail/lednumber.h"
 #include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
 #include "agents/mail/pop3session.h"
+#include "agents/shell/lednumber.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

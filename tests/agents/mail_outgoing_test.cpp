@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "agents/mail/incomingmessage.h"
-#include "agents/mail/lednumber.h"
 #include "agents/mail/mainscreen.h"
+#include "agents/shell/lednumber.h"
 #include "framework/callroutines.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/mailagent.h"

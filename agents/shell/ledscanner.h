@@ -6,8 +6,6 @@
 
 class QTimer;
 
-namespace quenmail {
-
 class TLedScanner : public QWidget {
     Q_OBJECT
 public:
@@ -23,5 +21,3 @@ private:
     int lit_ = 0;
     int step_ = 1;
 };
-
-}  // namespace quenmail

@@ -1,9 +1,7 @@
-#include "agents/mail/trayframes.h"
+#include "agents/shell/trayframes.h"
 
 #include <QPainter>
 #include <QPixmap>
-
-namespace quenmail {
 
 QList<QIcon> AgentTrayFrames() {
     QList<QIcon> frames;
@@ -25,5 +23,3 @@ QList<QIcon> AgentTrayFrames() {
     }
     return frames;
 }
-
-}  // namespace quenmail

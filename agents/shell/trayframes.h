@@ -5,8 +5,4 @@
 #include <QIcon>
 #include <QList>
 
-namespace quenmail {
-
 QList<QIcon> AgentTrayFrames();
-
-}  // namespace quenmail

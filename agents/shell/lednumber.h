@@ -7,8 +7,6 @@
 
 #include <QLCDNumber>
 
-namespace quenmail {
-
 inline constexpr qint64 kLedMax = 99999999;
 
 // The value a counter keeps for `value`.
@@ -24,5 +22,3 @@ public:
 private:
     qint64 value_ = 0;
 };
-
-}  // namespace quenmail

@@ -1,8 +1,6 @@
-#include "agents/mail/lednumber.h"
+#include "agents/shell/lednumber.h"
 
 #include <limits>
-
-namespace quenmail {
 
 qint64 LedValue(qint64 value) {
     if (value < 0) value = value == std::numeric_limits<qint64>::min() ? kLedMax : -value;
@@ -22,5 +20,3 @@ void TLedNumber::SetValue(qint64 value) {
     value_ = LedValue(value);
     display(QString::number(value_));
 }
-
-}  // namespace quenmail

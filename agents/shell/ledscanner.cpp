@@ -1,9 +1,7 @@
-#include "agents/mail/ledscanner.h"
+#include "agents/shell/ledscanner.h"
 
 #include <QPainter>
 #include <QTimer>
-
-namespace quenmail {
 
 namespace {
 constexpr int kLeds = 8;
@@ -39,5 +37,3 @@ void TLedScanner::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     timer_->stop();
 }
-
-}  // namespace quenmail

@@ -1,0 +1,26 @@
+#include "agents/shell/agentdata.h"
+
+#include <QDateTime>
+#include <cstdio>
+
+#include "framework/clock.h"
+#include "framework/loginstate.h"
+#include "framework/systemlog.h"
+#include "platform/odbc/exceptionmessage.h"
+
+namespace {
+constexpr int kLogTextLength = 80;
+}
+
+TAgentData::TAgentData(const TLoginState& login, const TClock& clock, const QString& program)
+    : login_(login), clock_(clock), program_(program) {}
+
+void TAgentData::LogEvent(const QString& text) {
+    const QString line = text.left(kLogTextLength);
+    try {
+        WriteSystemLog(Hdbc1, clock_.Now(), login_.UserCode, line);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s (not logged: %s)\n", program_.toLocal8Bit().constData(),
+                     line.toLocal8Bit().constData(), ExceptionMessage(e).toLocal8Bit().constData());
+    }
+}
