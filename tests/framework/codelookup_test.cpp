@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,26 +22,18 @@
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 namespace {
 
 QApplication& App() { return TestApplication(); }
 
-void Key(QWidget* w, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-}
-
 // Types as a user would, one key at a time (a read-only box or a mask refuses).
-void Type(QLineEdit* box, const QString& text) {
-    for (QChar c : text) Key(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, QString(c));
-}
+void Type(QLineEdit* box, const QString& text) { TypeText(box, text); }
 
 void ClearBox(QLineEdit* box) {
     box->selectAll();
-    Key(box, Qt::Key_Backspace);
+    PressKey(box, Qt::Key_Backspace);
 }
 
 // Every value of the first column of the open list, top to bottom.
@@ -212,7 +203,7 @@ TEST_P(CodeLookup, PickListOffersTheRowsAndTakesTheChosenOne) {
         << "the list opens on the current code";
 
     // Esc closes the list and changes nothing.
-    Key(popup->Grid(), Qt::Key_Escape);
+    PressKey(popup->Grid(), Qt::Key_Escape);
     EXPECT_FALSE(lookup->ListOpen());
     EXPECT_EQ(calls_->FieldByName("typemajr").AsString(), "HARDWARE");
 
@@ -221,7 +212,7 @@ TEST_P(CodeLookup, PickListOffersTheRowsAndTakesTheChosenOne) {
     popup->Grid()->sortByColumn(1, Qt::DescendingOrder);
     EXPECT_EQ(ListColumn(*lookup, 1).first(), "User Accounts");
     popup->Grid()->setCurrentIndex(m->index(1, 0));  // "Software"
-    Key(popup->Grid(), Qt::Key_Return);
+    PressKey(popup->Grid(), Qt::Key_Return);
     EXPECT_FALSE(lookup->ListOpen());
     EXPECT_EQ(lookup->Code(), "SOFTWARE");
     EXPECT_EQ(lookup->Description(), "Software");
@@ -339,7 +330,7 @@ TEST_P(CodeLookup, NumericCodesTakeDigitsOnlyAndEmptyMeansNull) {
     EXPECT_EQ(resources.FieldByName("purcode").AsInteger(), 1001);
     EXPECT_EQ(lookup.Description(), "VREF-1");
     EXPECT_TRUE(lookup.ReferenceIsValid());
-    Key(lookup.CodeBox(), Qt::Key_Backspace);
+    PressKey(lookup.CodeBox(), Qt::Key_Backspace);
     EXPECT_FALSE(lookup.ReferenceIsValid());
 
     ClearBox(lookup.CodeBox());
