@@ -158,9 +158,9 @@ TEST_P(LoginTest, RefusalsShowTheirMessageAndLetTheUserCorrect) {
                 EXPECT_TRUE(form->EdPassword->text().isEmpty());  // cleared after a refusal
                 form->EdUsername->setText(c.args[1]);
                 form->EdPassword->setText(c.retryPassword);
-                form->BtLogin->click();
+                ClickOn(form->BtLogin);
             } else {
-                form->BtExit->click();
+                ClickOn(form->BtExit);
             }
         });
         w->FormShow();
@@ -193,7 +193,7 @@ TEST_P(LoginTest, ADataSourceThatDoesNotAnswerWritesNothing) {
     auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* form) {
         allShown = form->cbDataEnv->isVisible() && form->EdUsername->isVisible() &&
                    !form->LbOpening->isVisible();
-        form->BtExit->click();
+        ClickOn(form->BtExit);
     });
     w.FormShow();
     EXPECT_FALSE(w.LoginOK);

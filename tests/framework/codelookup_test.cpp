@@ -21,6 +21,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
 
@@ -50,16 +51,11 @@ protected:
         App();
         area_ = std::make_unique<TestDataArea>(GetParam());
         db_ = area_->Connect();
-        Exec("insert into qxclient (code, clname) values ('ACME', 'Acme Ltd')");
-        Exec("insert into qxclient (code, clname) values ('GLOBEX', 'Globex Inc')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname) values ('ACME', 'SMITH', 'Smith')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname) values ('ACME', 'ADAMS', 'Adams')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname) values ('GLOBEX', 'JONES', "
-            "'Jones')");
-        Exec("insert into qxusers (code, sname, firstname) values ('JANE', 'Doe', 'Jane')");
+        SeedClient(*db_, "ACME", "Acme Ltd")
+            .Contact("SMITH", {{"surname", "Smith"}})
+            .Contact("ADAMS", {{"surname", "Adams"}});
+        SeedClient(*db_, "GLOBEX", "Globex Inc").Contact("JONES", {{"surname", "Jones"}});
+        SeedUser(*db_, "JANE").Columns({{"sname", "Doe"}, {"firstname", "Jane"}}).Insert();
         Exec(
             "insert into qxcalls (callnumber, dateopen, stat, client_co, clper_co, typemajr, "
             "currasgn) "

@@ -45,11 +45,7 @@ protected:
 
     void Exec(const QString& sql, const QVariantMap& params = {}) { Exec(*db_, sql, params); }
     static void Exec(THdbc& db, const QString& sql, const QVariantMap& params = {}) {
-        THstmt s(db);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
+        ExecWith(db, sql, params);
     }
     QVariant One(const QString& sql, const QVariantMap& params = {}) {
         return SelectValue(*db_, sql, params);

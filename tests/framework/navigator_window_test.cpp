@@ -139,13 +139,7 @@ protected:
         AddUser("BOB", "F");
         AddUser("BOSS", "T");
     }
-    void Exec(const QString& sql, const QVariantMap& params = {}) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-    }
+    void Exec(const QString& sql, const QVariantMap& params = {}) { ExecWith(*db_, sql, params); }
     QVariant One(const QString& sql, const QVariantMap& params = {}) {
         return SelectValue(*db_, sql, params);
     }

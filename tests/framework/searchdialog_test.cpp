@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include "framework/codelookup.h"
@@ -20,6 +19,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
 
@@ -260,9 +260,9 @@ TEST_P(SearchDialog, EnterSearchesFromAModalDialog) {
     ui::ScriptedAnswerer answers;
     auto clients = Rows("select code, clname from qxclient order by code desc");
     Tfrmsearch search("qxclient", clients.get(), db_.get(), false);
-    QTimer::singleShot(0, &search, [&] {
-        search.SelectColumn("Client Name");
-        auto* box = search.findChild<QLineEdit*>("EditBox");
+    auto watch = WhenModalShows<Tfrmsearch>([](Tfrmsearch* shown) {
+        shown->SelectColumn("Client Name");
+        auto* box = shown->findChild<QLineEdit*>("EditBox");
         box->setText("o'BRIEN");
         PressKey(box, Qt::Key_Return);
     });
@@ -271,8 +271,8 @@ TEST_P(SearchDialog, EnterSearchesFromAModalDialog) {
     EXPECT_EQ(clients->FieldByName("code").AsString(), "QQQ");
 
     Tfrmsearch cancelled("qxclient", clients.get(), db_.get(), false);
-    QTimer::singleShot(0, &cancelled,
-                       [&] { cancelled.findChild<QPushButton*>("btCancel")->click(); });
+    auto cancelWatch = WhenModalShows<Tfrmsearch>(
+        [](Tfrmsearch* shown) { shown->findChild<QPushButton*>("btCancel")->click(); });
     EXPECT_EQ(cancelled.exec(), QDialog::Rejected);
     EXPECT_EQ(answers.Count(), 0);
 }

@@ -36,10 +36,7 @@ bool MailAgentFixture::StartAgent() {
 }
 
 void MailAgentFixture::Exec(const QString& sql, const QVariantMap& params) {
-    THstmt s(*db_);
-    s.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
-    s.Execute();
+    ExecWith(*db_, sql, params);
 }
 
 QVariant MailAgentFixture::One(const QString& sql, const QVariantMap& params) {

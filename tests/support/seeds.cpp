@@ -6,6 +6,13 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 
+void ExecWith(THdbc& db, const QString& sql, const QVariantMap& params) {
+    THstmt s(db);
+    s.SetSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
+    s.Execute();
+}
+
 void SeedRow(THdbc& db, const QString& table, const QVariantMap& columns) {
     QStringList names;
     QStringList params;

@@ -18,6 +18,9 @@
 
 class THdbc;
 
+// Runs a statement with named parameters (":name").
+void ExecWith(THdbc& db, const QString& sql, const QVariantMap& params);
+
 // One row of `table`; the column names are the test's own.
 void SeedRow(THdbc& db, const QString& table, const QVariantMap& columns);
 
