@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <cstring>
 
@@ -31,6 +29,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/installation.h"
 #include "tests/support/mailagent.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -185,27 +184,16 @@ INSTANTIATE_TEST_SUITE_P(Backends, Agent, ::testing::Values(Backend::Sqlite, Bac
 
 // quenmail as installed: its own copy in <dir>/bin, the data-area file in
 // <dir>, a data area reached through a DSN, no display.
-class InstalledAgent {
+class InstalledAgent : public InstalledProgram {
 public:
-    explicit InstalledAgent(Backend b) : area_(b), install_(area_, "QxMailProc") {
+    explicit InstalledAgent(Backend b) : InstalledProgram(b, "quenmail", "QxMailProc") {
         MailTestApp();
-        program_ = install_.Install("quenmail");
-        db_ = area_.Connect();
-    }
-    std::unique_ptr<QProcess> Start(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(program_, args);
-        p->waitForStarted();
-        return p;
+        Environment().remove("DISPLAY");
+        Environment().remove("WAYLAND_DISPLAY");
+        Environment().remove("QT_QPA_PLATFORM");
     }
     qint64 LogCount(const QString& text) {
-        THstmt s(*db_);
+        THstmt s(Db());
         s.SetSQL("select count(*) from qxsyslog where lgevent = :t");
         s.ParamByName("t") = text;
         s.Execute();
@@ -214,8 +202,8 @@ public:
     // Whether an agent holds the lock: the lock file's advisory lock, or the
     // server's advisory lock.
     bool AgentLockHeld() {
-        if (area_.backend() == Backend::Sqlite) {
-            const int fd = ::open(QFile::encodeName(area_.Dir() + "/QUENMAIL.LCK").constData(),
+        if (Area().backend() == Backend::Sqlite) {
+            const int fd = ::open(QFile::encodeName(Area().Dir() + "/QUENMAIL.LCK").constData(),
                                   O_RDWR | O_CLOEXEC);
             if (fd < 0) return false;
             struct flock fl;
@@ -226,20 +214,13 @@ public:
             ::close(fd);
             return held;
         }
-        THstmt s(*db_);
+        THstmt s(Db());
         s.SetSQL(
             "select count(*) from pg_locks where locktype = 'advisory' and classid = 1364741441 "
             "and granted");
         s.Execute();
         return s.Fetch() && s.Column(0).toLongLong() > 0;
     }
-    TestDataArea& Area() { return area_; }
-
-private:
-    TestDataArea area_;
-    TestInstallation install_;
-    QString program_;
-    std::unique_ptr<THdbc> db_;
 };
 
 class AgentProcess : public ::testing::TestWithParam<Backend> {};
@@ -249,12 +230,9 @@ TEST_P(AgentProcess, RunsHeadlessAloneAndHidesItsPassword) {
     const QStringList args = {"Main", "ADMIN", installed.Area().AdminPassword()};
     auto first = installed.Start(args);
     // The first agent is up once it holds the data area's agent lock.
-    QElapsedTimer t;
-    t.start();
-    while (!installed.AgentLockHeld() && t.elapsed() < 30000) {
-        ASSERT_EQ(first->state(), QProcess::Running) << first->readAll().toStdString();
-        QThread::msleep(50);
-    }
+    WaitUntil([&] { return installed.AgentLockHeld() || first->state() != QProcess::Running; },
+              30000);
+    ASSERT_EQ(first->state(), QProcess::Running) << first->readAll().toStdString();
     ASSERT_TRUE(installed.AgentLockHeld());
     auto second = installed.Start(args);
     ASSERT_TRUE(second->waitForFinished(30000));
@@ -275,9 +253,8 @@ TEST_P(AgentProcess, RunsHeadlessAloneAndHidesItsPassword) {
     ::kill(pid_t(first->processId()), SIGKILL);
     first->waitForFinished(10000);
     auto third = installed.Start(args);
-    t.restart();
-    while (!installed.AgentLockHeld() && third->state() == QProcess::Running && t.elapsed() < 30000)
-        QThread::msleep(50);
+    WaitUntil([&] { return installed.AgentLockHeld() || third->state() != QProcess::Running; },
+              30000);
     EXPECT_TRUE(installed.AgentLockHeld()) << third->readAll().toStdString();
     EXPECT_EQ(third->state(), QProcess::Running);
     third->kill();

@@ -30,6 +30,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
+#include "tests/support/seeds.h"
 
 namespace {
 
@@ -152,19 +153,12 @@ protected:
 TEST_P(Incoming, MessagesBecomeCallsWithTheirTextAndAttachments) {
     // A known contact, matched whatever the letter case of the address, and
     // a contact without an address that mail without a sender never takes.
-    f_->Exec(QStringLiteral("insert into qxclient (code, clname) values ('ACME', 'Acme')"));
-    f_->Exec(QStringLiteral(
-        "insert into qxclidep (cl_code, depcode, depname) values ('ACME', 'IT', 'IT')"));
-    f_->Exec(QStringLiteral(
-        "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email) values "
-        "('JDOE', 'ACME', 'IT', 'Doe', 'JANE.DOE@example.com  ')"));
-    f_->Exec(QStringLiteral(
-        "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email) values "
-        "('NOMAIL', 'ACME', 'IT', 'Nomail', '')"));
-    // A row without a code is never a sender's contact.
-    f_->Exec(QStringLiteral(
-        "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email) values "
-        "('', 'ACME', 'IT', 'Blank', 'bob@outside.example')"));
+    SeedClient(f_->Db(), "ACME", "Acme")
+        .Department("IT", "IT")
+        .Contact("JDOE", {{"surname", "Doe"}, {"email", "JANE.DOE@example.com  "}})
+        .Contact("NOMAIL", {{"surname", "Nomail"}, {"email", ""}})
+        // A row without a code is never a sender's contact.
+        .Contact("", {{"surname", "Blank"}, {"email", "bob@outside.example"}});
 
     pop_.Deliver(kPopUser, Crlf("From: Jane Doe <jane.doe@EXAMPLE.com>\n"
                                 "To: help@quenrix.test\n"

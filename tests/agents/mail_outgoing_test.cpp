@@ -16,6 +16,7 @@
 #include "framework/callroutines.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/mailagent.h"
+#include "tests/support/seeds.h"
 #include "tests/support/smtpsink.h"
 
 namespace {
@@ -38,10 +39,11 @@ protected:
         b.returnAddress = "Help Desk B <desk-b@quenrix.test>";
         f_->AddEmailSystem(b);
         f_->AddUser("JANE", "jane@example.com", "MAILB", "77001");
-        f_->Exec(
-            "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email, email_sys) "
-            "values "
-            "('CARL', 'ACME', 'IT', 'Carlsen', 'carl@example.com', 'MAILA')");
+        SeedClient::Of(f_->Db(), "ACME")
+            .Contact("CARL", {{"cldp_code", "IT"},
+                              {"surname", "Carlsen"},
+                              {"email", "carl@example.com"},
+                              {"email_sys", "MAILA"}});
         ASSERT_TRUE(f_->StartAgent());
         f_->SetSettings({{"out_enable", "T"}});
         Agent().Clock.Set(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));

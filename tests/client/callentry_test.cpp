@@ -9,9 +9,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +17,10 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -48,7 +44,12 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
+#include "tests/support/waiting.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -60,68 +61,12 @@ const QString kCloseQuestion =
     "You have entered resolution information - do you wish to close this call now?";
 const QString kNoRight = "You do not have the rights to use this function";
 
-// Runs `step` on the first modal window of class T once it shows. A step that
-// leaves it open fails the test and the window is rejected, so that nothing
-// hangs. The watch ends when the window showed, or when the returned timer
-// is deleted.
-template <class T>
-QPointer<QTimer> WhenModal(std::function<void(T*)> step, int* shown = nullptr) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, step, shown] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        if (shown) ++*shown;
-        step(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->reject();
-        }
-    });
-    poll->start();
-    return poll;
-}
-
 void Type(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     edit->insert(text);
 }
 
-// A key pressed on whatever has the keyboard focus.
-void Press(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
-
-// Ends a WhenModal watch when the test leaves its scope, however it leaves.
-class TModalWatch {
-public:
-    explicit TModalWatch(QPointer<QTimer> poll) : poll_(poll) {}
-    ~TModalWatch() { delete poll_.data(); }
-    TModalWatch(const TModalWatch&) = delete;
-    TModalWatch& operator=(const TModalWatch&) = delete;
-
-private:
-    QPointer<QTimer> poll_;
-};
-
-// A key pressed on the given control.
-void PressOn(QWidget* target, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-void TypeKeys(const QString& text) {
-    for (QChar ch : text) Press(ch.toUpper().unicode(), QString(ch));
-}
+void TypeKeys(const QString& text) { TypeText(QApplication::focusWidget(), text); }
 
 void DeleteClosedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -140,27 +85,32 @@ protected:
             "insert into qx_email (code, sysdesc, act_email, act_text, cls_email, cls_text) values "
             "('SMTP1', 'Office mail', 'A', 'We worked on your call.', 'A', "
             "'Your call has been closed.')");
-        Exec("insert into qxclient (code, clname) values ('ACME', 'Acme Corp')");
-        Exec("insert into qxclient (code, clname) values ('OTHER', 'Other Ltd')");
-        Exec("insert into qxclidep (cl_code, depcode, depname) values ('ACME', 'IT', 'Acme IT')");
-        Exec("insert into qxclidep (cl_code, depcode, depname) values ('OTHER', 'IT', 'Other IT')");
         // Contact BOB exists at both clients; the call's client decides.
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname, email_sys, "
-            "email, rcparam) values ('ACME', 'BOB', 'IT', 'Bob', 'Smith', 'SMTP1', "
-            "'bob@acme.test', 'acme-pc-7; touch INJECTED')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname, email_sys, "
-            "email) values ('OTHER', 'BOB', 'IT', 'Bob', 'Jones', 'SMTP1', 'bob@other.test')");
+        SeedClient(*db_, "ACME", "Acme Corp")
+            .Department("IT", "Acme IT")
+            .Contact("BOB", {{"firstname", "Bob"},
+                             {"surname", "Smith"},
+                             {"email_sys", "SMTP1"},
+                             {"email", "bob@acme.test"},
+                             {"rcparam", "acme-pc-7; touch INJECTED"}});
+        SeedClient(*db_, "OTHER", "Other Ltd")
+            .Department("IT", "Other IT")
+            .Contact("BOB", {{"firstname", "Bob"},
+                             {"surname", "Jones"},
+                             {"email_sys", "SMTP1"},
+                             {"email", "bob@other.test"}});
         // Internal SLA 5 of ACME covers every call type this month.
-        THstmt sla(*db_);
-        sla.SetSQL(
-            "insert into qxslahed (slanumber, slatype, client, datefrom, dateto, incidents, "
-            "remincindt, slacost, remaincost, cvallpt, cvallres) values (5, 'C', 'ACME', :from, "
-            ":to, 10, 10, 1000, 1000, 'T', 'F')");
-        sla.ParamByName("from") = QDate::currentDate().addDays(-30).startOfDay();
-        sla.ParamByName("to") = QDate::currentDate().addDays(30).startOfDay();
-        sla.Execute();
+        SeedSla(*db_, 5,
+                {{"slatype", "C"},
+                 {"client", "ACME"},
+                 {"datefrom", QDate::currentDate().addDays(-30).startOfDay()},
+                 {"dateto", QDate::currentDate().addDays(30).startOfDay()},
+                 {"incidents", 10},
+                 {"remincindt", 10},
+                 {"slacost", 1000},
+                 {"remaincost", 1000},
+                 {"cvallpt", "T"},
+                 {"cvallres", "F"}});
         ini_ = dir_.filePath("quendata.ini");
         QFile f(ini_);
         f.open(QIODevice::WriteOnly);
@@ -172,24 +122,9 @@ protected:
         DeleteClosedWindows();
     }
     void AddUser(const QString& code, const QString& first, const QString& last) {
-        THstmt s(*db_);
-        s.SetSQL(
-            "insert into qxusers (code, password, firstname, sname, isadmin, acptcalls) values "
-            "(:c, :p, :f, :s, 'F', 'T')");
-        s.ParamByName("c") = code;
-        s.ParamByName("p") = PasswordDigest("pw");
-        s.ParamByName("f") = first;
-        s.ParamByName("s") = last;
-        s.Execute();
+        SeedUser(*db_, code).Password("pw").Person(first, last).Insert();
     }
-    void Grant(const QString& user, const QString& event) {
-        THstmt s(*db_);
-        s.SetSQL(
-            "insert into qxsysper (actioncode, usercode, grpcode, allow) values (:e, :u, '', 'T')");
-        s.ParamByName("e") = event;
-        s.ParamByName("u") = user;
-        s.Execute();
-    }
+    void Grant(const QString& user, const QString& event) { SeedUser(*db_, user).Right(event); }
     void Exec(const QString& sql) { db_->ExecSQL(sql); }
     QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     int Count(const QString& table, const QString& where = "1 = 1") {
@@ -263,6 +198,7 @@ TEST_P(CallWindow, ACallIsLoggedWorkedClosedAndReopened) {
     EXPECT_EQ(w_->ActiveCallData, &c->OCalls);
     FillCall(c);
     EXPECT_EQ(c->CallContact->Description(), "Bob Smith");
+    SaveScreenshot(c, "call_window");
     c->swDBNavigator->ClickButton(snbPost);
     ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
         << answers.Texts().join('|').toStdString();
@@ -306,7 +242,7 @@ TEST_P(CallWindow, ACallIsLoggedWorkedClosedAndReopened) {
 
     // An action with a cost, through the action dialog.
     int actionDialogs = 0;
-    WhenModal<TfrmCallAction>(
+    auto watch1 = WhenModalShows<TfrmCallAction>(
         [](TfrmCallAction* d) {
             EXPECT_EQ(d->EmailOption(), "A");
             EXPECT_TRUE(d->memEmailMess->isVisible());
@@ -336,7 +272,7 @@ TEST_P(CallWindow, ACallIsLoggedWorkedClosedAndReopened) {
 
     // Close it through the Close Call dialog.
     int closeDialogs = 0;
-    WhenModal<TCloseCall>(
+    auto watch2 = WhenModalShows<TCloseCall>(
         [](TCloseCall* d) {
             d->EditResolution->setPlainText("Fitted a new roller");
             d->btCloseCall->click();
@@ -414,7 +350,7 @@ TEST_P(CallWindow, AResolutionAtSaveClosesOnlyThroughTheDialog) {
     c->swDBNavigator->ClickButton(snbInsert);
     FillCall(c);
     c->MemResolution->setPlainText("Cleaned the rollers");
-    WhenModal<TCloseCall>([](TCloseCall* d) { d->btCancel->click(); }, &dialogs);
+    auto watch3 = WhenModalShows<TCloseCall>([](TCloseCall* d) { d->btCancel->click(); }, &dialogs);
     c->swDBNavigator->ClickButton(snbPost);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(answers.Texts(), QStringList{kCloseQuestion});
@@ -430,7 +366,7 @@ TEST_P(CallWindow, AResolutionAtSaveClosesOnlyThroughTheDialog) {
     FillCall(c);
     c->MemResolution->setPlainText("Cleaned the rollers");
     Exec("update qxslahed set remincindt = 10, remaincost = 1000");
-    WhenModal<TCloseCall>(
+    auto watch4 = WhenModalShows<TCloseCall>(
         [](TCloseCall* d) {
             EXPECT_EQ(d->EditResolution->toPlainText(), "Cleaned the rollers");
             d->btCloseCall->click();
@@ -638,11 +574,11 @@ TEST_P(CallWindow, TheKeyboardAloneLogsACall) {
             << QApplication::focusWidget()->objectName().toStdString() << " in "
             << QApplication::focusWidget()->parentWidget()->objectName().toStdString();
         TypeKeys(s.typed);
-        Press(Qt::Key_Tab);
+        PressKeyOnFocus(Qt::Key_Tab);
     }
     EXPECT_EQ(QApplication::focusWidget(), c->MemResolution);
     // F12 saves.
-    Press(Qt::Key_F12);
+    PressKeyOnFocus(Qt::Key_F12);
     ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
         << answers.Texts().join('|').toStdString();
     THstmt call(*db_);
@@ -659,18 +595,18 @@ TEST_P(CallWindow, TheKeyboardAloneLogsACall) {
     EXPECT_EQ(OpenActions(1000), 1);
     // F11 edits, Escape drops the edit; Insert starts the next call.
     c->CallVia->CodeBox()->setFocus();
-    Press(Qt::Key_F11);
+    PressKeyOnFocus(Qt::Key_F11);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsEdit);
-    Press(Qt::Key_Escape);
+    PressKeyOnFocus(Qt::Key_Escape);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
-    Press(Qt::Key_Insert);
+    PressKeyOnFocus(Qt::Key_Insert);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsInsert);
     // F4 lists the codes of a lookup.
     ASSERT_EQ(QApplication::focusWidget(), c->CallClient->CodeBox());
-    Press(Qt::Key_F4);
+    PressKeyOnFocus(Qt::Key_F4);
     EXPECT_TRUE(c->CallClient->ListOpen());
     c->CallClient->DropDownList();
-    Press(Qt::Key_Escape);
+    PressKeyOnFocus(Qt::Key_Escape);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
@@ -695,17 +631,11 @@ TEST_P(CallWindow, EveryRouteChecksTheRightsOfItsMenu) {
 
     // Calls and editing them, through a group: no new calls, but an edit can
     // be saved or cancelled.
-    Exec("insert into qx_grps (code, grpdesc) values ('DESK', 'Help desk')");
-    Exec("insert into qxgrpusr (grpcode, usrcode) values ('DESK', 'JANE')");
-    Exec(
-        "insert into qxsysper (actioncode, usercode, grpcode, allow) values ('CADT', '', 'DESK', "
-        "'T')");
-    Exec(
-        "insert into qxsysper (actioncode, usercode, grpcode, allow) values ('CADTED', '', 'DESK', "
-        "'T')");
-    Exec(
-        "insert into qxsysper (actioncode, usercode, grpcode, allow) values ('CAACAD', '', 'DESK', "
-        "'T')");
+    SeedGroup(*db_, "DESK", "Help desk")
+        .Member("JANE")
+        .Right("CADT")
+        .Right("CADTED")
+        .Right("CAACAD");
     answers.Clear();
     LogIn("JANE", "pw");
     EXPECT_TRUE(FindMenuItem(w_.get(), "miCallCentre")->isVisible());
@@ -768,9 +698,7 @@ TEST_P(CallWindow, RemoteControlGetsTheContactsParameterAsOneArgument) {
     EXPECT_EQ(c->sbRemote->text(), "Take Over");
     ASSERT_TRUE(c->sbRemote->isEnabled());
     c->sbRemote->click();
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(out) && waited.elapsed() < 20000) QThread::msleep(20);
+    WaitUntil([&] { return QFile::exists(out); });
     QFile args(out);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), "acme-pc-7; touch INJECTED\n");
@@ -792,12 +720,9 @@ TEST_P(CallWindow, LinkedFilesBirthdaysAndTheCallMenu) {
     dob.ParamByName("d") = QDate(1980, today.month(), today.day()).startOfDay();
     dob.ParamByName("c") = "OTHER";  // the other client's Bob
     dob.Execute();
-    Exec(
-        "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname) values ('ACME', "
-        "'ZED', 'IT', 'Zed', 'Nodob')");
-    Exec(
-        "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname) values ('ACME', "
-        "'ANN', 'IT', 'Ann', 'Born')");
+    SeedClient::Of(*db_, "ACME")
+        .Contact("ZED", {{"cldp_code", "IT"}, {"firstname", "Zed"}, {"surname", "Nodob"}})
+        .Contact("ANN", {{"cldp_code", "IT"}, {"firstname", "Ann"}, {"surname", "Born"}});
     dob.SetSQL("update qxclicon set dob = :d where cl_code = :c and clpercode = 'ANN'");
     dob.ParamByName("d") = QDate(1980, today.month(), today.day()).startOfDay();
     dob.ParamByName("c") = "ACME";
@@ -884,7 +809,7 @@ TEST_P(CallWindow, TheActionDialogFollowsTheContactsEmailOption) {
             QStringLiteral("update qxclicon set email = '%1' where cl_code = 'ACME'").arg(k.email));
         Exec("delete from qxoutmes");
         int shown = 0;
-        WhenModal<TfrmCallAction>(
+        auto watch5 = WhenModalShows<TfrmCallAction>(
             [&k](TfrmCallAction* d) {
                 EXPECT_EQ(d->CBEmail->isVisible(), k.boxShown);
                 EXPECT_EQ(d->memEmailMess->isVisible(), k.messageShown);
@@ -904,11 +829,11 @@ TEST_P(CallWindow, TheActionDialogFollowsTheContactsEmailOption) {
     EXPECT_EQ(Count("qxsyslog", "lgevent = 'Call Action NOTE added for Call 7000'"), actions);
 
     // Cancel writes nothing; an action already written is only shown.
-    WhenModal<TfrmCallAction>([](TfrmCallAction* d) { d->btCancel->click(); });
+    auto watch6 = WhenModalShows<TfrmCallAction>([](TfrmCallAction* d) { d->btCancel->click(); });
     c->navActions->ClickButton(snbInsert);
     EXPECT_EQ(Count("qxaction", "callnumber = 7000"), actions);
     EXPECT_EQ(c->OCallActions.GetState(), TOEDataSet::dsBrowse);
-    WhenModal<TfrmCallAction>([](TfrmCallAction* d) {
+    auto watch7 = WhenModalShows<TfrmCallAction>([](TfrmCallAction* d) {
         EXPECT_FALSE(d->btCancel->isVisible());
         EXPECT_EQ(d->ActionType->Code(), "NOTE");
         d->btOK->click();
@@ -928,7 +853,7 @@ TEST_P(CallWindow, AClosedCallIsNeitherEditedNorClosedTwice) {
     ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
         << answers.Texts().join('|').toStdString();
     Exec("update qxcalls set covintsla = 5 where callnumber = 1000");
-    WhenModal<TCloseCall>([](TCloseCall* d) {
+    auto watch8 = WhenModalShows<TCloseCall>([](TCloseCall* d) {
         d->EditResolution->setPlainText("Fitted a new roller");
         d->btCloseCall->click();
     });
@@ -949,17 +874,17 @@ TEST_P(CallWindow, AClosedCallIsNeitherEditedNorClosedTwice) {
     // F11, the Edit button and any caller leave it as shown; F12 then has
     // nothing to save, and no Close Call dialog comes again.
     int dialogs = 0;
-    const TModalWatch watch(
-        WhenModal<TCloseCall>([](TCloseCall* d) { d->btCloseCall->click(); }, &dialogs));
+    const auto watch =
+        WhenModalShows<TCloseCall>([](TCloseCall* d) { d->btCloseCall->click(); }, &dialogs);
     EXPECT_FALSE(c->swDBNavigator->Button(snbEdit)->isEnabled());
-    PressOn(c->MemProblem, Qt::Key_F11);
+    PressKey(c->MemProblem, Qt::Key_F11);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
     c->swDBNavigator->Button(snbEdit)->click();
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
     c->swDBNavigator->ClickButton(snbEdit);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
     EXPECT_TRUE(c->MemResolution->isReadOnly());
-    PressOn(c->MemProblem, Qt::Key_F12);
+    PressKey(c->MemProblem, Qt::Key_F12);
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
     closedOnce();
@@ -976,26 +901,26 @@ TEST_P(CallWindow, AClosedCallIsNeitherEditedNorClosedTwice) {
     ASSERT_TRUE(w_->OpenCall(1001));
     c = Call();
     ASSERT_NE(c, nullptr);
-    PressOn(c->MemProblem, Qt::Key_F11);
+    PressKey(c->MemProblem, Qt::Key_F11);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
 
     // An edit begun while the call was open and saved after another user
     // closed it is refused: the call stays closed as that user left it.
     ASSERT_TRUE(w_->OpenCall(1002));
-    PressOn(c->MemProblem, Qt::Key_F11);
+    PressKey(c->MemProblem, Qt::Key_F11);
     ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsEdit);
     auto other = area_->Connect();
     other->ExecSQL(
         "update qxcalls set stat = 'C', probresl = 'Closed elsewhere' where callnumber = 1002");
     c->MemProblem->setPlainText("Edited after the close");
-    PressOn(c->MemProblem, Qt::Key_F12);
+    PressKey(c->MemProblem, Qt::Key_F12);
     EXPECT_EQ(answers.Texts(), QStringList{"The record was changed or deleted by another user"});
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsEdit);
     EXPECT_EQ(One("select stat from qxcalls where callnumber = 1002").toString(), "C");
     EXPECT_EQ(One("select probresl from qxcalls where callnumber = 1002").toString(),
               "Closed elsewhere");
     EXPECT_EQ(One("select probdesc from qxcalls where callnumber = 1002").toString(), "Unlinked");
-    PressOn(c->MemProblem, Qt::Key_Escape);
+    PressKey(c->MemProblem, Qt::Key_Escape);
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
     EXPECT_EQ(dialogs, 0);
     closedOnce();
@@ -1003,15 +928,14 @@ TEST_P(CallWindow, AClosedCallIsNeitherEditedNorClosedTwice) {
 
 TEST_P(CallWindow, TheContactComesFromTheCallsDepartment) {
     ui::ScriptedAnswerer answers;
-    Exec("insert into qxclidep (cl_code, depcode, depname) values ('ACME', 'SALES', 'Acme Sales')");
-    Exec(
-        "insert into qxclicon (cl_code, clpercode, cldp_code, firstname, surname) values ('ACME', "
-        "'CAROL', 'SALES', 'Carol', 'King')");
+    SeedClient::Of(*db_, "ACME")
+        .Department("SALES", "Acme Sales")
+        .Contact("CAROL", {{"firstname", "Carol"}, {"surname", "King"}});
     LogIn();
     TCallEntry* c = NewCall();
     FillCall(c);  // Acme's IT department, its contact Bob
     // The list offers the department's contacts only.
-    PressOn(c->CallContact->CodeBox(), Qt::Key_F4);
+    PressKey(c->CallContact->CodeBox(), Qt::Key_F4);
     ASSERT_TRUE(c->CallContact->ListOpen());
     QAbstractItemModel* list = c->CallContact->Popup()->Grid()->model();
     ASSERT_EQ(list->rowCount(), 1);
@@ -1053,7 +977,7 @@ TEST_P(CallWindow, TheStatusBarCountsOpenCallsAsTheyAreLoggedAndClosed) {
             << answers.Texts().join('|').toStdString();
         EXPECT_EQ(w_->StatusPanel2->text(), QStringLiteral("You have %1 open calls").arg(call));
     }
-    WhenModal<TCloseCall>([](TCloseCall* d) {
+    auto watch9 = WhenModalShows<TCloseCall>([](TCloseCall* d) {
         d->EditResolution->setPlainText("Done");
         d->btCloseCall->click();
     });
@@ -1073,14 +997,14 @@ TEST_P(CallWindow, ARefusedSaveSpendsNoCallNumber) {
     LogIn();
     TCallEntry* c = NewCall();
     FillCall(c, "Printer jams");
-    PressOn(c->MemProblem, Qt::Key_F12);
+    PressKey(c->MemProblem, Qt::Key_F12);
     EXPECT_EQ(answers.Texts(), QStringList{"Code already in use!"});
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsInsert);
     EXPECT_EQ(One("select l_callno from qxcontrl").toInt(), 999);
     EXPECT_EQ(Count("qxcalls"), 1);
     answers.Clear();
     c->MemProblem->setPlainText("Printer jams again");
-    PressOn(c->MemProblem, Qt::Key_F12);
+    PressKey(c->MemProblem, Qt::Key_F12);
     ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
         << answers.Texts().join('|').toStdString();
     EXPECT_EQ(c->LedCallNo->intValue(), 1000);
@@ -1098,7 +1022,7 @@ TEST_P(CallWindow, TheCloseQuestionWaitsWithoutHoldingTheDatabase) {
     // While the user reads the question, another user's program writes.
     QString otherWrite = "not tried";
     int asked = 0;
-    const TModalWatch watch(WhenModal<QMessageBox>(
+    const auto watch = WhenModalShows<QMessageBox>(
         [&](QMessageBox* box) {
             EXPECT_EQ(box->text(), kCloseQuestion);
             try {
@@ -1109,7 +1033,7 @@ TEST_P(CallWindow, TheCloseQuestionWaitsWithoutHoldingTheDatabase) {
             }
             box->button(QMessageBox::Cancel)->click();
         },
-        &asked));
+        &asked);
     c->swDBNavigator->Button(snbPost)->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(otherWrite, "written");

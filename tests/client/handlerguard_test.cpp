@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QThread>
 #include <QTimer>
 
 #include "client/main/mainscreen.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/userinput.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -75,13 +75,11 @@ TEST_P(HandlerGuard, ALostConnectionIsReportedOnceAndTheProgramStillExits) {
     ASSERT_TRUE(
         SelectValue(Db(), "select pg_terminate_backend(cast(:pid as integer))", {{"pid", pid}})
             .toBool());
-    for (int i = 0; i < 200; ++i) {  // the server ends it a moment later
-        if (SelectValue(Db(), "select count(*) from pg_stat_activity where pid = :pid",
-                        {{"pid", pid}})
-                .toInt() == 0)
-            break;
-        QThread::msleep(10);
-    }
+    WaitUntil([&] {  // the server ends it a moment later
+        return SelectValue(Db(), "select count(*) from pg_stat_activity where pid = :pid",
+                           {{"pid", pid}})
+                   .toInt() == 0;
+    });
 
     TimerRunsOut(w->SysAvailTimer);
     ASSERT_EQ(answers.Count(ui::Kind::Error), 1);

@@ -10,12 +10,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
-#include "framework/passworddigest.h"
 #include "framework/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -23,7 +21,10 @@
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/installation.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/odbcenv.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
 
@@ -40,16 +41,12 @@ public:
         AddUser("JANE", "jane pw");
     }
     void AddUser(const QString& code, const QString& password, const QString& admin = "F") {
-        THstmt s(*db_);
-        s.SetSQL("insert into qxusers (code, password, sname, firstname, isadmin, acptcalls) values (:c, :p, 'Doe', 'Jane', :a, 'T')");
-        s.ParamByName("c") = code;
-        s.ParamByName("p") = PasswordDigest(password);
-        s.ParamByName("a") = admin;
-        s.Execute();
+        SeedUser(*db_, code).Password(password).Person("Jane", "Doe", admin).Insert();
     }
     QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     long LogLines(const QString& text) {
-        return One(QStringLiteral("select count(*) from qxsyslog where lgevent = '%1'").arg(text)).toLongLong();
+        return One(QStringLiteral("select count(*) from qxsyslog where lgevent = '%1'").arg(text))
+            .toLongLong();
     }
     std::unique_ptr<TMainScreen> Screen(const QStringList& args) {
         TSplashForm::ConnectionMade = false;
@@ -69,20 +66,6 @@ private:
     std::unique_ptr<THdbc> db_;
 };
 
-// Runs `step` on the login window as soon as it is shown modally.
-void WhenLoginShows(std::function<void(TSplashForm*)> step) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        auto* form = qobject_cast<TSplashForm*>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        step(form);
-    });
-    poll->start();
-}
-
 TEST(DataAreaFile, LinesAreReadAsTheySeparate) {
     App();
     QTemporaryDir dir;
@@ -94,9 +77,12 @@ TEST(DataAreaFile, LinesAreReadAsTheySeparate) {
     struct Host : TLoginHost {
         TLoginState s;
         TLoginState& LoginState() override { return s; }
-        TDataModuleBase* CreateDataModule(const QString&, const QString&) override { return nullptr; }
+        TDataModuleBase* CreateDataModule(const QString&, const QString&) override {
+            return nullptr;
+        }
         TDataModuleBase* DataModule() override { return nullptr; }
-        void CheckIndex(const QString&, const QString&, const QString&, const std::function<void(const QString&)>&) override {}
+        void CheckIndex(const QString&, const QString&, const QString&,
+                        const std::function<void(const QString&)>&) override {}
     } host;
     TSplashForm form(host);
     form.DataAreaFile = ini;
@@ -165,16 +151,16 @@ TEST_P(LoginTest, RefusalsShowTheirMessageAndLetTheUserCorrect) {
         auto w = fx.Screen(c.args);
         bool shown = false;
         bool dataAreaVisible = true;
-        WhenLoginShows([&](TSplashForm* form) {
+        auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* form) {
             shown = true;
             dataAreaVisible = form->cbDataEnv->isVisible();
             if (c.retryPassword) {
                 EXPECT_TRUE(form->EdPassword->text().isEmpty());  // cleared after a refusal
                 form->EdUsername->setText(c.args[1]);
                 form->EdPassword->setText(c.retryPassword);
-                form->BtLogin->click();
+                ClickOn(form->BtLogin);
             } else {
-                form->BtExit->click();
+                ClickOn(form->BtExit);
             }
         });
         w->FormShow();
@@ -204,14 +190,16 @@ TEST_P(LoginTest, ADataSourceThatDoesNotAnswerWritesNothing) {
     w.DataAreaFile = ini;
     w.Arguments = {"Broken", "JANE", "jane pw"};
     bool allShown = false;
-    WhenLoginShows([&](TSplashForm* form) {
-        allShown = form->cbDataEnv->isVisible() && form->EdUsername->isVisible() && !form->LbOpening->isVisible();
-        form->BtExit->click();
+    auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* form) {
+        allShown = form->cbDataEnv->isVisible() && form->EdUsername->isVisible() &&
+                   !form->LbOpening->isVisible();
+        ClickOn(form->BtExit);
     });
     w.FormShow();
     EXPECT_FALSE(w.LoginOK);
     ASSERT_EQ(answers.Count(), 1);
-    EXPECT_TRUE(answers.Texts().first().startsWith("Unable to connect to the Database - ")) << answers.Texts().first().toStdString();
+    EXPECT_TRUE(answers.Texts().first().startsWith("Unable to connect to the Database - "))
+        << answers.Texts().first().toStdString();
     EXPECT_TRUE(allShown);
     EXPECT_FALSE(TSplashForm::ConnectionMade);
     EXPECT_EQ(fx.One("select count(*) from qxsyslog").toLongLong(), 0);
@@ -254,7 +242,8 @@ TEST_P(LoginTest, AnnouncedShutdownClosesTheProgramAfterTheCountdown) {
     EXPECT_TRUE(w->SysAvailTimer->isActive());
     fx.Db().ExecSQL("update qxcontrl set sysavail = 'F', sysavailmn = 5");
     w->SysAvailTimerTimer();
-    EXPECT_EQ(answers.Texts(), QStringList{"System going down in 5 minute(s) Please sign out of system NOW!!"});
+    EXPECT_EQ(answers.Texts(),
+              QStringList{"System going down in 5 minute(s) Please sign out of system NOW!!"});
     EXPECT_FALSE(w->SysAvailTimer->isActive());
     EXPECT_TRUE(w->SysShutdownTimer->isActive());
     EXPECT_EQ(w->SysShutdownTimer->interval(), 5 * 60000);
@@ -294,7 +283,7 @@ TEST_P(LoginTest, OneOrTwoArgumentsShowTheWindowPrefilled) {
         bool dataAreaHidden = false;
         QString user, password;
         QString focus;
-        WhenLoginShows([&](TSplashForm* form) {
+        auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* form) {
             dataAreaHidden = !form->cbDataEnv->isVisible() && !form->LbDataArea->isVisible();
             user = form->EdUsername->text();
             password = form->EdPassword->text();
@@ -327,10 +316,11 @@ TEST_P(LoginTest, EnterMovesOnAndLogsInFromTheLastBox) {
     auto w = fx.Screen({});
     w->DataAreaFile = ini;
     QStringList steps;
-    WhenLoginShows([&](TSplashForm* form) {
+    auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* form) {
         auto focused = [form] {
             return form->focusWidget() ? form->focusWidget()->objectName() : QString();
         };
+        SaveScreenshot(form, "login_window");
         steps << focused();
         TypeText(form->EdUsername, "jane");
         PressKey(form->EdUsername, Qt::Key_Return);

@@ -23,6 +23,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
 
 namespace {
@@ -79,10 +80,7 @@ class ClosingWithWorkOpen : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         session_.AddUser("JANE", "pw");
-        for (const char* right : {"CAMSMAAD", "CAMSMAED", "CAMSMADL"})
-            Db().ExecSQL(QStringLiteral("insert into qxsysper (actioncode, usercode, allow) "
-                                        "values ('%1', 'JANE', 'T')")
-                             .arg(right));
+        SeedUser(Db(), "JANE").Right("CAMSMAAD").Right("CAMSMAED").Right("CAMSMADL");
     }
     THdbc& Db() { return session_.Db(); }
     // JANE logged in (w_), then the major types opened; null when it failed.

@@ -19,6 +19,8 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
 
 namespace {
@@ -46,8 +48,7 @@ class MainWindow : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         session_.AddUser("JANE", "pw");
-        Exec("insert into qx_grps (code, grpdesc) values ('DESK', 'Help desk')");
-        Exec("insert into qxgrpusr (grpcode, usrcode) values ('DESK', 'JANE')");
+        SeedGroup(*db_, "DESK", "Help desk").Member("JANE");
     }
     void Exec(const QString& sql) { session_.Db().ExecSQL(sql); }
     std::unique_ptr<TMainScreen> LogIn(const QString& user, const QString& password) {
@@ -62,11 +63,13 @@ protected:
 TEST_P(MainWindow, RightsComeFromTheUserOrAGroupWhateverTheRowOrder) {
     // SL: own row allows. RPRP: only a group allows. PRPO: own row refuses but
     // the group allows. PRPR: only refusals. ADSS: nothing.
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('SL', 'JANE', '', 'T')");
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('RPRP', '', 'DESK', 'T')");
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('PRPO', 'JANE', '', 'F')");
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('PRPO', '', 'DESK', 'T')");
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('PRPR', 'JANE', '', 'F')");
+    SeedUser jane(*db_, "JANE");
+    SeedGroup desk = SeedGroup::Of(*db_, "DESK");
+    jane.Right("SL");
+    desk.Right("RPRP");
+    jane.Denied("PRPO");
+    desk.Right("PRPO");
+    jane.Denied("PRPR");
     struct Case {
         const char* event;
         bool granted;
@@ -75,8 +78,8 @@ TEST_P(MainWindow, RightsComeFromTheUserOrAGroupWhateverTheRowOrder) {
         EXPECT_EQ(HasRight(*db_, "JANE", false, c.event), c.granted) << c.event;
         EXPECT_TRUE(HasRight(*db_, "JANE", true, c.event)) << c.event;  // an administrator passes
     }
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('CADTAD', 'JANE', '', 'T')");
-    Exec("insert into qxsysper (actioncode, usercode, grpcode, allow) values ('CADTDL', '', 'DESK', 'T')");
+    jane.Right("CADTAD");
+    desk.Right("CADTDL");
     const TNavigatorRights r = NavigatorRights(*db_, "JANE", false, "CADT");
     EXPECT_TRUE(r.insert);
     EXPECT_FALSE(r.edit);
@@ -85,6 +88,7 @@ TEST_P(MainWindow, RightsComeFromTheUserOrAGroupWhateverTheRowOrder) {
     ui::ScriptedAnswerer answers;
     auto w = LogIn("JANE", "pw");
     ASSERT_TRUE(w->LoginOK) << answers.Texts().join('|').toStdString();
+    SaveScreenshot(w.get(), "main_window");
     EXPECT_TRUE(FindMenuItem(w.get(), "miSLA")->isVisible());
     EXPECT_TRUE(FindMenuItem(w.get(), "miReports")->isVisible());
     EXPECT_TRUE(FindMenuItem(w.get(), "miPurchaseOrders")->isVisible());
@@ -101,7 +105,8 @@ TEST_P(MainWindow, ShowFormOpensOnceByNameAndBringsItForward) {
     ui::ScriptedAnswerer answers;
     auto w = LogIn("ADMIN", AdminPassword());
     ASSERT_TRUE(w->LoginOK);
-    EXPECT_TRUE(FindMenuItem(w.get(), "miSystemShutdown")->isVisible());  // rights not applied to administrators
+    EXPECT_TRUE(FindMenuItem(w.get(), "miSystemShutdown")
+                    ->isVisible());  // rights not applied to administrators
     EXPECT_FALSE(FindMenuItem(w.get(), "miCascade")->isEnabled());
     EXPECT_TRUE(w->ShowForm("smaintreps"));
     EXPECT_TRUE(w->ShowForm("SMAINTREPS"));
@@ -114,10 +119,18 @@ TEST_P(MainWindow, ShowFormOpensOnceByNameAndBringsItForward) {
 }
 
 TEST_P(MainWindow, QueriesMenuListsPublicAndOwnQueries) {
-    Exec("insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Open calls', 'BOB', 'T', 'T')");
-    Exec("insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Mine', 'JANE', 'F', 'T')");
-    Exec("insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Bob only', 'BOB', 'F', 'T')");
-    Exec("insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Not listed', 'JANE', 'T', 'F')");
+    Exec(
+        "insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Open calls', 'BOB', "
+        "'T', 'T')");
+    Exec(
+        "insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Mine', 'JANE', 'F', "
+        "'T')");
+    Exec(
+        "insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Bob only', 'BOB', "
+        "'F', 'T')");
+    Exec(
+        "insert into qxqryhed (qryname, qryowner, qrypublic, incmenu) values ('Not listed', "
+        "'JANE', 'T', 'F')");
     ui::ScriptedAnswerer answers;
     auto w = LogIn("JANE", "pw");
     ASSERT_TRUE(w->LoginOK);
@@ -128,15 +141,9 @@ TEST_P(MainWindow, QueriesMenuListsPublicAndOwnQueries) {
 }
 
 TEST_P(MainWindow, MenuStatesFollowRightsAndOpenWindows) {
-    Exec(
-        "insert into qxsysper (actioncode, usercode, grpcode, allow) values ('SL', 'JANE', '', "
-        "'T')");
-    Exec(
-        "insert into qxsysper (actioncode, usercode, grpcode, allow) values ('ADRM', '', 'DESK', "
-        "'T')");
-    Exec(
-        "insert into qxsysper (actioncode, usercode, grpcode, allow) values ('RPRP', 'JANE', '', "
-        "'F')");
+    SeedUser(*db_, "JANE").Right("SL");
+    SeedGroup::Of(*db_, "DESK").Right("ADRM");
+    SeedUser(*db_, "JANE").Denied("RPRP");
     struct Case {
         const char* item;
         bool admin;  // logged in as ADMIN, else as JANE
@@ -264,7 +271,8 @@ TEST_P(MainWindow, CutCopyAndPasteActOnTheFocusedEditor) {
     w->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MainWindow, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, MainWindow,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

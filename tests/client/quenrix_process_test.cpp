@@ -1,25 +1,23 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include "client/main/mainscreen.h"
-#include "framework/passworddigest.h"
 #include "framework/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/installation.h"
+#include "tests/support/modalwatch.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -27,73 +25,41 @@ QApplication& App() { return TestApplication(); }
 
 // quenrix as a user starts it: its own copy in <dir>/bin, the data-area
 // file in <dir>, a data area reached through a DSN.
-class Installed {
+class Installed : public InstalledProgram {
 public:
-    explicit Installed(Backend b) : area_(b), install_(area_, "QxProc") {
+    explicit Installed(Backend b) : InstalledProgram(b, "quenrix", "QxProc") {
         App();
-        program_ = install_.Install("quenrix");
-        QDir().mkpath(install_.FilePath("tmp"));
-        db_ = area_.Connect();
-        THstmt s(*db_);
-        s.SetSQL("insert into qxusers (code, password, sname, firstname, isadmin) values ('JANE', :p, 'Doe', 'Jane', 'F')");
-        s.ParamByName("p") = PasswordDigest("jane pw");
-        s.Execute();
-    }
-    std::unique_ptr<QProcess> Start(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", install_.FilePath("tmp"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(program_, args);
-        p->waitForStarted();
-        return p;
+        QDir().mkpath(Installation().FilePath("tmp"));
+        Environment().insert("QT_QPA_PLATFORM", "offscreen");
+        Environment().insert("TMPDIR", Installation().FilePath("tmp"));
+        SeedUser(Db(), "JANE")
+            .Password("jane pw")
+            .Columns({{"sname", "Doe"}, {"firstname", "Jane"}, {"isadmin", "F"}})
+            .Insert();
     }
     QString LockOf(const QString& user) {
-        THstmt s(*db_);
+        THstmt s(Db());
         s.SetSQL("select lckfile from qxusers where code = :c");
         s.ParamByName("c") = user;
         s.Execute();
         return s.Fetch() ? s.Column(0).toString() : QString();
     }
-    bool WaitForLock(const QString& user, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (!LockOf(user).isEmpty()) return true;
-            QThread::msleep(50);
-        }
-        return false;
+    bool WaitForLock(const QString& user) {
+        return WaitUntil([&] { return !LockOf(user).isEmpty(); });
     }
     // Logs in from this process as the login window would; returns the messages shown.
     QStringList TryLogin(const QString& user, const QString& password, bool* ok) {
         ui::ScriptedAnswerer answers;
         TSplashForm::ConnectionMade = false;
         TMainScreen w;
-        w.DataAreaFile = install_.IniFile();
+        w.DataAreaFile = Installation().IniFile();
         w.Arguments = {"Main", user, password};
-        auto* poll = new QTimer;
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [poll] {
-            if (auto* form = qobject_cast<TSplashForm*>(QApplication::activeModalWidget())) {
-                poll->deleteLater();
-                form->reject();
-            }
-        });
-        poll->start();
+        auto watch = WhenModalShows<TSplashForm>([](TSplashForm* form) { form->reject(); });
         w.FormShow();
         *ok = w.LoginOK;
         w.close();
         return answers.Texts();
     }
-    TestDataArea& Area() { return area_; }
-
-private:
-    TestDataArea area_;
-    TestInstallation install_;
-    QString program_;
-    std::unique_ptr<THdbc> db_;
 };
 
 class QuenrixProcess : public ::testing::TestWithParam<Backend> {};
@@ -122,11 +88,10 @@ TEST_P(QuenrixProcess, ALoginIsRefusedWhileAnotherProgramHoldsItAndFreeAfterItWa
     // The killed program left its lock entry behind, but nobody holds it.
     EXPECT_EQ(q.LockOf("JANE"), lock);
     QStringList messages;
-    for (int i = 0; i < 100; ++i) {  // the server notices the lost connection
+    WaitUntil([&] {  // the server notices the lost connection
         messages = q.TryLogin("JANE", "jane pw", &ok);
-        if (ok) break;
-        QThread::msleep(50);
-    }
+        return ok;
+    });
     EXPECT_TRUE(ok) << messages.join('|').toStdString();
     EXPECT_TRUE(q.LockOf("JANE").isEmpty());
     if (GetParam() == Backend::Sqlite) {
@@ -147,7 +112,8 @@ TEST_P(QuenrixProcess, ThePasswordIsNotLeftInTheProcessList) {
     running->waitForFinished(5000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QuenrixProcess, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, QuenrixProcess,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

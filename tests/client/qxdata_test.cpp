@@ -7,6 +7,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -94,9 +95,9 @@ TEST_P(DataModule, SettingsRowIsEditedThroughItsDataSource) {
 }
 
 TEST_P(DataModule, NewUserJoinsEveryDefaultGroupTogetherWithItsRow) {
-    Exec("insert into qx_grps (code, grpdesc, newdefault) values ('DESK', 'Help desk', 'T')");
-    Exec("insert into qx_grps (code, grpdesc, newdefault) values ('FIELD', 'Field staff', 'T')");
-    Exec("insert into qx_grps (code, grpdesc, newdefault) values ('BOSS', 'Managers', 'F')");
+    SeedGroup(*other_, "DESK", "Help desk", {{"newdefault", "T"}});
+    SeedGroup(*other_, "FIELD", "Field staff", {{"newdefault", "T"}});
+    SeedGroup(*other_, "BOSS", "Managers", {{"newdefault", "F"}});
 
     StartUser("NEWBIE");
     // A new row starts with an empty full name, which is never written.
@@ -178,9 +179,9 @@ TEST_P(DataModule, UnlockingReleasesTheUsersLocksOnly) {
 }
 
 TEST_P(DataModule, DetailFollowsItsMastersRow) {
-    Exec("insert into qxclient (code, clname) values ('ACME', 'Acme')");
-    Exec("insert into qxclicon (cl_code, clpercode, surname) values ('ACME', 'BOB', 'Smith')");
-    Exec("insert into qxclicon (cl_code, clpercode, surname) values ('ACME', 'ANN', 'Jones')");
+    SeedClient(*other_, "ACME", "Acme")
+        .Contact("BOB", {{"surname", "Smith"}})
+        .Contact("ANN", {{"surname", "Jones"}});
     Exec(
         "insert into qxcalls (callnumber, dateopen, stat, client_co) values (1000, "
         "{ts '2026-03-05 10::00::00'}, 'O', 'ACME')");

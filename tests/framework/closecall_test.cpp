@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QTimer>
 #include <functional>
 
 #include "framework/closecalldialog.h"
@@ -21,6 +20,9 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -40,25 +42,6 @@ protected:
         return false;
     }
 };
-
-// Runs `step` on the Close Call dialog once it is shown modally. Should the
-// step leave it open, it is cancelled so that a failing test cannot hang.
-void WhenDialogShows(std::function<void(TCloseCall*)> step) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        auto* dialog = qobject_cast<TCloseCall*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        step(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->reject();
-        }
-    });
-    poll->start();
-}
 
 // Whether `control` is the dialog's focus: the widget that has the keyboard
 // while the dialog is the active window (or will have it once it is).
@@ -80,13 +63,11 @@ protected:
         Exec(
             "insert into qx_email (code, sysdesc, cls_email, cls_text) values "
             "('SMTP1', 'Office mail', 'A', 'Your call has been closed.')");
-        Exec("insert into qxclient (code, clname) values ('ACME', 'Acme')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname, email_sys, email) values "
-            "('ACME', 'BOB', 'Smith', 'SMTP1', 'bob@example.test')");
-        Exec(
-            "insert into qxslahed (slanumber, incidents, remincindt, slacost, remaincost) "
-            "values (5, 10, 10, 1000, 1000)");
+        SeedClient(*db_, "ACME", "Acme")
+            .Contact("BOB",
+                     {{"surname", "Smith"}, {"email_sys", "SMTP1"}, {"email", "bob@example.test"}});
+        SeedSla(*db_, 5,
+                {{"incidents", 10}, {"remincindt", 10}, {"slacost", 1000}, {"remaincost", 1000}});
         Exec(
             "insert into qxcalls (callnumber, dateopen, stat, client_co, clper_co, typemajr, "
             "typeminr, "
@@ -120,7 +101,10 @@ protected:
         return ShowCloseCallDialog(false, "ADMIN", resolution, 1000, kClosed, *db_, area_->Kind());
     }
     bool CloseInteractively(std::function<void(TCloseCall*)> step) {
-        WhenDialogShows(std::move(step));
+        auto watch = WhenModalShows<TCloseCall>([&step](TCloseCall* dialog) {
+            SaveScreenshot(dialog, "close_call_dialog");
+            step(dialog);
+        });
         return ShowCloseCallDialog(true, "ADMIN", "Replaced the roller", 1000, kClosed, *db_,
                                    area_->Kind());
     }

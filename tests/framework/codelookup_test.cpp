@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,27 +21,20 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 namespace {
 
 QApplication& App() { return TestApplication(); }
 
-void Key(QWidget* w, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-}
-
 // Types as a user would, one key at a time (a read-only box or a mask refuses).
-void Type(QLineEdit* box, const QString& text) {
-    for (QChar c : text) Key(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, QString(c));
-}
+void Type(QLineEdit* box, const QString& text) { TypeText(box, text); }
 
 void ClearBox(QLineEdit* box) {
     box->selectAll();
-    Key(box, Qt::Key_Backspace);
+    PressKey(box, Qt::Key_Backspace);
 }
 
 // Every value of the first column of the open list, top to bottom.
@@ -59,16 +51,11 @@ protected:
         App();
         area_ = std::make_unique<TestDataArea>(GetParam());
         db_ = area_->Connect();
-        Exec("insert into qxclient (code, clname) values ('ACME', 'Acme Ltd')");
-        Exec("insert into qxclient (code, clname) values ('GLOBEX', 'Globex Inc')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname) values ('ACME', 'SMITH', 'Smith')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname) values ('ACME', 'ADAMS', 'Adams')");
-        Exec(
-            "insert into qxclicon (cl_code, clpercode, surname) values ('GLOBEX', 'JONES', "
-            "'Jones')");
-        Exec("insert into qxusers (code, sname, firstname) values ('JANE', 'Doe', 'Jane')");
+        SeedClient(*db_, "ACME", "Acme Ltd")
+            .Contact("SMITH", {{"surname", "Smith"}})
+            .Contact("ADAMS", {{"surname", "Adams"}});
+        SeedClient(*db_, "GLOBEX", "Globex Inc").Contact("JONES", {{"surname", "Jones"}});
+        SeedUser(*db_, "JANE").Columns({{"sname", "Doe"}, {"firstname", "Jane"}}).Insert();
         Exec(
             "insert into qxcalls (callnumber, dateopen, stat, client_co, clper_co, typemajr, "
             "currasgn) "
@@ -212,7 +199,7 @@ TEST_P(CodeLookup, PickListOffersTheRowsAndTakesTheChosenOne) {
         << "the list opens on the current code";
 
     // Esc closes the list and changes nothing.
-    Key(popup->Grid(), Qt::Key_Escape);
+    PressKey(popup->Grid(), Qt::Key_Escape);
     EXPECT_FALSE(lookup->ListOpen());
     EXPECT_EQ(calls_->FieldByName("typemajr").AsString(), "HARDWARE");
 
@@ -221,7 +208,7 @@ TEST_P(CodeLookup, PickListOffersTheRowsAndTakesTheChosenOne) {
     popup->Grid()->sortByColumn(1, Qt::DescendingOrder);
     EXPECT_EQ(ListColumn(*lookup, 1).first(), "User Accounts");
     popup->Grid()->setCurrentIndex(m->index(1, 0));  // "Software"
-    Key(popup->Grid(), Qt::Key_Return);
+    PressKey(popup->Grid(), Qt::Key_Return);
     EXPECT_FALSE(lookup->ListOpen());
     EXPECT_EQ(lookup->Code(), "SOFTWARE");
     EXPECT_EQ(lookup->Description(), "Software");
@@ -339,7 +326,7 @@ TEST_P(CodeLookup, NumericCodesTakeDigitsOnlyAndEmptyMeansNull) {
     EXPECT_EQ(resources.FieldByName("purcode").AsInteger(), 1001);
     EXPECT_EQ(lookup.Description(), "VREF-1");
     EXPECT_TRUE(lookup.ReferenceIsValid());
-    Key(lookup.CodeBox(), Qt::Key_Backspace);
+    PressKey(lookup.CodeBox(), Qt::Key_Backspace);
     EXPECT_FALSE(lookup.ReferenceIsValid());
 
     ClearBox(lookup.CodeBox());

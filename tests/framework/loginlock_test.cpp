@@ -7,13 +7,11 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QThread>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -24,6 +22,7 @@
 #include "platform/odbc/hstmt.h"
 #include "tests/support/backends.h"
 #include "tests/support/odbcenv.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -96,15 +95,7 @@ private:
     size_t next_ = 0;
 };
 
-bool Eventually(const std::function<bool()>& condition) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > 10000) return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
+bool Eventually(const std::function<bool()>& condition) { return WaitUntil(condition, 10000); }
 
 // A lock file held by an open file of its own, as another program holds it.
 class ForeignFileLock {

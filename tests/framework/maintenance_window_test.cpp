@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "framework/codelookup.h"
@@ -24,6 +23,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -63,8 +63,9 @@ public:
         LuMajor->SetAllowTyping(true);
         LuMajor->SetBrowsingUpdatePanel(true);
         THKWDBReference* lookup = LuMajor;
-        TFieldBinding::BindControl(LuMajor, &source, "maj_code", [lookup] { lookup->LinkChanged(); },
-                                   [lookup] { return lookup->ReferenceIsValid(); });
+        TFieldBinding::BindControl(
+            LuMajor, &source, "maj_code", [lookup] { lookup->LinkChanged(); },
+            [lookup] { return lookup->ReferenceIsValid(); });
         navMain->SetHost(host);
         navMain->SetDataSource(&source);
         navMain->ValidateForm = true;
@@ -134,7 +135,8 @@ TEST_P(MaintenanceWindow, LookupCodesAreCheckedAndDescribed) {
     EXPECT_EQ(answers.Count(), 0) << answers.Texts().join('|').toStdString();
     EXPECT_EQ(w->minors.GetState(), TOEDataSet::dsBrowse);
     EXPECT_EQ(One("select maj_code from qxptminr where code = 'ZZTEST'").toString(), major);
-    EXPECT_EQ(One("select descminr from qxptminr where code = 'ZZTEST'").toString(), "It's: 100% new");
+    EXPECT_EQ(One("select descminr from qxptminr where code = 'ZZTEST'").toString(),
+              "It's: 100% new");
 }
 
 TEST_P(MaintenanceWindow, TheNavigatorsSearchFindsARow) {
@@ -145,13 +147,7 @@ TEST_P(MaintenanceWindow, TheNavigatorsSearchFindsARow) {
     w->source.Notify();
     ASSERT_NE(w->EdCode->text(), last);
     bool shown = false;
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto* search = qobject_cast<Tfrmsearch*>(QApplication::activeModalWidget());
-        if (!search || !search->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
+    auto watch = WhenModalShows<Tfrmsearch>([&](Tfrmsearch* search) {
         shown = true;
         const QStringList aliases = search->ColumnAliases();
         ASSERT_FALSE(aliases.isEmpty());
@@ -164,13 +160,13 @@ TEST_P(MaintenanceWindow, TheNavigatorsSearchFindsARow) {
         }
         search->btOKClick();
     });
-    poll->start();
     w->navMain->ClickButton(snbSearch);
     EXPECT_TRUE(shown);
     EXPECT_EQ(w->EdCode->text(), last) << answers.Texts().join('|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MaintenanceWindow, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, MaintenanceWindow,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

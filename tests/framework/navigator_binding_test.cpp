@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -21,6 +20,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -82,13 +82,11 @@ TEST(NullableDateEdit, HoldsADateOrNothing) {
     int edits = 0;
     QObject::connect(&stamp, &TNullableDateEdit::valueEdited, [&] { ++edits; });
     stamp.selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(&stamp, &del);
+    PressKey(&stamp, Qt::Key_Delete);
     EXPECT_TRUE(stamp.IsNull());
     EXPECT_EQ(edits, 1);
     // Typing into an empty editor starts from today.
-    QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
-    QApplication::sendEvent(&stamp, &digit);
+    TypeText(&stamp, "1");
     EXPECT_FALSE(stamp.IsNull());
     EXPECT_EQ(stamp.Value().date().year(), QDate::currentDate().year());
 }
@@ -187,8 +185,7 @@ TEST_P(FieldBindingTest, EditorsShowTheRowAndWriteOnlyWhileEditing) {
     born->setDateTime(QDateTime(QDate(1981, 7, 8), QTime(0, 0)));
     EXPECT_EQ(contacts.FieldByName("dob").AsDateTime().date(), QDate(1981, 7, 8));
     born->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(born, &del);
+    PressKey(born, Qt::Key_Delete);
     EXPECT_TRUE(contacts.FieldByName("dob").IsNull());
     Type(surname, "");
     EXPECT_TRUE(contacts.FieldByName("surname").IsNull());

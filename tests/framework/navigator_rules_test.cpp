@@ -24,6 +24,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/seeds.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -44,11 +45,7 @@ protected:
 
     void Exec(const QString& sql, const QVariantMap& params = {}) { Exec(*db_, sql, params); }
     static void Exec(THdbc& db, const QString& sql, const QVariantMap& params = {}) {
-        THstmt s(db);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
+        ExecWith(db, sql, params);
     }
     QVariant One(const QString& sql, const QVariantMap& params = {}) {
         return SelectValue(*db_, sql, params);
@@ -57,12 +54,7 @@ protected:
         return One(sql, params).toInt();
     }
 
-    void AddUser(const QString& code) {
-        Exec(
-            "insert into qxusers (code, sname, firstname, isadmin, acptcalls) "
-            "values (:c, 'Doe', 'Jo', 'F', 'T')",
-            {{"c", code}});
-    }
+    void AddUser(const QString& code) { SeedUser(*db_, code).Person().Insert(); }
     TNavigatorHost HostFor(THdbc& db, const QString& user) {
         TNavigatorHost h;
         h.Connection = &db;
@@ -98,17 +90,12 @@ protected:
         rules.SerialControlTableName = "qxcontrl";
         rules.SerialControlFieldName = counter;
     }
-    void AddClient(const QString& code) {
-        Exec("insert into qxclient (code, clname) values (:c, :n)",
-             {{"c", code}, {"n", code + " Ltd"}});
-    }
+    void AddClient(const QString& code) { SeedClient(*db_, code, code + " Ltd"); }
     void AddDepartment(const QString& client, const QString& dep) {
-        Exec("insert into qxclidep (cl_code, depcode, depname) values (:c, :d, 'Dept')",
-             {{"c", client}, {"d", dep}});
+        SeedClient::Of(*db_, client).Department(dep, "Dept");
     }
     void AddContact(const QString& client, const QString& person) {
-        Exec("insert into qxclicon (clpercode, cl_code, surname) values (:p, :c, 'Smith')",
-             {{"p", person}, {"c", client}});
+        SeedClient::Of(*db_, client).Contact(person, {{"surname", "Smith"}});
     }
     void AddCall(int number, const QVariantMap& columns) {
         QStringList names{"callnumber", "dateopen", "stat"};

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,7 +24,10 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -39,11 +41,6 @@ const QString kHeldBy = " is currently updating this record - you cannot edit it
 void Type(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     edit->insert(text);
-}
-
-void Press(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
 }
 
 // Major call types with their minor types on a page below.
@@ -142,33 +139,17 @@ protected:
         AddUser("BOB", "F");
         AddUser("BOSS", "T");
     }
-    void Exec(const QString& sql, const QVariantMap& params = {}) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-    }
+    void Exec(const QString& sql, const QVariantMap& params = {}) { ExecWith(*db_, sql, params); }
     QVariant One(const QString& sql, const QVariantMap& params = {}) {
         return SelectValue(*db_, sql, params);
     }
     int Count(const QString& sql) { return One(sql).toInt(); }
     void AddUser(const QString& code, const QString& admin) {
-        Exec(
-            "insert into qxusers (code, sname, firstname, isadmin, acptcalls) values (:c, 'Doe', "
-            "'Jo', :a, 'T')",
-            {{"c", code}, {"a", admin}});
+        SeedUser(*db_, code).Person("Jo", "Doe", admin).Insert();
     }
-    void Grant(const QString& user, const QString& action) {
-        Exec("insert into qxsysper (actioncode, usercode, allow) values (:a, :u, 'T')",
-             {{"a", action}, {"u", user}});
-    }
+    void Grant(const QString& user, const QString& action) { SeedUser(*db_, user).Right(action); }
     void GrantGroup(const QString& group, const QString& user, const QString& action) {
-        Exec("insert into qx_grps (code, grpdesc) values (:g, 'Group')", {{"g", group}});
-        Exec("insert into qxgrpusr (grpcode, usrcode) values (:g, :u)",
-             {{"g", group}, {"u", user}});
-        Exec("insert into qxsysper (actioncode, grpcode, allow) values (:a, :g, 'T')",
-             {{"a", action}, {"g", group}});
+        SeedGroup(*db_, group, "Group").Member(user).Right(action);
     }
     TNavigatorHost HostFor(THdbc& db, const QString& user) {
         TNavigatorHost h;
@@ -191,6 +172,7 @@ protected:
 TEST_P(NavigatorWindowTest, InsertEditSaveAndCancel) {
     ui::ScriptedAnswerer answers;
     auto w = Window("BOSS");
+    SaveScreenshot(w.get(), "navigator_window");
     TOEDataSet& d = w->majors;
     EXPECT_EQ(w->EdCode->text(), "ACCOUNT");
     EXPECT_TRUE(w->EdCode->isReadOnly());
@@ -397,36 +379,36 @@ TEST_P(NavigatorWindowTest, KeysAndTheCloseQuestion) {
     TOEDataSet& d = w->majors;
     const int rows = d.RecordCount();
     ASSERT_GE(rows, 2);
-    Press(w->EdDesc, Qt::Key_End);
+    PressKey(w->EdDesc, Qt::Key_End);
     EXPECT_EQ(d.RecNo(), rows - 1);
-    Press(w->EdDesc, Qt::Key_PageUp);
+    PressKey(w->EdDesc, Qt::Key_PageUp);
     EXPECT_EQ(d.RecNo(), rows - 2);
-    Press(w->EdDesc, Qt::Key_Home);
+    PressKey(w->EdDesc, Qt::Key_Home);
     EXPECT_EQ(d.RecNo(), 0);
-    Press(w->EdDesc, Qt::Key_F12);  // nothing to save
+    PressKey(w->EdDesc, Qt::Key_F12);  // nothing to save
     EXPECT_EQ(d.GetState(), TOEDataSet::dsBrowse);
-    Press(w->EdDesc, Qt::Key_F11);
+    PressKey(w->EdDesc, Qt::Key_F11);
     EXPECT_EQ(d.GetState(), TOEDataSet::dsEdit);
-    Press(w->EdDesc, Qt::Key_Home);  // editing: the key is the editor's
+    PressKey(w->EdDesc, Qt::Key_Home);  // editing: the key is the editor's
     EXPECT_EQ(d.GetState(), TOEDataSet::dsEdit);
-    Press(w->EdDesc, Qt::Key_Escape);
+    PressKey(w->EdDesc, Qt::Key_Escape);
     EXPECT_EQ(d.GetState(), TOEDataSet::dsBrowse);
-    Press(w->EdDesc, Qt::Key_Insert);
+    PressKey(w->EdDesc, Qt::Key_Insert);
     EXPECT_EQ(d.GetState(), TOEDataSet::dsInsert);
     Type(w->EdCode, "KEYS");
-    Press(w->EdCode, Qt::Key_F12);
+    PressKey(w->EdCode, Qt::Key_F12);
     EXPECT_EQ(Count("select count(*) from qxptmajr where code = 'KEYS'"), 1);
     EXPECT_TRUE(answers.Texts().isEmpty());
 
     // Navigator focused: arrows move the focused button, Space presses it.
     w->navMain->setFocus();
-    Press(w->navMain, Qt::Key_Home);
+    PressKey(w->navMain, Qt::Key_Home);
     EXPECT_EQ(d.RecNo(), 0);
     EXPECT_EQ(w->navMain->FocusedButton(), snbFirst);
-    Press(w->navMain, Qt::Key_Right);
-    Press(w->navMain, Qt::Key_Right);  // Page Up and Down are hidden
+    PressKey(w->navMain, Qt::Key_Right);
+    PressKey(w->navMain, Qt::Key_Right);  // Page Up and Down are hidden
     EXPECT_EQ(w->navMain->FocusedButton(), snbNext);
-    Press(w->navMain, Qt::Key_Space);
+    PressKey(w->navMain, Qt::Key_Space);
     EXPECT_EQ(d.RecNo(), 1);
 
     // Closing while editing: Yes saves, a refused save keeps the window open.
@@ -483,10 +465,10 @@ TEST_P(NavigatorWindowTest, AKeyActsOnlyThroughAnEnabledButton) {
         }
         answers.Clear();
         w->navMain->Button(k.button)->setEnabled(false);
-        Press(w->EdDesc, k.key);
+        PressKey(w->EdDesc, k.key);
         EXPECT_FALSE(k.acted());
         w->navMain->Button(k.button)->setEnabled(true);
-        Press(w->EdDesc, k.key);
+        PressKey(w->EdDesc, k.key);
         EXPECT_TRUE(k.acted());
         if (d.GetState() != TOEDataSet::dsBrowse) w->navMain->ClickButton(snbCancel);
     }

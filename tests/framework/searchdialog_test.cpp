@@ -7,11 +7,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include "framework/codelookup.h"
@@ -21,18 +19,13 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 namespace {
 
 QApplication& App() { return TestApplication(); }
-
-void Key(QWidget* w, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-}
 
 template <class W>
 W* Part(QWidget& dialog, const char* name) {
@@ -139,7 +132,7 @@ TEST_P(SearchDialog, OffersTheStoredColumnsWithAnEditorForTheirType) {
     // A number box takes only digits, as many as the column holds.
     search.SelectColumn("Client Importance Rating");
     auto* editBox = Part<QLineEdit>(search, "EditBox");
-    for (const char* k : {"x", "7", "8"}) Key(editBox, Qt::Key_A, k);
+    for (const char* k : {"x", "7", "8"}) PressKey(editBox, Qt::Key_A, Qt::NoModifier, k);
     EXPECT_EQ(editBox->text(), "7");
 }
 
@@ -267,19 +260,19 @@ TEST_P(SearchDialog, EnterSearchesFromAModalDialog) {
     ui::ScriptedAnswerer answers;
     auto clients = Rows("select code, clname from qxclient order by code desc");
     Tfrmsearch search("qxclient", clients.get(), db_.get(), false);
-    QTimer::singleShot(0, &search, [&] {
-        search.SelectColumn("Client Name");
-        auto* box = search.findChild<QLineEdit*>("EditBox");
+    auto watch = WhenModalShows<Tfrmsearch>([](Tfrmsearch* shown) {
+        shown->SelectColumn("Client Name");
+        auto* box = shown->findChild<QLineEdit*>("EditBox");
         box->setText("o'BRIEN");
-        Key(box, Qt::Key_Return);
+        PressKey(box, Qt::Key_Return);
     });
     EXPECT_EQ(search.exec(), QDialog::Accepted);
     EXPECT_TRUE(search.Found());
     EXPECT_EQ(clients->FieldByName("code").AsString(), "QQQ");
 
     Tfrmsearch cancelled("qxclient", clients.get(), db_.get(), false);
-    QTimer::singleShot(0, &cancelled,
-                       [&] { cancelled.findChild<QPushButton*>("btCancel")->click(); });
+    auto cancelWatch = WhenModalShows<Tfrmsearch>(
+        [](Tfrmsearch* shown) { shown->findChild<QPushButton*>("btCancel")->click(); });
     EXPECT_EQ(cancelled.exec(), QDialog::Rejected);
     EXPECT_EQ(answers.Count(), 0);
 }

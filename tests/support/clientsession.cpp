@@ -3,10 +3,9 @@
 #include <QFile>
 
 #include "client/main/mainscreen.h"
-#include "framework/passworddigest.h"
 #include "framework/splashform.h"
 #include "platform/odbc/hdbc.h"
-#include "platform/odbc/hstmt.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 
 ClientSession::ClientSession(Backend b) : area_(b) {
@@ -21,14 +20,10 @@ ClientSession::ClientSession(Backend b) : area_(b) {
 ClientSession::~ClientSession() = default;
 
 void ClientSession::AddUser(const QString& code, const QString& password, const QString& admin) {
-    THstmt s(*db_);
-    s.SetSQL(
-        "insert into qxusers (code, password, sname, firstname, isadmin, acptcalls) values (:c, "
-        ":p, 'Doe', 'Jo', :a, 'T')");
-    s.ParamByName("c") = code;
-    s.ParamByName("p") = PasswordDigest(password);
-    s.ParamByName("a") = admin;
-    s.Execute();
+    SeedUser(*db_, code)
+        .Password(password)
+        .Person(QStringLiteral("Jo"), QStringLiteral("Doe"), admin)
+        .Insert();
 }
 
 std::unique_ptr<TMainScreen> ClientSession::LogIn(const QString& user, const QString& password,

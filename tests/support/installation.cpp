@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/odbc/administrator.h"
+#include "platform/odbc/hdbc.h"
 #include "tests/support/backends.h"
 #include "tests/support/pgcluster.h"
 
@@ -52,4 +53,22 @@ QString TestInstallation::Install(const QString& program) {
     if (!QFile::copy(QStringLiteral(QX_BINARY_DIR "/bin/") + program, path))
         throw std::runtime_error(("cannot install " + program).toStdString());
     return path;
+}
+
+InstalledProgram::InstalledProgram(Backend b, const QString& program, const QString& dsnPrefix)
+    : area_(b),
+      install_(area_, dsnPrefix),
+      program_(install_.Install(program)),
+      db_(area_.Connect()),
+      env_(QProcessEnvironment::systemEnvironment()) {}
+
+InstalledProgram::~InstalledProgram() = default;
+
+std::unique_ptr<QProcess> InstalledProgram::Start(const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env_);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(program_, args);
+    p->waitForStarted();
+    return p;
 }

@@ -6,12 +6,27 @@
 //   TestDataArea area(Backend::Sqlite);
 //   TestInstallation install(area, "QxLogin");
 //   QString quenrix = install.Install("quenrix");   // <dir>/bin/quenrix
+//
+// InstalledProgram is the whole fixture for tests of a program run as a
+// process: a fresh data area, the program installed for it, a connection for
+// checking what the program wrote, and Start() for each run.
+//
+//   InstalledProgram q(Backend::Sqlite, "quenmail", "QxMail");
+//   q.Environment().remove("DISPLAY");
+//   auto run = q.Start({"Main", "ADMIN", q.Area().AdminPassword()});
 #pragma once
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+#include "tests/support/dataarea.h"
 
 class TestDatabase;
+class THdbc;
 
 class TestInstallation {
 public:
@@ -30,4 +45,26 @@ public:
 private:
     QTemporaryDir dir_;
     QString dsn_;
+};
+
+class InstalledProgram {
+public:
+    InstalledProgram(Backend b, const QString& program, const QString& dsnPrefix);
+    ~InstalledProgram();
+
+    TestDataArea& Area() { return area_; }
+    TestInstallation& Installation() { return install_; }
+    THdbc& Db() { return *db_; }
+    QString Program() const { return program_; }
+    // What each run gets: this process's environment until changed.
+    QProcessEnvironment& Environment() { return env_; }
+    // A started run, its output and errors on one channel.
+    std::unique_ptr<QProcess> Start(const QStringList& args);
+
+private:
+    TestDataArea area_;
+    TestInstallation install_;
+    QString program_;
+    std::unique_ptr<THdbc> db_;
+    QProcessEnvironment env_;
 };

@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include "agents/mail/mainscreen.h"
-#include "framework/passworddigest.h"
 #include "framework/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 
 QApplication& MailTestApp() { return TestApplication(); }
@@ -36,10 +36,7 @@ bool MailAgentFixture::StartAgent() {
 }
 
 void MailAgentFixture::Exec(const QString& sql, const QVariantMap& params) {
-    THstmt s(*db_);
-    s.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
-    s.Execute();
+    ExecWith(*db_, sql, params);
 }
 
 QVariant MailAgentFixture::One(const QString& sql, const QVariantMap& params) {
@@ -91,12 +88,13 @@ void MailAgentFixture::SetSettings(const QVariantMap& columns) {
 
 void MailAgentFixture::AddUser(const QString& code, const QString& email,
                                const QString& emailSystem, const QString& pagerId) {
-    Exec(QStringLiteral("insert into qxusers (code, password, sname, firstname, isadmin, email, "
-                        "email_sys, pg_unit) "
-                        "values (:c, :p, 'User', :c, 'F', :e, :s, :g)"),
-         {{QStringLiteral("c"), code},
-          {QStringLiteral("p"), PasswordDigest(QStringLiteral("pw"))},
-          {QStringLiteral("e"), email},
-          {QStringLiteral("s"), emailSystem},
-          {QStringLiteral("g"), pagerId.isEmpty() ? QVariant() : QVariant(pagerId)}});
+    SeedUser(*db_, code)
+        .Password(QStringLiteral("pw"))
+        .Columns({{QStringLiteral("sname"), QStringLiteral("User")},
+                  {QStringLiteral("firstname"), code},
+                  {QStringLiteral("isadmin"), QStringLiteral("F")},
+                  {QStringLiteral("email"), email},
+                  {QStringLiteral("email_sys"), emailSystem},
+                  {QStringLiteral("pg_unit"), pagerId.isEmpty() ? QVariant() : QVariant(pagerId)}})
+        .Insert();
 }

@@ -1,24 +1,32 @@
 #include "tests/support/userinput.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 #include <stdexcept>
 
 void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(w, &release);
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key(key), text, modifiers);
 }
 
-void TypeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) PressKey(w, 0, Qt::NoModifier, QString(c));
+void PressKeyOnFocus(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        ADD_FAILURE() << "no control has the keyboard focus";
+        return;
+    }
+    PressKey(target, key, modifiers, text);
 }
+
+void TypeText(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+
+void ClickOn(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }
 
 void ChooseMenuItem(QWidget* owner, const QString& itemName) {
     QAction* item = owner->findChild<QAction*>(itemName);

@@ -1,11 +1,16 @@
 // What a user does to a window, as events through the application (so that
 // the programs' handler guard sees them as it sees a real user's): keys,
-// typing, choosing a menu item, the close box, and a timer running out.
+// typing, mouse clicks, choosing a menu item, the close box, and a timer
+// running out. Keys and clicks go through Qt Test, as spontaneous events
+// that shortcuts see first.
 //
 //   ChooseMenuItem(mainWindow, "miExit");
+//   TypeText(form->EdPassword, "secret");
 //   PressKey(form->EdPassword, Qt::Key_Return);
+//   ClickOn(form->btOK);
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -13,10 +18,16 @@ class QObject;
 class QTimer;
 class QWidget;
 
+// Press and release of `key` with the given text (none unless given).
 void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = QString());
-// One key press per character.
+// The key on whatever has the keyboard focus (fails the test without one).
+void PressKeyOnFocus(int key, const QString& text = QString(),
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// One key click per character.
 void TypeText(QWidget* w, const QString& text);
+// A left click at `at` (the middle when not given).
+void ClickOn(QWidget* w, QPoint at = QPoint());
 // Opens the menu that holds the item named `itemName` (a child of owner)
 // and presses Enter on the item.
 void ChooseMenuItem(QWidget* owner, const QString& itemName);
