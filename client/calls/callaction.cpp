@@ -14,17 +14,17 @@
 #include <QTextCursor>
 #include <QTimeEdit>
 
-#include "client/calls/callqueries.h"
-#include "client/calls/datetimebinding.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/callroutines.h"
 #include "framework/codelookup.h"
 #include "framework/databinding/datasource.h"
+#include "framework/databinding/datetimebinding.h"
 #include "framework/databinding/fieldbinding.h"
 #include "framework/databinding/memolimit.h"
 #include "framework/databinding/nullabledateedit.h"
 #include "framework/navigator/swdbnavigator.h"
+#include "framework/sql/fullname.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"

@@ -26,18 +26,19 @@
 
 #include "client/calls/callaction.h"
 #include "client/calls/callqueries.h"
-#include "client/calls/datagrid.h"
-#include "client/calls/datetimebinding.h"
 #include "client/main/formregistry.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/codelookup.h"
+#include "framework/databinding/datetimebinding.h"
 #include "framework/databinding/fieldbinding.h"
 #include "framework/databinding/memolimit.h"
 #include "framework/databinding/nullabledateedit.h"
 #include "framework/navigator/navbutton.h"
 #include "framework/navigator/swdbnavigator.h"
+#include "framework/sql/fullname.h"
 #include "framework/sqldialect.h"
+#include "framework/widgets/datagrid.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
@@ -121,10 +122,7 @@ TCallEntry::TCallEntry(QWidget* parent)
     connect(&Calls, &TDataSource::stateChanged, this, &TCallEntry::CallsStateChange);
     connect(&Calls, &TDataSource::dataChanged, this, &TCallEntry::CallsDataChange);
     connect(&Calls, &TDataSource::updatingRecord, this, [this] { closeAsked_ = false; });
-    connect(&Calls, &TDataSource::cancelled, this, [this] {
-        RollBackUnsavedCall();
-        UpdateOptions();
-    });
+    connect(&Calls, &TDataSource::cancelled, this, [this] { UpdateOptions(); });
     connect(&CallActions, &TDataSource::stateChanged, this, &TCallEntry::ActionsChanged);
     connect(&CallActions, &TDataSource::scrolled, this, &TCallEntry::ActionsChanged);
     connect(&CallFiles, &TDataSource::stateChanged, this, &TCallEntry::FilesStateChange);
@@ -140,12 +138,6 @@ TCallEntry::TCallEntry(QWidget* parent)
 }
 
 TCallEntry::~TCallEntry() {
-    if (ownTransaction_) {
-        try {
-            Data->Hdbc1.Rollback();
-        } catch (...) {
-        }
-    }
     if (MainScreen && MainScreen->ActiveCallData == &OCalls) {
         MainScreen->ActiveCallData = nullptr;
         FormDeactivate();
@@ -162,8 +154,6 @@ void TCallEntry::SetUpData() {
     OCalls.SetUpdateTarget(QStringLiteral("qxcalls"), {QStringLiteral("callnumber")});
     // An edit is never written over a call closed meanwhile.
     OCalls.SetUpdateCondition(QStringLiteral("coalesce(stat, 'O') <> 'C'"));
-    OCalls.BeforePost = [this](TOEDataSet&) { OCallsBeforePost(); };
-    OCalls.AfterPost = [this](TOEDataSet&) { OCallsAfterPost(); };
     OCallActions.SetSQL(CallActionsStatement(dialect));
     OCallActions.ParamByName(QStringLiteral("cnumber")) = -1;
     OCallActions.SetUpdateTarget(QStringLiteral("qxaction"),
@@ -548,6 +538,7 @@ void TCallEntry::SetUpNavigators() {
     n->BeforeWrite = [this](Tswdbnavigator&) { AskToClose(); };
     n->AfterValidate = [this](Tswdbnavigator&) { swDBNavigatorAfterValidate(); };
     n->AfterPost = [this](Tswdbnavigator&) { swDBNavigatorAfterPost(); };
+    n->Rules().WriteRecord = [this](const std::function<void()>& post) { WriteCall(post); };
     // However Edit is asked for (button, key or a caller), only a call the
     // window lets the user edit goes into edit.
     n->OnClick = [this](Tswdbnavigator&, TswEventButton button, bool& go) {

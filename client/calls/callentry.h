@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "client/calls/callsettings.h"
@@ -160,11 +161,9 @@ private:
     void swDBNavigatorAfterValidate();
     void swDBNavigatorAfterPost();
     void NotifyCallsChanged();
-    void OCallsBeforePost();
-    void OCallsAfterPost();
+    // The navigator's write of the call, `post` being the row's.
+    void WriteCall(const std::function<void()>& post);
     void AskToClose();
-    void RollBackUnsavedCall();
-    void WriteOpeningAction();
 
     // Reacting to the call (callentryoptions.cpp).
     void CallsDataChange();
@@ -186,11 +185,7 @@ private:
     double shownNumber_ = -1;
     QString shownContact_;
     int lastState_ = TOEDataSet::dsInactive;
-    // A new call's save: the transaction that writes it with its opening
-    // action, and the close question of this save.
-    bool ownTransaction_ = false;
-    bool preparing_ = false;
-    bool newCall_ = false;
+    // The close question of this save.
     bool closeAsked_ = false;
     bool closeWanted_ = false;
     QDateTime closeDate_;  // the close date typed before the Close Call dialog

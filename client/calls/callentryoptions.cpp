@@ -115,8 +115,6 @@ void TCallEntry::CallsDataChange() {
             shownContact_ = contact;
             if (settings_.BirthdayNotice && !contact.isEmpty()) CheckBirthday();
         }
-        // A new call whose write failed: its transaction goes.
-        RollBackUnsavedCall();
     } else {
         shownContact_ = contact;
     }

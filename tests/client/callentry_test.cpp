@@ -30,7 +30,7 @@
 #include <functional>
 
 #include "client/calls/callaction.h"
-#include "client/calls/datagrid.h"
+#include "framework/widgets/datagrid.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/closecalldialog.h"
