@@ -14,11 +14,10 @@
 #include <QTimer>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainscreen.h"
-#include "client/main/qxdata.h"
 #include "framework/callroutines.h"
 #include "framework/calls/callopening.h"
 #include "framework/hkw_lib.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
@@ -68,7 +67,7 @@ void TCallEntry::AskToClose() {
 
 void TCallEntry::WriteCall(const std::function<void()>& post) {
     AskToClose();  // asked already when the navigator saves
-    THdbc& db = Data->Hdbc1;
+    THdbc& db = context_.Db();
     const bool newCall = OCalls.GetState() == TOEDataSet::dsInsert;
     {
         TTransaction transaction(db, TTransaction::kJoinOpen);
@@ -76,7 +75,7 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
             TNewCall call;
             call.CallNumber = OCalls.FieldByName(QStringLiteral("callnumber")).AsFloat();
             call.DateOpen = OCalls.FieldByName(QStringLiteral("dateopen")).AsDateTime();
-            call.OpenedBy = MainScreen->UserCode;
+            call.OpenedBy = context_.UserCode;
             try {
                 OpenCall(db, call, [&](const TCallColumns& fixed) {
                     for (const auto& [name, value] : fixed)
@@ -109,7 +108,7 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
         // Read again for the names the codes stand for.
         Calls.Close();
         Calls.Open();
-        RecheckCallSlas(OCalls, db, TSqlDialect::ForKind(MainScreen->DatabaseKind), true);
+        RecheckCallSlas(OCalls, db, context_.Dialect(), true);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     } catch (const EDatabaseUsage& e) {
@@ -130,6 +129,7 @@ void TCallEntry::swDBNavigatorAfterPost() {
 void TCallEntry::NotifyCallsChanged() {
     try {
         Q_EMIT CallsChanged();
+        host_.CallsChanged();
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
