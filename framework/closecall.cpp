@@ -1,12 +1,13 @@
 #include "framework/closecall.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <stdexcept>
 
+#include "framework/calls/callclosing.h"
+#include "framework/calls/closurefacts.h"
 #include "framework/closecalldialog.h"
+#include "framework/hkw_lib.h"
 #include "platform/odbc/hdbc.h"
-#include "platform/odbc/hstmt.h"
 
 bool ShowCloseCallDialog(bool interactive, const QString& userCode, const QString& resolution,
                          double callNumber, const QDateTime& closeDateTime, THdbc& db,
@@ -15,29 +16,33 @@ bool ShowCloseCallDialog(bool interactive, const QString& userCode, const QStrin
     if (interactive && db.InTransaction())
         throw std::logic_error(
             "The Close Call dialog cannot be shown inside a running transaction");
-
+    const TKnowledgeBaseOptions options = ReadKnowledgeBaseOptions(db);
+    if (!interactive) {
+        // Nobody to ask: "prompt" adds nothing to the knowledge base, and an
+        // operator's choice of the closure mail is not made.
+        const TCallClosureFacts facts = ReadCallClosureFacts(db, callNumber);
+        TCloseCallRequest r;
+        r.CallNumber = callNumber;
+        r.UserCode = userCode;
+        r.Resolution = resolution;
+        if (closeDateTime.isValid() && !IsZeroDateTime(closeDateTime)) r.DateClose = closeDateTime;
+        r.QueueClosureMail = facts.EmailOption == QLatin1String("A");
+        r.ClosureMailText = facts.ClosureText;
+        r.Problem.Add = r.Problem.DrawCode = options.Problem == QLatin1String("A");
+        r.Problem.Description = facts.ProblemDescription;
+        r.KnownResolution.Add = r.KnownResolution.DrawCode =
+            options.Resolution == QLatin1String("A");
+        r.KnownResolution.Description = resolution;
+        CloseCall(db, r);
+        return true;
+    }
     TCloseCall dialog(db, parent);
     dialog.CallNumber = callNumber;
     dialog.UserCode = userCode;
     dialog.SetCloseDateTime(closeDateTime);
     dialog.SetResolution(resolution);
-    {
-        THstmt s(db);
-        s.SetSQL(QStringLiteral("select calls_sprb, calls_srsl from qxcontrl"));
-        s.Execute();
-        if (s.Fetch()) {
-            dialog.ProblemOption = s.Column(0).toString().trimmed();
-            dialog.ResolutionOption = s.Column(1).toString().trimmed();
-        }
-    }
+    dialog.ProblemOption = options.Problem;
+    dialog.ResolutionOption = options.Resolution;
     dialog.SetOptions();
-
-    if (interactive) return dialog.exec() == QDialog::Accepted;
-
-    // Nobody to ask: "prompt" adds nothing to the knowledge base.
-    if (dialog.ProblemOption.toUpper() == QLatin1String("P")) dialog.cbKBAddProb->setChecked(false);
-    if (dialog.ResolutionOption.toUpper() == QLatin1String("P"))
-        dialog.cbKBAddResl->setChecked(false);
-    dialog.btCloseCallClick();
-    return true;
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -21,10 +21,12 @@ class THdbc;
 // when the user chose not to close it. It must not be called inside a running
 // transaction (a modal window never holds one open).
 //
-// Not interactive: presses "Close Call" without showing anything and returns
-// true; a refused close throws ECloseCall, a database error EOdbcError, and
-// nothing is written. A knowledge-base option "P" adds nothing here, as there
-// is nobody to ask. Runs inside the caller's transaction when one is open.
+// Not interactive: closes the call as the dialog's "Close Call" would with
+// nothing changed, without building a dialog (CloseCall, calls/callclosing.h),
+// and returns true; a refused close throws ECloseCall, a database error
+// EOdbcError, and nothing is written. A knowledge-base option "P" adds
+// nothing here, as there is nobody to ask. Runs inside the caller's
+// transaction when one is open.
 //
 // databaseKind is the connection's kind ("F", "C2", ...); the statements used
 // are the same for every kind.

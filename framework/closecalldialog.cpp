@@ -10,14 +10,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "framework/callroutines.h"
+#include "framework/calls/closurefacts.h"
 #include "framework/databinding/memolimit.h"
 #include "framework/displayformats.h"
 #include "framework/hkw_lib.h"
@@ -31,12 +30,6 @@ namespace {
 // The date edit shows this date, the zero date, as its blank mask.
 const QDate kBlankDate(1899, 12, 30);
 constexpr int kNarrowWidth = 234;
-
-QString Option(const QString& value) {
-    const QString v = value.trimmed().toUpper();
-    if (v == QLatin1String("A") || v == QLatin1String("P")) return v;
-    return QStringLiteral("N");
-}
 
 // The longest text a column takes, from the description of a query on it; 0
 // when it has no limit (memo columns) or cannot be told.
@@ -64,9 +57,6 @@ QPlainTextEdit* Memo(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
-
-ECloseCall::ECloseCall(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
 
 TCloseCall::TCloseCall(THdbc& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName(QStringLiteral("CloseCall"));
@@ -184,54 +174,16 @@ void TCloseCall::SetCloseDateTime(const QDateTime& value) {
 void TCloseCall::SetResolution(const QString& text) { EditResolution->setPlainText(text); }
 
 void TCloseCall::SetOptions() {
-    const qint64 call = static_cast<qint64>(CallNumber);
-    QString client;
-    {
-        THstmt s(db_);
-        s.SetSQL(
-            QStringLiteral("select probdesc, typemajr, typeminr, clper_co, client_co from qxcalls "
-                           "where callnumber = :call"));
-        s.ParamByName(QStringLiteral("call")) = call;
-        s.Execute();
-        if (s.Fetch()) {
-            MemoProblemDescription->setPlainText(s.Column(0).toString());
-            typeMajor_ = s.Column(1).toString().trimmed();
-            typeMinor_ = s.Column(2).toString().trimmed();
-            contactCode_ = s.Column(3).toString().trimmed();
-            client = s.Column(4).toString().trimmed();
-            clientCode_ = client;
-        }
-    }
-
-    // The contact is the call's contact at the call's client; its e-mail
-    // system says whether the client hears of the closure.
-    emailOption_ = QStringLiteral("N");
-    if (!contactCode_.isEmpty()) {
-        THstmt s(db_);
-        s.SetSQL(QStringLiteral(
-            "select qxclicon.clpercode, qx_email.cls_email, qx_email.cls_text from qxclicon "
-            "inner join qx_email on rtrim(ltrim(qx_email.code)) = rtrim(ltrim(qxclicon.email_sys)) "
-            "where rtrim(ltrim(qxclicon.clpercode)) = :contact and rtrim(ltrim(qxclicon.cl_code)) "
-            "= :client "
-            "and qxclicon.email is not null and rtrim(ltrim(qxclicon.email)) <> ''"));
-        s.ParamByName(QStringLiteral("contact")) = contactCode_;
-        s.ParamByName(QStringLiteral("client")) = client;
-        s.Execute();
-        if (s.Fetch()) {
-            const QString option = s.Column(1).toString().trimmed().toUpper();
-            if (option == QLatin1String("A") || option == QLatin1String("O")) {
-                emailOption_ = option;
-                contactCode_ = s.Column(0).toString();  // as stored, for the queue's own look-up
-                memEmailMess->setPlainText(s.Column(2).toString());
-            }
-        }
-    }
+    const TCallClosureFacts facts = ReadCallClosureFacts(db_, CallNumber);
+    MemoProblemDescription->setPlainText(facts.ProblemDescription);
+    emailOption_ = facts.EmailOption;
+    if (emailOption_ != QLatin1String("N")) memEmailMess->setPlainText(facts.ClosureText);
     CBEmail->setVisible(emailOption_ == QLatin1String("O"));
     lbEmailMessage->setVisible(emailOption_ != QLatin1String("N"));
     memEmailMess->setVisible(emailOption_ != QLatin1String("N"));
 
-    const bool promptProblem = Option(ProblemOption) == QLatin1String("P");
-    const bool promptResolution = Option(ResolutionOption) == QLatin1String("P");
+    const bool promptProblem = KnowledgeBaseOption(ProblemOption) == QLatin1String("P");
+    const bool promptResolution = KnowledgeBaseOption(ResolutionOption) == QLatin1String("P");
     cbKBAddProb->setVisible(promptProblem);
     GroupBox1->setVisible(promptProblem);
     cbKBAddResl->setVisible(promptResolution);
@@ -279,148 +231,57 @@ void TCloseCall::CloseCallPressed() {
 
 bool TCloseCall::DateIsBlank() const { return EditDateClose->date() <= kBlankDate; }
 
-bool TCloseCall::CodeUnique(const QString& table, const QString& code) {
-    THstmt s(db_);
-    s.SetSQL(QStringLiteral("select code from %1 where rtrim(ltrim(code)) = :code").arg(table));
-    s.ParamByName(QStringLiteral("code")) = code.trimmed();
-    s.Execute();
-    while (s.Fetch()) {
-        if (s.Column(0).toString().trimmed() == code.trimmed()) return false;
+TCloseCallRequest TCloseCall::Request() const {
+    TCloseCallRequest r;
+    r.CallNumber = CallNumber;
+    r.UserCode = UserCode;
+    r.Resolution = EditResolution->toPlainText();
+    if (!DateIsBlank())
+        r.DateClose = QDateTime(EditDateClose->date(), QTime(EditTimeClose->time().hour(),
+                                                             EditTimeClose->time().minute()));
+    r.QueueClosureMail = emailOption_ == QLatin1String("A") ||
+                         (emailOption_ == QLatin1String("O") && CBEmail->isChecked());
+    r.ClosureMailText = memEmailMess->toPlainText();
+    const auto entry = [](const QString& option, const QCheckBox* box, const QLineEdit* code,
+                          const QPlainTextEdit* description) {
+        TKnowledgeBaseEntry e;
+        const QString o = KnowledgeBaseOption(option);
+        e.Add = o == QLatin1String("A") || (o == QLatin1String("P") && box->isChecked());
+        e.DrawCode = o == QLatin1String("A");
+        e.Code = code->text().trimmed();
+        e.Description = description->toPlainText();
+        return e;
+    };
+    r.Problem = entry(ProblemOption, cbKBAddProb, Edit1, MemoProblemDescription);
+    r.KnownResolution = entry(ResolutionOption, cbKBAddResl, Edit2, Memo2);
+    return r;
+}
+
+void TCloseCall::FocusPart(ECloseCall::TPart part) {
+    switch (part) {
+        case ECloseCall::TPart::DateClose:
+            EditDateClose->setFocus();
+            break;
+        case ECloseCall::TPart::Resolution:
+            EditResolution->setFocus();
+            break;
+        case ECloseCall::TPart::ProblemCode:
+            Edit1->setFocus();
+            break;
+        case ECloseCall::TPart::ResolutionCode:
+            Edit2->setFocus();
+            break;
+        case ECloseCall::TPart::Call:
+            break;
     }
-    return true;
-}
-
-bool TCloseCall::StdProbCodeUnique(const QString& code) {
-    return CodeUnique(QStringLiteral("qxstdprb"), code);
-}
-
-bool TCloseCall::StdReslCodeUnique(const QString& code) {
-    return CodeUnique(QStringLiteral("qxrslhed"), code);
-}
-
-QString TCloseCall::GenerateRandomKey() {
-    return QString::number(QRandomGenerator::global()->bounded(99999999));
-}
-
-void TCloseCall::CheckKey(const QString& option, QCheckBox* box, QLineEdit* edit,
-                          const QString& table, const QString& what) {
-    const QString o = Option(option);
-    if (o == QLatin1String("P") && box->isChecked()) {
-        const QString code = edit->text().trimmed();
-        if (code.isEmpty()) {
-            edit->setFocus();
-            throw ECloseCall(QStringLiteral("Standard %1 Code cannot be left blank").arg(what));
-        }
-        if (!CodeUnique(table, code)) {
-            edit->setFocus();
-            throw ECloseCall(
-                QStringLiteral("Standard %1 Code already exists - please enter a unique code")
-                    .arg(what));
-        }
-    } else if (o == QLatin1String("A")) {
-        do {
-            edit->setText(GenerateRandomKey());
-        } while (!CodeUnique(table, edit->text()));
-    }
-}
-
-void TCloseCall::CheckStdProbKey() {
-    CheckKey(ProblemOption, cbKBAddProb, Edit1, QStringLiteral("qxstdprb"),
-             QStringLiteral("Problem"));
-}
-
-void TCloseCall::CheckStdReslKey() {
-    CheckKey(ResolutionOption, cbKBAddResl, Edit2, QStringLiteral("qxrslhed"),
-             QStringLiteral("Resolution"));
 }
 
 void TCloseCall::btCloseCallClick() {
-    if (DateIsBlank()) {
-        EditDateClose->setFocus();
-        throw ECloseCall(QStringLiteral("Call Resolution Date cannot be left blank"));
+    try {
+        CloseCall(db_, Request());
+    } catch (const ECloseCall& e) {
+        FocusPart(e.Part());
+        throw;
     }
-    if (EditResolution->toPlainText().trimmed().isEmpty()) {
-        EditResolution->setFocus();
-        throw ECloseCall(QStringLiteral("Call Resolution cannot be left blank"));
-    }
-    CheckStdProbKey();
-    CheckStdReslKey();
-    WriteClose();
     accept();
-}
-
-void TCloseCall::WriteClose() {
-    const qint64 call = static_cast<qint64>(CallNumber);
-    const QDateTime closed(EditDateClose->date(),
-                           QTime(EditTimeClose->time().hour(), EditTimeClose->time().minute()));
-    const QString user = UserCode.trimmed();
-    const QString problemOption = Option(ProblemOption);
-    const QString resolutionOption = Option(ResolutionOption);
-    const bool addProblem = problemOption == QLatin1String("A") ||
-                            (problemOption == QLatin1String("P") && cbKBAddProb->isChecked());
-    const bool addResolution = resolutionOption == QLatin1String("A") ||
-                               (resolutionOption == QLatin1String("P") && cbKBAddResl->isChecked());
-    const bool sendMail = emailOption_ == QLatin1String("A") ||
-                          (emailOption_ == QLatin1String("O") && CBEmail->isChecked());
-
-    // All or nothing; inside the caller's transaction when one is open.
-    TTransaction transaction(db_, TTransaction::kJoinOpen);
-
-    {
-        // Only an open call is closed, so a second close never charges twice.
-        THstmt s(db_);
-        s.SetSQL(QStringLiteral(
-            "update qxcalls set stat = 'C', probresl = :resolution, dateclose = :closed "
-            "where callnumber = :call and rtrim(stat) = 'O'"));
-        s.ParamByName(QStringLiteral("resolution")) = EditResolution->toPlainText();
-        s.ParamByName(QStringLiteral("closed")) = closed;
-        s.ParamByName(QStringLiteral("call")) = call;
-        s.Execute();
-        if (s.RowCount() != 1) {
-            THstmt exists(db_);
-            exists.SetSQL(QStringLiteral("select count(*) from qxcalls where callnumber = :call"));
-            exists.ParamByName(QStringLiteral("call")) = call;
-            exists.Execute();
-            const bool found = exists.Fetch() && exists.Column(0).toLongLong() > 0;
-            throw ECloseCall(
-                found ? QStringLiteral("Call %1 is not open - it may already have been closed")
-                            .arg(call)
-                      : QStringLiteral("Call %1 does not exist").arg(call));
-        }
-    }
-    AddCallAction(QStringLiteral("CLOSE"), user, user, CallNumber, QStringLiteral("Call Closed"),
-                  db_);
-    UpdateSlaBalance(QStringLiteral("ADD"), db_, CallNumber, 0);
-    if (sendMail) {
-        QueueOutgoingMessage(QString(), contactCode_, QStringLiteral("Call Closure Notification"),
-                             memEmailMess->toPlainText(), QStringLiteral("E"), db_, clientCode_);
-    }
-    if (addProblem) {
-        THstmt s(db_);
-        s.SetSQL(
-            QStringLiteral("insert into qxstdprb (code, probdesc, majcode, mincode) "
-                           "values (:code, :description, :major, :minor)"));
-        s.ParamByName(QStringLiteral("code")) = Edit1->text().trimmed();
-        s.ParamByName(QStringLiteral("description")) = MemoProblemDescription->toPlainText();
-        s.ParamByName(QStringLiteral("major")) = typeMajor_;
-        s.ParamByName(QStringLiteral("minor")) = typeMinor_;
-        s.Execute();
-    }
-    if (addResolution) {
-        THstmt s(db_);
-        s.SetSQL(
-            QStringLiteral("insert into qxrslhed (code, resldesc) values (:code, :description)"));
-        s.ParamByName(QStringLiteral("code")) = Edit2->text().trimmed();
-        s.ParamByName(QStringLiteral("description")) = Memo2->toPlainText();
-        s.Execute();
-    }
-    if (addProblem && addResolution && cbKBAddProb->isChecked() && cbKBAddResl->isChecked()) {
-        THstmt s(db_);
-        s.SetSQL(QStringLiteral(
-            "insert into qxprlink (pcode, rcode, confidence) values (:problem, :resolution, 100)"));
-        s.ParamByName(QStringLiteral("problem")) = Edit1->text().trimmed();
-        s.ParamByName(QStringLiteral("resolution")) = Edit2->text().trimmed();
-        s.Execute();
-    }
-    transaction.Commit();
 }

@@ -1,13 +1,9 @@
-// TCloseCall: the "Close Call" dialog. It closes one call: stores the
-// resolution, the close date and status "C", records the "CLOSE" action,
-// charges the call's SLAs one incident and the call's action cost, queues the
-// closure e-mail to the contact and, as the settings row says, adds the
-// problem and the resolution to the knowledge base. Everything is written in
-// one transaction (the caller's, when one is open): a refused or failed close
-// writes nothing, and a call that is no longer open is never closed again.
+// TCloseCall: the "Close Call" dialog. It gathers a close of one call (the
+// resolution, the close date, the closure e-mail and, as the settings row
+// says, the knowledge-base entries) into a TCloseCallRequest and hands it to
+// CloseCall (calls/callclosing.h), which writes it all or nothing.
 //
-// It is opened by ShowCloseCallDialog (closecall.h), which either shows it
-// modally or presses its "Close Call" button without showing it.
+// It is shown by ShowCloseCallDialog (closecall.h).
 //
 //   TCloseCall dlg(db);
 //   dlg.CallNumber = 1000; dlg.UserCode = "ADMIN";
@@ -19,7 +15,8 @@
 
 #include <QDialog>
 #include <QString>
-#include <stdexcept>
+
+#include "framework/calls/callclosing.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -32,17 +29,6 @@ class QPushButton;
 class QShowEvent;
 class QTimeEdit;
 class THdbc;
-
-// A close refused for its input or for the state of the call; the message is
-// meant for the user.
-class ECloseCall : public std::runtime_error {
-public:
-    explicit ECloseCall(const QString& message);
-    QString Message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 class TCloseCall : public QDialog {
     Q_OBJECT
@@ -67,19 +53,13 @@ public:
     // and closure text, and arranges the dialog for the options.
     void SetOptions();
 
-    // The close. Throws ECloseCall when the input is refused or the call is
-    // not open, EOdbcError on a database error; nothing is written then. On
-    // success the dialog's result is Accepted.
+    // The close. Throws ECloseCall when the input is refused (taking the
+    // focus to the box to correct) or the call is not open, EOdbcError on a
+    // database error; nothing is written then. On success the dialog's
+    // result is Accepted.
     void btCloseCallClick();
-
-    // Knowledge-base codes: with option "P" and the box ticked the typed code
-    // must be given and new; with "A" a new random code is drawn.
-    void CheckStdProbKey();
-    void CheckStdReslKey();
-    bool StdProbCodeUnique(const QString& code);
-    bool StdReslCodeUnique(const QString& code);
-    // A whole number from 0 to 99,999,998 in decimal digits.
-    static QString GenerateRandomKey();
+    // The close the dialog's boxes ask for.
+    TCloseCallRequest Request() const;
 
     // The contact's e-mail option after SetOptions: "A", "O" or "N".
     QString EmailOption() const { return emailOption_; }
@@ -111,17 +91,10 @@ private:
     void FormShow();
     void CloseCallPressed();  // the button in the shown dialog
     bool DateIsBlank() const;
-    void CheckKey(const QString& option, QCheckBox* box, QLineEdit* edit, const QString& table,
-                  const QString& what);
-    bool CodeUnique(const QString& table, const QString& code);
-    void WriteClose();
+    void FocusPart(ECloseCall::TPart part);
 
     THdbc& db_;
     QWidget* knowledgeBase_;
     QString emailOption_ = QStringLiteral("N");
-    QString contactCode_;
-    QString clientCode_;
-    QString typeMajor_;
-    QString typeMinor_;
     bool lengthsSet_ = false;
 };

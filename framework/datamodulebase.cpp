@@ -2,6 +2,7 @@
 
 #include <odbcinst.h>
 
+#include "framework/sql/fullname.h"
 #include "framework/sqldialect.h"
 
 bool DataSourceNamesLogin(const QString& dataSource) {
@@ -37,9 +38,9 @@ void TDataModuleBase::Open(const QString& dataSource, const QString& databaseKin
         Hdbc1.Connect();
     }
     const TSqlDialect& d = TSqlDialect::ForKind(databaseKind);
-    TUsers.SetSQL(QStringLiteral("SELECT qxusers.*, %1 fullname FROM qxusers order by code")
-                      .arg(d.Concat({QStringLiteral("rtrim(qxusers.firstname)"), QStringLiteral("' '"),
-                                     QStringLiteral("qxusers.sname")})));
+    TUsers.SetSQL(
+        QStringLiteral("SELECT qxusers.*, %1 fullname FROM qxusers order by code")
+            .arg(FullNameExpression(d, QStringLiteral("qxusers"), QStringLiteral("sname"))));
     TUsers.SetUpdateTarget(QStringLiteral("qxusers"), {QStringLiteral("code")});
     TUsers.Open();
     AfterConnect();

@@ -17,6 +17,7 @@
 #include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "framework/callroutines.h"
+#include "framework/calls/callopening.h"
 #include "framework/clock.h"
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
@@ -289,12 +290,7 @@ qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& m
             // The text of the message is kept with the call when its file is lost.
             if (textPath.isEmpty()) problem += QStringLiteral("\n\n") + message.bodyText;
         }
-        InsertCall(call, problem);
-        const QString openBy = system_.openBy.toString();
-        AddCallAction(QStringLiteral("OPEN"), openBy, openBy, double(call),
-                      QStringLiteral("Call opened automatically from email received via ") +
-                          system_.sysdesc + QStringLiteral(" system"),
-                      db, nullptr, clock_);
+        OpenCall(db, NewCall(call, problem));
         if (!textPath.isEmpty())
             AssociateFileWithCall(textPath, QStringLiteral("Full text of the email message"), call);
         for (const auto& [path, note] : links) AssociateFileWithCall(path, note, call);
@@ -314,32 +310,29 @@ qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& m
     return call;
 }
 
-void TIncomingMail::InsertCall(qint64 callNumber, const QString& problem) {
-    const QDateTime now = ToTheMinute(clock_.Now());
-    THstmt s(data_.Hdbc1);
-    s.SetSQL(QStringLiteral(
-        "INSERT INTO QXCALLS "
-        "(callnumber,Client_co,Cldep_co,Clper_co,typemajr,typeminr,severity,dateopen,"
-        "open_by,currasgn,probdesc,stat,reslpoc,analy_1,analy_2,analy_3,omethod,covintsla,"
-        "covextsla,cmnumber) "
-        "VALUES "
-        "(:call,:client,:dept,:contact,:major,:minor,:severity,:opened,:openby,:assign,:problem,"
-        "'O','F',:year,:month,:week,'Email',0,0,0)"));
-    s.ParamByName(QStringLiteral("call")) = callNumber;
-    s.ParamByName(QStringLiteral("client")) = ClientCode;
-    s.ParamByName(QStringLiteral("dept")) = DepartmentCode;
-    s.ParamByName(QStringLiteral("contact")) = ContactCode;
-    s.ParamByName(QStringLiteral("major")) = system_.major;
-    s.ParamByName(QStringLiteral("minor")) = system_.minor;
-    s.ParamByName(QStringLiteral("severity")) = system_.severity;
-    s.ParamByName(QStringLiteral("opened")) = now;
-    s.ParamByName(QStringLiteral("openby")) = system_.openBy;
-    s.ParamByName(QStringLiteral("assign")) = system_.assignTo;
-    s.ParamByName(QStringLiteral("problem")) = problem;
-    s.ParamByName(QStringLiteral("year")) = now.date().year();
-    s.ParamByName(QStringLiteral("month")) = now.date().month();
-    s.ParamByName(QStringLiteral("week")) = WeekNumber(now);
-    s.Execute();
+TNewCall TIncomingMail::NewCall(qint64 callNumber, const QString& problem) const {
+    TNewCall call;
+    call.CallNumber = double(callNumber);
+    call.DateOpen = ToTheMinute(clock_.Now());
+    call.ActionMoment = clock_.Now();
+    call.OpenedBy = system_.openBy.toString();
+    call.ActionComment = QStringLiteral("Call opened automatically from email received via ") +
+                         system_.sysdesc + QStringLiteral(" system");
+    call.Columns = {{QStringLiteral("client_co"), ClientCode},
+                    {QStringLiteral("cldep_co"), DepartmentCode},
+                    {QStringLiteral("clper_co"), ContactCode},
+                    {QStringLiteral("typemajr"), system_.major},
+                    {QStringLiteral("typeminr"), system_.minor},
+                    {QStringLiteral("severity"), system_.severity},
+                    {QStringLiteral("open_by"), system_.openBy},
+                    {QStringLiteral("currasgn"), system_.assignTo},
+                    {QStringLiteral("probdesc"), problem},
+                    {QStringLiteral("reslpoc"), QStringLiteral("F")},
+                    {QStringLiteral("omethod"), QStringLiteral("Email")},
+                    {QStringLiteral("covintsla"), 0},
+                    {QStringLiteral("covextsla"), 0},
+                    {QStringLiteral("cmnumber"), 0}};
+    return call;
 }
 
 QString TIncomingMail::FitColumn(const QString& table, const QString& column,

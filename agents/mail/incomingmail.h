@@ -27,6 +27,7 @@
 #include "agents/mail/mailserver.h"
 
 class TClock;
+struct TNewCall;
 
 namespace quenmail {
 
@@ -80,7 +81,8 @@ private:
     // waits for another pass (at the last try the call is made without them).
     qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry);
     bool Accepted(const QString& subject) const;
-    void InsertCall(qint64 callNumber, const QString& problem);
+    // The call a message opens: its row's columns and opening action.
+    TNewCall NewCall(qint64 callNumber, const QString& problem) const;
     QString AttachmentDirectory() const;
     void LogError(const QString& text);
     // A text cut to the width the data area's dictionary gives the column:

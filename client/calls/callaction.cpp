@@ -14,17 +14,17 @@
 #include <QTextCursor>
 #include <QTimeEdit>
 
-#include "client/calls/callqueries.h"
-#include "client/calls/datetimebinding.h"
-#include "client/main/mainscreen.h"
-#include "client/main/qxdata.h"
+#include "client/calls/callwindowhost.h"
 #include "framework/callroutines.h"
 #include "framework/codelookup.h"
 #include "framework/databinding/datasource.h"
+#include "framework/databinding/datetimebinding.h"
 #include "framework/databinding/fieldbinding.h"
 #include "framework/databinding/memolimit.h"
 #include "framework/databinding/nullabledateedit.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/swdbnavigator.h"
+#include "framework/sql/fullname.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
@@ -36,11 +36,11 @@ namespace {
 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
-THKWDBReference* Lookup(const QString& name, const QString& table, const QString& description,
-                        const QString& title, QWidget* parent) {
+THKWDBReference* Lookup(THdbc& db, const QString& name, const QString& table,
+                        const QString& description, const QString& title, QWidget* parent) {
     auto* c = new THKWDBReference(parent);
     c->setObjectName(name);
-    c->SetHdbc(&Data->Hdbc1);
+    c->SetHdbc(&db);
     c->SetTable(table);
     c->SetLookupField(QStringLiteral("code"));
     c->SetLookupDisplay(description);
@@ -57,14 +57,15 @@ THKWDBReference* Lookup(const QString& name, const QString& table, const QString
 
 }  // namespace
 
-TfrmCallAction::TfrmCallAction(TDataSource* source, Tswdbnavigator* navigator, QWidget* parent)
-    : QDialog(parent), source_(source), navigator_(navigator) {
+TfrmCallAction::TfrmCallAction(TLoginContext& context, TDataSource* source,
+                               Tswdbnavigator* navigator, QWidget* parent, TCallWindowHost* host)
+    : QDialog(parent), source_(source), navigator_(navigator), context_(context), host_(host) {
     setObjectName(QStringLiteral("frmCallAction"));
     setWindowTitle(QStringLiteral("Call Action"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    const TSqlDialect& dialect = TSqlDialect::ForKind(MainScreen->DatabaseKind);
+    const TSqlDialect& dialect = context_.Dialect();
     const QString userName = FullNameExpression(dialect, QString(), QStringLiteral("sname"));
 
     EdDate = new TNullableDateEdit(this);
@@ -75,12 +76,12 @@ TfrmCallAction::TfrmCallAction(TDataSource* source, Tswdbnavigator* navigator, Q
     EdDuration->setObjectName(QStringLiteral("EdDuration"));
     EdDuration->setValidator(new QDoubleValidator(0, 999999.99, 2, EdDuration));
     EdDuration->setMaximumWidth(90);
-    ActionBy = Lookup(QStringLiteral("ActionBy"), QStringLiteral("qxusers"),
+    ActionBy = Lookup(context_.Db(), QStringLiteral("ActionBy"), QStringLiteral("qxusers"),
                       userName + QStringLiteral(" fullname"), QStringLiteral("User"), this);
     ActionAssigned =
-        Lookup(QStringLiteral("ActionAssigned"), QStringLiteral("qxusers"),
+        Lookup(context_.Db(), QStringLiteral("ActionAssigned"), QStringLiteral("qxusers"),
                userName + QStringLiteral(" assignedname"), QStringLiteral("User"), this);
-    ActionType = Lookup(QStringLiteral("ActionType"), QStringLiteral("qxacttyp"),
+    ActionType = Lookup(context_.Db(), QStringLiteral("ActionType"), QStringLiteral("qxacttyp"),
                         QStringLiteral("actdesc"), QStringLiteral("Action Type"), this);
     MemComments = new QPlainTextEdit(this);
     MemComments->setObjectName(QStringLiteral("MemComments"));
@@ -191,7 +192,7 @@ bool TfrmCallAction::Inserting() const {
 TOEDataSet* TfrmCallAction::Call() const {
     if (navigator_ && navigator_->MasterDataSource())
         return navigator_->MasterDataSource()->DataSet();
-    return MainScreen ? MainScreen->ActiveCallData : nullptr;
+    return host_ ? host_->ActiveCallData() : nullptr;
 }
 
 void TfrmCallAction::showEvent(QShowEvent* event) {
@@ -224,7 +225,7 @@ void TfrmCallAction::FormShow() {
     CBEmail->setVisible(emailOption_ == QLatin1String("O"));
     lbEmailMessage->setVisible(emailOption_ != QLatin1String("N"));
     memEmailMess->setVisible(emailOption_ != QLatin1String("N"));
-    MainScreen->LoadFormDesign(this);
+    if (host_) host_->LoadFormDesign(this);
     adjustSize();
 }
 
@@ -237,7 +238,7 @@ void TfrmCallAction::ReadEmailSettings() {
     if (contactCode_.isEmpty()) return;
     try {
         // The call's contact at the call's client, with an address.
-        THstmt s(Data->Hdbc1);
+        THstmt s(context_.Db());
         s.SetSQL(QStringLiteral(
             "select qx_email.act_email, qx_email.act_text from qxclicon "
             "inner join qx_email on rtrim(ltrim(qx_email.code)) = rtrim(ltrim(qxclicon.email_sys)) "
@@ -271,14 +272,15 @@ void TfrmCallAction::btOKClick() {
     const QString call =
         QString::number(qlonglong(actions->FieldByName(QStringLiteral("callnumber")).AsFloat()));
     try {
-        Data->AuditEvent(QStringLiteral("CAACAD"), QStringLiteral("Call Action ") + type +
-                                                       QStringLiteral(" added for Call ") + call);
+        context_.AuditEvent(
+            QStringLiteral("CAACAD"),
+            QStringLiteral("Call Action ") + type + QStringLiteral(" added for Call ") + call);
         const bool send = emailOption_ == QLatin1String("A") ||
                           (emailOption_ == QLatin1String("O") && CBEmail->isChecked());
         if (send)
             QueueOutgoingMessage(
                 QString(), contactCode_, QStringLiteral("Call Action Notification"),
-                memEmailMess->toPlainText(), QStringLiteral("E"), Data->Hdbc1, clientCode_);
+                memEmailMess->toPlainText(), QStringLiteral("E"), context_.Db(), clientCode_);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     }

@@ -23,13 +23,17 @@ class THKWDBReference;
 class TNullableDateEdit;
 class TOEDataSet;
 class Tswdbnavigator;
+class TCallWindowHost;
+class TLoginContext;
 
 class TfrmCallAction : public QDialog {
     Q_OBJECT
 public:
     // source: the call's actions, positioned on the action to show or being
-    // inserted; navigator: the actions navigator, which writes a new action.
-    TfrmCallAction(TDataSource* source, Tswdbnavigator* navigator, QWidget* parent = nullptr);
+    // inserted; navigator: the actions navigator, which writes a new action;
+    // host: the call window's host (its layouts and active call), if any.
+    TfrmCallAction(TLoginContext& context, TDataSource* source, Tswdbnavigator* navigator,
+                   QWidget* parent = nullptr, TCallWindowHost* host = nullptr);
     ~TfrmCallAction() override;
 
     void FormShow();
@@ -68,6 +72,8 @@ private:
 
     TDataSource* source_;
     Tswdbnavigator* navigator_;
+    TLoginContext& context_;
+    TCallWindowHost* host_;
     QString emailOption_ = QStringLiteral("N");
     QString contactCode_;
     QString clientCode_;

@@ -26,18 +26,18 @@
 
 #include "client/calls/callaction.h"
 #include "client/calls/callqueries.h"
-#include "client/calls/datagrid.h"
-#include "client/calls/datetimebinding.h"
-#include "client/main/formregistry.h"
-#include "client/main/mainscreen.h"
-#include "client/main/qxdata.h"
 #include "framework/codelookup.h"
+#include "framework/databinding/datetimebinding.h"
 #include "framework/databinding/fieldbinding.h"
 #include "framework/databinding/memolimit.h"
 #include "framework/databinding/nullabledateedit.h"
+#include "framework/forms/formregistry.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/navbutton.h"
 #include "framework/navigator/swdbnavigator.h"
+#include "framework/sql/fullname.h"
 #include "framework/sqldialect.h"
+#include "framework/widgets/datagrid.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
@@ -100,18 +100,23 @@ void LimitToField(QPlainTextEdit* memo, TOEDataSet& dataSet, const QString& fiel
 
 }  // namespace
 
-TCallEntry::TCallEntry(QWidget* parent)
-    : QWidget(parent), OCalls(&Data->Hdbc1), OCallActions(&Data->Hdbc1), TCallFiles(&Data->Hdbc1) {
+TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
+    : QWidget(parent),
+      OCalls(&context.Db()),
+      OCallActions(&context.Db()),
+      TCallFiles(&context.Db()),
+      context_(context),
+      host_(host) {
     setObjectName(QStringLiteral("CallEntry"));
     setWindowTitle(QStringLiteral("Call Entry"));
     setAttribute(Qt::WA_DeleteOnClose);
     // What the main window handed over for this window.
-    insertOnActivate_ = MainScreen->NewCallPending;
-    MainScreen->NewCallPending = false;
-    openOnShow_ = MainScreen->OpenCallPending;
-    openNumber_ = MainScreen->OpenCallNumber.toDouble();
+    const TCallWindowStart start = host_.TakeCallWindowStart();
+    insertOnActivate_ = start.NewCall;
+    openOnShow_ = start.OpenCall;
+    openNumber_ = start.OpenNumber;
 
-    settings_ = TCallSettings::Read(Data->Hdbc1);
+    settings_ = TCallSettings::Read(context_.Db());
     SetUpData();
     BuildControls();
     BuildLookups();
@@ -121,14 +126,11 @@ TCallEntry::TCallEntry(QWidget* parent)
     connect(&Calls, &TDataSource::stateChanged, this, &TCallEntry::CallsStateChange);
     connect(&Calls, &TDataSource::dataChanged, this, &TCallEntry::CallsDataChange);
     connect(&Calls, &TDataSource::updatingRecord, this, [this] { closeAsked_ = false; });
-    connect(&Calls, &TDataSource::cancelled, this, [this] {
-        RollBackUnsavedCall();
-        UpdateOptions();
-    });
+    connect(&Calls, &TDataSource::cancelled, this, [this] { UpdateOptions(); });
     connect(&CallActions, &TDataSource::stateChanged, this, &TCallEntry::ActionsChanged);
     connect(&CallActions, &TDataSource::scrolled, this, &TCallEntry::ActionsChanged);
     connect(&CallFiles, &TDataSource::stateChanged, this, &TCallEntry::FilesStateChange);
-    if (QMdiArea* area = MainScreen->MdiArea()) {
+    if (QMdiArea* area = host_.MdiArea()) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w && w->widget() == this)
                 FormActivate();
@@ -140,14 +142,8 @@ TCallEntry::TCallEntry(QWidget* parent)
 }
 
 TCallEntry::~TCallEntry() {
-    if (ownTransaction_) {
-        try {
-            Data->Hdbc1.Rollback();
-        } catch (...) {
-        }
-    }
-    if (MainScreen && MainScreen->ActiveCallData == &OCalls) {
-        MainScreen->ActiveCallData = nullptr;
+    if (host_.ActiveCallData() == &OCalls) {
+        host_.SetActiveCallData(nullptr);
         FormDeactivate();
     }
     // The controls go before the data sets they show.
@@ -156,14 +152,12 @@ TCallEntry::~TCallEntry() {
 }
 
 void TCallEntry::SetUpData() {
-    const TSqlDialect& dialect = TSqlDialect::ForKind(MainScreen->DatabaseKind);
+    const TSqlDialect& dialect = context_.Dialect();
     OCalls.SetSQL(CallStatement(dialect));
     OCalls.ParamByName(QStringLiteral("cnumber")) = -1;
     OCalls.SetUpdateTarget(QStringLiteral("qxcalls"), {QStringLiteral("callnumber")});
     // An edit is never written over a call closed meanwhile.
     OCalls.SetUpdateCondition(QStringLiteral("coalesce(stat, 'O') <> 'C'"));
-    OCalls.BeforePost = [this](TOEDataSet&) { OCallsBeforePost(); };
-    OCalls.AfterPost = [this](TOEDataSet&) { OCallsAfterPost(); };
     OCallActions.SetSQL(CallActionsStatement(dialect));
     OCallActions.ParamByName(QStringLiteral("cnumber")) = -1;
     OCallActions.SetUpdateTarget(QStringLiteral("qxaction"),
@@ -423,8 +417,8 @@ void TCallEntry::BuildControls() {
 }
 
 void TCallEntry::BuildLookups() {
-    THdbc* db = &Data->Hdbc1;
-    const TSqlDialect& dialect = TSqlDialect::ForKind(MainScreen->DatabaseKind);
+    THdbc* db = &context_.Db();
+    const TSqlDialect& dialect = context_.Dialect();
     const QString userName = FullNameExpression(dialect, QString(), QStringLiteral("sname"));
     const QString contactName = FullNameExpression(dialect, QString(), QStringLiteral("surname"));
     struct Spec {
@@ -548,6 +542,7 @@ void TCallEntry::SetUpNavigators() {
     n->BeforeWrite = [this](Tswdbnavigator&) { AskToClose(); };
     n->AfterValidate = [this](Tswdbnavigator&) { swDBNavigatorAfterValidate(); };
     n->AfterPost = [this](Tswdbnavigator&) { swDBNavigatorAfterPost(); };
+    n->Rules().WriteRecord = [this](const std::function<void()>& post) { WriteCall(post); };
     // However Edit is asked for (button, key or a caller), only a call the
     // window lets the user edit goes into edit.
     n->OnClick = [this](Tswdbnavigator&, TswEventButton button, bool& go) {
@@ -575,8 +570,8 @@ void TCallEntry::SetUpNavigators() {
     a->TabSheet = OvcNotebook1;
     a->TabNumber = 0;
     a->SetOwnerForm(this);
-    a->InsertionForm = [a](QWidget* parent, TDataSource* source) -> QDialog* {
-        return new TfrmCallAction(source, a, parent);
+    a->InsertionForm = [this, a](QWidget* parent, TDataSource* source) -> QDialog* {
+        return new TfrmCallAction(context_, source, a, parent, &host_);
     };
 
     Tswdbnavigator* f = navFiles;
@@ -663,9 +658,9 @@ void TCallEntry::showEvent(QShowEvent* event) {
 void TCallEntry::FormShow() {
     if (shown_) return;
     shown_ = true;
-    MainScreen->LoadFormDesign(this);
-    CanEditCalls = MainScreen->HasRight(QStringLiteral("CADTED"));
-    CanAddActions = MainScreen->HasRight(QStringLiteral("CAACAD"));
+    host_.LoadFormDesign(this);
+    CanEditCalls = context_.HasRight(QStringLiteral("CADTED"));
+    CanAddActions = context_.HasRight(QStringLiteral("CAACAD"));
     sbRemote->setVisible(settings_.RemoteEnabled);
     BitBtn3->setVisible(static_cast<bool>(FindFormClass(QStringLiteral("TSimilarCalls"))));
     try {
@@ -676,8 +671,8 @@ void TCallEntry::FormShow() {
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     }
-    CanApplySla = MainScreen->HasRight(QStringLiteral("CASLAD"));
-    CanRemoveSla = MainScreen->HasRight(QStringLiteral("CASLDL"));
+    CanApplySla = context_.HasRight(QStringLiteral("CASLAD"));
+    CanRemoveSla = context_.HasRight(QStringLiteral("CASLDL"));
     if (QMdiSubWindow* sub = SubWindow()) {
         if (QMdiArea* area = sub->mdiArea()) {
             const QSize room = area->viewport()->size();

@@ -3,9 +3,9 @@
 // edits the open ones, records their actions and linked files, and closes
 // them through the Close Call dialog.
 //
-// The main window opens it ("New Call", "Call Centre", OpenCall) and reads
-// ActiveCallData for its call commands; the window hands over through the
-// main window's NewCallPending, OpenCallPending and OpenCallNumber.
+// The main window opens it ("New Call", "Call Centre", OpenCall) through the
+// form registry; the window talks back through TCallWindowHost
+// (callwindowhost.h) and works on the login context it is given.
 //
 // A new call is written with its "Call Opened" action in one transaction.
 // Saving never closes a call: a call becomes closed ("C") only through the
@@ -16,9 +16,11 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "client/calls/callsettings.h"
+#include "client/calls/callwindowhost.h"
 #include "framework/databinding/datasource.h"
 #include "platform/odbc/dataset.h"
 
@@ -36,11 +38,12 @@ class TDataGrid;
 class THKWDBReference;
 class TNullableDateEdit;
 class Tswdbnavigator;
+class TLoginContext;
 
-class TCallEntry : public QWidget {
+class TCallEntry : public QWidget, public TCallView {
     Q_OBJECT
 public:
-    explicit TCallEntry(QWidget* parent = nullptr);
+    TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* parent = nullptr);
     ~TCallEntry() override;
 
     // Data sets and their sources.
@@ -114,6 +117,10 @@ public:
 
     // The call number shown (0 while there is none or a new call is typed).
     double CallNumber() const;
+    // TCallView
+    double ShownCall() const override { return CallNumber(); }
+    bool Browsing() const override;
+    void GoToCall(double callNumber) override;
     const TCallSettings& Settings() const { return settings_; }
 
     // Published routines.
@@ -125,7 +132,7 @@ public:
     void UpdateTabs();
     // Reads the call and its actions again (after another window changed
     // them) and updates the commands.
-    void RefreshCall();
+    void RefreshCall() override;
 
     // The call shown may be edited: an open call, with the rights to edit
     // calls and add actions, whose change project does not lock it.
@@ -160,11 +167,9 @@ private:
     void swDBNavigatorAfterValidate();
     void swDBNavigatorAfterPost();
     void NotifyCallsChanged();
-    void OCallsBeforePost();
-    void OCallsAfterPost();
+    // The navigator's write of the call, `post` being the row's.
+    void WriteCall(const std::function<void()>& post);
     void AskToClose();
-    void RollBackUnsavedCall();
-    void WriteOpeningAction();
 
     // Reacting to the call (callentryoptions.cpp).
     void CallsDataChange();
@@ -177,6 +182,8 @@ private:
     void ActionsChanged();
     void FilesStateChange();
 
+    TLoginContext& context_;
+    TCallWindowHost& host_;
     TCallSettings settings_;
     bool shown_ = false;
     bool active_ = false;
@@ -186,11 +193,7 @@ private:
     double shownNumber_ = -1;
     QString shownContact_;
     int lastState_ = TOEDataSet::dsInactive;
-    // A new call's save: the transaction that writes it with its opening
-    // action, and the close question of this save.
-    bool ownTransaction_ = false;
-    bool preparing_ = false;
-    bool newCall_ = false;
+    // The close question of this save.
     bool closeAsked_ = false;
     bool closeWanted_ = false;
     QDateTime closeDate_;  // the close date typed before the Close Call dialog

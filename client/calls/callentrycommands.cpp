@@ -5,12 +5,12 @@
 #include <QMdiSubWindow>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainscreen.h"
-#include "client/main/qxdata.h"
 #include "framework/closecall.h"
 #include "framework/hkw_lib.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/navbutton.h"
 #include "framework/navigator/swdbnavigator.h"
+#include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
@@ -18,19 +18,18 @@
 void TCallEntry::FormActivate() {
     if (!shown_) return;  // FormShow activates once the call is shown
     active_ = true;
-    MainScreen->ActiveCallData = &OCalls;
+    host_.SetActiveCallData(&OCalls);
     if (insertOnActivate_) {
         insertOnActivate_ = false;
         swDBNavigator->ClickButton(snbInsert);
     }
     UpdateOptions();
-    MainScreen->OpenCallPending = false;
 }
 
 void TCallEntry::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
-    if (MainScreen && MainScreen->ActiveCallData == &OCalls) MainScreen->ActiveCallData = nullptr;
+    if (host_.ActiveCallData() == &OCalls) host_.SetActiveCallData(nullptr);
     FormDeactivate();
 }
 
@@ -48,6 +47,20 @@ void TCallEntry::RefreshCall() {
     UpdateOptions();
 }
 
+bool TCallEntry::Browsing() const {
+    return Calls.Active() && OCalls.GetState() == TOEDataSet::dsBrowse;
+}
+
+void TCallEntry::GoToCall(double callNumber) {
+    try {
+        swDBNavigator->FindByParam(QString(), callNumber);
+    } catch (...) {
+        UpdateOptions();
+        throw;
+    }
+    UpdateOptions();
+}
+
 void TCallEntry::BtnCloseCallClick() {
     const double number = CallNumber();
     if (number == 0 || Calls.Editing()) return;
@@ -55,26 +68,25 @@ void TCallEntry::BtnCloseCallClick() {
     const QDateTime closeAt = closeDate_.isValid() ? closeDate_ : QDateTime::currentDateTime();
     closeDate_ = QDateTime();
     try {
-        ShowCloseCallDialog(true, MainScreen->UserCode, resolution, number, closeAt, Data->Hdbc1,
-                            MainScreen->DatabaseKind, this);
+        ShowCloseCallDialog(true, context_.UserCode, resolution, number, closeAt, context_.Db(),
+                            context_.Dialect().Kind(), this);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
         ui::ShowError(QString::fromUtf8(e.what()), this);
     }
-    MainScreen->RefreshCallScreen(number);
+    host_.RefreshCallScreen(number);
     NotifyCallsChanged();
 }
 
-void TCallEntry::BitBtn3Click() { MainScreen->ShowForm(QStringLiteral("SimilarCalls")); }
+void TCallEntry::BitBtn3Click() { host_.ShowForm(QStringLiteral("SimilarCalls")); }
 
 void TCallEntry::sbRemoteClick() {
     const QString contact = OCalls.Active() && !OCalls.IsEmpty()
                                 ? OCalls.FieldByName(QStringLiteral("clper_co")).AsString()
                                 : QString();
     if (contact.trimmed().isEmpty()) return;
-    MainScreen->LaunchRemoteControl(contact,
-                                    OCalls.FieldByName(QStringLiteral("client_co")).AsString());
+    host_.LaunchRemoteControl(contact, OCalls.FieldByName(QStringLiteral("client_co")).AsString());
 }
 
 void TCallEntry::SpeedButton1Click() {

@@ -13,16 +13,15 @@
 #include <QTableWidget>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
-#include "client/main/qxdata.h"
 #include "framework/codelookup.h"
 #include "framework/hkw_lib.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/navbutton.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -115,8 +114,6 @@ void TCallEntry::CallsDataChange() {
             shownContact_ = contact;
             if (settings_.BirthdayNotice && !contact.isEmpty()) CheckBirthday();
         }
-        // A new call whose write failed: its transaction goes.
-        RollBackUnsavedCall();
     } else {
         shownContact_ = contact;
     }
@@ -125,10 +122,10 @@ void TCallEntry::CallsDataChange() {
 void TCallEntry::CheckBirthday() {
     QVariant born;
     try {
-        Data->GetFieldVal(
+        born = SelectValue(
+            context_.Db(),
             QStringLiteral(
                 "select dob from qxclicon where clpercode = :contact and cl_code = :client"),
-            QStringLiteral("datetime"), born,
             {{QStringLiteral("contact"), Text(OCalls, "clper_co")},
              {QStringLiteral("client"), Text(OCalls, "client_co")}});
     } catch (const EOdbcError& e) {
@@ -150,7 +147,7 @@ void TCallEntry::RecalcTotal() {
     const double number = CallNumber();
     if (number != 0) {
         try {
-            THstmt s(Data->Hdbc1);
+            THstmt s(context_.Db());
             s.SetSQL(QStringLiteral(
                 "select sum(act_cost) totalcost, sum(act_durat) totaldurat from qxaction "
                 "where callnumber = :call"));
@@ -198,30 +195,27 @@ bool TCallEntry::CallEditable() {
 }
 
 void TCallEntry::UpdateMainMenu() {
-    if (!active_ || !MainScreen) return;
+    if (!active_) return;
     const auto state = Calls.Active() ? OCalls.GetState() : TOEDataSet::dsInactive;
     const bool inserting = state == TOEDataSet::dsInsert;
     const bool editing = state == TOEDataSet::dsEdit;
     const QString number = Whole(CallNumber());
-    if (QAction* bookmark = FindMenuItem(MainScreen, QStringLiteral("miBookMarkCall"))) {
-        bookmark->setText(QStringLiteral("Bookmark Call ") + number);
-        bookmark->setVisible(!inserting);
-    }
-    QAction* promote = FindMenuItem(MainScreen, QStringLiteral("cmPromoteCall"));
-    QAction* link = FindMenuItem(MainScreen, QStringLiteral("cmLinkCall"));
+    TCallCommands commands;
+    commands.BookmarkShown = !inserting;
+    commands.BookmarkText = QStringLiteral("Bookmark Call ") + number;
     const bool shown = !editing && !inserting;
-    if (promote) promote->setVisible(shown);
-    if (link) link->setVisible(shown);
-    if (!shown || !promote || !link) return;
-    if (!Linked(OCalls)) {
-        promote->setText(QStringLiteral("&Open New Change Management Project from Call ") + number);
-        link->setText(QStringLiteral("&Link Call ") + number +
-                      QStringLiteral(" to an existing Change Management Project"));
-    } else {
-        link->setText(QStringLiteral("&UnLink Call ") + number +
-                      QStringLiteral(" from Change Management Project ") +
-                      Whole(OCalls.FieldByName(QStringLiteral("cmnumber")).AsFloat()));
+    commands.PromoteShown = commands.LinkShown = shown;
+    if (shown && !Linked(OCalls)) {
+        commands.PromoteText =
+            QStringLiteral("&Open New Change Management Project from Call ") + number;
+        commands.LinkText = QStringLiteral("&Link Call ") + number +
+                            QStringLiteral(" to an existing Change Management Project");
+    } else if (shown) {
+        commands.LinkText = QStringLiteral("&UnLink Call ") + number +
+                            QStringLiteral(" from Change Management Project ") +
+                            Whole(OCalls.FieldByName(QStringLiteral("cmnumber")).AsFloat());
     }
+    host_.ShowCallCommands(commands);
 }
 
 void TCallEntry::UpdateTabs() {
@@ -244,7 +238,5 @@ void TCallEntry::FilesStateChange() {
 
 void TCallEntry::FormDeactivate() {
     active_ = false;
-    if (!MainScreen) return;
-    for (const char* name : {"cmPromoteCall", "cmLinkCall", "miBookMarkCall"})
-        if (QAction* a = FindMenuItem(MainScreen, QLatin1String(name))) a->setVisible(false);
+    host_.ShowCallCommands(TCallCommands());
 }

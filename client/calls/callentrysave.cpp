@@ -1,25 +1,23 @@
 // Saving a call: its status and analysis columns, the close question, and a
 // new call's opening action written in the same transaction as the call.
 //
-// The record navigator runs a save as: the checks and the new call number,
-// AfterValidate, then the data set's write (BeforePost, the row, AfterPost),
-// and once all is committed its own AfterPost; the close question is asked
-// first (BeforeWrite), before any transaction. A new call's number is taken
-// in the navigator's transaction, which the call row and its "Call Opened"
-// action join; a write that fails is rolled back with its number, leaving
-// the navigator showing the error with the record still being inserted.
-// (Without an open transaction the window starts its own right before the
-// row is written and rolls it back on the next notification of the call's
-// data source while it is still inserting.) The Close Call dialog that a
-// save may lead to comes after the commit.
+// The record navigator runs a save as: the close question (BeforeWrite,
+// before any transaction), the checks and the new call number
+// (AfterValidate), then the write, which the window takes over (WriteCall):
+// one scoped transaction, joining the navigator's that took a new call's
+// number, holds the row and, for a new call, its "Call Opened" action
+// (OpenCall, calls/callopening.h). A write that fails is rolled back with its
+// number, leaving the navigator showing the error with the record still
+// being inserted. Once all is committed the navigator's AfterPost offers the
+// Close Call dialog the save may lead to.
 #include <QDateTime>
 #include <QTimer>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainscreen.h"
-#include "client/main/qxdata.h"
 #include "framework/callroutines.h"
+#include "framework/calls/callopening.h"
 #include "framework/hkw_lib.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
@@ -35,19 +33,12 @@ const QString kCloseQuestion =
 }  // namespace
 
 void TCallEntry::swDBNavigatorAfterValidate() {
-    const auto state = OCalls.GetState();
-    if (state != TOEDataSet::dsInsert && state != TOEDataSet::dsEdit) return;
-    preparing_ = true;
-    // Saving never closes a call, and never opens one again: a new call is
-    // open; an edited call keeps its status as stored.
-    TField& stat = OCalls.FieldByName(QStringLiteral("stat"));
-    if (state == TOEDataSet::dsInsert && stat.AsString().trimmed() != QLatin1String("O"))
-        stat.SetAsString(QStringLiteral("O"));
-    const QDateTime opened = OCalls.FieldByName(QStringLiteral("dateopen")).AsDateTime();
-    if (opened.isValid()) {
-        OCalls.FieldByName(QStringLiteral("analy_1")).SetAsInteger(opened.date().year());
-        OCalls.FieldByName(QStringLiteral("analy_2")).SetAsInteger(opened.date().month());
-        OCalls.FieldByName(QStringLiteral("analy_3")).SetAsInteger(WeekNumber(opened));
+    // An edited call keeps its status as stored and its analysis follows its
+    // open date; a new call gets both from the writer.
+    if (OCalls.GetState() != TOEDataSet::dsEdit) return;
+    for (const auto& [name, value] :
+         OpenCallColumns(OCalls.FieldByName(QStringLiteral("dateopen")).AsDateTime())) {
+        if (name != QLatin1String("stat")) OCalls.FieldByName(name).SetValue(value);
     }
 }
 
@@ -74,56 +65,42 @@ void TCallEntry::AskToClose() {
     }
 }
 
-void TCallEntry::OCallsBeforePost() {
-    preparing_ = false;
+void TCallEntry::WriteCall(const std::function<void()>& post) {
     AskToClose();  // asked already when the navigator saves
-    newCall_ = OCalls.GetState() == TOEDataSet::dsInsert;
-    THdbc& db = Data->Hdbc1;
-    if (newCall_ && !db.InTransaction()) {
-        db.StartTransact();
-        ownTransaction_ = true;
-    }
-}
-
-void TCallEntry::WriteOpeningAction() {
-    const double number = OCalls.FieldByName(QStringLiteral("callnumber")).AsFloat();
-    const QString user = MainScreen->UserCode;
-    AddCallAction(QStringLiteral("OPEN"), user, user, number, QStringLiteral("Call Opened"),
-                  Data->Hdbc1);
-}
-
-void TCallEntry::OCallsAfterPost() {
-    THdbc& db = Data->Hdbc1;
-    const double number = OCalls.FieldByName(QStringLiteral("callnumber")).AsFloat();
-    if (newCall_) {
-        newCall_ = false;
-        try {
-            WriteOpeningAction();
-            if (ownTransaction_) {
-                ownTransaction_ = false;
-                db.Commit();
+    THdbc& db = context_.Db();
+    const bool newCall = OCalls.GetState() == TOEDataSet::dsInsert;
+    {
+        TTransaction transaction(db, TTransaction::kJoinOpen);
+        if (newCall) {
+            TNewCall call;
+            call.CallNumber = OCalls.FieldByName(QStringLiteral("callnumber")).AsFloat();
+            call.DateOpen = OCalls.FieldByName(QStringLiteral("dateopen")).AsDateTime();
+            call.OpenedBy = context_.UserCode;
+            try {
+                OpenCall(db, call, [&](const TCallColumns& fixed) {
+                    for (const auto& [name, value] : fixed)
+                        OCalls.FieldByName(name).SetValue(value);
+                    post();
+                });
+            } catch (const std::exception& e) {
+                if (OCalls.GetState() != TOEDataSet::dsBrowse) throw;  // the row was not written
+                // The row shown is not kept (the transaction is rolled back):
+                // show the newest call there is.
+                closeWanted_ = false;
+                const double number = call.CallNumber;
+                QTimer::singleShot(0, this, [this, number] {
+                    swDBNavigator->FindByParam(QStringLiteral("BACK"), number);
+                    UpdateOptions();
+                });
+                // Reported as it is; never taken for a call number already in
+                // use, which would have the save tried again with the next one.
+                const auto* odbc = dynamic_cast<const EOdbcError*>(&e);
+                throw EOdbcError(odbc ? odbc->Message() : QString::fromUtf8(e.what()));
             }
-        } catch (const std::exception& e) {
-            if (ownTransaction_) {
-                ownTransaction_ = false;
-                try {
-                    db.Rollback();
-                } catch (...) {
-                }
-            }
-            // The row shown is not kept (this transaction, or the navigator's
-            // that the row joined, is rolled back): show the newest call
-            // there is.
-            closeWanted_ = false;
-            QTimer::singleShot(0, this, [this, number] {
-                swDBNavigator->FindByParam(QStringLiteral("BACK"), number);
-                UpdateOptions();
-            });
-            // Reported as it is; never taken for a call number already in
-            // use, which would have the save tried again with the next one.
-            const auto* odbc = dynamic_cast<const EOdbcError*>(&e);
-            throw EOdbcError(odbc ? odbc->Message() : QString::fromUtf8(e.what()));
+        } else {
+            post();
         }
+        transaction.Commit();
     }
     CloseAfterPost = closeWanted_;
     closeWanted_ = false;
@@ -131,7 +108,7 @@ void TCallEntry::OCallsAfterPost() {
         // Read again for the names the codes stand for.
         Calls.Close();
         Calls.Open();
-        RecheckCallSlas(OCalls, db, TSqlDialect::ForKind(MainScreen->DatabaseKind), true);
+        RecheckCallSlas(OCalls, db, context_.Dialect(), true);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     } catch (const EDatabaseUsage& e) {
@@ -152,20 +129,10 @@ void TCallEntry::swDBNavigatorAfterPost() {
 void TCallEntry::NotifyCallsChanged() {
     try {
         Q_EMIT CallsChanged();
+        host_.CallsChanged();
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
         ui::ShowError(QString::fromUtf8(e.what()), this);
-    }
-}
-
-void TCallEntry::RollBackUnsavedCall() {
-    if (!ownTransaction_ || preparing_) return;
-    ownTransaction_ = false;
-    newCall_ = false;
-    try {
-        Data->Hdbc1.Rollback();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
     }
 }

@@ -22,8 +22,3 @@ QStringList CallActionDisplayColumns();
 
 // Every column of a call's files and links (parameter :cnumber).
 QString CallFilesStatement();
-
-// A user's, or a contact's, full name: the first name right-trimmed, a
-// blank, and the surname column, from the table (or alias) given.
-QString FullNameExpression(const TSqlDialect& dialect, const QString& table,
-                           const QString& surnameColumn);

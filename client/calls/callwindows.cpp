@@ -1,10 +1,11 @@
 #include "client/calls/callwindows.h"
 
 #include "client/calls/callentry.h"
-#include "client/main/formregistry.h"
+#include "framework/forms/formregistry.h"
 
-void RegisterCallWindows() {
-    static const bool registered = RegisterFormClass(
-        QStringLiteral("TCallEntry"), [](QWidget* parent) { return new TCallEntry(parent); });
-    (void)registered;
+void RegisterCallWindows(TCallWindowHost& host) {
+    RegisterFormClass(QStringLiteral("TCallEntry"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TCallEntry(context, host, parent);
+                      });
 }

@@ -1,7 +1,9 @@
-// Registers the call windows with the main window's form registry, so that
-// ShowForm, OpenCall and the call menu items can create them by class name.
-// Called by the main window before it builds its menu; calling it again does
-// nothing more.
+// Registers the call windows with the form registry, so that the main
+// window's ShowForm, OpenCall and the call menu items can create them by
+// class name; they talk to the main window through `host`. Called by the
+// main window before it builds its menu; calling it again does nothing more.
 #pragma once
 
-void RegisterCallWindows();
+class TCallWindowHost;
+
+void RegisterCallWindows(TCallWindowHost& host);

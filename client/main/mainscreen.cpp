@@ -19,24 +19,25 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "client/calls/callentry.h"
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
 #include "client/main/aboutbox.h"
-#include "client/main/formregistry.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mdiwindows.h"
 #include "client/main/qxdata.h"
 #include "framework/checkindex.h"
 #include "framework/dataareas.h"
 #include "framework/displayformats.h"
+#include "framework/forms/formregistry.h"
 #include "framework/handlererror.h"
+#include "framework/login/logincontext.h"
 #include "framework/loginlock.h"
 #include "framework/navigator/navigatorhost.h"
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/rights.h"
 #include "framework/searchdialog.h"
 #include "framework/splashform.h"
+#include "framework/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
@@ -54,7 +55,7 @@ std::unique_ptr<TData> g_data;
 
 TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
-    RegisterCallWindows();
+    RegisterCallWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
@@ -455,14 +456,11 @@ QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
     }
     QWidget* w = nullptr;
     try {
-        w = factory(nullptr);
+        w = factory(nullptr, LoginContext());
         if (!w) return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow* sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        // The open-call count follows the calls saved and closed there.
-        if (auto* call = qobject_cast<TCallEntry*>(w))
-            connect(call, &TCallEntry::CallsChanged, this, &TMainScreen::RefreshStatus);
         w->show();
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
@@ -529,9 +527,9 @@ bool TMainScreen::NewCall() {
         ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
         return false;
     }
-    NewCallPending = true;
+    callStart_ = TCallWindowStart{true, false, 0};
     QWidget* w = CreateModuleWindow(QStringLiteral("CallEntry"));
-    NewCallPending = false;  // taken by the new window
+    callStart_ = TCallWindowStart();  // taken by the new window
     return w != nullptr;
 }
 
@@ -549,37 +547,70 @@ bool TMainScreen::OpenCall(double callNumber) {
         ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
         return false;
     }
-    OpenCallPending = true;
-    OpenCallNumber = callNumber;
     bool found = false;
     const auto windows = mdi_->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        auto* call = qobject_cast<TCallEntry*>((*it)->widget());
-        if (!call || !call->Calls.Active() || call->OCalls.GetState() != TOEDataSet::dsBrowse)
-            continue;
+        auto* call = dynamic_cast<TCallView*>((*it)->widget());
+        if (!call || !call->Browsing()) continue;
         mdi_->setActiveSubWindow(*it);
         (*it)->raise();
         try {
-            call->swDBNavigator->FindByParam(QString(), callNumber);
+            call->GoToCall(callNumber);
         } catch (const std::exception& e) {
             ui::ShowError(ExceptionMessage(e), this);
         }
-        call->UpdateOptions();
         found = true;
     }
-    if (found) {
-        OpenCallPending = false;
-        return true;
-    }
+    if (found) return true;
+    callStart_ = TCallWindowStart{false, true, callNumber};
     const bool opened = CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
-    OpenCallPending = false;  // taken by the new window
+    callStart_ = TCallWindowStart();  // taken by the new window
     return opened;
 }
 
 void TMainScreen::RefreshCallScreen(double callNumber) {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-        auto* call = qobject_cast<TCallEntry*>(sub->widget());
-        if (call && call->CallNumber() == callNumber) call->RefreshCall();
+        auto* call = dynamic_cast<TCallView*>(sub->widget());
+        if (call && call->ShownCall() == callNumber) call->RefreshCall();
+    }
+}
+
+TLoginContext& TMainScreen::LoginContext() {
+    if (!Data) throw std::logic_error("No user is logged in");
+    if (!context_) {
+        context_ = std::make_unique<TLoginContext>(Data->Hdbc1, TSqlDialect::ForKind(DatabaseKind),
+                                                   clock_);
+        context_->UserCode = UserCode;
+        context_->IsAdmin = IsAdmin;
+        context_->RightsCheck = [this](const QString& eventId) { return HasRight(eventId); };
+        context_->LogLine = [](const QString& text) {
+            if (Data) Data->LogEvent(text);
+        };
+        context_->AuditLine = [](const QString& eventId, const QString& text) {
+            if (Data) Data->AuditEvent(eventId, text);
+        };
+    }
+    return *context_;
+}
+
+TCallWindowStart TMainScreen::TakeCallWindowStart() {
+    const TCallWindowStart start = callStart_;
+    callStart_ = TCallWindowStart();
+    return start;
+}
+
+void TMainScreen::ShowCallCommands(const TCallCommands& commands) {
+    if (QAction* bookmark = FindMenuItem(this, QStringLiteral("miBookMarkCall"))) {
+        if (!commands.BookmarkText.isEmpty()) bookmark->setText(commands.BookmarkText);
+        bookmark->setVisible(commands.BookmarkShown);
+    }
+    if (QAction* promote = FindMenuItem(this, QStringLiteral("cmPromoteCall"))) {
+        if (!commands.PromoteText.isEmpty()) promote->setText(commands.PromoteText);
+        promote->setVisible(commands.PromoteShown);
+    }
+    if (QAction* link = FindMenuItem(this, QStringLiteral("cmLinkCall"))) {
+        if (!commands.LinkText.isEmpty()) link->setText(commands.LinkText);
+        link->setVisible(commands.LinkShown);
     }
 }
 
@@ -661,7 +692,7 @@ void TMainScreen::AddQueryMenuItem(const QString& queryName) {
     connect(a, &QAction::triggered, this, [this, queryName] {
         SelectedQueryName = queryName;
         if (TFormFactory f = FindFormClass(QStringLiteral("TSQueryResult"))) {
-            QWidget* w = f(nullptr);
+            QWidget* w = f(nullptr, LoginContext());
             w->setAttribute(Qt::WA_DeleteOnClose);
             mdi_->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
             w->show();

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "client/calls/callwindowhost.h"
+#include "framework/clock.h"
 #include "framework/loginhost.h"
 #include "framework/loginstate.h"
 
@@ -20,9 +22,10 @@ class QLabel;
 class QMdiArea;
 class QTimer;
 class TData;
+class TLoginContext;
 class Tswdbnavigator;
 
-class TMainScreen : public QMainWindow, public TLoginHost {
+class TMainScreen : public QMainWindow, public TLoginHost, public TCallWindowHost {
     Q_OBJECT
 public:
     explicit TMainScreen(QWidget* parent = nullptr);
@@ -38,20 +41,8 @@ public:
     bool StartupDone = false;
     QString UserLockName;
 
-    // Values the module windows and dialogs hand to each other.
-    class TOEDataSet* ActiveCallData = nullptr;
-    bool NewCallPending = false;
-    bool OpenCallPending = false;
-    QVariant OpenCallNumber;
-    QString ForwardToUser;
-    QString PickedCode;
-    double PickedConfidence = 0;
+    // The query the query menu last chose.
     QString SelectedQueryName;
-    QString CriteriaFieldCode;
-    QString CriteriaText;
-    QString ReportFilterFormula;
-    QString ReportFilterText;
-    bool DesignChanged = false;
 
     // Where the login window reads its data areas and arguments (tests set
     // them; by default the program's own), and a connection string that
@@ -75,7 +66,7 @@ public:
     // Brings the module window `name` to the front, or creates it from the
     // registered class "T" + name. False when it could not be opened (or the
     // user lacks the right of the menu item that opens it).
-    bool ShowForm(const QString& name);
+    bool ShowForm(const QString& name) override;
     // An administrator passes; otherwise a 'T' row of qxsysper for the user
     // or one of the user's groups grants the event.
     bool HasRight(const QString& eventId);
@@ -95,15 +86,16 @@ public:
     bool CallCentre();
     bool OpenCall(double callNumber);
     // Every call window showing the call reads it and its actions again.
-    void RefreshCallScreen(double callNumber);
+    void RefreshCallScreen(double callNumber) override;
     // Starts the settings row's remote-control program for a client contact,
     // with the contact's parameter as its one argument (no shell). False,
     // after saying why, when it cannot be started.
-    bool LaunchRemoteControl(const QString& contactCode, const QString& clientCode = QString());
+    bool LaunchRemoteControl(const QString& contactCode,
+                             const QString& clientCode = QString()) override;
     // Applies the saved layout of a module window (forms_dir + the window's
     // name + ".sfm") through FormDesignLoader, then its size from the
     // dictionary; nothing happens without a layout file or a loader.
-    void LoadFormDesign(QWidget* form);
+    void LoadFormDesign(QWidget* form) override;
     std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
     // The folder that holds the data-area file; relative paths of the
     // settings row are taken from here.
@@ -114,7 +106,17 @@ public:
     void AddQueryMenuItem(const QString& queryName);
     void UpdateMenuItems();
 
-    QMdiArea* MdiArea() const { return mdi_; }
+    QMdiArea* MdiArea() const override { return mdi_; }
+    // The login context the module windows are created with (after login).
+    TLoginContext& LoginContext();
+    TClock& Clock() { return clock_; }
+
+    // TCallWindowHost
+    TCallWindowStart TakeCallWindowStart() override;
+    void SetActiveCallData(TOEDataSet* calls) override { activeCallData_ = calls; }
+    TOEDataSet* ActiveCallData() const override { return activeCallData_; }
+    void ShowCallCommands(const TCallCommands& commands) override;
+    void CallsChanged() override { RefreshStatus(); }
     QTimer* SysAvailTimer;
     QTimer* SysShutdownTimer;
     QLabel* StatusPanel0;
@@ -144,6 +146,10 @@ private:
     QWidget* CreateModuleWindow(const QString& name);
 
     TLoginState state_;
+    TClock clock_;
+    std::unique_ptr<TLoginContext> context_;
+    TCallWindowStart callStart_;
+    TOEDataSet* activeCallData_ = nullptr;
     QMdiArea* mdi_;
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
     QHash<QString, QString> itemEvent_;  // menu item name -> event id

@@ -285,7 +285,10 @@ void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
             numberedSerial_ = numberedLine_ = false;
             try {
                 if (prepare) prepare();
-                d.Post();
+                if (WriteRecord)
+                    WriteRecord([&d] { d.Post(); });
+                else
+                    d.Post();
                 break;
             } catch (const EOdbcError& e) {
                 // Another writer holds the number just given: take the next.

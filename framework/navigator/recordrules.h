@@ -134,6 +134,11 @@ public:
     // with the text to show ("Code already in use!" for a duplicate key,
     // else the driver's message); the record stays in edit or insert state.
     void PostAndAudit(const std::function<void()>& prepare);
+    // How the record is written, when a window writes more with it: called
+    // with the data set's post, which it runs once; inside the write's
+    // transaction when these rules took a serial number. Without it, the
+    // post alone.
+    std::function<void(const std::function<void()>& post)> WriteRecord;
 
     // Record locks (see recordlocks.h). Lock raises TRecordRuleError when a
     // logged-in user holds the record.

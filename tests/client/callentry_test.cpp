@@ -26,7 +26,6 @@
 #include <functional>
 
 #include "client/calls/callaction.h"
-#include "client/calls/datagrid.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/closecalldialog.h"
@@ -38,6 +37,7 @@
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/passworddigest.h"
 #include "framework/splashform.h"
+#include "framework/widgets/datagrid.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -195,7 +195,7 @@ TEST_P(CallWindow, ACallIsLoggedWorkedClosedAndReopened) {
     TCallEntry* c = NewCall();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->windowTitle(), "Call Entry");
-    EXPECT_EQ(w_->ActiveCallData, &c->OCalls);
+    EXPECT_EQ(w_->ActiveCallData(), &c->OCalls);
     FillCall(c);
     EXPECT_EQ(c->CallContact->Description(), "Bob Smith");
     SaveScreenshot(c, "call_window");
@@ -310,7 +310,7 @@ TEST_P(CallWindow, ACallIsLoggedWorkedClosedAndReopened) {
     // Reopened by number in a new window.
     CloseWindow(c);
     EXPECT_EQ(Call(), nullptr);
-    EXPECT_EQ(w_->ActiveCallData, nullptr);
+    EXPECT_EQ(w_->ActiveCallData(), nullptr);
     ASSERT_TRUE(w_->OpenCall(1000));
     c = Call();
     ASSERT_NE(c, nullptr);
@@ -318,7 +318,7 @@ TEST_P(CallWindow, ACallIsLoggedWorkedClosedAndReopened) {
     EXPECT_EQ(c->OCalls.FieldByName("stat").AsString(), "C");
     EXPECT_EQ(c->CallContact->Description(), "Bob Smith");
     EXPECT_EQ(c->edTotalCallCost->text(), "30.00");
-    EXPECT_FALSE(w_->OpenCallPending);
+    EXPECT_FALSE(w_->TakeCallWindowStart().OpenCall);
     EXPECT_EQ(OpenActions(1000), 1);
     EXPECT_EQ(One("select remincindt from qxslahed where slanumber = 5").toInt(), 9);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();

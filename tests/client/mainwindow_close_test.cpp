@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "client/main/formregistry.h"
+#include "framework/forms/formregistry.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/databinding/datasource.h"

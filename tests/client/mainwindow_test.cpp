@@ -9,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include "client/main/formregistry.h"
+#include "framework/forms/formregistry.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"

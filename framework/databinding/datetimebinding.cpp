@@ -1,4 +1,4 @@
-#include "client/calls/datetimebinding.h"
+#include "framework/databinding/datetimebinding.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "client/calls/datagrid.h"
+#include "framework/widgets/datagrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,0 +1,14 @@
+// A user's, or a contact's, full name as a statement expression: the first
+// name right-trimmed, a blank, and the surname column.
+//
+//   FullNameExpression(dialect, "qxusers", "sname")
+//     // rtrim(qxusers.firstname) || ' ' || qxusers.sname on kind "F"
+#pragma once
+
+#include <QString>
+
+class TSqlDialect;
+
+// From the table (or alias) given; an empty table leaves the columns bare.
+QString FullNameExpression(const TSqlDialect& dialect, const QString& table,
+                           const QString& surnameColumn);
