@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 #include "agents/escalation/agentclose.h"
 #include "agents/escalation/escalationdata.h"
@@ -177,7 +178,8 @@ void TEscalationActions::BumpCall(TActionTally& tally) {
         if (result < 1) result = 0;
         word = QStringLiteral("Decreased");
     }
-    result = std::clamp(result, 0.0, 100.0);
+    // Priorities are whole points.
+    result = std::clamp(std::round(result), 0.0, 100.0);
     UpdateCall(QStringLiteral("priority"), result);
     ++tally.priority;
     AddAction(QStringLiteral("Escalation Agent automatically ") + word +

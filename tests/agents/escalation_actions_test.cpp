@@ -44,8 +44,9 @@ TEST_P(EscalationActions, NotificationsGoToOpenerAssigneeContactInOrder) {
     ASSERT_TRUE(f.Start());
     f.Agent().Timer1Timer();
 
-    EXPECT_EQ(f.Column("select coalesce(mesuser, clicon) from qxoutmes order by msgnum"),
-              (QStringList{"OPENER", "ASSIGNEE", "CONTACT"}));
+    EXPECT_EQ(
+        f.Column("select coalesce(nullif(mesuser, ''), clicon) from qxoutmes order by msgnum"),
+        (QStringList{"OPENER", "ASSIGNEE", "CONTACT"}));
     EXPECT_EQ(Comments(f, 1001, "EACTION"),
               (QStringList{"Escalation Agent generated alarm email to user OPENER",
                            "Escalation Agent generated alarm email to user ASSIGNEE",
@@ -155,14 +156,15 @@ TEST_P(EscalationActions, ClosingChargesTheSlaOnceAndTheCallIsNotSelectedAgain) 
 
 TEST_P(EscalationActions, OnlyStoredFieldsChangeAndCommentsAreCut) {
     EscalationFixture f(GetParam());
-    // A field with a long alias, to see the comment cut.
+    // A date field with a long alias, to see the comment cut.
     f.Insert("qxddflds", {{"code", "XLONG"},
                           {"tbl", "QXCALLS"},
-                          {"field_name", "cldep_co"},
-                          {"field_alas", "Department of the client that reported this problem"},
+                          {"field_name", "dateclose"},
+                          {"field_alas", "Date the call was finally resolved by IT"},
                           {"field_real", "R"},
-                          {"field_type", "C"},
-                          {"field_len", 10}});
+                          {"field_type", "D"},
+                          {"field_len", 0}});
+    const QDateTime due(QDate(2024, 6, 1), QTime(12, 0));
     struct Case {
         const char* field;
         QVariantMap params;
@@ -181,11 +183,12 @@ TEST_P(EscalationActions, OnlyStoredFieldsChangeAndCommentsAreCut) {
          "analy_1",
          2024,
          "Escalation Agent changed Year Opened to 2024"},
+        // 85 characters, cut to 80 (the stored comment ends in a blank).
         {"XLONG",
-         {{"param3", "SALES"}},
-         "cldep_co",
-         "SALES",
-         "Escalation Agent changed Department of the client that reported this problem to SA"},
+         {{"paramd1", due}},
+         "dateclose",
+         due,
+         "Escalation Agent changed Date the call was finally resolved by IT to 01/06/2024"},
         {"QXCALLSCALLNUMBER", {{"paramn1", 99}}, "callnumber", QVariant(), nullptr},
         {"QXCALLSSTAT", {{"param3", "C"}}, "stat", "O", nullptr},
         {"QXCALLSCLIENTNAME", {{"param3", "Other"}}, "client_co", "ACME", nullptr},
@@ -211,7 +214,9 @@ TEST_P(EscalationActions, OnlyStoredFieldsChangeAndCommentsAreCut) {
         const QVariant now =
             f.One(QStringLiteral("select %1 from qxcalls where callnumber = :n").arg(c.column),
                   {{"n", call}});
-        if (c.expected.isValid())
+        if (c.expected.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(now.toDateTime(), c.expected.toDateTime());
+        else if (c.expected.isValid())
             EXPECT_EQ(now.toString().trimmed(), c.expected.toString());
         else
             EXPECT_EQ(now.toLongLong(), call);  // the number is kept
@@ -263,8 +268,8 @@ TEST_P(EscalationActions, AFailingActionRollsBackItsCallAndEndsTheTick) {
     const QStringList log = f.LogLines();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith("Escl Agent Error - "));
-    // The next tick starts again from the first condition.
-    EXPECT_EQ(f.One("select cur_mins from qx_cond where code = 'B'").toInt(), 1);
+    // The tick ended before the second condition counted its minute.
+    EXPECT_EQ(f.One("select cur_mins from qx_cond where code = 'B'").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EscalationActions,

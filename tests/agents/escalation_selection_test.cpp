@@ -61,7 +61,7 @@ TEST_P(EscalationSelection, ConditionsSelectExactlyTheirOpenCalls) {
          {"1003"}},
         {"timestamp", {{"QXCALLSDATEOPEN", "GT", "{ts '2021-01-01 00:00:00'}", ""}}, "", {"1007"}},
         {"date",
-         {{"QXCALLSDATEOPEN", "LE", "{d '2021-01-01'}", ""}, {"QXCALLSPRIORITY", "GE", "11", ""}},
+         {{"QXCALLSDATEOPEN", "LE", "{d '2021-01-01'}", ""}, {"QXCALLSPRIORITY", "BT", "11", "20"}},
          "",
          {"1002"}},
         // The kind's expression of a calculated field: hours since opening.
