@@ -60,29 +60,16 @@ public:
     TestDataArea& Area() { return area_; }
     QString DataAreaFile() const { return ini_; }
 
-    void Exec(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-    }
+    void Exec(const QString& sql, const QVariantMap& params = QVariantMap()) { Run(sql, params); }
     QVariant One(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
+        auto s = Run(sql, params);
+        return s->Fetch() ? s->Column(0) : QVariant();
     }
+    // The first column of every row, trimmed.
     QStringList Column(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
+        auto s = Run(sql, params);
         QStringList out;
-        while (s.Fetch()) out << s.Column(0).toString().trimmed();
+        while (s->Fetch()) out << s->Column(0).toString().trimmed();
         return out;
     }
     QStringList LogLines() {
@@ -147,6 +134,15 @@ public:
     }
 
 private:
+    std::unique_ptr<THstmt> Run(const QString& sql, const QVariantMap& params) {
+        auto s = std::make_unique<THstmt>(*db_);
+        s->SetSQL(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            s->ParamByName(it.key()) = it.value();
+        s->Execute();
+        return s;
+    }
+
     TestDataArea area_;
     QTemporaryDir dir_;
     QString ini_;
