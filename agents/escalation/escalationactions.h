@@ -1,0 +1,62 @@
+// The actions of an escalation condition applied to one selected call:
+// notify people (queued for quenmail), close the call, move its priority or
+// change one of its stored fields. Every action leaves an action row for the
+// agent's user. The caller holds the call's transaction; any failure throws
+// (ECallNotOpen when a user closed the call meanwhile) and the caller rolls
+// the call's actions back.
+//
+//   TActionTally tally;
+//   TEscalationActions(data, clock, log).doactions(tally);   // TActions on TCalls
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TClock;
+class TOEDataSet;
+
+namespace qxescal {
+
+class Tdata;
+
+// What the actions on one call did, counted once they are committed.
+struct TActionTally {
+    int outMail = 0;
+    int closed = 0;
+    int priority = 0;
+    int dataChanges = 0;
+};
+
+class TEscalationActions {
+public:
+    TEscalationActions(Tdata& data, const TClock& clock, std::function<void(const QString&)> log);
+
+    // Each action of the current condition, lowest RULE_SEQ first, on the
+    // current call.
+    void doactions(TActionTally& tally);
+
+    // One notification to a user (kind "U") or to the call's contact.
+    void sendmess(const QString& kind, const QString& code, TActionTally& tally);
+    // The display value of the current TDDFields2 entry for the call ("" when
+    // the call holds no reference or the reference table no such row).
+    QString lookupval();
+    void CloseCall(TActionTally& tally);
+    void BumpCall(TActionTally& tally);
+    void ChangeCall(TActionTally& tally);
+
+private:
+    qint64 CallNumber();
+    QString Param(const QString& name);
+    QString PlaceholderValue();
+    // Writes one column of the call; refused (ECallNotOpen) when the call is
+    // no longer open, unless this agent closed it in this pass.
+    void UpdateCall(const QString& column, const QVariant& value);
+    void AddAction(const QString& comment);
+
+    Tdata& data_;
+    const TClock& clock_;
+    std::function<void(const QString&)> log_;
+    bool closedHere_ = false;
+};
+
+}  // namespace qxescal

@@ -1,0 +1,107 @@
+#include "agents/escalation/escalationtick.h"
+
+#include "agents/escalation/agentclose.h"
+#include "agents/escalation/conditiontext.h"
+#include "agents/escalation/escalationactions.h"
+#include "agents/escalation/escalationdata.h"
+#include "agents/escalation/escalationreport.h"
+#include "framework/sqldialect.h"
+#include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/exec.h"
+#include "platform/odbc/hdbc.h"
+
+namespace qxescal {
+
+namespace {
+const QString kErrorPrefix = QStringLiteral("Escl Agent Error - ");
+}
+
+TEscalationTick::TEscalationTick(Tdata& data, TEscalationReport& report, const TClock& clock)
+    : data_(data), report_(report), clock_(clock) {}
+
+void TEscalationTick::ResetCounters() {
+    Exec(data_.Hdbc1, QStringLiteral("UPDATE QX_COND SET CUR_MINS = 0"));
+}
+
+void TEscalationTick::Tick() {
+    if (ticking_) return;
+    ticking_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{ticking_};
+
+    data_.ReadConditions();
+    TOEDataSet& conditions = data_.TConditions;
+    for (conditions.First(); !conditions.Eof(); conditions.Next()) {
+        TField& check = conditions.FieldByName(QStringLiteral("check_mins"));
+        qlonglong minutes = conditions.FieldByName(QStringLiteral("cur_mins")).AsInteger() + 1;
+        const bool due = !check.IsNull() && check.AsInteger() > 0 && minutes >= check.AsInteger();
+        if (due) minutes = 0;
+        Exec(data_.Hdbc1, QStringLiteral("update qx_cond set cur_mins = :mins where code = :code"),
+             {{QStringLiteral("mins"), minutes},
+              {QStringLiteral("code"), conditions.FieldByName(QStringLiteral("code")).Value()}});
+        if (!due) continue;
+        report_.CountConditionChecked();
+        data_.TConditionsAfterScroll();
+        if (!Fire()) return;
+    }
+}
+
+bool TEscalationTick::SelectCondition(const QString& code) {
+    data_.ReadConditions();
+    if (!data_.TConditions.Locate(QStringLiteral("code"), code)) return false;
+    data_.TConditionsAfterScroll();
+    return true;
+}
+
+bool TEscalationTick::Fire() {
+    TOEDataSet& condition = data_.TConditions;
+    TRows calls;
+    try {
+        TConditionText text;
+        if (condition.FieldByName(QStringLiteral("sqloveride")).AsString() == QLatin1String("F"))
+            text = BuildConditionText(data_.TConDetail, data_.DatabaseKind(), data_.TDDFields);
+        else
+            text.text = condition.FieldByName(QStringLiteral("sqlrules")).AsString();
+        calls = SelectOpenCalls(data_.Hdbc1, data_.Dialect(), text);
+    } catch (const std::exception& e) {
+        report_.CountError();
+        report_.Log(kErrorPrefix + ExceptionMessage(e));
+        return true;  // the other conditions run
+    }
+    const int column = calls.ColumnIndex(QStringLiteral("callnumber"));
+    for (int i = 0; i < calls.Count(); ++i) {
+        if (!ApplyToCall(calls.Value(i, column).toLongLong())) return false;
+    }
+    return true;
+}
+
+bool TEscalationTick::ApplyToCall(qint64 callNumber) {
+    TActionTally tally;
+    try {
+        TTransaction transaction(data_.Hdbc1);
+        if (!data_.ReadCall(callNumber) ||
+            data_.TCalls.FieldByName(QStringLiteral("stat")).AsString().trimmed() !=
+                QLatin1String("O"))
+            throw ECallNotOpen::ForCall(callNumber);
+        TEscalationActions(data_, clock_, [this](const QString& line) {
+            report_.Log(line);
+        }).doactions(tally);
+        transaction.Commit();
+    } catch (const ECallNotOpen& e) {
+        report_.Log(e.Message());
+        return true;
+    } catch (const std::exception& e) {
+        report_.CountError();
+        report_.Log(kErrorPrefix + ExceptionMessage(e));
+        return false;
+    }
+    if (tally.outMail) report_.CountOutMail(tally.outMail);
+    if (tally.closed) report_.CountCallsClosed(tally.closed);
+    if (tally.priority) report_.CountPriorityChanges(tally.priority);
+    if (tally.dataChanges) report_.CountDataChanges(tally.dataChanges);
+    return true;
+}
+
+}  // namespace qxescal
