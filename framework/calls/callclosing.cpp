@@ -4,6 +4,7 @@
 
 #include "framework/callroutines.h"
 #include "framework/calls/closurefacts.h"
+#include "framework/clock.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 
@@ -92,8 +93,10 @@ void CloseCall(THdbc& db, const TCloseCallRequest& request) {
     // All or nothing; inside the caller's transaction when one is open.
     TTransaction transaction(db, TTransaction::kJoinOpen);
     MarkClosed(db, request, closed);
+    TClock actionClock;
+    if (request.ActionMoment.isValid()) actionClock.Set(request.ActionMoment);
     AddCallAction(QStringLiteral("CLOSE"), user, user, request.CallNumber, request.ActionComment,
-                  db);
+                  db, nullptr, actionClock);
     UpdateSlaBalance(QStringLiteral("ADD"), db, request.CallNumber, 0);
     TCallClosureFacts facts;
     if (request.QueueClosureMail || request.Problem.Add)

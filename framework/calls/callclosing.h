@@ -56,8 +56,10 @@ struct TCloseCallRequest {
     QString Resolution;
     // Stored to the minute; an invalid date-time is a blank date, refused.
     QDateTime DateClose;
-    // The closing action's comment.
+    // The closing action's comment, and when the action is dated (invalid:
+    // now).
     QString ActionComment = QStringLiteral("Call Closed");
+    QDateTime ActionMoment;
     // Queue "Call Closure Notification" with this text to the call's contact;
     // nothing is queued for a contact whose e-mail system makes no closure
     // mail or who has no address.
