@@ -35,6 +35,7 @@ class TPop3Session;
 class Tdata;
 struct TIncomingMessage;
 struct TPop3Entry;
+struct TWrittenFile;
 
 class TIncomingMail {
 public:
@@ -78,7 +79,12 @@ private:
     // Stores the files of an accepted message and opens its call; returns
     // its number, or 0 when the files could not be stored and the message
     // waits for another pass (at the last try the call is made without them).
-    qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry);
+    qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry,
+                    bool recordFound);
+    // Writes an attachment, starting after the names this pass already took.
+    TWrittenFile WriteAttachment(const QString& dir, const QString& name, const QByteArray& data);
+    // The files of a call opened in the present transaction, numbered from 1.
+    void LinkFilesToNewCall(const QList<QPair<QString, QString>>& files, qint64 callNumber);
     bool Accepted(const QString& subject) const;
     void InsertCall(qint64 callNumber, const QString& problem);
     QString AttachmentDirectory() const;
@@ -99,6 +105,8 @@ private:
     };
     TSystem system_;
     QHash<QString, int> widths_;
+    // For the present pass: the first "_n" worth trying per attachment path.
+    QHash<QString, int> nextSuffix_;
     bool recordsChecked_ = false;
 };
 
