@@ -126,6 +126,7 @@ bool TIncomingMail::LoginPOPServer() {
 
 void TIncomingMail::ProcessMailbox() {
     report_.ShowStatus(QStringLiteral("Retrieving messages"));
+    nextSuffix_.clear();
     std::exception_ptr failure;
     try {
         if (!pop_->Messages().isEmpty() && !pop_->ReadUniqueIds()) {
@@ -198,7 +199,8 @@ void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
         if (accepted || !message.fromAddress.isEmpty()) GetUserfromEmail(message.fromAddress);
         if (!accepted) return;
 
-        const qint64 call = MakeCall(message, id, record.failedPasses + 1 >= kFilePasses);
+        const qint64 call =
+            MakeCall(message, id, record.failedPasses + 1 >= kFilePasses, record.found);
         if (!call) {
             CountFailedPass(db, system_.code, id);
             return;
@@ -213,8 +215,16 @@ void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
     }
 }
 
+TWrittenFile TIncomingMail::WriteAttachment(const QString& dir, const QString& name,
+                                            const QByteArray& data) {
+    const QString key = dir + QLatin1Char('/') + name;
+    const TWrittenFile f = WriteNewFile(dir, name, data, true, nextSuffix_.value(key));
+    nextSuffix_.insert(key, f.suffix + 1);
+    return f;
+}
+
 qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& messageId,
-                               bool lastTry) {
+                               bool lastTry, bool recordFound) {
     THdbc& db = data_.Hdbc1;
     const QString dir = AttachmentDirectory();
     const bool haveDir = !dir.isEmpty() && QFileInfo(dir).isDir();
@@ -240,7 +250,7 @@ qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& m
             continue;
         }
         try {
-            const TWrittenFile f = WriteNewFile(dir, name, a.data, true);
+            const TWrittenFile f = WriteAttachment(dir, name, a.data);
             written << f.path;
             links.append({f.path, QStringLiteral("Attached file ") + name});
         } catch (const EMailError& e) {
@@ -292,9 +302,9 @@ qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& m
         }
         OpenCall(db, NewCall(call, problem));
         if (!textPath.isEmpty())
-            AssociateFileWithCall(textPath, QStringLiteral("Full text of the email message"), call);
-        for (const auto& [path, note] : links) AssociateFileWithCall(path, note, call);
-        RecordCall(db, system_.code, messageId, call);
+            links.prepend({textPath, QStringLiteral("Full text of the email message")});
+        LinkFilesToNewCall(links, call);
+        RecordCall(db, system_.code, messageId, call, recordFound);
         t.Commit();
     } catch (...) {
         RemoveFiles(written);
@@ -427,6 +437,32 @@ void TIncomingMail::GetUserfromEmail(const QString& address) {
     ContactCode = code;
     ClientCode = kUnknown;
     DepartmentCode = kUnknown;
+}
+
+void TIncomingMail::LinkFilesToNewCall(const QList<QPair<QString, QString>>& files,
+                                       qint64 callNumber) {
+    THstmt s(data_.Hdbc1);
+    s.SetSQL(
+        QStringLiteral("insert into qxcalfil (calnumber,fileno,callfile,cmnts) values "
+                       "(:call,:n,:file,:note)"));
+    bool numbered = false;  // the call had file rows already: each takes the next free number
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const auto& [path, note] = files[i];
+        if (!numbered) {
+            s.ParamByName(QStringLiteral("call")) = callNumber;
+            s.ParamByName(QStringLiteral("n")) = qint64(i + 1);
+            s.ParamByName(QStringLiteral("file")) = path.left(kMaxStoredPath);
+            s.ParamByName(QStringLiteral("note")) = note.left(254);
+            try {
+                s.Execute();
+                continue;
+            } catch (const EOdbcError& e) {
+                if (!e.IsDuplicateKey()) throw;
+                numbered = true;
+            }
+        }
+        AssociateFileWithCall(path, note, callNumber);
+    }
 }
 
 void TIncomingMail::AssociateFileWithCall(const QString& fileName, const QString& comment,

@@ -36,6 +36,7 @@ class TPop3Session;
 class Tdata;
 struct TIncomingMessage;
 struct TPop3Entry;
+struct TWrittenFile;
 
 class TIncomingMail {
 public:
@@ -79,7 +80,12 @@ private:
     // Stores the files of an accepted message and opens its call; returns
     // its number, or 0 when the files could not be stored and the message
     // waits for another pass (at the last try the call is made without them).
-    qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry);
+    qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry,
+                    bool recordFound);
+    // Writes an attachment, starting after the names this pass already took.
+    TWrittenFile WriteAttachment(const QString& dir, const QString& name, const QByteArray& data);
+    // The files of a call opened in the present transaction, numbered from 1.
+    void LinkFilesToNewCall(const QList<QPair<QString, QString>>& files, qint64 callNumber);
     bool Accepted(const QString& subject) const;
     // The call a message opens: its row's columns and opening action.
     TNewCall NewCall(qint64 callNumber, const QString& problem) const;
@@ -101,6 +107,8 @@ private:
     };
     TSystem system_;
     QHash<QString, int> widths_;
+    // For the present pass: the first "_n" worth trying per attachment path.
+    QHash<QString, int> nextSuffix_;
     bool recordsChecked_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -117,7 +118,7 @@ bool LooksLikeCallText(const QString& name) {
 }
 
 TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
-                          bool avoidCallTextNames) {
+                          bool avoidCallTextNames, int firstSuffix) {
     QString base = dir;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) base.chop(1);
     if (base.isEmpty()) throw EMailError(QStringLiteral("no attachment directory is set"));
@@ -125,7 +126,7 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
     const int maxChars = kMaxStoredPath - int(prefix.size());
     if (maxChars < 16)
         throw EMailError(QStringLiteral("the attachment directory path is too long"));
-    for (int n = 0; n < kMaxTries; ++n) {
+    for (int n = std::max(firstSuffix, 0); n < kMaxTries; ++n) {
         const QString name =
             Fitted(wanted, n == 0 ? QString() : QStringLiteral("_%1").arg(n), maxChars);
         if (avoidCallTextNames && LooksLikeCallText(name)) continue;
@@ -156,7 +157,7 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
             throw EMailError(
                 QStringLiteral("cannot write %1: %2").arg(path, why.isEmpty() ? ErrnoText() : why));
         }
-        return {path, name};
+        return {path, name, n};
     }
     throw EMailError(QStringLiteral("no free file name for %1 in %2").arg(wanted, base));
 }

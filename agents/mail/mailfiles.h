@@ -28,13 +28,16 @@ bool LooksLikeCallText(const QString& name);
 struct TWrittenFile {
     QString path;  // dir + "/" + name: what was written
     QString name;
+    int suffix = 0;  // the n of "name_n.ext"; 0 when the name was taken as given
 };
 
 // Creates a new file in `dir` holding `data` (flushed to disk). With
 // avoidCallTextNames a name in the form of a call's text file is never used.
+// firstSuffix: the first "_n" tried (0: the name as given first), for a
+// writer that knows the lower ones are taken.
 // Throws EMailError saying why; a file that was begun is removed again.
 TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
-                          bool avoidCallTextNames);
+                          bool avoidCallTextNames, int firstSuffix = 0);
 
 // Flushes the directory's entries to disk (after new files were made).
 void SyncDirectory(const QString& dir);

@@ -5,6 +5,7 @@
 #include "framework/schema/csvfile.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
+#include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/schema.h"
@@ -84,6 +85,7 @@ TMessageRecord ReadMessageRecord(THdbc& db, const QString& system, const QString
     s.Execute();
     TMessageRecord r;
     if (s.Fetch()) {
+        r.found = true;
         r.callNumber = s.Column(0).isNull() ? 0 : s.Column(0).toLongLong();
         r.failedPasses = s.Column(1).isNull() ? 0 : s.Column(1).toInt();
     }
@@ -110,7 +112,30 @@ int CountFailedPass(THdbc& db, const QString& system, const QString& id) {
     return ReadMessageRecord(db, system, id).failedPasses;
 }
 
-void RecordCall(THdbc& db, const QString& system, const QString& id, qint64 callNumber) {
+namespace {
+
+void InsertRecord(THdbc& db, const QString& system, const QString& id, qint64 callNumber) {
+    THstmt insert(db);
+    insert.SetSQL(QStringLiteral(
+        "insert into qxmailid (email_sys, uidl, callnumber, tries) values (:sys, :id, :call, 0)"));
+    insert.ParamByName(QStringLiteral("call")) = callNumber;
+    BindKey(insert, system, id);
+    insert.Execute();
+}
+
+}  // namespace
+
+void RecordCall(THdbc& db, const QString& system, const QString& id, qint64 callNumber,
+                bool rowFound) {
+    if (!rowFound) {
+        try {
+            InsertRecord(db, system, id, callNumber);
+            return;
+        } catch (const EOdbcError& e) {
+            // A row made since it was read: the update below decides.
+            if (!e.IsIntegrityViolation()) throw;
+        }
+    }
     THstmt s(db);
     s.SetSQL(
         QStringLiteral("update qxmailid set callnumber = :call where email_sys = :sys and "
@@ -119,12 +144,7 @@ void RecordCall(THdbc& db, const QString& system, const QString& id, qint64 call
     BindKey(s, system, id);
     s.Execute();
     if (s.RowCount() > 0) return;
-    THstmt insert(db);
-    insert.SetSQL(QStringLiteral(
-        "insert into qxmailid (email_sys, uidl, callnumber, tries) values (:sys, :id, :call, 0)"));
-    insert.ParamByName(QStringLiteral("call")) = callNumber;
-    BindKey(insert, system, id);
-    insert.Execute();
+    InsertRecord(db, system, id, callNumber);
 }
 
 }  // namespace quenmail

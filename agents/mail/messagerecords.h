@@ -31,6 +31,7 @@ QString MessageIdFor(const QByteArray& uniqueId, const QByteArray& message);
 struct TMessageRecord {
     qint64 callNumber = 0;  // 0: no call was made from the message
     int failedPasses = 0;
+    bool found = false;  // the message has a row
 };
 
 TMessageRecord ReadMessageRecord(THdbc& db, const QString& system, const QString& id);
@@ -41,6 +42,9 @@ int CountFailedPass(THdbc& db, const QString& system, const QString& id);
 
 // Records the call made from the message, in the caller's transaction.
 // Raises the database's error when the message already has a call.
-void RecordCall(THdbc& db, const QString& system, const QString& id, qint64 callNumber);
+// rowFound: what ReadMessageRecord found; a message without a row is
+// inserted at once.
+void RecordCall(THdbc& db, const QString& system, const QString& id, qint64 callNumber,
+                bool rowFound = true);
 
 }  // namespace quenmail

@@ -44,6 +44,7 @@ struct THdbc::Impl {
     bool inTransaction = false;
     bool sqlite = false;
     QString driverName;
+    std::unique_ptr<THdbc> spareTwin;  // kept for the next reader
 };
 
 THdbc::THdbc() : d(std::make_unique<Impl>()) {}
@@ -108,7 +109,30 @@ std::unique_ptr<THdbc> THdbc::StreamingTwin() const {
     return twin;
 }
 
+std::unique_ptr<THdbc> THdbc::TakeStreamingTwin() {
+    std::unique_ptr<THdbc> twin = std::move(d->spareTwin);
+    if (twin) {
+        // A connection the server has dropped meanwhile is replaced.
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        SQLRETURN rc = SQLGetConnectAttr(static_cast<SQLHDBC>(twin->Handle()),
+                                         SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        if (!SQL_SUCCEEDED(rc) || dead == SQL_CD_TRUE) twin.reset();
+    }
+    if (!twin) {
+        twin = StreamingTwin();
+        twin->Connect();
+    }
+    return twin;
+}
+
+void THdbc::KeepStreamingTwin(std::unique_ptr<THdbc> twin) {
+    if (!twin || !d->connected || d->spareTwin || !twin->Connected() || twin->InTransaction())
+        return;
+    d->spareTwin = std::move(twin);
+}
+
 void THdbc::Disconnect() {
+    d->spareTwin.reset();
     if (d->dbc == SQL_NULL_HDBC) return;
     if (d->connected) {
         if (d->inTransaction) {

@@ -36,6 +36,12 @@ public:
     // A new connection to the same data source with the same login that
     // streams its results; not yet connected.
     std::unique_ptr<THdbc> StreamingTwin() const;
+    // A connected streaming twin for one reader: the one kept from an
+    // earlier reader when it is still alive, else a new one. Given back with
+    // KeepStreamingTwin, it is kept for the next reader (one at most) and
+    // closed with this connection.
+    std::unique_ptr<THdbc> TakeStreamingTwin();
+    void KeepStreamingTwin(std::unique_ptr<THdbc> twin);
     void Disconnect();
     bool Connected() const;
 

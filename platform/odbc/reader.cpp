@@ -6,14 +6,15 @@
 
 TOEReader::TOEReader(THdbc& db) : db_(db) {}
 
-TOEReader::~TOEReader() { Close(); }
+TOEReader::~TOEReader() {
+    Close();
+    stmt_.reset();
+    db_.KeepStreamingTwin(std::move(twin_));
+}
 
 THdbc& TOEReader::Connection() {
     if (db_.StreamResults || db_.InTransaction()) return db_;
-    if (!twin_) {
-        twin_ = db_.StreamingTwin();
-        twin_->Connect();
-    }
+    if (!twin_) twin_ = db_.TakeStreamingTwin();
     return *twin_;
 }
 

@@ -4,8 +4,9 @@
 //
 // Both drivers hold a whole result in memory unless told otherwise, so the
 // reader reads through a streaming connection: the one given when it
-// streams already (THdbc::StreamResults), else a twin of it that the reader
-// opens and owns. A connection inside a transaction is read directly, so
+// streams already (THdbc::StreamResults), else a streaming twin of it: the
+// connection keeps one between readers (see THdbc::TakeStreamingTwin), so
+// only the first reader pays for opening it. A connection inside a transaction is read directly, so
 // that the reader sees the transaction's own writes (the driver may then
 // hold the result). On SQLite a streaming read holds the file's read lock
 // until Close: don't write the same file through another connection

@@ -262,6 +262,42 @@ TEST_P(OdbcPathsTest, ReaderStreamsAndSeesItsOwnTransaction) {
     EXPECT_EQ(inside.AsString(0), "uncommitted");
 }
 
+// The streaming connection outlives its reader: the next reader takes the
+// same one, sees what was committed meanwhile, and a reader opened while
+// another reads gets a connection of its own.
+TEST_P(OdbcPathsTest, ReadersShareOneKeptStreamingConnection) {
+    db_->ExecSQL(QStringLiteral("insert into cases (id, txt) values (1, 'one')"));
+    auto count = [&] {
+        TOEReader r(*db_);
+        r.SetSQL(QStringLiteral("select count(*) from cases"));
+        r.Open();
+        EXPECT_TRUE(r.Streaming());
+        return r.Next() ? r.AsInteger(0) : -1;
+    };
+    EXPECT_EQ(count(), 1);
+    std::unique_ptr<THdbc> kept = db_->TakeStreamingTwin();
+    void* const handle = kept->Handle();
+    db_->KeepStreamingTwin(std::move(kept));
+    {
+        TTransaction t(*db_);
+        db_->ExecSQL(QStringLiteral("insert into cases (id, txt) values (2, 'two')"));
+        t.Commit();
+    }
+    EXPECT_EQ(count(), 2);
+    kept = db_->TakeStreamingTwin();
+    EXPECT_EQ(kept->Handle(), handle);
+    db_->KeepStreamingTwin(std::move(kept));
+
+    TOEReader outer(*db_);
+    outer.SetSQL(QStringLiteral("select id from cases order by id"));
+    outer.Open();
+    ASSERT_TRUE(outer.Next());
+    EXPECT_EQ(count(), 2);  // meanwhile, on a second connection
+    ASSERT_TRUE(outer.Next());
+    EXPECT_EQ(outer.AsInteger(0), 2);
+    EXPECT_FALSE(outer.Next());
+}
+
 // A window over a large table: the dialect's row limit keeps the data set
 // to the rows asked for.
 TEST_P(OdbcPathsTest, RowLimitOpensAWindowOfTheTable) {
