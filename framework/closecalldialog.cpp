@@ -21,6 +21,7 @@
 #include "framework/displayformats.h"
 #include "framework/hkw_lib.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
@@ -222,10 +223,8 @@ void TCloseCall::CloseCallPressed() {
         btCloseCallClick();
     } catch (const ECloseCall& e) {
         ui::ShowError(e.Message(), this);
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
-        ui::ShowError(QString::fromUtf8(e.what()), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
 }
 
