@@ -3,9 +3,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,22 +11,22 @@
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include "framework/calls/closurefacts.h"
 #include "framework/databinding/memolimit.h"
 #include "framework/displayformats.h"
 #include "framework/hkw_lib.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
+#include "ui_closecalldialog.h"
 
 namespace {
 
 // The date edit shows this date, the zero date, as its blank mask.
 const QDate kBlankDate(1899, 12, 30);
-constexpr int kNarrowWidth = 234;
 
 // The longest text a column takes, from the description of a query on it; 0
 // when it has no limit (memo columns) or cannot be told.
@@ -47,111 +44,38 @@ int TextColumnSize(THdbc& db, const QString& table, const QString& column) {
     }
 }
 
-QPlainTextEdit* Memo(const QString& name, QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(name);
-    memo->setTabChangesFocus(true);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return memo;
-}
-
 }  // namespace
 
-TCloseCall::TCloseCall(THdbc& db, QWidget* parent) : QDialog(parent), db_(db) {
-    setObjectName(QStringLiteral("CloseCall"));
-    setWindowTitle(QStringLiteral("Close Call"));
+TCloseCall::TCloseCall(THdbc& db, QWidget* parent)
+    : QDialog(parent), db_(db), form_(std::make_unique<Ui::TCloseCall>()) {
+    form_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    lbResolution = form_->lbResolution;
+    EditResolution = form_->EditResolution;
+    lbDateClose = form_->lbDateClose;
+    EditDateClose = form_->EditDateClose;
+    lbTimeClose = form_->lbTimeClose;
+    EditTimeClose = form_->EditTimeClose;
+    CBEmail = form_->CBEmail;
+    lbEmailMessage = form_->lbEmailMessage;
+    memEmailMess = form_->memEmailMess;
+    cbKBAddProb = form_->cbKBAddProb;
+    GroupBox1 = form_->GroupBox1;
+    Edit1 = form_->Edit1;
+    MemoProblemDescription = form_->MemoProblemDescription;
+    cbKBAddResl = form_->cbKBAddResl;
+    GroupBox2 = form_->GroupBox2;
+    Edit2 = form_->Edit2;
+    Memo2 = form_->Memo2;
+    btCloseCall = form_->btCloseCall;
+    btCancel = form_->btCancel;
+    knowledgeBase_ = form_->pnKnowledgeBase;
 
-    auto* left = new QWidget(this);
-    left->setFixedWidth(kNarrowWidth);
-    lbResolution = new QLabel(QStringLiteral("Call Resolution"), left);
-    EditResolution = Memo(QStringLiteral("EditResolution"), left);
-    lbResolution->setBuddy(EditResolution);
-
-    lbDateClose = new QLabel(QStringLiteral("Resolution Date"), left);
-    EditDateClose = new QDateEdit(left);
-    EditDateClose->setObjectName(QStringLiteral("EditDateClose"));
     EditDateClose->setDisplayFormat(DisplayFormats().ShortDateFormat);
     EditDateClose->setMinimumDate(kBlankDate);
-    EditDateClose->setSpecialValueText(QStringLiteral("  /  /  "));
-    EditDateClose->setCalendarPopup(true);
     EditDateClose->setDate(kBlankDate);
-    lbDateClose->setBuddy(EditDateClose);
-
-    lbTimeClose = new QLabel(QStringLiteral("Resolution Time"), left);
-    EditTimeClose = new QTimeEdit(left);
-    EditTimeClose->setObjectName(QStringLiteral("EditTimeClose"));
     EditTimeClose->setDisplayFormat(DisplayFormats().ShortTimeFormat);
-    lbTimeClose->setBuddy(EditTimeClose);
-
-    CBEmail = new QCheckBox(QStringLiteral("Inform Client of call closure via email"), left);
-    CBEmail->setObjectName(QStringLiteral("CBEmail"));
     CBEmail->hide();
-    lbEmailMessage = new QLabel(QStringLiteral("Email Message"), left);
-    lbEmailMessage->setObjectName(QStringLiteral("lbEmailMessage"));
-    memEmailMess = Memo(QStringLiteral("memEmailMess"), left);
-    lbEmailMessage->setBuddy(memEmailMess);
-
-    btCloseCall = new QPushButton(QStringLiteral("Close Call"), left);
-    btCloseCall->setObjectName(QStringLiteral("btCloseCall"));
-    btCancel = new QPushButton(QStringLiteral("Don't Close Call"), left);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-
-    auto* dates = new QFormLayout;
-    dates->addRow(lbDateClose, EditDateClose);
-    dates->addRow(lbTimeClose, EditTimeClose);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btCloseCall);
-    buttons->addWidget(btCancel);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(lbResolution);
-    leftLayout->addWidget(EditResolution, 2);
-    leftLayout->addLayout(dates);
-    leftLayout->addWidget(CBEmail);
-    leftLayout->addWidget(lbEmailMessage);
-    leftLayout->addWidget(memEmailMess, 1);
-    leftLayout->addLayout(buttons);
-
-    knowledgeBase_ = new QWidget(this);
-    cbKBAddProb = new QCheckBox(QStringLiteral("Add Problem to KnowledgeBase"), knowledgeBase_);
-    cbKBAddProb->setObjectName(QStringLiteral("cbKBAddProb"));
-    cbKBAddProb->setChecked(true);
-    GroupBox1 = new QGroupBox(knowledgeBase_);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    MemoProblemDescription = Memo(QStringLiteral("MemoProblemDescription"), GroupBox1);
-    auto* problem = new QFormLayout(GroupBox1);
-    problem->addRow(QStringLiteral("Code"), Edit1);
-    problem->addRow(QStringLiteral("Description"), MemoProblemDescription);
-
-    cbKBAddResl = new QCheckBox(QStringLiteral("Add Resolution to KnowledgeBase"), knowledgeBase_);
-    cbKBAddResl->setObjectName(QStringLiteral("cbKBAddResl"));
-    cbKBAddResl->setChecked(true);
-    GroupBox2 = new QGroupBox(knowledgeBase_);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    Edit2 = new QLineEdit(GroupBox2);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Memo2 = Memo(QStringLiteral("Memo2"), GroupBox2);
-    auto* resolution = new QFormLayout(GroupBox2);
-    resolution->addRow(QStringLiteral("Code"), Edit2);
-    resolution->addRow(QStringLiteral("Description"), Memo2);
-
-    auto* kbLayout = new QVBoxLayout(knowledgeBase_);
-    kbLayout->setContentsMargins(0, 0, 0, 0);
-    kbLayout->addWidget(cbKBAddProb);
-    kbLayout->addWidget(GroupBox1, 1);
-    kbLayout->addWidget(cbKBAddResl);
-    kbLayout->addWidget(GroupBox2, 1);
-    kbLayout->addStretch(0);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(left);
-    layout->addWidget(knowledgeBase_, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    knowledgeBase_->setMinimumWidth(300);
 
     connect(EditResolution, &QPlainTextEdit::textChanged, this,
             [this] { Memo2->setPlainText(EditResolution->toPlainText()); });
@@ -222,10 +146,8 @@ void TCloseCall::CloseCallPressed() {
         btCloseCallClick();
     } catch (const ECloseCall& e) {
         ui::ShowError(e.Message(), this);
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
-        ui::ShowError(QString::fromUtf8(e.what()), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "framework/calls/callclosing.h"
 
@@ -29,6 +30,9 @@ class QPushButton;
 class QShowEvent;
 class QTimeEdit;
 class THdbc;
+namespace Ui {
+class TCloseCall;
+}
 
 class TCloseCall : public QDialog {
     Q_OBJECT
@@ -94,6 +98,7 @@ private:
     void FocusPart(ECloseCall::TPart part);
 
     THdbc& db_;
+    std::unique_ptr<Ui::TCloseCall> form_;  // the layout, closecalldialog.ui
     QWidget* knowledgeBase_;
     QString emailOption_ = QStringLiteral("N");
     bool lengthsSet_ = false;

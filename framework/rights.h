@@ -16,6 +16,9 @@ class THdbc;
 QSet<QString> GrantedEvents(THdbc& db, const QString& userCode);
 bool HasRight(THdbc& db, const QString& userCode, bool isAdmin, const QString& eventId);
 
+// Whether the event is audited (its qxsysact row has recaudit 'T').
+bool EventAudited(THdbc& db, const QString& eventId);
+
 // The insert, edit and delete rights of a navigator's event key (key + "AD",
 // "ED", "DL").
 struct TNavigatorRights {
@@ -23,4 +26,5 @@ struct TNavigatorRights {
     bool edit = true;
     bool remove = true;
 };
-TNavigatorRights NavigatorRights(THdbc& db, const QString& userCode, bool isAdmin, const QString& eventKey);
+TNavigatorRights NavigatorRights(THdbc& db, const QString& userCode, bool isAdmin,
+                                 const QString& eventKey);

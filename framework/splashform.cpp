@@ -3,13 +3,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "framework/dataareas.h"
 #include "framework/datamodulebase.h"
@@ -18,80 +15,29 @@
 #include "framework/passworddigest.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
+#include "ui_splashform.h"
 
 bool TSplashForm::ConnectionMade = false;
 
-TSplashForm::TSplashForm(TLoginHost& host, QWidget* parent) : QDialog(parent), host_(host) {
-    setObjectName(QStringLiteral("SplashForm"));
-    setWindowTitle(QStringLiteral("Quenrix!"));
-    setModal(true);
+TSplashForm::~TSplashForm() = default;
+
+TSplashForm::TSplashForm(TLoginHost& host, QWidget* parent)
+    : QDialog(parent), form_(std::make_unique<Ui::TSplashForm>()), host_(host) {
     DataAreaFile = DataAreaFileFor(QCoreApplication::applicationFilePath());
     Arguments = QCoreApplication::arguments().mid(1);
 
-    auto* banner = new QLabel(QStringLiteral("Quenrix!"), this);
-    banner->setObjectName(QStringLiteral("LbBanner"));
-    banner->setAlignment(Qt::AlignCenter);
-    banner->setStyleSheet(
-        QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 "
-                       "#16365c, stop:1 #3b78b8);"
-                       " color: white; font-size: 26pt; font-weight: bold; padding: 18px; }"));
-    auto* tagline = new QLabel(QStringLiteral("Help desk and service management"), this);
-    tagline->setAlignment(Qt::AlignCenter);
-    tagline->setStyleSheet(QStringLiteral("color: #555; font-style: italic;"));
-
-    LbUsername = new QLabel(QStringLiteral("&User Name"), this);
-    LbUsername->setObjectName(QStringLiteral("LbUsername"));
-    LbPassword = new QLabel(QStringLiteral("&Password"), this);
-    LbPassword->setObjectName(QStringLiteral("LbPassword"));
-    LbDataArea = new QLabel(QStringLiteral("&Data Area"), this);
-    LbDataArea->setObjectName(QStringLiteral("LbDataArea"));
-    EdUsername = new QLineEdit(this);
-    EdUsername->setObjectName(QStringLiteral("EdUsername"));
-    EdPassword = new QLineEdit(this);
-    EdPassword->setObjectName(QStringLiteral("EdPassword"));
-    EdPassword->setEchoMode(QLineEdit::Password);
-    cbDataEnv = new QComboBox(this);
-    cbDataEnv->setObjectName(QStringLiteral("cbDataEnv"));
-    cbDataEnv->setEditable(false);
-    LbUsername->setBuddy(EdUsername);
-    LbPassword->setBuddy(EdPassword);
-    LbDataArea->setBuddy(cbDataEnv);
-    LbOpening = new QLabel(QStringLiteral("Connecting to Database"), this);
-    LbOpening->setObjectName(QStringLiteral("LbOpening"));
-    LbOpening->setAlignment(Qt::AlignCenter);
-    LbOpening->setStyleSheet(QStringLiteral("font-weight: bold; padding: 12px;"));
+    form_->setupUi(this);
+    LbUsername = form_->LbUsername;
+    LbPassword = form_->LbPassword;
+    LbDataArea = form_->LbDataArea;
+    LbOpening = form_->LbOpening;
+    EdUsername = form_->EdUsername;
+    EdPassword = form_->EdPassword;
+    cbDataEnv = form_->cbDataEnv;
+    BtLogin = form_->BtLogin;
+    BtExit = form_->BtExit;
     LbOpening->hide();
-    BtLogin = new QPushButton(QStringLiteral("&Login"), this);
-    BtLogin->setObjectName(QStringLiteral("BtLogin"));
-    BtLogin->setAutoDefault(false);
-    BtExit = new QPushButton(QStringLiteral("E&xit"), this);
-    BtExit->setObjectName(QStringLiteral("BtExit"));
-    BtExit->setAutoDefault(false);
 
-    auto* form = new QFormLayout;
-    form->addRow(LbUsername, EdUsername);
-    form->addRow(LbPassword, EdPassword);
-    form->addRow(LbDataArea, cbDataEnv);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtLogin);
-    buttons->addWidget(BtExit);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(24, 12, 24, 16);
-    body->addWidget(tagline);
-    body->addLayout(form);
-    body->addWidget(LbOpening);
-    body->addLayout(buttons);
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(banner);
-    top->addLayout(body);
-    setMinimumWidth(380);
-
-    setTabOrder(EdUsername, EdPassword);
-    setTabOrder(EdPassword, cbDataEnv);
-    setTabOrder(cbDataEnv, BtLogin);
-    setTabOrder(BtLogin, BtExit);
     EdUsername->installEventFilter(this);
     EdPassword->installEventFilter(this);
     cbDataEnv->installEventFilter(this);

@@ -11,17 +11,22 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TLoginHost;
+namespace Ui {
+class TSplashForm;
+}
 
 class TSplashForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSplashForm(TLoginHost& host, QWidget* parent = nullptr);
+    ~TSplashForm() override;
 
     // The data-area file (default: quendata.ini in the folder above the
     // program's folder) and the command line (default: the program's).
@@ -64,6 +69,7 @@ private:
     void HideFields();
     void Refuse(const QString& message, QWidget* focus);
 
+    std::unique_ptr<Ui::TSplashForm> form_;  // the layout, splashform.ui
     TLoginHost& host_;
     bool dataAreaFixed_ = false;
 };

@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QDoubleValidator>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +14,7 @@
 
 #include "client/calls/callwindowhost.h"
 #include "framework/callroutines.h"
+#include "framework/calls/contactmail.h"
 #include "framework/codelookup.h"
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/datetimebinding.h"
@@ -29,17 +28,13 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
+#include "ui_callaction.h"
 
 namespace {
 
-QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
-
-THKWDBReference* Lookup(THdbc& db, const QString& name, const QString& table,
-                        const QString& description, const QString& title, QWidget* parent) {
-    auto* c = new THKWDBReference(parent);
-    c->setObjectName(name);
+void SetUpLookup(THKWDBReference* c, THdbc& db, const QString& table, const QString& description,
+                 const QString& title) {
     c->SetHdbc(&db);
     c->SetTable(table);
     c->SetLookupField(QStringLiteral("code"));
@@ -52,100 +47,48 @@ THKWDBReference* Lookup(THdbc& db, const QString& name, const QString& table,
     c->SetBrowsingUpdatePanel(true);
     c->SetPanelDisplayFromSource(true);
     c->setFocusPolicy(Qt::StrongFocus);  // one field of the tab order
-    return c;
 }
 
 }  // namespace
 
 TfrmCallAction::TfrmCallAction(TLoginContext& context, TDataSource* source,
                                Tswdbnavigator* navigator, QWidget* parent, TCallWindowHost* host)
-    : QDialog(parent), source_(source), navigator_(navigator), context_(context), host_(host) {
-    setObjectName(QStringLiteral("frmCallAction"));
-    setWindowTitle(QStringLiteral("Call Action"));
+    : QDialog(parent),
+      form_(std::make_unique<Ui::TfrmCallAction>()),
+      source_(source),
+      navigator_(navigator),
+      context_(context),
+      host_(host) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
 
     const TSqlDialect& dialect = context_.Dialect();
     const QString userName = FullNameExpression(dialect, QString(), QStringLiteral("sname"));
 
-    EdDate = new TNullableDateEdit(this);
-    EdDate->setObjectName(QStringLiteral("EdDate"));
-    EdTime = new QTimeEdit(this);
-    EdTime->setObjectName(QStringLiteral("EdTime"));
-    EdDuration = new QLineEdit(this);
-    EdDuration->setObjectName(QStringLiteral("EdDuration"));
-    EdDuration->setValidator(new QDoubleValidator(0, 999999.99, 2, EdDuration));
-    EdDuration->setMaximumWidth(90);
-    ActionBy = Lookup(context_.Db(), QStringLiteral("ActionBy"), QStringLiteral("qxusers"),
-                      userName + QStringLiteral(" fullname"), QStringLiteral("User"), this);
-    ActionAssigned =
-        Lookup(context_.Db(), QStringLiteral("ActionAssigned"), QStringLiteral("qxusers"),
-               userName + QStringLiteral(" assignedname"), QStringLiteral("User"), this);
-    ActionType = Lookup(context_.Db(), QStringLiteral("ActionType"), QStringLiteral("qxacttyp"),
-                        QStringLiteral("actdesc"), QStringLiteral("Action Type"), this);
-    MemComments = new QPlainTextEdit(this);
-    MemComments->setObjectName(QStringLiteral("MemComments"));
-    MemComments->setTabChangesFocus(true);
-    MemComments->setFixedHeight(56);
-    EdCost = new QLineEdit(this);
-    EdCost->setObjectName(QStringLiteral("EdCost"));
-    EdCost->setValidator(new QDoubleValidator(-9999999999.99, 9999999999.99, 2, EdCost));
-    EdCost->setMaximumWidth(110);
-    EdCompleted = new TNullableDateEdit(this);
-    EdCompleted->setObjectName(QStringLiteral("EdCompleted"));
-    CBEmail = new QCheckBox(QStringLiteral("Inform Client of action via email"), this);
-    CBEmail->setObjectName(QStringLiteral("CBEmail"));
-    CBEmail->hide();
-    lbEmailMessage = Caption(QStringLiteral("Email Message"), this);
-    lbEmailMessage->setObjectName(QStringLiteral("lbEmailMessage"));
-    memEmailMess = new QPlainTextEdit(this);
-    memEmailMess->setObjectName(QStringLiteral("memEmailMess"));
-    memEmailMess->setTabChangesFocus(true);
-    memEmailMess->setFixedHeight(80);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
+    form_->setupUi(this);
+    EdDate = form_->EdDate;
+    EdTime = form_->EdTime;
+    EdDuration = form_->EdDuration;
+    ActionBy = form_->ActionBy;
+    ActionAssigned = form_->ActionAssigned;
+    ActionType = form_->ActionType;
+    MemComments = form_->MemComments;
+    EdCost = form_->EdCost;
+    EdCompleted = form_->EdCompleted;
+    CBEmail = form_->CBEmail;
+    lbEmailMessage = form_->lbEmailMessage;
+    memEmailMess = form_->memEmailMess;
+    btOK = form_->btOK;
+    btCancel = form_->btCancel;
 
-    auto* grid = new QGridLayout(this);
-    grid->setHorizontalSpacing(8);
-    int row = 0;
-    auto* when = new QHBoxLayout;
-    when->addWidget(EdDate);
-    when->addWidget(Caption(QStringLiteral("Time"), this));
-    when->addWidget(EdTime);
-    when->addSpacing(16);
-    when->addWidget(Caption(QStringLiteral("Duration"), this));
-    when->addWidget(EdDuration);
-    when->addStretch(1);
-    grid->addWidget(Caption(QStringLiteral("Date"), this), row, 0);
-    grid->addLayout(when, row++, 1);
-    grid->addWidget(Caption(QStringLiteral("By"), this), row, 0);
-    grid->addWidget(ActionBy, row++, 1);
-    grid->addWidget(Caption(QStringLiteral("Assigned To"), this), row, 0);
-    grid->addWidget(ActionAssigned, row++, 1);
-    grid->addWidget(Caption(QStringLiteral("Action Type"), this), row, 0);
-    grid->addWidget(ActionType, row++, 1);
-    grid->addWidget(Caption(QStringLiteral("Comments"), this), row, 0, Qt::AlignTop);
-    grid->addWidget(MemComments, row++, 1);
-    auto* costs = new QHBoxLayout;
-    costs->addWidget(EdCost);
-    costs->addSpacing(16);
-    costs->addWidget(Caption(QStringLiteral("Completed"), this));
-    costs->addWidget(EdCompleted);
-    costs->addStretch(1);
-    grid->addWidget(Caption(QStringLiteral("Cost"), this), row, 0);
-    grid->addLayout(costs, row++, 1);
-    grid->addWidget(CBEmail, row++, 1);
-    grid->addWidget(lbEmailMessage, row, 0, Qt::AlignTop);
-    grid->addWidget(memEmailMess, row++, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    grid->addLayout(buttons, row++, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
+    EdDuration->setValidator(new QDoubleValidator(0, 999999.99, 2, EdDuration));
+    EdCost->setValidator(new QDoubleValidator(-9999999999.99, 9999999999.99, 2, EdCost));
+    SetUpLookup(ActionBy, context_.Db(), QStringLiteral("qxusers"),
+                userName + QStringLiteral(" fullname"), QStringLiteral("User"));
+    SetUpLookup(ActionAssigned, context_.Db(), QStringLiteral("qxusers"),
+                userName + QStringLiteral(" assignedname"), QStringLiteral("User"));
+    SetUpLookup(ActionType, context_.Db(), QStringLiteral("qxacttyp"), QStringLiteral("actdesc"),
+                QStringLiteral("Action Type"));
+    CBEmail->hide();
 
     TOEDataSet* actions = source_->DataSet();
     BindDateAndTime(EdDate, EdTime, source_, QStringLiteral("act_date"));
@@ -166,18 +109,6 @@ TfrmCallAction::TfrmCallAction(TLoginContext& context, TDataSource* source,
     TFieldBinding::Bind(MemComments, source_, QStringLiteral("act_coment"));
     TFieldBinding::Bind(EdCost, source_, QStringLiteral("act_cost"));
     TFieldBinding::Bind(EdCompleted, source_, QStringLiteral("completed"));
-    QWidget::setTabOrder(EdDate, EdTime);
-    QWidget::setTabOrder(EdTime, EdDuration);
-    QWidget::setTabOrder(EdDuration, ActionBy);
-    QWidget::setTabOrder(ActionBy, ActionAssigned);
-    QWidget::setTabOrder(ActionAssigned, ActionType);
-    QWidget::setTabOrder(ActionType, MemComments);
-    QWidget::setTabOrder(MemComments, EdCost);
-    QWidget::setTabOrder(EdCost, EdCompleted);
-    QWidget::setTabOrder(EdCompleted, CBEmail);
-    QWidget::setTabOrder(CBEmail, memEmailMess);
-    QWidget::setTabOrder(memEmailMess, btOK);
-    QWidget::setTabOrder(btOK, btCancel);
 
     connect(btOK, &QPushButton::clicked, this, &TfrmCallAction::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, &TfrmCallAction::btCancelClick);
@@ -237,23 +168,10 @@ void TfrmCallAction::ReadEmailSettings() {
     clientCode_ = call->FieldByName(QStringLiteral("client_co")).AsString().trimmed();
     if (contactCode_.isEmpty()) return;
     try {
-        // The call's contact at the call's client, with an address.
-        THstmt s(context_.Db());
-        s.SetSQL(QStringLiteral(
-            "select qx_email.act_email, qx_email.act_text from qxclicon "
-            "inner join qx_email on rtrim(ltrim(qx_email.code)) = rtrim(ltrim(qxclicon.email_sys)) "
-            "where rtrim(ltrim(qxclicon.clpercode)) = :contact "
-            "and rtrim(ltrim(qxclicon.cl_code)) = :client "
-            "and qxclicon.email is not null and rtrim(ltrim(qxclicon.email)) <> '' "
-            "and qx_email.act_email <> 'N'"));
-        s.ParamByName(QStringLiteral("contact")) = contactCode_;
-        s.ParamByName(QStringLiteral("client")) = clientCode_;
-        s.Execute();
-        if (!s.Fetch()) return;
-        const QString option = s.Column(0).toString().trimmed().toUpper();
-        if (option != QLatin1String("A") && option != QLatin1String("O")) return;
-        emailOption_ = option;
-        memEmailMess->setPlainText(s.Column(1).toString());
+        const TContactMail mail = ReadContactMail(context_.Db(), contactCode_, clientCode_,
+                                                  TContactMail::TNotice::Action);
+        emailOption_ = mail.Option;
+        if (emailOption_ != QLatin1String("N")) memEmailMess->setPlainText(mail.Text);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     }

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -25,6 +26,9 @@ class TOEDataSet;
 class Tswdbnavigator;
 class TCallWindowHost;
 class TLoginContext;
+namespace Ui {
+class TfrmCallAction;
+}
 
 class TfrmCallAction : public QDialog {
     Q_OBJECT
@@ -70,6 +74,7 @@ private:
     TOEDataSet* Call() const;
     void ReadEmailSettings();
 
+    std::unique_ptr<Ui::TfrmCallAction> form_;  // the layout, callaction.ui
     TDataSource* source_;
     Tswdbnavigator* navigator_;
     TLoginContext& context_;

@@ -39,6 +39,7 @@
 #include "framework/sqldialect.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
 
@@ -648,10 +649,8 @@ void TCallEntry::showEvent(QShowEvent* event) {
     if (shown_) return;
     try {
         FormShow();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
-        ui::ShowError(QString::fromUtf8(e.what()), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
 
@@ -70,10 +71,8 @@ void TCallEntry::BtnCloseCallClick() {
     try {
         ShowCloseCallDialog(true, context_.UserCode, resolution, number, closeAt, context_.Db(),
                             context_.Dialect().Kind(), this);
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
-        ui::ShowError(QString::fromUtf8(e.what()), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
     host_.RefreshCallScreen(number);
     NotifyCallsChanged();

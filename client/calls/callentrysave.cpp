@@ -21,6 +21,7 @@
 #include "framework/navigator/swdbnavigator.h"
 #include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
@@ -94,8 +95,7 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
                 });
                 // Reported as it is; never taken for a call number already in
                 // use, which would have the save tried again with the next one.
-                const auto* odbc = dynamic_cast<const EOdbcError*>(&e);
-                throw EOdbcError(odbc ? odbc->Message() : QString::fromUtf8(e.what()));
+                throw EOdbcError(ExceptionMessage(e));
             }
         } else {
             post();
@@ -130,9 +130,7 @@ void TCallEntry::NotifyCallsChanged() {
     try {
         Q_EMIT CallsChanged();
         host_.CallsChanged();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
     } catch (const std::exception& e) {
-        ui::ShowError(QString::fromUtf8(e.what()), this);
+        ui::ShowError(ExceptionMessage(e), this);
     }
 }

@@ -24,6 +24,7 @@
 #include "client/main/aboutbox.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mdiwindows.h"
+#include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
 #include "framework/checkindex.h"
 #include "framework/dataareas.h"
@@ -413,18 +414,12 @@ bool TMainScreen::HasRight(const QString& eventId) {
 void TMainScreen::ApplyMenuRights() {
     if (!Data) return;
     const QSet<QString> granted = GrantedEvents(Data->Hdbc1, UserCode);
-    THstmt s(Data->Hdbc1);
-    s.SetSQL(QStringLiteral("select id, menuname, menuname2 from qxsysact"));
-    s.Execute();
-    while (s.Fetch()) {
-        const QString id = s.Column(0).toString().trimmed();
-        const QString first = s.Column(1).toString().trimmed();
-        const QString second = s.Column(2).toString().trimmed();
-        if (first.isEmpty()) continue;
-        QAction* a = FindMenuItem(this, first);
+    for (const TMenuEvent& e : ReadMenuEvents(Data->Hdbc1)) {
+        if (e.MenuItem.isEmpty()) continue;
+        QAction* a = FindMenuItem(this, e.MenuItem);
         if (!a) continue;
-        const bool allowed = granted.contains(id);
-        for (QAction* item : {a, second.isEmpty() ? nullptr : FindMenuItem(this, second)})
+        const bool allowed = granted.contains(e.Id);
+        for (QAction* item : {a, e.MenuItem2.isEmpty() ? nullptr : FindMenuItem(this, e.MenuItem2)})
             if (item) item->setVisible(allowed);
     }
 }
@@ -480,17 +475,9 @@ void TMainScreen::ReadWindowRights() {
     itemEvent_.clear();
     formEvent_.clear();
     if (!Data) return;
-    THstmt s(Data->Hdbc1);
-    s.SetSQL(QStringLiteral("select id, menuname, menuname2 from qxsysact"));
-    s.Execute();
-    while (s.Fetch()) {
-        const QString id = s.Column(0).toString().trimmed();
-        for (int column : {1, 2}) {
-            const QString item = s.Column(column).toString().trimmed();
-            if (!item.isEmpty() && !itemEvent_.contains(item)) itemEvent_.insert(item, id);
-        }
-    }
-    s.Close();
+    for (const TMenuEvent& e : ReadMenuEvents(Data->Hdbc1))
+        for (const QString& item : {e.MenuItem, e.MenuItem2})
+            if (!item.isEmpty() && !itemEvent_.contains(item)) itemEvent_.insert(item, e.Id);
     // A window needs the right of the first menu item that opens it, by
     // whatever route it is opened.
     for (QAction* a : findChildren<QAction*>()) {

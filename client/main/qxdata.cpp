@@ -4,6 +4,8 @@
 
 #include "framework/counters.h"
 #include "framework/hkw_lib.h"
+#include "framework/navigator/recordlocks.h"
+#include "framework/rights.h"
 #include "framework/sqldialect.h"
 #include "framework/systemlog.h"
 
@@ -68,14 +70,7 @@ void TData::LogEvent(const QString& text) {
 }
 
 void TData::AuditEvent(const QString& eventId, const QString& text) {
-    OChkTable2.Close();
-    OChkTable2.SetSQL(
-        QStringLiteral("select recaudit from qxsysact where id = :id and recaudit = 'T'"));
-    OChkTable2.ParamByName(QStringLiteral("id")) = eventId;
-    OChkTable2.Open();
-    const bool audited = !OChkTable2.IsEmpty();
-    OChkTable2.Close();
-    if (audited) LogEvent(text);
+    if (EventAudited(Hdbc1, eventId)) LogEvent(text);
 }
 
 double TData::NextSerialNo(const QString& columnName) {
@@ -84,18 +79,10 @@ double TData::NextSerialNo(const QString& columnName) {
 }
 
 void TData::UnLockObj(const QString& objectId, const QString& objectKey) {
-    THstmt s(Hdbc1);
-    if (objectId.isEmpty()) {
-        s.SetSQL(QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user"));
-    } else {
-        s.SetSQL(
-            QStringLiteral("UPDATE QXLOCKS SET LOCKACTIVE = 'F' WHERE CURUSERID = :user AND "
-                           "CUROBJID = :obj AND CUROBJKEY = :key"));
-        s.ParamByName(QStringLiteral("obj")) = objectId;
-        s.ParamByName(QStringLiteral("key")) = objectKey;
-    }
-    s.ParamByName(QStringLiteral("user")) = login_.UserCode;
-    s.Execute();
+    if (objectId.isEmpty())
+        UnlockAllRecords(Hdbc1, login_.UserCode);
+    else
+        UnlockRecord(Hdbc1, login_.UserCode, objectId, objectKey);
 }
 
 void TData::RefreshChildTable(TOEDataSet& master, TOEDataSet& child, const QString& masterField,

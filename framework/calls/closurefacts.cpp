@@ -1,5 +1,6 @@
 #include "framework/calls/closurefacts.h"
 
+#include "framework/calls/contactmail.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 
@@ -39,25 +40,13 @@ TCallClosureFacts ReadCallClosureFacts(THdbc& db, double callNumber) {
     }
     if (facts.ContactCode.isEmpty()) return facts;
 
-    // The contact is the call's contact at the call's client; its e-mail
-    // system says whether the client hears of the closure.
-    THstmt s(db);
-    s.SetSQL(QStringLiteral(
-        "select qxclicon.clpercode, qx_email.cls_email, qx_email.cls_text from qxclicon "
-        "inner join qx_email on rtrim(ltrim(qx_email.code)) = rtrim(ltrim(qxclicon.email_sys)) "
-        "where rtrim(ltrim(qxclicon.clpercode)) = :contact and rtrim(ltrim(qxclicon.cl_code)) "
-        "= :client "
-        "and qxclicon.email is not null and rtrim(ltrim(qxclicon.email)) <> ''"));
-    s.ParamByName(QStringLiteral("contact")) = facts.ContactCode;
-    s.ParamByName(QStringLiteral("client")) = facts.ClientCode;
-    s.Execute();
-    if (s.Fetch()) {
-        const QString option = s.Column(1).toString().trimmed().toUpper();
-        if (option == QLatin1String("A") || option == QLatin1String("O")) {
-            facts.EmailOption = option;
-            facts.ContactCode = s.Column(0).toString();  // as stored, for the queue's own look-up
-            facts.ClosureText = s.Column(2).toString();
-        }
+    // The contact's e-mail system says whether the client hears of the closure.
+    const TContactMail mail =
+        ReadContactMail(db, facts.ContactCode, facts.ClientCode, TContactMail::TNotice::Closure);
+    if (mail.Option != QLatin1String("N")) {
+        facts.EmailOption = mail.Option;
+        facts.ContactCode = mail.ContactCode;  // as stored, for the queue's own look-up
+        facts.ClosureText = mail.Text;
     }
     return facts;
 }

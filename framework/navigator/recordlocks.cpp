@@ -78,6 +78,13 @@ void UnlockRecord(THdbc& db, const QString& userCode, const QString& table, cons
          userCode, table, key);
 }
 
+void UnlockAllRecords(THdbc& db, const QString& userCode) {
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("UPDATE qxlocks SET lockactive = 'F' WHERE curuserid = :user"));
+    s.ParamByName(QStringLiteral("user")) = userCode;
+    s.Execute();
+}
+
 QString RecordLockHolder(THdbc& db, const QString& table, const QString& key) {
     THstmt s(db);
     s.SetSQL(

@@ -26,6 +26,9 @@ void LockRecord(THdbc& db, const QString& userCode, const QString& table, const 
 // Releases the user's lock on the record (nothing when he holds none).
 void UnlockRecord(THdbc& db, const QString& userCode, const QString& table, const QString& key);
 
+// Releases every lock the user holds.
+void UnlockAllRecords(THdbc& db, const QString& userCode);
+
 // The user holding an active lock on the record; empty when nobody does.
 QString RecordLockHolder(THdbc& db, const QString& table, const QString& key);
 

@@ -9,6 +9,7 @@
 #include "framework/navigator/fieldrules.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
+#include "framework/rights.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sqldialect.h"
 #include "framework/sqlidentifier.h"
@@ -119,18 +120,10 @@ bool TNavigatorRecordRules::UserIsAdmin() {
 }
 
 bool TNavigatorRecordRules::UserHasRight(const QString& eventId) {
-    return HasRow(Db(),
-                  QStringLiteral("SELECT allow FROM qxsysper WHERE allow = 'T' AND "
-                                 "(usercode = :u OR grpcode IN (SELECT grpcode FROM qxgrpusr "
-                                 "WHERE usrcode = :u)) AND actioncode = :id"),
-                  {{QStringLiteral("u"), Host().UserCode}, {QStringLiteral("id"), eventId}});
+    return HasRight(Db(), Host().UserCode, false, eventId);
 }
 
-bool TNavigatorRecordRules::Switch(const QString& id) {
-    return HasRow(Db(),
-                  QStringLiteral("SELECT recaudit FROM qxsysact WHERE recaudit = 'T' AND id = :id"),
-                  {{QStringLiteral("id"), id}});
-}
+bool TNavigatorRecordRules::Switch(const QString& id) { return EventAudited(Db(), id); }
 
 void TNavigatorRecordRules::ReadAuditSwitches() {
     auditAdd_ = Switch(EventKey + QStringLiteral("AD"));

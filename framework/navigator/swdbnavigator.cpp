@@ -16,6 +16,7 @@
 #include "framework/navigator/recordruleerror.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
 
@@ -315,7 +316,7 @@ void Tswdbnavigator::Loaded() {
         } catch (const std::exception& e) {
             // Rights that cannot be read grant nothing.
             if (CheckUserRights) ApplyRights(false, false, false);
-            ShowProblem(QString::fromUtf8(e.what()));
+            ShowProblem(ExceptionMessage(e));
         }
     }
     QWidget* form = OwnerForm();
@@ -433,10 +434,8 @@ void Tswdbnavigator::ClickButton(TswEventButton button) {
         }
     } catch (const TRecordRuleError& e) {
         ShowRuleError(e);
-    } catch (const EOdbcError& e) {
-        ShowProblem(e.Message());
     } catch (const std::exception& e) {
-        ShowProblem(QString::fromUtf8(e.what()));
+        ShowProblem(ExceptionMessage(e));
     }
     UpdateButtons();
 }
@@ -480,13 +479,9 @@ bool Tswdbnavigator::PostAndAudit() {
         source_->Notify();
         ShowRuleError(e);
         return !Editing();  // written, only the audit line failed
-    } catch (const EOdbcError& e) {
-        source_->Notify();
-        ShowProblem(e.Message());
-        return !Editing();
     } catch (const std::exception& e) {
         source_->Notify();
-        ShowProblem(QString::fromUtf8(e.what()));
+        ShowProblem(ExceptionMessage(e));
         return !Editing();
     }
     written_ = true;
@@ -529,10 +524,8 @@ void Tswdbnavigator::DeleteRecord() {
         rules_.DeleteRecord();
     } catch (const TRecordRuleError& e) {
         ShowRuleError(e);
-    } catch (const EOdbcError& e) {
-        ShowProblem(e.Message());
     } catch (const std::exception& e) {
-        ShowProblem(QString::fromUtf8(e.what()));
+        ShowProblem(ExceptionMessage(e));
     }
     source_->Notify();
 }

@@ -20,6 +20,7 @@
 
 #include "framework/dataareas.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "tools/quensetup/dataareasetup.h"
 
 namespace {
@@ -183,10 +184,8 @@ int main(int argc, char** argv) {
                 << "It is shown only now; change it after the first login." << Qt::endl;
         }
         return 0;
-    } catch (const EOdbcError& e) {
-        err << "quensetup: " << e.Message() << Qt::endl;
     } catch (const std::exception& e) {
-        err << "quensetup: " << QString::fromUtf8(e.what()) << Qt::endl;
+        err << "quensetup: " << ExceptionMessage(e) << Qt::endl;
     }
     return 1;
 }
