@@ -12,6 +12,7 @@ void CloseCallByAgent(THdbc& db, const TSqlDialect& /*dialect*/, qint64 callNumb
     request.CallNumber = double(callNumber);
     request.UserCode = user;
     request.Resolution = resolution;
+    request.AllowBlankResolution = true;
     request.DateClose = moment;
     request.ActionMoment = moment;
     request.ActionComment = QStringLiteral("Call Closed by Escalation Agent");

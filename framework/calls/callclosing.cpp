@@ -78,7 +78,7 @@ void CloseCall(THdbc& db, const TCloseCallRequest& request) {
     if (!when.isValid() || when.date() <= QDate(1899, 12, 30))
         throw ECloseCall(QStringLiteral("Call Resolution Date cannot be left blank"),
                          ECloseCall::TPart::DateClose);
-    if (request.Resolution.trimmed().isEmpty())
+    if (!request.AllowBlankResolution && request.Resolution.trimmed().isEmpty())
         throw ECloseCall(QStringLiteral("Call Resolution cannot be left blank"),
                          ECloseCall::TPart::Resolution);
     const QString problemCode =

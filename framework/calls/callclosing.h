@@ -52,8 +52,10 @@ struct TCloseCallRequest {
     double CallNumber = 0;
     // The closing action's person and assignee.
     QString UserCode;
-    // Stored as the call's resolution; must not be blank.
+    // Stored as the call's resolution; must not be blank unless an unattended
+    // close allows it (the escalation agent closes with its action's text).
     QString Resolution;
+    bool AllowBlankResolution = false;
     // Stored to the minute; an invalid date-time is a blank date, refused.
     QDateTime DateClose;
     // The closing action's comment, and when the action is dated (invalid:
