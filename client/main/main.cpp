@@ -3,8 +3,8 @@
 
 #include "client/main/mainscreen.h"
 #include "client/main/singleinstance.h"
-#include "framework/commandline.h"
-#include "framework/guardedapplication.h"
+#include "framework/login/commandline.h"
+#include "framework/app/widgets/guardedapplication.h"
 
 int main(int argc, char** argv) {
     TGuardedApplication app(argc, argv);

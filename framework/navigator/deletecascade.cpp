@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "framework/navigator/recordruleerror.h"
-#include "framework/sqlidentifier.h"
+#include "framework/sql/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/value.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "framework/hkw_lib.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/sqlidentifier.h"
+#include "framework/sql/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"

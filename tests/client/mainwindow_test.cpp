@@ -13,7 +13,7 @@
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
-#include "framework/rights.h"
+#include "framework/login/rights.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"

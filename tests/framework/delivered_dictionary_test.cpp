@@ -6,7 +6,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include "framework/hkw_lib.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/schema/csvfile.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/dataset.h"

@@ -1,4 +1,4 @@
-#include "framework/hkw_lib.h"
+#include "framework/sql/hkw_lib.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"

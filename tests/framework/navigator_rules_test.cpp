@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/counters.h"
-#include "framework/loginlock.h"
+#include "framework/sql/counters.h"
+#include "framework/login/loginlock.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/recordrules.h"

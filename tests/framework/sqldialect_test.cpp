@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/support/backends.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "framework/counters.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"

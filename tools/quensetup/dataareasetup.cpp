@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "framework/dataareas.h"
+#include "framework/login/dataareas.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
