@@ -13,7 +13,8 @@ QList<TDataArea> ParseDataAreas(const QString& text) {
         if (first < 0) continue;
         const int second = line.indexOf(QLatin1Char(';'), first + 1);
         if (second < 0) continue;
-        out << TDataArea{line.left(first), line.mid(first + 1, second - first - 1), line.mid(second + 1)};
+        out << TDataArea{line.left(first), line.mid(first + 1, second - first - 1),
+                         line.mid(second + 1)};
     }
     return out;
 }

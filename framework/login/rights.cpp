@@ -18,16 +18,18 @@ QSet<QString> GrantedEvents(THdbc& db, const QString& userCode) {
 bool HasRight(THdbc& db, const QString& userCode, bool isAdmin, const QString& eventId) {
     if (isAdmin) return true;
     THstmt s(db);
-    s.SetSQL(QStringLiteral(
-        "select count(*) from qxsysper where allow = 'T' and actioncode = :event and (usercode = :user or "
-        "grpcode in (select grpcode from qxgrpusr where usrcode = :user))"));
+    s.SetSQL(
+        QStringLiteral("select count(*) from qxsysper where allow = 'T' and actioncode = :event "
+                       "and (usercode = :user or "
+                       "grpcode in (select grpcode from qxgrpusr where usrcode = :user))"));
     s.ParamByName(QStringLiteral("user")) = userCode;
     s.ParamByName(QStringLiteral("event")) = eventId.trimmed();
     s.Execute();
     return s.Fetch() && s.Column(0).toLongLong() > 0;
 }
 
-TNavigatorRights NavigatorRights(THdbc& db, const QString& userCode, bool isAdmin, const QString& eventKey) {
+TNavigatorRights NavigatorRights(THdbc& db, const QString& userCode, bool isAdmin,
+                                 const QString& eventKey) {
     TNavigatorRights r;
     if (isAdmin) return r;
     const QSet<QString> granted = GrantedEvents(db, userCode);

@@ -23,4 +23,5 @@ struct TNavigatorRights {
     bool edit = true;
     bool remove = true;
 };
-TNavigatorRights NavigatorRights(THdbc& db, const QString& userCode, bool isAdmin, const QString& eventKey);
+TNavigatorRights NavigatorRights(THdbc& db, const QString& userCode, bool isAdmin,
+                                 const QString& eventKey);

@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <optional>
 
-#include "framework/sql/counters.h"
-#include "framework/sql/hkw_lib.h"
 #include "framework/navigator/deletecascade.h"
 #include "framework/navigator/fieldrules.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
 #include "framework/schema/dictionary.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/sqlidentifier.h"
 #include "framework/sql/systemlog.h"

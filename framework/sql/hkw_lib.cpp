@@ -1,6 +1,5 @@
 #include "framework/sql/hkw_lib.h"
 
-
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
@@ -199,4 +198,3 @@ void OpenWithSqlServerTrimFix(TOEDataSet& dataSet) {
         dataSet.SetSQL(ReplaceAll(dataSet.SQL(), " trim(", " rtrim("));
     dataSet.Open();
 }
-

@@ -21,7 +21,6 @@ class QStandardItemModel;
 class QSortFilterProxyModel;
 #include "framework/databinding/datasource.h"
 
-
 struct TGridColumn {
     enum Format { Text, DateTime, Date, Money, Number };
     QString FieldName;

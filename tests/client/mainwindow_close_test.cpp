@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "framework/forms/formregistry.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/forms/formregistry.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"

@@ -21,7 +21,8 @@
 namespace {
 
 // The grid and the desktop-services tests need an application object.
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
+const auto* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
 
 QDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));

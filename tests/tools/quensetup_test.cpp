@@ -5,9 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "framework/sql/counters.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/passworddigest.h"
+#include "framework/sql/counters.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/dataset.h"

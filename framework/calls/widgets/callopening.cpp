@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "framework/calls/widgets/callroutines.h"
 #include "framework/app/clock.h"
+#include "framework/calls/widgets/callroutines.h"
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

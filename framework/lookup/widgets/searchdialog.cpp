@@ -14,9 +14,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "framework/lookup/widgets/codelookup.h"
-#include "framework/lookup/columnsearch.h"
 #include "framework/databinding/displayformats.h"
+#include "framework/lookup/columnsearch.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/referencelookup.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"

@@ -12,8 +12,8 @@
 
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/widgets/fieldbinding.h"
-#include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/recordruleerror.h"
+#include "framework/navigator/widgets/navbutton.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"

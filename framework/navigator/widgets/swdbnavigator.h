@@ -26,8 +26,8 @@
 
 #include "framework/navigator/navigatorhost.h"
 #include "framework/navigator/recordrules.h"
-#include "framework/navigator/widgets/swcustompanel.h"
 #include "framework/navigator/visiblebuttons.h"
+#include "framework/navigator/widgets/swcustompanel.h"
 
 class QDialog;
 class QTabWidget;
