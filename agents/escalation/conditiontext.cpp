@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "framework/hkw_lib.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/sql/storedquery.h"
-#include "framework/sqlidentifier.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/dataset.h"
 
 namespace qxescal {

@@ -1,6 +1,6 @@
 #include "agents/escalation/escalationdata.h"
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/value.h"
 
 namespace qxescal {

@@ -5,7 +5,7 @@
 #include "agents/escalation/escalationactions.h"
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/escalationreport.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "framework/displayformats.h"
+#include "framework/databinding/displayformats.h"
 
 namespace qxescal {
 

@@ -1,7 +1,7 @@
 #include "agents/mail/maildata.h"
 
-#include "framework/counters.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/sqldialect.h"
 
 namespace quenmail {
 

@@ -7,7 +7,7 @@
 #include "agents/mail/notification.h"
 #include "agents/mail/passreport.h"
 #include "agents/mail/smtpsession.h"
-#include "framework/clock.h"
+#include "framework/app/clock.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/pager/powerpage.h"
 

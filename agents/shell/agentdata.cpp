@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <cstdio>
 
-#include "framework/clock.h"
-#include "framework/loginstate.h"
-#include "framework/systemlog.h"
+#include "framework/app/clock.h"
+#include "framework/login/loginstate.h"
+#include "framework/sql/systemlog.h"
 #include "platform/odbc/exceptionmessage.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "framework/datamodulebase.h"
+#include "framework/login/datamodulebase.h"
 
 class TClock;
 struct TLoginState;

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "framework/splashform.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "agents/shell/agentwindow.h"
-#include "framework/commandline.h"
-#include "framework/guardedapplication.h"
+#include "framework/app/widgets/guardedapplication.h"
+#include "framework/login/commandline.h"
 
 bool UseOffscreenWithoutDisplay() {
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&

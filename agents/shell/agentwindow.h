@@ -35,9 +35,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "framework/clock.h"
-#include "framework/loginhost.h"
-#include "framework/loginstate.h"
+#include "framework/app/clock.h"
+#include "framework/login/loginhost.h"
+#include "framework/login/loginstate.h"
 
 class QAction;
 class QHBoxLayout;

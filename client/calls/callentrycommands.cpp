@@ -5,12 +5,12 @@
 #include <QMdiSubWindow>
 
 #include "client/calls/callentry.h"
-#include "framework/closecall.h"
-#include "framework/hkw_lib.h"
+#include "framework/calls/widgets/closecall.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/login/logincontext.h"
-#include "framework/navigator/navbutton.h"
-#include "framework/navigator/swdbnavigator.h"
-#include "framework/sqldialect.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"

@@ -14,12 +14,12 @@
 #include <QTimer>
 
 #include "client/calls/callentry.h"
-#include "framework/callroutines.h"
-#include "framework/calls/callopening.h"
-#include "framework/hkw_lib.h"
+#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/widgets/callopening.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/login/logincontext.h"
-#include "framework/navigator/swdbnavigator.h"
-#include "framework/sqldialect.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "framework/sql/fullname.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 
 QString CallStatement(const TSqlDialect& dialect) {
     return QStringLiteral(

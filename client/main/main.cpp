@@ -3,8 +3,8 @@
 
 #include "client/main/mainscreen.h"
 #include "client/main/singleinstance.h"
-#include "framework/commandline.h"
-#include "framework/guardedapplication.h"
+#include "framework/app/widgets/guardedapplication.h"
+#include "framework/login/commandline.h"
 
 int main(int argc, char** argv) {
     TGuardedApplication app(argc, argv);
@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     });
     // Without a window manager a maximised window keeps its size: start at the
     // screen's size so it fills the screen either way.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) w.resize(screen->availableGeometry().size());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w.resize(screen->availableGeometry().size());
     w.showMaximized();
     return app.exec();
 }

@@ -10,8 +10,8 @@ namespace {
 struct Item {
     const char* caption;  // "-" for a separator, a trailing ">" opens a submenu
     const char* name;
-    const char* form;     // module window opened by name, or ""
-    int level;            // 0 = menu, 1 = item, 2 = item of a submenu, ...
+    const char* form;  // module window opened by name, or ""
+    int level;         // 0 = menu, 1 = item, 2 = item of a submenu, ...
 };
 
 // Captions exactly as the users know them; "&" marks the access key.

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "client/calls/callwindowhost.h"
-#include "framework/clock.h"
-#include "framework/loginhost.h"
-#include "framework/loginstate.h"
+#include "framework/app/clock.h"
+#include "framework/login/loginhost.h"
+#include "framework/login/loginstate.h"
 
 class QLabel;
 class QMdiArea;

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "framework/databinding/datasource.h"
-#include "framework/navigator/swdbnavigator.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
 
 bool CloseModuleWindows(QMdiArea* area) {

@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 
-#include "framework/counters.h"
-#include "framework/hkw_lib.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/navigator/recordlocks.h"
-#include "framework/rights.h"
-#include "framework/sqldialect.h"
-#include "framework/systemlog.h"
+#include "framework/login/rights.h"
+#include "framework/sql/sqldialect.h"
+#include "framework/sql/systemlog.h"
 
 TData::TData(const TLoginState& login)
     : OChkTable(&Hdbc1),

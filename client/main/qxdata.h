@@ -9,8 +9,8 @@
 #include <QVariant>
 
 #include "framework/databinding/datasource.h"
-#include "framework/datamodulebase.h"
-#include "framework/loginstate.h"
+#include "framework/login/datamodulebase.h"
+#include "framework/login/loginstate.h"
 
 class TData : public TDataModuleBase {
 public:

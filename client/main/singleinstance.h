@@ -16,7 +16,8 @@ class QLockFile;
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit TSingleInstance(const QString& key = QStringLiteral("MEMFILE_THISAPP"), QObject* parent = nullptr);
+    explicit TSingleInstance(const QString& key = QStringLiteral("MEMFILE_THISAPP"),
+                             QObject* parent = nullptr);
     ~TSingleInstance() override;
     bool IsFirst() const { return first_; }
     // Asks the running instance to come forward; false when it cannot be reached.

@@ -3,8 +3,8 @@
 #include <QDateTime>
 
 #include "framework/navigator/recordruleerror.h"
-#include "framework/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/value.h"
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "framework/hkw_lib.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/sqlidentifier.h"
 #include "framework/schema/dictionary.h"
+#include "framework/sql/hkw_lib.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/value.h"

@@ -1,6 +1,6 @@
 #include "framework/navigator/recordlocks.h"
 
-#include "framework/loginlock.h"
+#include "framework/login/loginlock.h"
 #include "framework/navigator/recordruleerror.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"

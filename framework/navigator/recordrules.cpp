@@ -3,17 +3,17 @@
 #include <QDateTime>
 #include <optional>
 
-#include "framework/counters.h"
-#include "framework/hkw_lib.h"
 #include "framework/navigator/deletecascade.h"
 #include "framework/navigator/fieldrules.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/rights.h"
+#include "framework/login/rights.h"
 #include "framework/schema/dictionary.h"
-#include "framework/sqldialect.h"
-#include "framework/sqlidentifier.h"
-#include "framework/systemlog.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/hkw_lib.h"
+#include "framework/sql/sqldialect.h"
+#include "framework/sql/sqlidentifier.h"
+#include "framework/sql/systemlog.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"

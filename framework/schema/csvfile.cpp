@@ -16,9 +16,9 @@ TCsvTable ParseCsv(const QString& text, const QString& sourceName) {
     QList<QVariantList> records;
     QVariantList record;
     QString field;
-    bool quoted = false;     // the current field was quoted
-    bool inQuotes = false;   // inside the quotes now
-    bool any = false;        // something was read on this record
+    bool quoted = false;    // the current field was quoted
+    bool inQuotes = false;  // inside the quotes now
+    bool any = false;       // something was read on this record
     int line = 1;
     auto endField = [&] {
         record << ((field.isEmpty() && !quoted) ? QVariant() : QVariant(field));
@@ -95,7 +95,8 @@ TCsvTable ParseCsv(const QString& text, const QString& sourceName) {
 TCsvTable ReadCsvFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()).toStdString());
     return ParseCsv(QString::fromUtf8(f.readAll()), path);
 }
 

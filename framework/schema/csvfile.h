@@ -10,10 +10,10 @@
 #include <QVariant>
 
 struct TCsvTable {
-    QStringList header;            // column names, lower case
-    QList<QVariantList> rows;      // QString values; invalid QVariant for NULL
+    QStringList header;        // column names, lower case
+    QList<QVariantList> rows;  // QString values; invalid QVariant for NULL
 
-    int Column(const QString& name) const;  // -1 when absent
+    int Column(const QString& name) const;               // -1 when absent
     QString Text(int row, const QString& column) const;  // "" for NULL or absent
 };
 

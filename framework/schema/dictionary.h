@@ -56,17 +56,18 @@ struct TDictField {
 
 // One index a table's slots define.
 struct TDictIndex {
-    int slot = 0;          // 1..16
-    QString name;          // table code + tag name
-    QString tag;           // tag name (the expression with "+" as "X" when unnamed)
-    QString expression;    // e.g. CL_CODE+CLPERCODE
-    QStringList columns;   // e.g. {"CL_CODE", "CLPERCODE"}
+    int slot = 0;         // 1..16
+    QString name;         // table code + tag name
+    QString tag;          // tag name (the expression with "+" as "X" when unnamed)
+    QString expression;   // e.g. CL_CODE+CLPERCODE
+    QStringList columns;  // e.g. {"CL_CODE", "CLPERCODE"}
     bool unique = false;
 };
 
 class TDictionary {
 public:
-    static TDictionary LoadFromDirectory(const QString& dictionaryDir);  // qxddtabl.csv, qxddflds.csv
+    static TDictionary LoadFromDirectory(
+        const QString& dictionaryDir);  // qxddtabl.csv, qxddflds.csv
     static TDictionary LoadFromDatabase(THdbc& db);
     static TDictionary FromCsv(const TCsvTable& tables, const TCsvTable& fields);
 

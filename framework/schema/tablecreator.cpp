@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "framework/schema/dictionary.h"
-#include "framework/sqldialect.h"
-#include "framework/sqlidentifier.h"
+#include "framework/sql/sqldialect.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 

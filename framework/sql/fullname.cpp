@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 
 QString FullNameExpression(const TSqlDialect& dialect, const QString& table,
                            const QString& surnameColumn) {

@@ -1,7 +1,7 @@
 #include "framework/sql/readonlyrun.h"
 
+#include "framework/sql/sqldialect.h"
 #include "framework/sql/storedqueryerror.h"
-#include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "framework/databinding/datasource.h"
-#include "framework/displayformats.h"
+#include "framework/databinding/displayformats.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"

@@ -19,7 +19,7 @@
 
 class QStandardItemModel;
 class QSortFilterProxyModel;
-class TDataSource;
+#include "framework/databinding/datasource.h"
 
 struct TGridColumn {
     enum Format { Text, DateTime, Date, Money, Number };

@@ -32,7 +32,8 @@ QList<TDataSourceInfo> TOEAdministrator::DataSources() {
     SQLCHAR desc[512];
     SQLSMALLINT nameLen = 0, descLen = 0;
     SQLUSMALLINT dir = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDataSources(env, dir, name, sizeof name, &nameLen, desc, sizeof desc, &descLen))) {
+    while (SQL_SUCCEEDED(
+        SQLDataSources(env, dir, name, sizeof name, &nameLen, desc, sizeof desc, &descLen))) {
         out << TDataSourceInfo{QString::fromUtf8(reinterpret_cast<char*>(name)),
                                QString::fromUtf8(reinterpret_cast<char*>(desc))};
         dir = SQL_FETCH_NEXT;
@@ -53,15 +54,15 @@ QStringList TOEAdministrator::Drivers() {
     SQLCHAR attrs[1024];
     SQLSMALLINT nameLen = 0, attrLen = 0;
     SQLUSMALLINT dir = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDrivers(env, dir, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
+    while (SQL_SUCCEEDED(
+        SQLDrivers(env, dir, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
         out << QString::fromUtf8(reinterpret_cast<char*>(name));
         dir = SQL_FETCH_NEXT;
     }
     return out;
 }
 
-void TOEAdministrator::AddUserDataSource(const QString& name,
-                                         const QString& driver,
+void TOEAdministrator::AddUserDataSource(const QString& name, const QString& driver,
                                          const QList<QPair<QString, QString>>& attributes) {
     if (name.isEmpty() || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) ||
         name.contains(QLatin1Char('=')) || name.contains(QLatin1Char(';')))

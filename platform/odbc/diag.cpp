@@ -13,8 +13,8 @@ void Throw(SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
         SQLCHAR text[1024] = {0};
         SQLINTEGER native = 0;
         SQLSMALLINT len = 0;
-        SQLRETURN rc = SQLGetDiagRec(handleType, handle, rec, state, &native, text,
-                                     sizeof text, &len);
+        SQLRETURN rc =
+            SQLGetDiagRec(handleType, handle, rec, state, &native, text, sizeof text, &len);
         if (!SQL_SUCCEEDED(rc)) break;
         QString line = QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed();
         if (rec == 1) {

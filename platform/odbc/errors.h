@@ -8,10 +8,9 @@
 //   catch (const EOdbcError& e) { if (e.IsIntegrityViolation()) ... }
 #pragma once
 
+#include <QString>
 #include <stdexcept>
 #include <string>
-
-#include <QString>
 
 class EOdbcError : public std::runtime_error {
 public:

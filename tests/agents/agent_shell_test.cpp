@@ -6,10 +6,10 @@
 #include <QFile>
 
 #include "agents/shell/agentdata.h"
-#include "framework/callroutines.h"
-#include "framework/clock.h"
-#include "framework/loginlock.h"
-#include "framework/loginstate.h"
+#include "framework/app/clock.h"
+#include "framework/calls/widgets/callroutines.h"
+#include "framework/login/loginlock.h"
+#include "framework/login/loginstate.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"

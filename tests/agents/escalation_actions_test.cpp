@@ -8,7 +8,7 @@
 #include "agents/escalation/escalationtick.h"
 #include "agents/escalation/valuetext.h"
 #include "agents/shell/lednumber.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "tests/agents/escalation_fixture.h"
 
 namespace {

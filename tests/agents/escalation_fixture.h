@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "agents/escalation/mainscreen.h"
-#include "framework/splashform.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/support/dataarea.h"

@@ -14,7 +14,7 @@
 
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
-#include "framework/splashform.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"

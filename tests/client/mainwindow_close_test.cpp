@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "framework/forms/formregistry.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/databinding/datasource.h"
-#include "framework/databinding/fieldbinding.h"
-#include "framework/navigator/navbutton.h"
-#include "framework/navigator/swdbnavigator.h"
+#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/forms/formregistry.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"

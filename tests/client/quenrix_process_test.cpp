@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "client/main/mainscreen.h"
-#include "framework/splashform.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"

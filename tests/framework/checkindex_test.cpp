@@ -1,4 +1,4 @@
-#include "framework/checkindex.h"
+#include "framework/login/widgets/checkindex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/clock.h"
+#include "framework/app/clock.h"
 
 #include <gtest/gtest.h>
 

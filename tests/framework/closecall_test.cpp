@@ -1,4 +1,4 @@
-#include "framework/closecall.h"
+#include "framework/calls/widgets/closecall.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <QTimeEdit>
 #include <functional>
 
-#include "framework/closecalldialog.h"
+#include "framework/calls/widgets/closecalldialog.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

@@ -1,4 +1,4 @@
-#include "framework/codelookup.h"
+#include "framework/lookup/widgets/codelookup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "framework/codelookuppopup.h"
-#include "framework/referencelookup.h"
+#include "framework/lookup/widgets/codelookuppopup.h"
+#include "framework/lookup/widgets/referencelookup.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"

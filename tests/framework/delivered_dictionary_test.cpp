@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
 
 #include <QDir>
 #include <QHash>
 #include <QSet>
-#include <sql.h>
-#include <sqlext.h>
 
-#include "framework/hkw_lib.h"
 #include "framework/schema/csvfile.h"
 #include "framework/schema/dictionary.h"
+#include "framework/sql/hkw_lib.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -22,14 +22,14 @@ TDictionary Delivered() { return TDictionary::LoadFromDirectory(SourceDataDir() 
 // Every table the database is made of.
 const QStringList kCatalogue = {
     "QXDDTABL", "QXDDFLDS", "QXDDVARI", "QXCONTRL", "QXUSERS",  "QX_GRPS",  "QXGRPUSR", "QXSYSACT",
-    "QXSYSPER", "QXSYSLOG", "QXLOCKS",  "QXOUTMES", "QX_EMAIL", "QXMAILID", "QX_COND",  "QXCONDET", "QXCONACT",
-    "QX_ACT",   "QXQRYHED", "QXQRYDET", "QX_REPGR", "QX_REPS",  "QX_REPFL", "QXDASHBD", "QXINVREP",
-    "QXBKMARK", "QXUSRCTP", "QXHOLIDY", "QXCALLS",  "QXACTION", "QXCALFIL", "QXCALRES", "QXACTTYP",
-    "QXCTVIA",  "QXPTMAJR", "QXPTMINR", "QXSEVRTP", "QXCLIENT", "QXCLIDEP", "QXCLICON", "QXSTDPRB",
-    "QXRSLHED", "QXRSLDET", "QXPRLINK", "QXSLAHED", "QXSLADPT", "QXSLADRS", "QXSLAFIL", "QXRESOUR",
-    "QXRESTYP", "QXMANFCT", "QXRESASN", "QXCM",     "QXCMACTS", "QXCMFILE", "QXCMITEM", "QXCMMAJR",
-    "QXCMMINR", "QXCMPRTY", "QXCMSVTY", "QXCMACTY", "QXPRHEAD", "QXPRDETL", "QXPOHEAD", "QXPODETL",
-    "QXVENDOR", "QXVNDCNT", "QXBUDGET", "QXCCENT"};
+    "QXSYSPER", "QXSYSLOG", "QXLOCKS",  "QXOUTMES", "QX_EMAIL", "QXMAILID", "QX_COND",  "QXCONDET",
+    "QXCONACT", "QX_ACT",   "QXQRYHED", "QXQRYDET", "QX_REPGR", "QX_REPS",  "QX_REPFL", "QXDASHBD",
+    "QXINVREP", "QXBKMARK", "QXUSRCTP", "QXHOLIDY", "QXCALLS",  "QXACTION", "QXCALFIL", "QXCALRES",
+    "QXACTTYP", "QXCTVIA",  "QXPTMAJR", "QXPTMINR", "QXSEVRTP", "QXCLIENT", "QXCLIDEP", "QXCLICON",
+    "QXSTDPRB", "QXRSLHED", "QXRSLDET", "QXPRLINK", "QXSLAHED", "QXSLADPT", "QXSLADRS", "QXSLAFIL",
+    "QXRESOUR", "QXRESTYP", "QXMANFCT", "QXRESASN", "QXCM",     "QXCMACTS", "QXCMFILE", "QXCMITEM",
+    "QXCMMAJR", "QXCMMINR", "QXCMPRTY", "QXCMSVTY", "QXCMACTY", "QXPRHEAD", "QXPRDETL", "QXPOHEAD",
+    "QXPODETL", "QXVENDOR", "QXVNDCNT", "QXBUDGET", "QXCCENT"};
 
 TEST(DeliveredDictionary, DescribesEveryTableAndIsConsistent) {
     const TDictionary dict = Delivered();
@@ -51,8 +51,9 @@ TEST(DeliveredDictionary, DescribesEveryTableAndIsConsistent) {
         EXPECT_TRUE(QStringList({"R", "V", "C"}).contains(f.field_real));
         EXPECT_FALSE(f.field_alas.isEmpty());
         const QString alias = f.field_alas.toLower();
-        EXPECT_FALSE(aliases.contains(alias)) << "alias '" << f.field_alas.toStdString() << "' also used by "
-                                              << aliases.value(alias).toStdString();
+        EXPECT_FALSE(aliases.contains(alias))
+            << "alias '" << f.field_alas.toStdString() << "' also used by "
+            << aliases.value(alias).toStdString();
         aliases.insert(alias, f.code);
         if (f.IsStored()) {
             EXPECT_EQ(f.code, f.tbl + f.field_name.toUpper());
@@ -97,7 +98,9 @@ TEST(DeliveredDictionary, DescribesEveryTableAndIsConsistent) {
 
 class DeliveredDatabase : public ::testing::TestWithParam<Backend> {
 protected:
-    static bool IsCharType(int t) { return t == SQL_VARCHAR || t == SQL_CHAR || t == SQL_WVARCHAR || t == SQL_WCHAR; }
+    static bool IsCharType(int t) {
+        return t == SQL_VARCHAR || t == SQL_CHAR || t == SQL_WVARCHAR || t == SQL_WCHAR;
+    }
 };
 
 TEST_P(DeliveredDatabase, TablesAreCreatedAsTheDictionarySays) {
@@ -191,7 +194,10 @@ TEST_P(DeliveredDatabase, DeliveredRowsAreInPlace) {
         return s.Fetch() ? s.Column(0).toLongLong() : -1;
     };
     EXPECT_EQ(count("select count(*) from qxcontrl"), 1);
-    EXPECT_EQ(count("select count(*) from qxacttyp where code in ('OPEN', 'CLOSE', 'FORWARD', 'EACTION')"), 4);
+    EXPECT_EQ(
+        count(
+            "select count(*) from qxacttyp where code in ('OPEN', 'CLOSE', 'FORWARD', 'EACTION')"),
+        4);
     EXPECT_EQ(count("select count(*) from qxctvia where code = 'Email'"), 1);
     EXPECT_EQ(count("select count(*) from qxcmsvty where code = 'DONE'"), 1);
     EXPECT_GE(count("select count(*) from qxptmajr"), 1);
@@ -199,9 +205,10 @@ TEST_P(DeliveredDatabase, DeliveredRowsAreInPlace) {
     EXPECT_GE(count("select count(*) from qxsevrtp"), 1);
     EXPECT_GE(count("select count(*) from qxsysact"), 20);
     // Every event id hangs under an existing parent, in two-letter steps.
-    EXPECT_EQ(count("select count(*) from qxsysact a where a.parent is not null and a.parent <> '' and "
-                    "not exists (select 1 from qxsysact p where p.id = a.parent)"),
-              0);
+    EXPECT_EQ(
+        count("select count(*) from qxsysact a where a.parent is not null and a.parent <> '' and "
+              "not exists (select 1 from qxsysact p where p.id = a.parent)"),
+        0);
     // The starter dashboards run.
     TOEDataSet boards(db.get());
     boards.SetSQL(QStringLiteral("select * from qxdashbd"));
@@ -214,7 +221,8 @@ TEST_P(DeliveredDatabase, DeliveredRowsAreInPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DeliveredDatabase, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, DeliveredDatabase,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "framework/hkw_lib.h"
+#include "framework/sql/hkw_lib.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
@@ -21,7 +21,8 @@
 namespace {
 
 // The grid and the desktop-services tests need an application object.
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
+const auto* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
 
 QDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));

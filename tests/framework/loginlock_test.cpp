@@ -1,4 +1,4 @@
-#include "framework/loginlock.h"
+#include "framework/login/loginlock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,14 +9,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "framework/codelookup.h"
 #include "framework/databinding/datasource.h"
-#include "framework/databinding/fieldbinding.h"
-#include "framework/navigator/navbutton.h"
-#include "framework/navigator/swdbnavigator.h"
-#include "framework/referencelookup.h"
+#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/lookup/widgets/codelookup.h"
+#include "framework/lookup/widgets/referencelookup.h"
+#include "framework/lookup/widgets/searchdialog.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/schema/dictionary.h"
-#include "framework/searchdialog.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

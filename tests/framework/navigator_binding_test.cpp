@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "framework/databinding/datasource.h"
-#include "framework/databinding/fieldbinding.h"
 #include "framework/databinding/inputmask.h"
-#include "framework/databinding/nullabledateedit.h"
+#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/nullabledateedit.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

@@ -7,11 +7,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include "framework/navigator/navbutton.h"
-#include "framework/navigator/panelposition.h"
-#include "framework/navigator/swcustompanel.h"
-#include "framework/navigator/swdbnavigator.h"
 #include "framework/navigator/visiblebuttons.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/panelposition.h"
+#include "framework/navigator/widgets/swcustompanel.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "tests/support/testapp.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "framework/counters.h"
-#include "framework/loginlock.h"
+#include "framework/login/loginlock.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/recordrules.h"
 #include "framework/schema/dictionary.h"
+#include "framework/sql/counters.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"

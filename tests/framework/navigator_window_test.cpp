@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "framework/databinding/datasource.h"
-#include "framework/databinding/fieldbinding.h"
-#include "framework/loginlock.h"
-#include "framework/navigator/navbutton.h"
-#include "framework/navigator/swdbnavigator.h"
+#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/login/loginlock.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

@@ -1,12 +1,12 @@
-#include "framework/passworddigest.h"
+#include "framework/login/passworddigest.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 
-#include "framework/datamodulebase.h"
-#include "framework/loginhost.h"
-#include "framework/splashform.h"
+#include "framework/login/datamodulebase.h"
+#include "framework/login/loginhost.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"

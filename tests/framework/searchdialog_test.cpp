@@ -1,4 +1,4 @@
-#include "framework/searchdialog.h"
+#include "framework/lookup/widgets/searchdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "framework/codelookup.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"

@@ -4,8 +4,8 @@
 
 #include "framework/sql/readonlyrun.h"
 #include "framework/sql/singleselect.h"
+#include "framework/sql/sqldialect.h"
 #include "framework/sql/storedqueryerror.h"
-#include "framework/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"

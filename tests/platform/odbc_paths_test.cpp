@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "framework/counters.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -23,11 +23,12 @@ protected:
         database_ = std::make_unique<TestDatabase>(GetParam());
         db_ = database_->Connect();
         const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
-        db_->ExecSQL(QStringLiteral("create table items (code %1 not null, descr %2, qty %3, price %4, "
-                                    "due %5, notes %6, flag %7, primary key (code))")
-                         .arg(d.ColumnType("C", 10, 0), d.ColumnType("C", 254, 0), d.ColumnType("N", 10, 0),
-                              d.ColumnType("N", 12, 2), d.ColumnType("D", 0, 0), d.ColumnType("M", 0, 0),
-                              d.ColumnType("L", 0, 0)));
+        db_->ExecSQL(
+            QStringLiteral("create table items (code %1 not null, descr %2, qty %3, price %4, "
+                           "due %5, notes %6, flag %7, primary key (code))")
+                .arg(d.ColumnType("C", 10, 0), d.ColumnType("C", 254, 0), d.ColumnType("N", 10, 0),
+                     d.ColumnType("N", 12, 2), d.ColumnType("D", 0, 0), d.ColumnType("M", 0, 0),
+                     d.ColumnType("L", 0, 0)));
     }
     long Count(const QString& where = QString()) {
         THstmt s(*db_);
@@ -38,7 +39,8 @@ protected:
     }
     void Insert(const QString& code, const QVariant& descr, const QVariant& qty = QVariant()) {
         THstmt s(*db_);
-        s.SetSQL(QStringLiteral("insert into items (code, descr, qty) values (:code, :descr, :qty)"));
+        s.SetSQL(
+            QStringLiteral("insert into items (code, descr, qty) values (:code, :descr, :qty)"));
         s.ParamByName("code") = code;
         s.ParamByName("descr") = descr;
         s.ParamByName("qty") = qty;
@@ -97,12 +99,16 @@ TEST_P(OdbcTest, EveryTypeRoundTripsWithNull) {
 }
 
 TEST_P(OdbcTest, HostileValuesGoInAsParameters) {
-    const QString values[] = {
-        QStringLiteral("it's"), QStringLiteral("a:b ::c :name"), QStringLiteral("100% _x_"),
-        QString(254, QLatin1Char('x')), QStringLiteral("'); drop table items; --"),
-        QStringLiteral("?"), QString()};
+    const QString values[] = {QStringLiteral("it's"),
+                              QStringLiteral("a:b ::c :name"),
+                              QStringLiteral("100% _x_"),
+                              QString(254, QLatin1Char('x')),
+                              QStringLiteral("'); drop table items; --"),
+                              QStringLiteral("?"),
+                              QString()};
     int n = 0;
-    for (const QString& v : values) Insert(QStringLiteral("K%1").arg(n++), v.isNull() ? QVariant() : QVariant(v));
+    for (const QString& v : values)
+        Insert(QStringLiteral("K%1").arg(n++), v.isNull() ? QVariant() : QVariant(v));
     TOEDataSet ds(db_.get());
     ds.SetSQL(QStringLiteral("select code, descr from items where descr = :v"));
     for (const QString& v : values) {
@@ -196,7 +202,8 @@ TEST_P(OdbcTest, DuplicateKeyIsAnIntegrityErrorAndLeavesTheInsertOpen) {
         ds.Post();
         FAIL() << "duplicate key accepted";
     } catch (const EOdbcError& e) {
-        EXPECT_TRUE(e.IsIntegrityViolation()) << e.SqlState().toStdString() << " " << e.Message().toStdString();
+        EXPECT_TRUE(e.IsIntegrityViolation())
+            << e.SqlState().toStdString() << " " << e.Message().toStdString();
         EXPECT_TRUE(e.IsDuplicateKey()) << e.SqlState().toStdString();
         EXPECT_FALSE(e.Message().isEmpty());
     }
@@ -256,7 +263,8 @@ TEST_P(OdbcTest, DriverErrorsCarryTheDriversText) {
         db_->ExecSQL(QStringLiteral("select * from no_such_table"));
         FAIL();
     } catch (const EOdbcError& e) {
-        EXPECT_TRUE(e.Message().contains("no_such_table", Qt::CaseInsensitive)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("no_such_table", Qt::CaseInsensitive))
+            << e.Message().toStdString();
     }
     THdbc missing;
     missing.DataSource = QStringLiteral("NoSuchDataSource");
@@ -293,7 +301,8 @@ TEST_P(OdbcTest, SchemaReaderSeesTablesColumnsAndIndexes) {
 
 TEST_P(OdbcTest, CountersNeverRepeatAcrossConnections) {
     const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
-    db_->ExecSQL(QStringLiteral("create table qxcontrl (l_callno %1)").arg(d.ColumnType("N", 10, 0)));
+    db_->ExecSQL(
+        QStringLiteral("create table qxcontrl (l_callno %1)").arg(d.ColumnType("N", 10, 0)));
     db_->ExecSQL(QStringLiteral("insert into qxcontrl (l_callno) values (999)"));
     constexpr int kPerWorker = 100;
     std::vector<qint64> got[3];

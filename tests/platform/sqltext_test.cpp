@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/odbc/sqltext.h"
+
+#include <gtest/gtest.h>
 
 struct SqlCase {
     const char* input;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/exec.h"

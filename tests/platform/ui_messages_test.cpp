@@ -13,7 +13,8 @@ namespace {
 using ui::Kind;
 
 // Boxes need an application object; the test runs it offscreen.
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
+const auto* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
 
 TEST(UiMessages, AnswererRecordsEveryBoxWithItsTitle) {
     ui::ScriptedAnswerer answers;

@@ -4,7 +4,9 @@
 #include "tests/support/odbcenv.h"
 #include "tests/support/pgcluster.h"
 
-QString KindOf(Backend b) { return b == Backend::Sqlite ? QStringLiteral("F") : QStringLiteral("C2"); }
+QString KindOf(Backend b) {
+    return b == Backend::Sqlite ? QStringLiteral("F") : QStringLiteral("C2");
+}
 const char* NameOf(Backend b) { return b == Backend::Sqlite ? "Sqlite" : "Postgres"; }
 
 TestDatabase::TestDatabase(Backend b) : backend_(b) {

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "client/main/mainscreen.h"
-#include "framework/splashform.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "agents/mail/mainscreen.h"
-#include "framework/splashform.h"
+#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/support/seeds.h"

@@ -12,12 +12,14 @@ namespace testenv {
 namespace {
 
 QString FindDriver(const QString& file) {
-    const QStringList dirs = QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
+    const QStringList dirs =
+        QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
     for (const QString& d : dirs) {
         const QString p = QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, file);
         if (QFile::exists(p)) return p;
     }
-    for (const QString& p : {QStringLiteral("/usr/lib/odbc/") + file, QStringLiteral("/usr/local/lib/") + file})
+    for (const QString& p :
+         {QStringLiteral("/usr/lib/odbc/") + file, QStringLiteral("/usr/local/lib/") + file})
         if (QFile::exists(p)) return p;
     throw std::runtime_error(("ODBC driver not found: " + file).toStdString());
 }
@@ -39,10 +41,11 @@ void PrepareOdbc() {
     done = true;
     QFile inst(Dir().filePath(QStringLiteral("odbcinst.ini")));
     if (!inst.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write odbcinst.ini");
-    inst.write(QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n\n"
-                              "[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver\nDriver=%2\n")
-                   .arg(SqliteDriver(), PostgresDriver())
-                   .toUtf8());
+    inst.write(
+        QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n\n"
+                       "[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver\nDriver=%2\n")
+            .arg(SqliteDriver(), PostgresDriver())
+            .toUtf8());
     inst.close();
     QFile ini(Dir().filePath(QStringLiteral("odbc.ini")));
     ini.open(QIODevice::WriteOnly);

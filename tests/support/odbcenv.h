@@ -8,9 +8,9 @@
 namespace testenv {
 
 void PrepareOdbc();
-QString OdbcDir();        // the folder holding odbcinst.ini and odbc.ini
-QString SqliteDriver();   // path of the SQLite ODBC driver
-QString PostgresDriver(); // path of the PostgreSQL (Unicode) ODBC driver
+QString OdbcDir();         // the folder holding odbcinst.ini and odbc.ini
+QString SqliteDriver();    // path of the SQLite ODBC driver
+QString PostgresDriver();  // path of the PostgreSQL (Unicode) ODBC driver
 // A connection string for an SQLite database file.
 QString SqliteConnectString(const QString& file);
 

@@ -32,9 +32,9 @@ void RunOrThrow(const QStringList& command) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(command.first(), command.mid(1));
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error(("command failed: " + command.join(' ') + "\n" +
-                                  QString::fromLocal8Bit(p.readAll()))
-                                     .toStdString());
+        throw std::runtime_error(
+            ("command failed: " + command.join(' ') + "\n" + QString::fromLocal8Bit(p.readAll()))
+                .toStdString());
 }
 
 }  // namespace
@@ -51,21 +51,24 @@ PgCluster::PgCluster() {
     char tmpl[] = "/tmp/qxpg.XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
     dir_ = QString::fromLatin1(tmpl);
-    QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
-    if (geteuid() == 0) RunOrThrow({QStringLiteral("chown"), QStringLiteral("postgres:postgres"), dir_});
-    RunOrThrow(AsServerUser({BinDir() + QStringLiteral("/initdb"), QStringLiteral("--no-sync"),
-                             QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
-                             QStringLiteral("-U"), User(), QStringLiteral("--auth=trust"),
-                             QStringLiteral("-D"), dir_ + QStringLiteral("/data")},
-                            false));
+    QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    if (geteuid() == 0)
+        RunOrThrow({QStringLiteral("chown"), QStringLiteral("postgres:postgres"), dir_});
+    RunOrThrow(AsServerUser(
+        {BinDir() + QStringLiteral("/initdb"), QStringLiteral("--no-sync"), QStringLiteral("-E"),
+         QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("-U"), User(),
+         QStringLiteral("--auth=trust"), QStringLiteral("-D"), dir_ + QStringLiteral("/data")},
+        false));
     const QStringList server = AsServerUser(
-        {BinDir() + QStringLiteral("/postgres"), QStringLiteral("-D"), dir_ + QStringLiteral("/data"),
-         QStringLiteral("-k"), dir_, QStringLiteral("-p"), QStringLiteral("5432"),
-         QStringLiteral("-c"), QStringLiteral("listen_addresses="), QStringLiteral("-c"),
-         QStringLiteral("fsync=off"), QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
-         QStringLiteral("-c"), QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
+        {BinDir() + QStringLiteral("/postgres"), QStringLiteral("-D"),
+         dir_ + QStringLiteral("/data"), QStringLiteral("-k"), dir_, QStringLiteral("-p"),
+         QStringLiteral("5432"), QStringLiteral("-c"), QStringLiteral("listen_addresses="),
+         QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
+         QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
+         QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
          QStringLiteral("max_connections=200")},
         true);
     // A real child, so that --pdeathsig stops the server when we die.
@@ -77,7 +80,8 @@ PgCluster::PgCluster() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const QByteArray log = (dir_ + QStringLiteral("/server.log")).toLocal8Bit();
-    posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -86,7 +90,8 @@ PgCluster::PgCluster() {
     pid_ = pid;
     for (int i = 0; i < 200; ++i) {
         QProcess ready;
-        ready.start(QStringLiteral("pg_isready"), {QStringLiteral("-q"), QStringLiteral("-h"), dir_});
+        ready.start(QStringLiteral("pg_isready"),
+                    {QStringLiteral("-q"), QStringLiteral("-h"), dir_});
         ready.waitForFinished(5000);
         if (ready.exitCode() == 0) return;
         QThread::msleep(50);
@@ -113,7 +118,8 @@ QString PgCluster::CreateDatabase() {
 }
 
 QString PgCluster::ConnectString(const QString& database) const {
-    return QStringLiteral("Driver={PostgreSQL Unicode};Servername=%1;Port=5432;Database=%2;UID=%3;PWD={}")
+    return QStringLiteral(
+               "Driver={PostgreSQL Unicode};Servername=%1;Port=5432;Database=%2;UID=%3;PWD={}")
         .arg(dir_, database, User());
 }
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "framework/passworddigest.h"
+#include "framework/login/passworddigest.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 

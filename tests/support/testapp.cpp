@@ -1,6 +1,6 @@
 #include "tests/support/testapp.h"
 
-#include "framework/guardedapplication.h"
+#include "framework/app/widgets/guardedapplication.h"
 
 QApplication& TestApplication() {
     static int argc = 1;

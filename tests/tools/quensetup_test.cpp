@@ -5,10 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "framework/counters.h"
-#include "framework/dataareas.h"
-#include "framework/passworddigest.h"
-#include "framework/sqldialect.h"
+#include "framework/login/dataareas.h"
+#include "framework/login/passworddigest.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"

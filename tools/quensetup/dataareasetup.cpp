@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "framework/dataareas.h"
+#include "framework/login/dataareas.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -20,7 +20,8 @@ namespace {
 void CheckName(const QString& what, const QString& value) {
     static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_. -]{1,32}$"));
     if (!ok.match(value).hasMatch())
-        Fail(QStringLiteral("Invalid %1 '%2': use 1 to 32 letters, digits, blanks, '.', '_' or '-'").arg(what, value));
+        Fail(QStringLiteral("Invalid %1 '%2': use 1 to 32 letters, digits, blanks, '.', '_' or '-'")
+                 .arg(what, value));
 }
 
 // The Database attribute of an existing user DSN, or a null string.
@@ -28,7 +29,8 @@ QString DsnDatabase(const QString& dsn) {
     if (!TOEAdministrator::DataSourceNames().contains(dsn, Qt::CaseInsensitive)) return QString();
     char buf[1024] = {0};
     SQLSetConfigMode(ODBC_BOTH_DSN);
-    SQLGetPrivateProfileString(dsn.toUtf8().constData(), "Database", "", buf, sizeof buf, "odbc.ini");
+    SQLGetPrivateProfileString(dsn.toUtf8().constData(), "Database", "", buf, sizeof buf,
+                               "odbc.ini");
     return QString::fromUtf8(buf);
 }
 
@@ -43,7 +45,8 @@ void CheckIniFree(const QString& iniFile, const QString& dsn, const QString& nam
     }
 }
 
-void AppendIniLine(const QString& iniFile, const QString& dsn, const QString& name, const QString& kind) {
+void AppendIniLine(const QString& iniFile, const QString& dsn, const QString& name,
+                   const QString& kind) {
     QFile f(iniFile);
     QByteArray prefix;
     if (f.exists() && f.size() > 0) {
@@ -68,7 +71,8 @@ void CreateDesktopDataArea(const TDesktopArea& area, const TSetupOptions& option
     const QString dir = QFileInfo(area.directory).absoluteFilePath();
     const QString file = QDir(dir).filePath(DesktopDatabaseFile());
     QFileInfo info(dir);
-    if (info.exists() && !info.isDir()) Fail(QStringLiteral("%1 exists and is not a folder").arg(dir));
+    if (info.exists() && !info.isDir())
+        Fail(QStringLiteral("%1 exists and is not a folder").arg(dir));
     if (info.exists() && !QDir(dir).isEmpty())
         Fail(QStringLiteral("The folder %1 is not empty").arg(dir));
     const QString existing = DsnDatabase(area.dsn);

@@ -18,8 +18,8 @@ struct TDesktopArea {
 };
 
 struct TServerArea {
-    QString dsn;        // an existing DSN of an empty database
-    QString user;       // login for the DSN (may be empty when the DSN names one)
+    QString dsn;   // an existing DSN of an empty database
+    QString user;  // login for the DSN (may be empty when the DSN names one)
     QString password;
     QString kind = QStringLiteral("C2");
     QString name;

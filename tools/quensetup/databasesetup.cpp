@@ -4,11 +4,11 @@
 #include <QDir>
 #include <stdexcept>
 
-#include "framework/passworddigest.h"
+#include "framework/login/passworddigest.h"
 #include "framework/schema/csvfile.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
-#include "framework/sqldialect.h"
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/schema.h"

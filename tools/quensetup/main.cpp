@@ -18,7 +18,7 @@
 #include <iostream>
 #include <vector>
 
-#include "framework/dataareas.h"
+#include "framework/login/dataareas.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "tools/quensetup/dataareasetup.h"

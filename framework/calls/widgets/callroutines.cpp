@@ -1,0 +1,263 @@
+#include "framework/calls/widgets/callroutines.h"
+
+#include <QDateTime>
+
+#include "framework/app/clock.h"
+#include "framework/sql/counters.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectvalue.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+// The system clock, for callers that bring none.
+const TClock& SystemClock() {
+    static const TClock clock;
+    return clock;
+}
+
+// The current time as the system writes it: seconds are always 00.
+QDateTime NowToTheMinute(const TClock& clock) {
+    QDateTime now = clock.Now();
+    now.setTime(QTime(now.time().hour(), now.time().minute()));
+    return now;
+}
+
+qint64 Whole(double v) { return static_cast<qint64>(v); }
+
+}  // namespace
+
+void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
+                   double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet) {
+    AddCallAction(actionCode, personCode, assignedTo, callNumber, comment, db, refreshSet,
+                  SystemClock());
+}
+
+void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
+                   double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
+                   const TClock& clock) {
+    const qint64 call = Whole(callNumber);
+    const QDateTime now = NowToTheMinute(clock);
+    InsertWithNextNumber(
+        db,
+        QStringLiteral(
+            "SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
+        {{QStringLiteral("call"), call}}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(QStringLiteral(
+                "INSERT INTO QXACTION "
+                "(CALLNUMBER,ACT_CO,PERSON_CO,ASSIGNED,ACT_COMENT,ACT_DATE,ACTNUMBER,COMPLETED) "
+                "VALUES (:call, :code, :person, :assigned, :comment, :now, :next, :now)"));
+            s.ParamByName(QStringLiteral("call")) = call;
+            s.ParamByName(QStringLiteral("code")) = actionCode;
+            s.ParamByName(QStringLiteral("person")) = personCode;
+            s.ParamByName(QStringLiteral("assigned")) = assignedTo;
+            s.ParamByName(QStringLiteral("comment")) = comment.left(80);
+            s.ParamByName(QStringLiteral("now")) = now;
+            s.ParamByName(QStringLiteral("next")) = next;
+            s.Execute();
+        });
+    if (refreshSet) {
+        if (refreshSet->Active())
+            refreshSet->Refresh();
+        else
+            refreshSet->Open();
+        refreshSet->First();
+    }
+}
+
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
+                            const QString& subject, const QString& messageText,
+                            const QString& method, THdbc& db, const QString& clientCode) {
+    return QueueOutgoingMessage(userCode, contactCode, subject, messageText, method, db, clientCode,
+                                SystemClock());
+}
+
+double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
+                            const QString& subject, const QString& messageText,
+                            const QString& method, THdbc& db, const QString& clientCode,
+                            const TClock& clock) {
+    QString system, address;
+    if (method == QLatin1String("E")) {
+        auto read = [&](const QString& sql, const QString& code) {
+            THstmt s(db);
+            s.SetSQL(sql);
+            s.ParamByName(QStringLiteral("code")) = code;
+            if (s.ParamNames().contains(QStringLiteral("client")))
+                s.ParamByName(QStringLiteral("client")) = clientCode.trimmed();
+            s.Execute();
+            if (s.Fetch()) {
+                system = s.Column(0).toString().trimmed();
+                address = s.Column(1).toString().trimmed();
+            } else {
+                system.clear();
+                address.clear();
+            }
+        };
+        if (!contactCode.isEmpty()) {
+            read(clientCode.trimmed().isEmpty()
+                     ? QStringLiteral(
+                           "select email_sys, email from qxclicon where clpercode = :code")
+                     : QStringLiteral("select email_sys, email from qxclicon where clpercode = "
+                                      ":code and cl_code = :client"),
+                 contactCode);
+        }
+        if (!userCode.isEmpty())
+            read(QStringLiteral("select email_sys, email from qxusers where code = :code"),
+                 userCode);
+    }
+    if (method != QLatin1String("P") && method != QLatin1String("E")) return 0;
+    if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return 0;
+    const QDateTime now = NowToTheMinute(clock);
+    qint64 number = 0;
+    InsertWithNextNumber(
+        db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(QStringLiteral(
+                "INSERT INTO QXOUTMES "
+                "(MSGNUM,MESUSER,CLICON,ESUBJECT,OUTMESS,DATEQUEUED,METHOD,EMAIL_SYS,EMAIL_ADR) "
+                "VALUES (:n, :user, :contact, :subject, :text, :now, :method, :system, :address)"));
+            s.ParamByName(QStringLiteral("n")) = next;
+            s.ParamByName(QStringLiteral("user")) = userCode;
+            s.ParamByName(QStringLiteral("contact")) = contactCode;
+            s.ParamByName(QStringLiteral("subject")) = subject.left(40);
+            s.ParamByName(QStringLiteral("text")) = messageText;
+            s.ParamByName(QStringLiteral("now")) = now;
+            s.ParamByName(QStringLiteral("method")) = method;
+            s.ParamByName(QStringLiteral("system")) = system;
+            s.ParamByName(QStringLiteral("address")) = address;
+            s.Execute();
+            number = next;
+        });
+    return static_cast<double>(number);
+}
+
+void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber) {
+    const qint64 call = Whole(callNumber);
+    const QVariant total = SelectValue(
+        db, QStringLiteral("select sum(act_cost) totalcost from qxaction where callnumber = :call"),
+        {{QStringLiteral("call"), call}});
+    const double cost = (total.isValid() && !total.isNull()) ? total.toDouble() : 0.0;
+    const double sign = operation == QLatin1String("ADD") ? -1.0 : 1.0;
+    QList<qint64> slas;
+    if (Whole(slaNumber) == 0) {
+        THstmt s(db);
+        s.SetSQL(
+            QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
+        s.ParamByName(QStringLiteral("call")) = call;
+        s.Execute();
+        if (s.Fetch()) slas << s.Column(0).toLongLong() << s.Column(1).toLongLong();
+    } else {
+        slas << Whole(slaNumber);
+    }
+    for (qint64 sla : slas) {
+        if (sla == 0) continue;
+        THstmt u(db);
+        u.SetSQL(
+            QStringLiteral("update qxslahed set remincindt = COALESCE(remincindt, 0) + :incident, "
+                           "remaincost = COALESCE(remaincost, 0) + :cost where slanumber = :sla"));
+        u.ParamByName(QStringLiteral("incident")) = static_cast<qint64>(sign);
+        u.ParamByName(QStringLiteral("cost")) = sign * cost;
+        u.ParamByName(QStringLiteral("sla")) = sla;
+        u.Execute();
+    }
+}
+
+void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bool showMessages) {
+    const qint64 number = call.FieldByName(QStringLiteral("callnumber")).AsInteger();
+    qint64 internal = 0, external = 0;
+    {
+        THstmt s(db);
+        s.SetSQL(
+            QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
+        s.ParamByName(QStringLiteral("call")) = number;
+        s.Execute();
+        if (!s.Fetch()) return;
+        internal = s.Column(0).toLongLong();
+        external = s.Column(1).toLongLong();
+    }
+    if (internal == 0 && external == 0) return;
+    const QDateTime opened = call.FieldByName(QStringLiteral("dateopen")).AsDateTime();
+    const QDateTime day =
+        opened.isValid() ? opened.date().startOfDay() : QDate::currentDate().startOfDay();
+    const QString typeMajor = call.FieldByName(QStringLiteral("typemajr")).AsString().trimmed();
+    const QString typeMinor = call.FieldByName(QStringLiteral("typeminr")).AsString().trimmed();
+
+    TOEDataSet slas(&db);
+    slas.SetSQL(QStringLiteral(
+                    "SELECT qxslahed.slanumber, slatype, vendor, datefrom, dateto, cvallpt, "
+                    "cvallres, defreshrs, "
+                    "defsitehrs, defslvvhrs FROM qxslahed WHERE (slanumber = :internal OR "
+                    "slanumber = :external) AND "
+                    "(qxslahed.datefrom <= :day AND %1 >= :day) AND ((incidents = 0 or %2 > 0) AND "
+                    "(slacost = 0 or %3 > 0))")
+                    .arg(dialect.DatePlusDays(
+                             QStringLiteral("qxslahed.dateto"),
+                             dialect.IfNull(QStringLiteral("gracedays"), QStringLiteral("0"))),
+                         dialect.IfNull(QStringLiteral("remincindt"), QStringLiteral("0")) +
+                             QStringLiteral(" + ") +
+                             dialect.IfNull(QStringLiteral("graceincdt"), QStringLiteral("0")),
+                         dialect.IfNull(QStringLiteral("remaincost"), QStringLiteral("0")) +
+                             QStringLiteral(" + ") +
+                             dialect.IfNull(QStringLiteral("gracecost"), QStringLiteral("0"))));
+    slas.ParamByName(QStringLiteral("internal")) = internal;
+    slas.ParamByName(QStringLiteral("external")) = external;
+    slas.ParamByName(QStringLiteral("day")) = day;
+    slas.Open();
+    bool keepInternal = false, keepExternal = false;
+    for (slas.First(); !slas.Eof(); slas.Next()) {
+        const qint64 sla = slas.FieldByName(QStringLiteral("slanumber")).AsInteger();
+        bool covers = slas.FieldByName(QStringLiteral("cvallpt")).AsString() == QLatin1String("T");
+        if (!covers) {
+            covers = SelectValue(db,
+                                 QStringLiteral("select count(*) from qxsladpt where slanumber = "
+                                                ":sla and majcode = :maj and mincode = :min"),
+                                 {{QStringLiteral("sla"), sla},
+                                  {QStringLiteral("maj"), typeMajor},
+                                  {QStringLiteral("min"), typeMinor}})
+                         .toLongLong() > 0;
+        }
+        if (!covers &&
+            slas.FieldByName(QStringLiteral("cvallres")).AsString() == QLatin1String("T")) {
+            covers =
+                SelectValue(
+                    db, QStringLiteral("select count(*) from qxcalres where callnumber = :call"),
+                    {{QStringLiteral("call"), number}})
+                    .toLongLong() > 0;
+        }
+        if (!covers) {
+            covers = SelectValue(
+                         db,
+                         QStringLiteral(
+                             "select count(*) from qxsladrs where slanumber = :sla and rescode in "
+                             "(select res_code from qxcalres where callnumber = :call)"),
+                         {{QStringLiteral("sla"), sla}, {QStringLiteral("call"), number}})
+                         .toLongLong() > 0;
+        }
+        if (!covers) continue;
+        if (sla == internal) keepInternal = true;
+        if (sla == external) keepExternal = true;
+    }
+    auto drop = [&](qint64 sla, const char* column, const char* kind) {
+        THstmt u(db);
+        u.SetSQL(QStringLiteral("UPDATE QXCALLS SET %1 = 0 WHERE CALLNUMBER = :call")
+                     .arg(QLatin1String(column)));
+        u.ParamByName(QStringLiteral("call")) = number;
+        u.Execute();
+        if (showMessages) {
+            ui::ShowInformation(
+                QStringLiteral(
+                    "The changes made to this call make flagged %1 SLA number %2 to longer "
+                    "relevant to this call\rThis association has been removed and the SLA "
+                    "balances have been amended accordingly")
+                    .arg(QLatin1String(kind))
+                    .arg(sla));
+        }
+    };
+    if (internal != 0 && !keepInternal) drop(internal, "COVINTSLA", "internal");
+    if (external != 0 && !keepExternal) drop(external, "COVEXTSLA", "external");
+}

@@ -1,3 +1,0 @@
-#include "framework/clock.h"
-
-QDateTime TClock::Now() const { return fixed_.isValid() ? fixed_ : QDateTime::currentDateTime(); }
