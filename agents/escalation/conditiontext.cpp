@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 
 #include "framework/sql/hkw_lib.h"
-#include "framework/sql/storedquery.h"
 #include "framework/sql/sqlidentifier.h"
+#include "framework/sql/storedquery.h"
 #include "platform/odbc/dataset.h"
 
 namespace qxescal {

@@ -13,15 +13,15 @@
 #include <QTimeEdit>
 
 #include "client/calls/callwindowhost.h"
-#include "framework/calls/widgets/callroutines.h"
 #include "framework/calls/contactmail.h"
-#include "framework/lookup/widgets/codelookup.h"
+#include "framework/calls/widgets/callroutines.h"
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/memolimit.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/login/logincontext.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"

@@ -6,10 +6,10 @@
 
 #include "client/calls/callentry.h"
 #include "framework/calls/widgets/closecall.h"
-#include "framework/sql/hkw_lib.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"

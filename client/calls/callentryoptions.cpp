@@ -13,11 +13,11 @@
 #include <QTableWidget>
 
 #include "client/calls/callentry.h"
-#include "framework/lookup/widgets/codelookup.h"
-#include "framework/sql/hkw_lib.h"
 #include "framework/login/logincontext.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/sql/hkw_lib.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"

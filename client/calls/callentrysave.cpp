@@ -14,11 +14,11 @@
 #include <QTimer>
 
 #include "client/calls/callentry.h"
-#include "framework/calls/widgets/callroutines.h"
 #include "framework/calls/widgets/callopening.h"
-#include "framework/sql/hkw_lib.h"
+#include "framework/calls/widgets/callroutines.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"

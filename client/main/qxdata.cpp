@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 
+#include "framework/login/rights.h"
+#include "framework/navigator/recordlocks.h"
 #include "framework/sql/counters.h"
 #include "framework/sql/hkw_lib.h"
-#include "framework/navigator/recordlocks.h"
-#include "framework/login/rights.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/systemlog.h"
 

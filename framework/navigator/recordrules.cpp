@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <optional>
 
+#include "framework/login/rights.h"
 #include "framework/navigator/deletecascade.h"
 #include "framework/navigator/fieldrules.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/login/rights.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sql/counters.h"
 #include "framework/sql/hkw_lib.h"

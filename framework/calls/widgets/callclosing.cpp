@@ -2,8 +2,9 @@
 
 #include <QRandomGenerator>
 
-#include "framework/calls/closurefacts.h"
 #include "framework/app/clock.h"
+#include "framework/calls/closurefacts.h"
+#include "framework/calls/widgets/callroutines.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 

@@ -13,8 +13,8 @@
 #include <QTimeEdit>
 
 #include "framework/calls/closurefacts.h"
-#include "framework/databinding/widgets/memolimit.h"
 #include "framework/databinding/displayformats.h"
+#include "framework/databinding/widgets/memolimit.h"
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
