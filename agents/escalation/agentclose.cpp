@@ -6,8 +6,8 @@
 
 namespace qxescal {
 
-void CloseCallByAgent(THdbc& db, const TSqlDialect& /*dialect*/, qint64 callNumber,
-                      const QString& resolution, const QDateTime& moment, const QString& user) {
+void CloseCallByAgent(THdbc& db, qint64 callNumber, const QString& resolution,
+                      const QDateTime& moment, const QString& user) {
     TCloseCallRequest request;
     request.CallNumber = double(callNumber);
     request.UserCode = user;

@@ -2,7 +2,7 @@
 // the Close Call dialog with the agent's comment, no closure mail and no
 // knowledge-base rows.
 //
-//   CloseCallByAgent(db, dialect, 1042, action.Param2, clock.Now(), "ADMIN");
+//   CloseCallByAgent(db, 1042, action.Param2, clock.Now(), "ADMIN");
 #pragma once
 
 #include <QString>
@@ -10,7 +10,6 @@
 
 class QDateTime;
 class THdbc;
-class TSqlDialect;
 
 namespace qxescal {
 
@@ -36,7 +35,7 @@ private:
 // the call's SLAs once. All in one transaction, or in the caller's when one
 // is open. A call that is not open is refused with ECallNotOpen and nothing
 // is written.
-void CloseCallByAgent(THdbc& db, const TSqlDialect& dialect, qint64 callNumber,
-                      const QString& resolution, const QDateTime& moment, const QString& user);
+void CloseCallByAgent(THdbc& db, qint64 callNumber, const QString& resolution,
+                      const QDateTime& moment, const QString& user);
 
 }  // namespace qxescal

@@ -156,8 +156,8 @@ QString TEscalationActions::lookupval() {
 
 void TEscalationActions::CloseCall(TActionTally& tally) {
     const qint64 call = CallNumber();
-    CloseCallByAgent(data_.Hdbc1, data_.Dialect(), call, Param(QStringLiteral("param2")),
-                     clock_.Now(), data_.Login().UserCode);
+    CloseCallByAgent(data_.Hdbc1, call, Param(QStringLiteral("param2")), clock_.Now(),
+                     data_.Login().UserCode);
     closedHere_ = true;
     data_.ReadCall(call);
     ++tally.closed;

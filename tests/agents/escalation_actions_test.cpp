@@ -148,15 +148,13 @@ TEST_P(EscalationActions, ClosingChargesTheSlaOnceAndTheCallIsNotSelectedAgain) 
 
     // The routine itself refuses a call that is not open and writes nothing.
     auto db = f.Area().Connect();
-    EXPECT_THROW(qxescal::CloseCallByAgent(*db, TSqlDialect::ForKind(f.Area().Kind()), 3001, "x",
-                                           EscalationFixture::Moment(), "ADMIN"),
+    EXPECT_THROW(qxescal::CloseCallByAgent(*db, 3001, "x", EscalationFixture::Moment(), "ADMIN"),
                  qxescal::ECallNotOpen);
     EXPECT_EQ(f.One("select remincindt from qxslahed where slanumber = 5").toInt(), 9);
 
     // An action without a resolution text still closes the call.
     f.AddCall(3003);
-    qxescal::CloseCallByAgent(*db, TSqlDialect::ForKind(f.Area().Kind()), 3003, QString(),
-                              EscalationFixture::Moment(), "ADMIN");
+    qxescal::CloseCallByAgent(*db, 3003, QString(), EscalationFixture::Moment(), "ADMIN");
     EXPECT_EQ(f.One("select stat from qxcalls where callnumber = 3003").toString(), "C");
     EXPECT_EQ(Comments(f, 3003, "CLOSE"), QStringList{"Call Closed by Escalation Agent"});
 }
