@@ -14,7 +14,7 @@
 #include "agents/mail/mainscreen.h"
 #include "agents/mail/pop3session.h"
 #include "agents/mail/smtpsession.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
 #include "tests/support/smtpsink.h"

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "framework/calls/widgets/callclosing.h"
+#include "framework/calls/callclosing.h"
 
 namespace qxescal {
 

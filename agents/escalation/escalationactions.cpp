@@ -9,7 +9,7 @@
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/valuetext.h"
 #include "framework/app/clock.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 #include "framework/login/loginstate.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqlidentifier.h"
@@ -236,7 +236,7 @@ void TEscalationActions::ChangeCall(TActionTally& tally) {
                  .arg(code.isEmpty() ? QStringLiteral("(none)") : code)
                  .arg(CallNumber()));
     }
-    RecheckCallSlas(data_.TCalls, data_.Hdbc1, data_.Dialect(), false);
+    RecheckCallSlas(data_.TCalls, data_.Hdbc1, data_.Dialect());
 }
 
 }  // namespace qxescal

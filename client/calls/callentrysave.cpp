@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include "client/calls/callentry.h"
-#include "framework/calls/widgets/callopening.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callopening.h"
+#include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/hkw_lib.h"
@@ -108,7 +108,8 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
         // Read again for the names the codes stand for.
         Calls.Close();
         Calls.Open();
-        RecheckCallSlas(OCalls, db, context_.Dialect(), true);
+        for (const QString& notice : RecheckCallSlas(OCalls, db, context_.Dialect()))
+            ui::ShowInformation(notice, this);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     } catch (const EDatabaseUsage& e) {

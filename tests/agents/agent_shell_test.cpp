@@ -7,7 +7,7 @@
 
 #include "agents/shell/agentdata.h"
 #include "framework/app/clock.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/loginstate.h"
 #include "platform/odbc/hdbc.h"

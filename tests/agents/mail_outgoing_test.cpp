@@ -13,7 +13,7 @@
 #include "agents/mail/incomingmessage.h"
 #include "agents/mail/mainscreen.h"
 #include "agents/shell/lednumber.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/mailagent.h"
 #include "tests/support/seeds.h"

@@ -1,4 +1,4 @@
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
-#include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 
 namespace {
@@ -168,19 +167,18 @@ TEST_P(CallRoutines, RecheckDropsOnlyTheSlasThatNoLongerCover) {
     TOEDataSet call(db_.get());
     call.SetSQL("select * from qxcalls where callnumber = 1000");
     call.Open();
-    ui::ScriptedAnswerer answers;
-    RecheckCallSlas(call, *db_, TSqlDialect::ForKind(area_->Kind()), true);
+    QStringList notices = RecheckCallSlas(call, *db_, TSqlDialect::ForKind(area_->Kind()));
     EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 1000").toInt(), 5);
     EXPECT_EQ(One("select covextsla from qxcalls where callnumber = 1000").toInt(), 0);
-    ASSERT_EQ(answers.Count(), 1);
-    EXPECT_TRUE(answers.Texts().first().startsWith(
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(
         "The changes made to this call make flagged external SLA number 6"));
 
     // Past its grace period the internal SLA goes too.
     Exec("update qxslahed set gracedays = 2 where slanumber = 5");
-    RecheckCallSlas(call, *db_, TSqlDialect::ForKind(area_->Kind()), false);
+    notices = RecheckCallSlas(call, *db_, TSqlDialect::ForKind(area_->Kind()));
     EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 1000").toInt(), 0);
-    EXPECT_EQ(answers.Count(), 1);
+    EXPECT_EQ(notices.size(), 1);
 
     Exec(
         "insert into qxslahed (slanumber, datefrom, dateto, gracedays, incidents, remincindt, "
@@ -195,12 +193,12 @@ TEST_P(CallRoutines, RecheckDropsOnlyTheSlasThatNoLongerCover) {
     TOEDataSet second(db_.get());
     second.SetSQL("select * from qxcalls where callnumber = 1001");
     second.Open();
-    RecheckCallSlas(second, *db_, TSqlDialect::ForKind(area_->Kind()), true);
+    notices = RecheckCallSlas(second, *db_, TSqlDialect::ForKind(area_->Kind()));
     EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 1001").toInt(), 0);
-    ASSERT_EQ(answers.Count(), 2);
-    EXPECT_TRUE(answers.Texts().last().startsWith(
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(
         "The changes made to this call make flagged internal SLA number 7 "))
-        << answers.Texts().last().toStdString();
+        << notices.first().toStdString();
     EXPECT_EQ(One("select remincindt from qxslahed where slanumber = 7").toInt(), 0)
         << "balances are not moved";
 }
@@ -288,7 +286,7 @@ TEST_P(CallRoutines, RecheckKeepsAnSlaWithBalanceLeftThatCoversTheCall) {
         TOEDataSet call(db_.get());
         call.SetSQL(QStringLiteral("select * from qxcalls where callnumber = %1").arg(number));
         call.Open();
-        RecheckCallSlas(call, *db_, dialect, false);
+        RecheckCallSlas(call, *db_, dialect);
         const QString column = external ? "covextsla" : "covintsla";
         EXPECT_EQ(One(QStringLiteral("select %1 from qxcalls where callnumber = %2")
                           .arg(column)

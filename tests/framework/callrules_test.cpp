@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <functional>
 
-#include "framework/calls/widgets/callclosing.h"
-#include "framework/calls/widgets/callopening.h"
+#include "framework/calls/callclosing.h"
+#include "framework/calls/callopening.h"
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"

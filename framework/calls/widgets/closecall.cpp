@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "framework/calls/closurefacts.h"
-#include "framework/calls/widgets/callclosing.h"
+#include "framework/calls/callclosing.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/hdbc.h"

@@ -17,7 +17,7 @@
 #include <QString>
 #include <memory>
 
-#include "framework/calls/widgets/callclosing.h"
+#include "framework/calls/callclosing.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -1,4 +1,4 @@
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 
 #include <QDateTime>
 
@@ -10,7 +10,6 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
-#include "platform/ui/messages.h"
 
 namespace {
 
@@ -167,7 +166,8 @@ void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, do
     }
 }
 
-void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bool showMessages) {
+QStringList RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect) {
+    QStringList notices;
     const qint64 number = call.FieldByName(QStringLiteral("callnumber")).AsInteger();
     qint64 internal = 0, external = 0;
     {
@@ -176,11 +176,11 @@ void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bo
             QStringLiteral("select covintsla, covextsla from qxcalls where callnumber = :call"));
         s.ParamByName(QStringLiteral("call")) = number;
         s.Execute();
-        if (!s.Fetch()) return;
+        if (!s.Fetch()) return notices;
         internal = s.Column(0).toLongLong();
         external = s.Column(1).toLongLong();
     }
-    if (internal == 0 && external == 0) return;
+    if (internal == 0 && external == 0) return notices;
     const QDateTime opened = call.FieldByName(QStringLiteral("dateopen")).AsDateTime();
     const QDateTime day =
         opened.isValid() ? opened.date().startOfDay() : QDate::currentDate().startOfDay();
@@ -248,16 +248,14 @@ void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bo
                      .arg(QLatin1String(column)));
         u.ParamByName(QStringLiteral("call")) = number;
         u.Execute();
-        if (showMessages) {
-            ui::ShowInformation(
-                QStringLiteral(
-                    "The changes made to this call make flagged %1 SLA number %2 to longer "
-                    "relevant to this call\rThis association has been removed and the SLA "
-                    "balances have been amended accordingly")
-                    .arg(QLatin1String(kind))
-                    .arg(sla));
-        }
+        notices << QStringLiteral(
+                       "The changes made to this call make flagged %1 SLA number %2 to longer "
+                       "relevant to this call\rThis association has been removed and the SLA "
+                       "balances have been amended accordingly")
+                       .arg(QLatin1String(kind))
+                       .arg(sla);
     };
     if (internal != 0 && !keepInternal) drop(internal, "COVINTSLA", "internal");
     if (external != 0 && !keepExternal) drop(external, "COVEXTSLA", "external");
+    return notices;
 }

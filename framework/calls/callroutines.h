@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class THdbc;
 class TOEDataSet;
@@ -46,6 +47,6 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
 // action cost on the call's SLAs (slaNumber 0), or on slaNumber alone.
 void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber);
 
-// After a call changed: drops the SLA links that no longer cover it. With
-// showMessages, the user is told about each link removed.
-void RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect, bool showMessages);
+// After a call changed: drops the SLA links that no longer cover it and returns
+// one notice per link removed, for the user to be told.
+QStringList RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect);

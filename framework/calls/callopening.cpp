@@ -1,9 +1,9 @@
-#include "framework/calls/widgets/callopening.h"
+#include "framework/calls/callopening.h"
 
 #include <QStringList>
 
 #include "framework/app/clock.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

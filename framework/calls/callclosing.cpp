@@ -1,10 +1,10 @@
-#include "framework/calls/widgets/callclosing.h"
+#include "framework/calls/callclosing.h"
 
 #include <QRandomGenerator>
 
 #include "framework/app/clock.h"
 #include "framework/calls/closurefacts.h"
-#include "framework/calls/widgets/callroutines.h"
+#include "framework/calls/callroutines.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 
