@@ -13,8 +13,8 @@
 #include <QTimeEdit>
 
 #include "client/calls/callwindowhost.h"
-#include "framework/calls/contactmail.h"
 #include "framework/calls/callroutines.h"
+#include "framework/calls/contactmail.h"
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"

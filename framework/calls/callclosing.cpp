@@ -3,8 +3,8 @@
 #include <QRandomGenerator>
 
 #include "framework/app/clock.h"
-#include "framework/calls/closurefacts.h"
 #include "framework/calls/callroutines.h"
+#include "framework/calls/closurefacts.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <stdexcept>
 
-#include "framework/calls/closurefacts.h"
 #include "framework/calls/callclosing.h"
+#include "framework/calls/closurefacts.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/hdbc.h"
