@@ -4,6 +4,7 @@
 // shows it; a run driven without a screen may record it instead.
 
 class QString;
+class QWidget;
 
 class TProgressReport {
 public:
@@ -24,4 +25,7 @@ public:
     virtual void AddCommand(const QString& sql) = 0;
     // The run is over: the table label reads "Complete".
     virtual void FinishRun() = 0;
+    // The window the progress window's OK shows again (it hides itself while
+    // its run reports here). A report without a screen ignores it.
+    virtual void ReturnTo(QWidget* window) { (void)window; }
 };
