@@ -1,16 +1,13 @@
 #include "agents/escalation/mainscreen.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/escalationtick.h"
+#include "agents/shell/countergroup.h"
 #include "agents/shell/lednumber.h"
 #include "platform/odbc/exceptionmessage.h"
 
@@ -36,37 +33,29 @@ void Tmainscreen::BuildWindow() {
     auto* top = new QVBoxLayout(central);
     top->addLayout(MakeUptimeRow(central));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Activity"), central);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* grid = new QGridLayout(GroupBox1);
-    int row = 0;
-    auto counter = [&](const char* name, const char* label) {
-        auto* led = new TLedNumber(QLatin1String(name), GroupBox1);
-        grid->addWidget(new QLabel(QLatin1String(label), GroupBox1), row, 0);
-        grid->addWidget(led, row++, 1);
-        return led;
-    };
-    VrCondChecked = counter("VrCondChecked", "Number of Conditions Checked");
-    VrOutMail = counter("VrOutMail", "Number of Email requests generated");
-    VrCallsClosed = counter("VrCallsClosed", "Number of Calls Closed");
-    VrPriorityEscal = counter("VrPriorityEscal", "Number of Call Priority Changes");
-    VrDataChanges = counter("VrDataChanges", "Number of Call Data Changes");
-    VrNumErrors = counter("VrNumErrors", "Number of errors (see audit log for details)");
+    TCounterGroup activity(QStringLiteral("GroupBox1"), QStringLiteral("Activity"), central);
+    GroupBox1 = activity.Box();
+    VrCondChecked = activity.Counter(QStringLiteral("VrCondChecked"),
+                                     QStringLiteral("Number of Conditions Checked"));
+    VrOutMail = activity.Counter(QStringLiteral("VrOutMail"),
+                                 QStringLiteral("Number of Email requests generated"));
+    VrCallsClosed =
+        activity.Counter(QStringLiteral("VrCallsClosed"), QStringLiteral("Number of Calls Closed"));
+    VrPriorityEscal = activity.Counter(QStringLiteral("VrPriorityEscal"),
+                                       QStringLiteral("Number of Call Priority Changes"));
+    VrDataChanges = activity.Counter(QStringLiteral("VrDataChanges"),
+                                     QStringLiteral("Number of Call Data Changes"));
+    VrNumErrors = activity.Counter(QStringLiteral("VrNumErrors"),
+                                   QStringLiteral("Number of errors (see audit log for details)"));
     top->addWidget(GroupBox1);
 
     top->addWidget(MakeEventLog(central));
 
-    auto* buttons = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("OK"), central);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button5 = new QPushButton(QStringLiteral("Quit"), central);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button5);
-    top->addLayout(buttons);
-    connect(Button2, &QPushButton::clicked, this, &Tmainscreen::Button2Click);
-    connect(Button5, &QPushButton::clicked, this, &Tmainscreen::Button5Click);
+    const TCloseButtons close =
+        MakeCloseButtons(central, QStringLiteral("Button2"), QStringLiteral("Button5"));
+    Button2 = close.ok;
+    Button5 = close.quit;
+    top->addLayout(close.row);
     FinishWindow(central);
 }
 

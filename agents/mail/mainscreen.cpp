@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +13,7 @@
 #include "agents/mail/incomingmail.h"
 #include "agents/mail/maildata.h"
 #include "agents/mail/outgoingmail.h"
+#include "agents/shell/countergroup.h"
 #include "agents/shell/lednumber.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
@@ -43,64 +42,37 @@ void Tmainscreen::BuildWindow() {
 
     top->addLayout(MakeUptimeRow(central));
 
-    gbinmail = new QGroupBox(QStringLiteral("Incomimg Email"), central);
-    gbinmail->setObjectName(QStringLiteral("gbinmail"));
-    auto* in = new QGridLayout(gbinmail);
-    VrInmins = new TLedNumber(QStringLiteral("VrInmins"), gbinmail);
-    VrInMail = new TLedNumber(QStringLiteral("VrInMail"), gbinmail);
-    vrReadErrors = new TLedNumber(QStringLiteral("vrReadErrors"), gbinmail);
-    in->addWidget(
-        new QLabel(QStringLiteral("Minutes until next poll for incoming emails"), gbinmail), 0, 0);
-    in->addWidget(VrInmins, 0, 1);
-    in->addWidget(
-        new QLabel(QStringLiteral("Number of Calls Opened from Incoming Emails"), gbinmail), 1, 0);
-    in->addWidget(VrInMail, 1, 1);
-    in->addWidget(
-        new QLabel(QStringLiteral("Number of errors (see audit log for details)"), gbinmail), 2, 0);
-    in->addWidget(vrReadErrors, 2, 1);
-    Button3 = new QPushButton(QStringLiteral("Read Messages Now"), gbinmail);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    in->addWidget(Button3, 3, 1);
+    TCounterGroup in(QStringLiteral("gbinmail"), QStringLiteral("Incomimg Email"), central);
+    gbinmail = in.Box();
+    VrInmins = in.Counter(QStringLiteral("VrInmins"),
+                          QStringLiteral("Minutes until next poll for incoming emails"));
+    VrInMail = in.Counter(QStringLiteral("VrInMail"),
+                          QStringLiteral("Number of Calls Opened from Incoming Emails"));
+    vrReadErrors = in.Counter(QStringLiteral("vrReadErrors"),
+                              QStringLiteral("Number of errors (see audit log for details)"));
+    Button3 = in.Button(QStringLiteral("Button3"), QStringLiteral("Read Messages Now"));
     top->addWidget(gbinmail);
 
-    gbOutMail = new QGroupBox(QStringLiteral("Outgoing Messages"), central);
-    gbOutMail->setObjectName(QStringLiteral("gbOutMail"));
-    auto* out = new QGridLayout(gbOutMail);
-    VrOutmins = new TLedNumber(QStringLiteral("VrOutmins"), gbOutMail);
-    VrOutMail = new TLedNumber(QStringLiteral("VrOutMail"), gbOutMail);
-    VrOutPager = new TLedNumber(QStringLiteral("VrOutPager"), gbOutMail);
-    vrWriteErrors = new TLedNumber(QStringLiteral("vrWriteErrors"), gbOutMail);
-    lbEmail = new QLabel(QStringLiteral("Number of Notification Email Messages sent"), gbOutMail);
-    lbEmail->setObjectName(QStringLiteral("lbEmail"));
-    lbPager = new QLabel(QStringLiteral("Number of Notification Pager Messages sent"), gbOutMail);
-    lbPager->setObjectName(QStringLiteral("lbPager"));
-    out->addWidget(
-        new QLabel(QStringLiteral("Minutes until queued messages will be sent"), gbOutMail), 0, 0);
-    out->addWidget(VrOutmins, 0, 1);
-    out->addWidget(lbEmail, 1, 0);
-    out->addWidget(VrOutMail, 1, 1);
-    out->addWidget(lbPager, 2, 0);
-    out->addWidget(VrOutPager, 2, 1);
-    out->addWidget(
-        new QLabel(QStringLiteral("Number of errors (see audit log for details)"), gbOutMail), 3,
-        0);
-    out->addWidget(vrWriteErrors, 3, 1);
-    Button4 = new QPushButton(QStringLiteral("Write Messages Now"), gbOutMail);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    out->addWidget(Button4, 4, 1);
+    TCounterGroup out(QStringLiteral("gbOutMail"), QStringLiteral("Outgoing Messages"), central);
+    gbOutMail = out.Box();
+    VrOutmins = out.Counter(QStringLiteral("VrOutmins"),
+                            QStringLiteral("Minutes until queued messages will be sent"));
+    VrOutMail = out.Counter(QStringLiteral("VrOutMail"), lbEmail, QStringLiteral("lbEmail"),
+                            QStringLiteral("Number of Notification Email Messages sent"));
+    VrOutPager = out.Counter(QStringLiteral("VrOutPager"), lbPager, QStringLiteral("lbPager"),
+                             QStringLiteral("Number of Notification Pager Messages sent"));
+    vrWriteErrors = out.Counter(QStringLiteral("vrWriteErrors"),
+                                QStringLiteral("Number of errors (see audit log for details)"));
+    Button4 = out.Button(QStringLiteral("Button4"), QStringLiteral("Write Messages Now"));
     top->addWidget(gbOutMail);
 
     top->addWidget(MakeEventLog(central));
 
-    auto* buttons = new QHBoxLayout;
-    Button5 = new QPushButton(QStringLiteral("OK"), central);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button6 = new QPushButton(QStringLiteral("Quit"), central);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    buttons->addStretch();
-    buttons->addWidget(Button5);
-    buttons->addWidget(Button6);
-    top->addLayout(buttons);
+    const TCloseButtons close =
+        MakeCloseButtons(central, QStringLiteral("Button5"), QStringLiteral("Button6"));
+    Button5 = close.ok;
+    Button6 = close.quit;
+    top->addLayout(close.row);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
     StatusPanel = new QLabel(this);
@@ -109,8 +81,6 @@ void Tmainscreen::BuildWindow() {
 
     connect(Button3, &QPushButton::clicked, this, &Tmainscreen::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &Tmainscreen::Button2Click);
-    connect(Button5, &QPushButton::clicked, this, &Tmainscreen::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &Tmainscreen::Button6Click);
     FinishWindow(central);
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -79,6 +80,20 @@ QListWidget* TAgentWindow::MakeEventLog(QWidget* parent) {
     EventLog->setObjectName(QStringLiteral("EventLog"));
     EventLog->setMinimumHeight(90);
     return EventLog;
+}
+
+TAgentWindow::TCloseButtons TAgentWindow::MakeCloseButtons(QWidget* parent, const QString& okName,
+                                                           const QString& quitName) {
+    TCloseButtons b{new QHBoxLayout, new QPushButton(QStringLiteral("OK"), parent),
+                    new QPushButton(QStringLiteral("Quit"), parent)};
+    b.ok->setObjectName(okName);
+    b.quit->setObjectName(quitName);
+    b.row->addStretch();
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.quit);
+    connect(b.ok, &QPushButton::clicked, this, &TAgentWindow::HideWindow);
+    connect(b.quit, &QPushButton::clicked, this, &TAgentWindow::QuitAgent);
+    return b;
 }
 
 void TAgentWindow::FinishWindow(QWidget* central) {

@@ -17,9 +17,10 @@
 //           auto* central = new QWidget(this);
 //           auto* top = new QVBoxLayout(central);
 //           top->addLayout(MakeUptimeRow(central));
-//           ...                                   // the agent's counters
+//           TCounterGroup activity(...);          // the agent's counters
+//           top->addWidget(activity.Box());
 //           top->addWidget(MakeEventLog(central));
-//           ...                                   // OK: HideWindow, Quit: QuitAgent
+//           top->addLayout(MakeCloseButtons(central, "Button2", "Button5").row);
 //           FinishWindow(central);
 //       }
 //       void Timer1Timer() override;
@@ -44,6 +45,7 @@ class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 class TAgentData;
@@ -120,11 +122,21 @@ protected:
     // exception ends the program; its message is logged.
     virtual void StartAgent() = 0;
 
+    // The OK (HideWindow) and Quit (QuitAgent) buttons at the window's foot,
+    // named as the agent names them.
+    struct TCloseButtons {
+        QHBoxLayout* row;
+        QPushButton* ok;
+        QPushButton* quit;
+    };
+
     // Pieces of the window: "Agent Uptime" with VrUptime and "minutes" and
-    // the LED scanner; the log list; and the finish (central widget, tray
-    // menu, fixed size). FinishWindow comes last.
+    // the LED scanner; the log list; OK and Quit; and the finish (central
+    // widget, tray menu, fixed size). FinishWindow comes last. The agent's
+    // counters go in groups (countergroup.h).
     QHBoxLayout* MakeUptimeRow(QWidget* parent);
     QListWidget* MakeEventLog(QWidget* parent);
+    TCloseButtons MakeCloseButtons(QWidget* parent, const QString& okName, const QString& quitName);
     void FinishWindow(QWidget* central);
 
 private:
