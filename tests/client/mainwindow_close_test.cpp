@@ -9,12 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
-#include "framework/databinding/datasource.h"
-#include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/forms/formregistry.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -23,54 +20,22 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/majortypes.h"
 #include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
 
 namespace {
 
-// A maintenance window of the major call types, as the module windows are
-// built: its navigator checks rights, takes record locks and asks before
-// the window closes with unsaved changes.
-class TMajorTypes : public QWidget {
+// The major call types as a module window of the main window: its navigator
+// uses the program's connection and takes the main window's rights and locks.
+class TMajorTypes : public TMajorTypesWindow {
 public:
-    explicit TMajorTypes(QWidget* parent) : QWidget(parent) {
+    explicit TMajorTypes(QWidget* parent) : TMajorTypesWindow(Data->Hdbc1, parent) {
         setObjectName("SMajorTypes");
         setWindowTitle("Major Types");
-        auto* layout = new QVBoxLayout(this);
-        EdCode = new QLineEdit(this);
-        EdCode->setObjectName("EdCode");
-        EdDesc = new QLineEdit(this);
-        EdDesc->setObjectName("EdDesc");
-        navMain = new Tswdbnavigator(this);
-        navMain->setObjectName("navMain");
-        layout->addWidget(EdCode);
-        layout->addWidget(EdDesc);
-        layout->addWidget(navMain);
-        majors.SetSQL("select * from qxptmajr order by code");
-        majors.SetUpdateTarget("qxptmajr", {"code"});
-        source.SetDataSet(&majors);
-        TFieldBinding::Bind(EdCode, &source, "code");
-        TFieldBinding::Bind(EdDesc, &source, "descmajr");
-        navMain->SetDataSource(&source);
-        navMain->EventKey = "CAMSMA";
-        navMain->CheckUserRights = true;
-        navMain->VirtualLocks = true;
-        navMain->ValidateForm = true;
-        navMain->ConfirmChangesOnFormExit = true;
-        navMain->ProcessFormKeys = true;
-        navMain->PrimaryKeyControl = EdCode;
-        navMain->FocusControlOnInsert = EdCode;
-        navMain->FocusControlOnEdit = EdDesc;
         navMain->Loaded();
-        source.Open();
+        majorSource.Open();
     }
-    bool Shown(TswEventButton b) const { return !navMain->Button(b)->isHidden(); }
-
-    TOEDataSet majors{&Data->Hdbc1};
-    TDataSource source;
-    QLineEdit* EdCode;
-    QLineEdit* EdDesc;
-    Tswdbnavigator* navMain;
 };
 
 const bool kRegistered = RegisterFormClass(

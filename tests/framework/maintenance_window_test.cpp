@@ -24,6 +24,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/modalwatch.h"
+#include "tests/support/navigatorhost.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -98,11 +99,7 @@ protected:
     }
     QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     std::unique_ptr<TMinorTypes> Window() {
-        TNavigatorHost host;
-        host.Connection = db_.get();
-        host.UserCode = "ADMIN";
-        host.DatabaseKind = area_.Kind();
-        auto w = std::make_unique<TMinorTypes>(*db_, host);
+        auto w = std::make_unique<TMinorTypes>(*db_, NavigatorHostFor(*db_, "ADMIN", area_));
         w->show();
         w->Start();
         return w;

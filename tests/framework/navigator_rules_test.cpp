@@ -24,6 +24,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/navigatorhost.h"
 #include "tests/support/seeds.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -56,11 +57,7 @@ protected:
 
     void AddUser(const QString& code) { SeedUser(*db_, code).Person().Insert(); }
     TNavigatorHost HostFor(THdbc& db, const QString& user) {
-        TNavigatorHost h;
-        h.Connection = &db;
-        h.UserCode = user;
-        h.DatabaseKind = area_.Kind();
-        return h;
+        return NavigatorHostFor(db, user, area_);
     }
     std::unique_ptr<TOEDataSet> OpenSet(THdbc& db, const QString& sql, const QString& table,
                                         const QStringList& keys, const QVariantMap& params = {}) {

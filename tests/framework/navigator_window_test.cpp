@@ -24,6 +24,8 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/majortypes.h"
+#include "tests/support/navigatorhost.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
@@ -44,17 +46,10 @@ void Type(QLineEdit* edit, const QString& text) {
 }
 
 // Major call types with their minor types on a page below.
-class TTypesWindow : public QWidget {
+class TTypesWindow : public TMajorTypesWindow {
 public:
-    TTypesWindow(THdbc& db, const TNavigatorHost& host) : majors(&db), minors(&db) {
+    TTypesWindow(THdbc& db, const TNavigatorHost& host) : TMajorTypesWindow(db), minors(&db) {
         setObjectName("STypesWindow");
-        auto* layout = new QVBoxLayout(this);
-        EdCode = new QLineEdit(this);
-        EdCode->setObjectName("EdCode");
-        EdDesc = new QLineEdit(this);
-        EdDesc->setObjectName("EdDesc");
-        navMain = new Tswdbnavigator(this);
-        navMain->setObjectName("navMain");
         Pages = new QTabWidget(this);
         auto* page = new QWidget;
         Pages->addTab(page, "Minor Types");
@@ -65,37 +60,20 @@ public:
         EdMinorDesc->setObjectName("EdMinorDesc");
         navMinor = new Tswdbnavigator(page);
         navMinor->setObjectName("navMinor");
-        for (QWidget* w : {static_cast<QWidget*>(EdCode), static_cast<QWidget*>(EdDesc),
-                           static_cast<QWidget*>(navMain), static_cast<QWidget*>(Pages)})
-            layout->addWidget(w);
+        layout()->addWidget(Pages);
         for (QWidget* w : {static_cast<QWidget*>(EdMinorCode), static_cast<QWidget*>(EdMinorDesc),
                            static_cast<QWidget*>(navMinor)})
             pageLayout->addWidget(w);
 
-        majors.SetSQL("select * from qxptmajr order by code");
-        majors.SetUpdateTarget("qxptmajr", {"code"});
         minors.SetSQL("select * from qxptminr where maj_code = :majcode order by code");
         minors.SetUpdateTarget("qxptminr", {"code"});
-        majorSource.SetDataSet(&majors);
         minorSource.SetDataSet(&minors);
-        TFieldBinding::Bind(EdCode, &majorSource, "code");
-        TFieldBinding::Bind(EdDesc, &majorSource, "descmajr");
         TFieldBinding::Bind(EdMinorCode, &minorSource, "code");
         TFieldBinding::Bind(EdMinorDesc, &minorSource, "descminr");
 
         navMain->SetHost(host);
-        navMain->SetDataSource(&majorSource);
-        navMain->EventKey = "CAMSMA";
-        navMain->CheckUserRights = true;
-        navMain->ValidateForm = true;
-        navMain->VirtualLocks = true;
         navMain->AuditEvents = true;
         navMain->DoRefCheckOnDelete = true;
-        navMain->ConfirmChangesOnFormExit = true;
-        navMain->ProcessFormKeys = true;
-        navMain->PrimaryKeyControl = EdCode;
-        navMain->FocusControlOnInsert = EdCode;
-        navMain->FocusControlOnEdit = EdDesc;
 
         navMinor->SetHost(host);
         navMinor->SetDataSource(&minorSource);
@@ -114,19 +92,12 @@ public:
         navMinor->Loaded();
         majorSource.Open();
     }
-    bool Enabled(Tswdbnavigator* nav, TswEventButton b) { return nav->Button(b)->isEnabled(); }
-    bool Shown(Tswdbnavigator* nav, TswEventButton b) { return !nav->Button(b)->isHidden(); }
 
-    TOEDataSet majors;
     TOEDataSet minors;
-    TDataSource majorSource;
     TDataSource minorSource;
-    QLineEdit* EdCode;
-    QLineEdit* EdDesc;
     QLineEdit* EdMinorCode;
     QLineEdit* EdMinorDesc;
     QTabWidget* Pages;
-    Tswdbnavigator* navMain;
     Tswdbnavigator* navMinor;
 };
 
@@ -152,11 +123,7 @@ protected:
         SeedGroup(*db_, group, "Group").Member(user).Right(action);
     }
     TNavigatorHost HostFor(THdbc& db, const QString& user) {
-        TNavigatorHost h;
-        h.Connection = &db;
-        h.UserCode = user;
-        h.DatabaseKind = area_.Kind();
-        return h;
+        return NavigatorHostFor(db, user, area_);
     }
     std::unique_ptr<TTypesWindow> Window(const QString& user, THdbc* db = nullptr) {
         auto w = std::make_unique<TTypesWindow>(db ? *db : *db_, HostFor(db ? *db : *db_, user));
@@ -176,16 +143,16 @@ TEST_P(NavigatorWindowTest, InsertEditSaveAndCancel) {
     TOEDataSet& d = w->majors;
     EXPECT_EQ(w->EdCode->text(), "ACCOUNT");
     EXPECT_TRUE(w->EdCode->isReadOnly());
-    EXPECT_TRUE(w->Enabled(w->navMain, snbInsert));
-    EXPECT_FALSE(w->Enabled(w->navMain, snbPost));
+    EXPECT_TRUE(w->Enabled(snbInsert));
+    EXPECT_FALSE(w->Enabled(snbPost));
 
     // Insert: the key is typed; a blank key is refused with its editor focused.
     w->navMain->ClickButton(snbInsert);
     EXPECT_EQ(d.GetState(), TOEDataSet::dsInsert);
     EXPECT_FALSE(w->EdCode->isReadOnly());
     EXPECT_EQ(w->EdCode->text(), "");
-    EXPECT_TRUE(w->Enabled(w->navMain, snbPost));
-    EXPECT_FALSE(w->Enabled(w->navMain, snbNext));
+    EXPECT_TRUE(w->Enabled(snbPost));
+    EXPECT_FALSE(w->Enabled(snbNext));
     Type(w->EdDesc, "Network");
     w->navMain->ClickButton(snbPost);
     EXPECT_EQ(answers.Texts(), QStringList{"Cannot be left blank"});
@@ -284,37 +251,37 @@ TEST_P(NavigatorWindowTest, RightsDecideTheButtons) {
         // No rights: no Insert, Edit, Delete, Save or Cancel.
         auto w = Window("BOB");
         for (TswEventButton b : {snbInsert, snbEdit, snbDelete, snbPost, snbCancel})
-            EXPECT_FALSE(w->Shown(w->navMain, b)) << b;
-        EXPECT_TRUE(w->Shown(w->navMain, snbNext));
-        EXPECT_TRUE(w->Shown(w->navMain, snbRefresh));
+            EXPECT_FALSE(w->Shown(b)) << b;
+        EXPECT_TRUE(w->Shown(snbNext));
+        EXPECT_TRUE(w->Shown(snbRefresh));
     }
     {
         // An administrator keeps them all.
         auto w = Window("BOSS");
         for (TswEventButton b : {snbInsert, snbEdit, snbDelete, snbPost, snbCancel})
-            EXPECT_TRUE(w->Shown(w->navMain, b)) << b;
+            EXPECT_TRUE(w->Shown(b)) << b;
     }
     // Edit only (through a group): the user can still save and cancel.
     GrantGroup("HELP", "JANE", "CAMSMAED");
     auto w = Window("JANE");
-    EXPECT_FALSE(w->Shown(w->navMain, snbInsert));
-    EXPECT_FALSE(w->Shown(w->navMain, snbDelete));
-    EXPECT_TRUE(w->Shown(w->navMain, snbEdit));
-    EXPECT_TRUE(w->Shown(w->navMain, snbPost));
-    EXPECT_TRUE(w->Shown(w->navMain, snbCancel));
+    EXPECT_FALSE(w->Shown(snbInsert));
+    EXPECT_FALSE(w->Shown(snbDelete));
+    EXPECT_TRUE(w->Shown(snbEdit));
+    EXPECT_TRUE(w->Shown(snbPost));
+    EXPECT_TRUE(w->Shown(snbCancel));
     w->navMain->ClickButton(snbEdit);
-    EXPECT_TRUE(w->Enabled(w->navMain, snbPost));
-    EXPECT_TRUE(w->Enabled(w->navMain, snbCancel));
+    EXPECT_TRUE(w->Enabled(snbPost));
+    EXPECT_TRUE(w->Enabled(snbCancel));
     Type(w->EdDesc, "Kit");
     w->navMain->ClickButton(snbPost);
     EXPECT_EQ(One("select descmajr from qxptmajr where code = 'ACCOUNT'").toString(), "Kit");
     // Insert only, granted to the user: Save stays, Edit goes.
     Grant("BOB", "CAMSMAAD");
     auto b = Window("BOB");
-    EXPECT_TRUE(b->Shown(b->navMain, snbInsert));
-    EXPECT_FALSE(b->Shown(b->navMain, snbEdit));
-    EXPECT_TRUE(b->Shown(b->navMain, snbPost));
-    EXPECT_TRUE(b->Shown(b->navMain, snbCancel));
+    EXPECT_TRUE(b->Shown(snbInsert));
+    EXPECT_FALSE(b->Shown(snbEdit));
+    EXPECT_TRUE(b->Shown(snbPost));
+    EXPECT_TRUE(b->Shown(snbCancel));
     EXPECT_TRUE(answers.Texts().isEmpty());
 }
 
@@ -608,18 +575,18 @@ TEST_P(NavigatorWindowTest, MovingAndButtonStates) {
     w->navMain->UpDateScrollButtons = true;
     w->navMain->VisibleButtons().Set(snbPageDn, true);
     w->majorSource.Notify();
-    EXPECT_FALSE(w->Enabled(w->navMain, snbFirst));
-    EXPECT_FALSE(w->Enabled(w->navMain, snbPrior));
-    EXPECT_TRUE(w->Enabled(w->navMain, snbPageDn));
+    EXPECT_FALSE(w->Enabled(snbFirst));
+    EXPECT_FALSE(w->Enabled(snbPrior));
+    EXPECT_TRUE(w->Enabled(snbPageDn));
     w->navMain->ClickButton(snbPageDn);  // 20 rows down a list of 10: the last
     EXPECT_EQ(d.RecNo(), 9);
-    EXPECT_FALSE(w->Enabled(w->navMain, snbNext));
-    EXPECT_FALSE(w->Enabled(w->navMain, snbLast));
-    EXPECT_TRUE(w->Enabled(w->navMain, snbFirst));
+    EXPECT_FALSE(w->Enabled(snbNext));
+    EXPECT_FALSE(w->Enabled(snbLast));
+    EXPECT_TRUE(w->Enabled(snbFirst));
     w->navMain->ClickButton(snbEdit);
     for (TswEventButton b :
          {snbFirst, snbPrior, snbNext, snbLast, snbInsert, snbDelete, snbEdit, snbRefresh})
-        EXPECT_FALSE(w->Enabled(w->navMain, b)) << b;
+        EXPECT_FALSE(w->Enabled(b)) << b;
     w->navMain->ClickButton(snbFirst);  // never moves away from an edit
     EXPECT_EQ(d.RecNo(), 9);
     w->navMain->ClickButton(snbCancel);
@@ -630,9 +597,9 @@ TEST_P(NavigatorWindowTest, MovingAndButtonStates) {
     EXPECT_EQ(w->navMain->Button(snbSearch)->geometry().right(), 12 * 30 - 1);
     // A disabled navigator disables every button.
     w->navMain->setEnabled(false);
-    EXPECT_FALSE(w->Enabled(w->navMain, snbFirst));
+    EXPECT_FALSE(w->Enabled(snbFirst));
     w->navMain->setEnabled(true);
-    EXPECT_TRUE(w->Enabled(w->navMain, snbFirst));
+    EXPECT_TRUE(w->Enabled(snbFirst));
 
     // Search goes to the hook the program gives.
     int searches = 0;
