@@ -62,7 +62,7 @@ void Run(Backend backend, int calls) {
     f.Link("BUMPED", "BUMP", 0);
     f.AddCondition("NONE", 1, "T", QString::fromLatin1(kNone));
     f.Link("NONE", "BUMP", 0);
-    if (!f.Start()) {
+    if (!f.StartAgent()) {
         std::fprintf(stderr, "the agent did not start\n");
         return;
     }

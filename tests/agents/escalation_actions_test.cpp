@@ -41,7 +41,7 @@ TEST_P(EscalationActions, NotificationsGoToOpenerAssigneeContactInOrder) {
                  {"param5", "P"}});
     OnCall(f, "C1", 1001, "NOTE");
     f.Insert("qxclient", {{"code", "ACME"}, {"clname", "Acme Ltd"}});
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     f.Agent().Timer1Timer();
 
     EXPECT_EQ(
@@ -90,7 +90,7 @@ TEST_P(EscalationActions, PriorityMovesStayWithin0And100) {
         f.AddAction(code, "B", {{"param1", c.direction}, {"paramn1", c.points}});
         OnCall(f, code, call, code);
     }
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     f.Agent().Timer1Timer();
     call = 2000;
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_P(EscalationActions, ClosingChargesTheSlaOnceAndTheCallIsNotSelectedAgain) 
     OnCall(f, "C3001", 3001, "SHUT");
     OnCall(f, "C3002", 3002, "SHUT");
     // A user closes 3002 after it was selected: the agent's close is refused.
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     f.Exec("update qxcalls set stat = 'C' where callnumber = 3002");
     ASSERT_TRUE(f.Agent().Escalation().SelectCondition("C3002"));
     EXPECT_TRUE(f.Agent().Escalation().ApplyToCall(3002));
@@ -209,7 +209,7 @@ TEST_P(EscalationActions, OnlyStoredFieldsChangeAndCommentsAreCut) {
         f.AddAction(code, "C", params);
         OnCall(f, code, call, code);
     }
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     f.Agent().Timer1Timer();
     call = 4000;
     int refused = 0;
@@ -260,7 +260,7 @@ TEST_P(EscalationActions, AFailingActionRollsBackItsCallAndEndsTheTick) {
     f.Link("A", "BROKEN", 1);
     f.AddCondition("B", 1, "T", "callnumber = 5002");
     f.Link("B", "BUMP", 0);
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     f.Agent().Timer1Timer();
     // The bump of the first call went back with the failed notification,
     // and the tick ended: nothing reached the other call or condition.

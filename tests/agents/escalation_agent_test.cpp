@@ -19,9 +19,11 @@
 #include <QThread>
 
 #include "agents/shell/lednumber.h"
+#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/agents/escalation_fixture.h"
-#include "tests/support/installation.h"
+#include "tests/support/agentfixture.h"
+#include "tests/support/seeds.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ TEST(EscalationWindow, ShowsItsCountersAndIsPictured) {
     ui::ScriptedAnswerer answers;
     EscalationFixture f(Backend::Sqlite);
     f.AddCondition("EVERY", 1, "T", "callnumber < 0");
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     qxescal::Tmainscreen& w = f.Agent();
     EXPECT_EQ(w.windowTitle(), "Quenrix! Escalation Agent");
     EXPECT_FALSE(w.isVisible());  // hidden at start
@@ -64,45 +66,13 @@ TEST(EscalationWindow, ShowsItsCountersAndIsPictured) {
 
 // qxescal as installed: its own copy in <dir>/bin, the data-area file in
 // <dir>, a data area reached through a DSN, no display.
-class InstalledEscalation {
+class InstalledEscalation : public HeadlessAgent {
 public:
-    explicit InstalledEscalation(Backend b) : area_(b), install_(area_, "QxEscalProc") {
-        TestApplication();
-        program_ = install_.Install("qxescal");
-        db_ = area_.Connect();
-    }
-    std::unique_ptr<QProcess> Start(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(program_, args);
-        p->waitForStarted();
-        return p;
-    }
+    explicit InstalledEscalation(Backend b) : HeadlessAgent(b, "qxescal", "QxEscalProc") {}
     QVariant One(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.ParamByName(it.key()) = it.value();
-        s.Execute();
-        return s.Fetch() ? s.Column(0) : QVariant();
+        return SelectValue(Db(), sql, params);
     }
-    void Exec(const QString& sql) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        s.Execute();
-    }
-    TestDataArea& Area() { return area_; }
-
-private:
-    TestDataArea area_;
-    TestInstallation install_;
-    QString program_;
-    std::unique_ptr<THdbc> db_;
+    void Exec(const QString& sql) { ExecWith(Db(), sql, {}); }
 };
 
 class EscalationProcess : public ::testing::TestWithParam<Backend> {};

@@ -1,75 +1,48 @@
-// qxescal's main form logged in to a fresh data area, for the escalation
-// tests and benchmark: a private quendata.ini, the ADMIN login from the
-// command line, the clock set, the one-minute timer stopped (tests call
-// Timer1Timer), and a second connection to write conditions, actions and
-// calls and to check what the agent wrote.
+// qxescal's main form logged in to a fresh data area (AgentFixture), for the
+// escalation tests and benchmark: the clock set, the one-minute timer stopped
+// (tests call Timer1Timer), and rows of conditions, actions and calls written
+// through the fixture's connection.
 //
 //   EscalationFixture f(Backend::Sqlite);
 //   f.AddCall(1001, {{"severity", "1"}});
 //   f.AddCondition("HIGH", 1, "T", "severity = '1'");
 //   f.AddAction("BUMP", "B", {{"param1", "I"}, {"paramn1", 5}});
 //   f.Link("HIGH", "BUMP", 0);
-//   ASSERT_TRUE(f.Start());
+//   ASSERT_TRUE(f.StartAgent());
 //   f.Agent().Timer1Timer();
 #pragma once
 
 #include <QDateTime>
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QVariant>
 #include <memory>
 
 #include "agents/escalation/mainscreen.h"
-#include "framework/login/widgets/splashform.h"
-#include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
-#include "tests/support/dataarea.h"
-#include "tests/support/testapp.h"
+#include "tests/support/agentfixture.h"
+#include "tests/support/seeds.h"
 
-class EscalationFixture {
+class EscalationFixture : public AgentFixture {
 public:
     static QDateTime Moment() { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); }
 
-    explicit EscalationFixture(Backend b) : area_(b) {
-        TestApplication();
-        ini_ = dir_.filePath(QStringLiteral("quendata.ini"));
-        QFile f(ini_);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("QxEscalTest;Main;%1\n").arg(area_.Kind()).toUtf8());
-        f.close();
-        db_ = area_.Connect();
-        agent_ = std::make_unique<qxescal::Tmainscreen>();
-        agent_->DataAreaFile = ini_;
-        agent_->Arguments = {QStringLiteral("Main"), QStringLiteral("ADMIN"),
-                             area_.AdminPassword()};
-        agent_->ConnectStringOverride = area_.ConnectString();
-        agent_->Clock.Set(Moment());
+    explicit EscalationFixture(Backend b)
+        : AgentFixture(b, QStringLiteral("QxEscalTest"),
+                       [] { return std::make_unique<qxescal::Tmainscreen>(); }) {
+        Agent().Clock.Set(Moment());
     }
-    ~EscalationFixture() { agent_.reset(); }
 
-    bool Start() {
-        TSplashForm::ConnectionMade = false;
-        const bool ok = agent_->FormCreate();
-        agent_->Timer1->stop();
-        return ok;
-    }
-    qxescal::Tmainscreen& Agent() { return *agent_; }
-    THdbc& Db() { return *db_; }
-    TestDataArea& Area() { return area_; }
-    QString DataAreaFile() const { return ini_; }
+    qxescal::Tmainscreen& Agent() { return static_cast<qxescal::Tmainscreen&>(Window()); }
 
-    void Exec(const QString& sql, const QVariantMap& params = QVariantMap()) { Run(sql, params); }
-    QVariant One(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        auto s = Run(sql, params);
-        return s->Fetch() ? s->Column(0) : QVariant();
-    }
     // The first column of every row, trimmed.
     QStringList Column(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        auto s = Run(sql, params);
+        THstmt s(Db());
+        s.SetSQL(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            s.ParamByName(it.key()) = it.value();
+        s.Execute();
         QStringList out;
-        while (s->Fetch()) out << s->Column(0).toString().trimmed();
+        while (s.Fetch()) out << s.Column(0).toString().trimmed();
         return out;
     }
     QStringList LogLines() {
@@ -77,16 +50,7 @@ public:
     }
 
     // Inserts a row: table and column values (all bound).
-    void Insert(const QString& table, const QVariantMap& columns) {
-        QStringList names, marks;
-        for (auto it = columns.begin(); it != columns.end(); ++it) {
-            names << it.key();
-            marks << QLatin1Char(':') + it.key();
-        }
-        Exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                 .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-             columns);
-    }
+    void Insert(const QString& table, const QVariantMap& columns) { SeedRow(Db(), table, columns); }
     // An open call opened in 2020 by OPENER, assigned to ASSIGNEE, for the
     // contact CONTACT of client ACME; `columns` add or replace.
     void AddCall(qint64 number, const QVariantMap& columns = QVariantMap()) {
@@ -132,20 +96,4 @@ public:
         Insert(QStringLiteral("qxconact"),
                {{"condcode", condition}, {"actcode", action}, {"rule_seq", seq}});
     }
-
-private:
-    std::unique_ptr<THstmt> Run(const QString& sql, const QVariantMap& params) {
-        auto s = std::make_unique<THstmt>(*db_);
-        s->SetSQL(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s->ParamByName(it.key()) = it.value();
-        s->Execute();
-        return s;
-    }
-
-    TestDataArea area_;
-    QTemporaryDir dir_;
-    QString ini_;
-    std::unique_ptr<THdbc> db_;
-    std::unique_ptr<qxescal::Tmainscreen> agent_;
 };

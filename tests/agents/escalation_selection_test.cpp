@@ -81,7 +81,7 @@ TEST_P(EscalationSelection, ConditionsSelectExactlyTheirOpenCalls) {
         int seq = 1;
         for (const Rule& r : c.rules) f.AddRule("COND", seq++, r.field, r.opr, r.v1, r.v2);
         f.Link("COND", "NOTE", 0);
-        ASSERT_TRUE(f.Start());
+        ASSERT_TRUE(f.StartAgent());
         f.Agent().Timer1Timer();
         EXPECT_EQ(Actioned(f), c.expected);
         EXPECT_EQ(f.Agent().VrNumErrors->Value(), 0) << f.LogLines().join("\n").toStdString();
@@ -102,7 +102,7 @@ TEST_P(EscalationSelection, AConditionThatCannotRunIsLoggedAndTheOthersRun) {
     f.AddRule("E_FINE", 1, "QXCALLSCLPER_CO", "EQ", "'ab:cd'");
     for (const char* c : {"A_NOFIELD", "B_NOLINES", "C_SECOND", "D_BADVALUE", "E_FINE"})
         f.Link(c, "NOTE", 0);
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     f.Agent().Timer1Timer();
 
     EXPECT_EQ(f.Agent().VrCondChecked->Value(), 5);

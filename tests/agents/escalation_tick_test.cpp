@@ -25,7 +25,7 @@ TEST_P(EscalationFiring, ConditionsFireWhenTheirIntervalIsReached) {
     f.AddCondition("NEG", -1, "T", none);
     f.AddCondition("EMPTY", QVariant(), "T", none);
     f.Exec("update qx_cond set cur_mins = 7");
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     EXPECT_EQ(f.One("select count(*) from qx_cond where cur_mins = 0").toInt(), 5);
 
     int fired = 0;
@@ -46,7 +46,7 @@ TEST_P(EscalationFiring, ConditionsAreReadAgainAtEveryTick) {
     EscalationFixture f(GetParam());
     f.AddCondition("LOWERED", 10, "T", "callnumber < 0");
     f.AddCondition("GONE", 10, "T", "callnumber < 0");
-    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.StartAgent());
     for (int i = 0; i < 4; ++i) f.Agent().Timer1Timer();
     EXPECT_EQ(Minutes(f, "LOWERED"), 4);
 

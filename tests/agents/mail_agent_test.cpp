@@ -27,7 +27,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
-#include "tests/support/installation.h"
+#include "tests/support/agentfixture.h"
 #include "tests/support/mailagent.h"
 #include "tests/support/waiting.h"
 
@@ -184,14 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, Agent, ::testing::Values(Backend::Sqlite, Bac
 
 // quenmail as installed: its own copy in <dir>/bin, the data-area file in
 // <dir>, a data area reached through a DSN, no display.
-class InstalledAgent : public InstalledProgram {
+class InstalledAgent : public HeadlessAgent {
 public:
-    explicit InstalledAgent(Backend b) : InstalledProgram(b, "quenmail", "QxMailProc") {
-        MailTestApp();
-        Environment().remove("DISPLAY");
-        Environment().remove("WAYLAND_DISPLAY");
-        Environment().remove("QT_QPA_PLATFORM");
-    }
+    explicit InstalledAgent(Backend b) : HeadlessAgent(b, "quenmail", "QxMailProc") {}
     qint64 LogCount(const QString& text) {
         THstmt s(Db());
         s.SetSQL("select count(*) from qxsyslog where lgevent = :t");

@@ -1,7 +1,5 @@
 #include "tests/support/clientsession.h"
 
-#include <QFile>
-
 #include "client/main/mainscreen.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
@@ -11,10 +9,7 @@
 ClientSession::ClientSession(Backend b) : area_(b) {
     TestApplication();
     db_ = area_.Connect();
-    ini_ = dir_.filePath("quendata.ini");
-    QFile f(ini_);
-    f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral("unused;Main;%1\n").arg(area_.Kind()).toUtf8());
+    ini_ = WriteMainDataAreaFile(dir_.path(), QStringLiteral("unused"), area_);
 }
 
 ClientSession::~ClientSession() = default;

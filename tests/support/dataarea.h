@@ -16,5 +16,9 @@ private:
     QString adminPassword_;
 };
 
+// Writes <dir>/quendata.ini, a data-area file that lists `database` as
+// "Main" under the data source name `dsn`, and returns its path.
+QString WriteMainDataAreaFile(const QString& dir, const QString& dsn, const TestDatabase& database);
+
 // The source tree's data/ folder.
 QString SourceDataDir();

@@ -1,10 +1,6 @@
 #include "tests/support/mailagent.h"
 
-#include <QFile>
-#include <QTimer>
-
 #include "agents/mail/mainscreen.h"
-#include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/support/seeds.h"
@@ -12,39 +8,12 @@
 
 QApplication& MailTestApp() { return TestApplication(); }
 
-MailAgentFixture::MailAgentFixture(Backend b) : area_(b) {
-    MailTestApp();
-    ini_ = dir_.filePath(QStringLiteral("quendata.ini"));
-    QFile f(ini_);
-    f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral("QxMailTest;Main;%1\n").arg(area_.Kind()).toUtf8());
-    f.close();
-    db_ = area_.Connect();
-    agent_ = std::make_unique<quenmail::Tmainscreen>();
-    agent_->DataAreaFile = ini_;
-    agent_->Arguments = {QStringLiteral("Main"), QStringLiteral("ADMIN"), area_.AdminPassword()};
-    agent_->ConnectStringOverride = area_.ConnectString();
-}
+MailAgentFixture::MailAgentFixture(Backend b)
+    : AgentFixture(b, QStringLiteral("QxMailTest"),
+                   [] { return std::make_unique<quenmail::Tmainscreen>(); }) {}
 
-MailAgentFixture::~MailAgentFixture() { agent_.reset(); }
-
-bool MailAgentFixture::StartAgent() {
-    TSplashForm::ConnectionMade = false;
-    const bool ok = agent_->FormCreate();
-    agent_->Timer1->stop();
-    return ok;
-}
-
-void MailAgentFixture::Exec(const QString& sql, const QVariantMap& params) {
-    ExecWith(*db_, sql, params);
-}
-
-QVariant MailAgentFixture::One(const QString& sql, const QVariantMap& params) {
-    THstmt s(*db_);
-    s.SetSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) s.ParamByName(it.key()) = it.value();
-    s.Execute();
-    return s.Fetch() ? s.Column(0) : QVariant();
+quenmail::Tmainscreen& MailAgentFixture::Agent() {
+    return static_cast<quenmail::Tmainscreen&>(Window());
 }
 
 qint64 MailAgentFixture::Count(const QString& sql, const QVariantMap& params) {
@@ -52,7 +21,7 @@ qint64 MailAgentFixture::Count(const QString& sql, const QVariantMap& params) {
 }
 
 QStringList MailAgentFixture::LogLines() {
-    THstmt s(*db_);
+    THstmt s(Db());
     s.SetSQL(QStringLiteral("select lgevent from qxsyslog order by lgdatetime"));
     s.Execute();
     QStringList out;
@@ -83,12 +52,12 @@ void MailAgentFixture::SetSettings(const QVariantMap& columns) {
     for (auto it = columns.begin(); it != columns.end(); ++it)
         Exec(QStringLiteral("update qxcontrl set %1 = :v").arg(it.key()),
              {{QStringLiteral("v"), it.value()}});
-    if (agent_->Data()) agent_->ReadParams();
+    if (Agent().Data()) Agent().ReadParams();
 }
 
 void MailAgentFixture::AddUser(const QString& code, const QString& email,
                                const QString& emailSystem, const QString& pagerId) {
-    SeedUser(*db_, code)
+    SeedUser(Db(), code)
         .Password(QStringLiteral("pw"))
         .Columns({{QStringLiteral("sname"), QStringLiteral("User")},
                   {QStringLiteral("firstname"), code},
