@@ -2,6 +2,19 @@
 
 namespace {
 
+// A column of a server database for a dictionary type letter; `dateType`
+// holds a date and time there.
+QString ServerColumnType(const QString& t, int len, int dec, const QString& dateType) {
+    const QString l = t.trimmed().toUpper();
+    if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
+    if (l == QLatin1String("N"))
+        return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
+    if (l == QLatin1String("D")) return dateType;
+    if (l == QLatin1String("M")) return QStringLiteral("TEXT");
+    if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
+    return QString();
+}
+
 // Desktop database: SQLite.
 class SqliteDialect : public TSqlDialect {
 public:
@@ -89,14 +102,7 @@ public:
         return QStringLiteral("(%1 like '%2')").arg(field, pattern);
     }
     QString ColumnType(const QString& t, int len, int dec) const override {
-        const QString l = t.trimmed().toUpper();
-        if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
-        if (l == QLatin1String("N"))
-            return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
-        if (l == QLatin1String("D")) return QStringLiteral("TIMESTAMP");
-        if (l == QLatin1String("M")) return QStringLiteral("TEXT");
-        if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
-        return QString();
+        return ServerColumnType(t, len, dec, QStringLiteral("TIMESTAMP"));
     }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
         return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1 returning %2")
@@ -156,14 +162,7 @@ public:
         return QStringLiteral("(%1 like '%2')").arg(field, pattern);
     }
     QString ColumnType(const QString& t, int len, int dec) const override {
-        const QString l = t.trimmed().toUpper();
-        if (l == QLatin1String("C")) return QStringLiteral("VARCHAR(%1)").arg(qMax(1, len));
-        if (l == QLatin1String("N"))
-            return QStringLiteral("NUMERIC(%1,%2)").arg(qMax(1, len)).arg(qMax(0, dec));
-        if (l == QLatin1String("D")) return QStringLiteral("DATETIME");
-        if (l == QLatin1String("M")) return QStringLiteral("TEXT");
-        if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
-        return QString();
+        return ServerColumnType(t, len, dec, QStringLiteral("DATETIME"));
     }
     QString QuoteIdentifier(const QString& name) const override {
         QString n = name;
