@@ -14,6 +14,7 @@
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/agents/escalation_fixture.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
