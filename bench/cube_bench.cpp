@@ -2,7 +2,7 @@
 // 100,000 and 1,000,000 calls (with clients, departments, contacts, users
 // and call types), the cube built from the calls' record source, the same
 // counts done by the database in one GROUP BY (client x status over the
-// same joins), the cube file's save and load times and its size.
+// same joins) and the rows merely read, the cube file's save and load times and its size.
 //
 //   bench_cube_bench [calls...] [sqlite|postgres]   (default: 100000 1000000, both)
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/pgcluster.h"
 
@@ -113,6 +114,14 @@ void Run(Backend b, qint64 calls) {
 
     qint64 grouped = 0;
     const double groupBy = Seconds([&] { grouped = GroupBy(*db); });
+    qint64 cells = 0;
+    const double read = Seconds([&] {
+        TOEReader r(*db);
+        r.SetSQL(CallCubeRecordSource());
+        r.Open();
+        while (r.Next())
+            for (int i = 0; i < r.ColumnCount(); ++i) cells += r.Cell(i).tag != TCell::Null;
+    });
     TCube cube(*db);
     cube.RecordSource = CallCubeRecordSource();
     const double build = Seconds([&] { cube.Refresh(); });
@@ -126,10 +135,11 @@ void Run(Backend b, qint64 calls) {
     const double load = Seconds([&] { loaded.LoadFromFile(file); });
 
     std::printf(
-        "%-8s %8lld calls (seeded in %.1f s): GROUP BY %.3f s, cube build %.3f s (%.2fx), "
+        "%-8s %8lld calls (seeded in %.1f s): GROUP BY %.3f s, the rows read alone %.3f s, "
+        "cube build %.3f s (%.2fx), "
         "client x status slice %.3f s; %lld encoded rows; save %.3f s, load %.3f s, "
         "file %.1f MB; totals %s\n",
-        NameOf(b), qlonglong(calls), seed, groupBy, build, build / groupBy, slice,
+        NameOf(b), qlonglong(calls), seed, groupBy, read, build, build / groupBy, slice,
         qlonglong(cube.Data().RowCount()), save, load, QFileInfo(file).size() / 1e6,
         grouped == cube.Total() && loaded.Total() == calls && cube.Total() == calls ? "agree"
                                                                                     : "DIFFER");

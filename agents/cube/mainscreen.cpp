@@ -80,7 +80,8 @@ void Tmainscreen::FormShow() {
             std::fprintf(stderr, "quencube: %s\n", m.text.toLocal8Bit().constData());
         });
     };
-    LogInAsAgent(*this, this, usedDataAreaFile_, Arguments, !Arguments.isEmpty(),
+    LogInAsAgent(*this, this, usedDataAreaFile_, Arguments,
+                 !Arguments.isEmpty() || !DataAreaFile.isEmpty(),
                  fromCommandLine_ ? unattended : std::function<void()>());
     if (!state_.LoginOK || !data_) {
         Finish(1);

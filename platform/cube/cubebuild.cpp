@@ -50,6 +50,56 @@ std::string_view MemberText(const TCell& c, std::string& scratch) {
     }
 }
 
+// The encoded rows by their codes: an open-addressing table of row
+// indexes, the codes themselves kept in the cube's data.
+class TRowTable {
+public:
+    TRowTable(const std::vector<quint32>& codes, int width) : codes_(codes), width_(width) {
+        slots_.assign(1024, kEmpty);
+    }
+
+    // The row holding `tuple`, or kEmpty after adding `next` as its row.
+    quint32 FindOrAdd(const quint32* tuple, quint32 next) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        size_t at = Hash(tuple) & (slots_.size() - 1);
+        while (slots_[at] != kEmpty) {
+            if (std::memcmp(codes_.data() + size_t(slots_[at]) * size_t(width_), tuple,
+                            size_t(width_) * sizeof(quint32)) == 0)
+                return slots_[at];
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        slots_[at] = next;
+        ++count_;
+        return kEmpty;
+    }
+
+    static constexpr quint32 kEmpty = 0xffffffffu;
+
+private:
+    size_t Hash(const quint32* tuple) const {
+        quint64 h = 0x9e3779b97f4a7c15ull;
+        for (int i = 0; i < width_; ++i) h = (h ^ tuple[i]) * 0xff51afd7ed558ccdull;
+        return size_t(h ^ (h >> 29));
+    }
+
+    void Grow() {
+        std::vector<quint32> old;
+        old.swap(slots_);
+        slots_.assign(old.size() * 2, kEmpty);
+        for (quint32 row : old) {
+            if (row == kEmpty) continue;
+            size_t at = Hash(codes_.data() + size_t(row) * size_t(width_)) & (slots_.size() - 1);
+            while (slots_[at] != kEmpty) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = row;
+        }
+    }
+
+    const std::vector<quint32>& codes_;
+    int width_;
+    std::vector<quint32> slots_;
+    size_t count_ = 0;
+};
+
 bool NumericKind(odbcvalue::Kind k) {
     return k == odbcvalue::Kind::Integer || k == odbcvalue::Kind::Float;
 }
@@ -101,10 +151,9 @@ TCubeData BuildCubeData(THdbc& db, const QString& recordSource) {
         data.dims.append({info.name, NumericKind(info.kind), {}});
     }
 
-    // Records with the same codes are one encoded row: its index by the
-    // codes' bytes.
-    TCodeMap rowOf;
-    std::string tuple(size_t(dimCount) * sizeof(quint32), '\0');
+    // Records with the same codes are one encoded row.
+    TRowTable rowOf(data.codes, dimCount);
+    std::vector<quint32> tuple{std::vector<quint32>(size_t(dimCount))};
     std::string scratch;
     while (reader.Next()) {
         const qint64 measure = reader.Cell(0).tag == TCell::Null ? 0 : 1;
@@ -116,16 +165,14 @@ TCubeData BuildCubeData(THdbc& db, const QString& recordSource) {
                 it = codes.emplace(std::string(text), quint32(texts[size_t(d)].size())).first;
                 texts[size_t(d)].emplace_back(text);
             }
-            std::memcpy(tuple.data() + size_t(d) * sizeof(quint32), &it->second, sizeof(quint32));
+            tuple[size_t(d)] = it->second;
         }
-        auto row = rowOf.find(std::string_view(tuple));
-        if (row == rowOf.end()) {
-            rowOf.emplace(tuple, quint32(data.counts.size()));
-            const auto* codes = reinterpret_cast<const quint32*>(tuple.data());
-            data.codes.insert(data.codes.end(), codes, codes + dimCount);
+        const quint32 row = rowOf.FindOrAdd(tuple.data(), quint32(data.counts.size()));
+        if (row == TRowTable::kEmpty) {
+            data.codes.insert(data.codes.end(), tuple.begin(), tuple.end());
             data.counts.push_back(measure);
         } else {
-            data.counts[row->second] += measure;
+            data.counts[row] += measure;
         }
     }
     reader.Close();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,8 +19,10 @@
 #include "platform/ui/messages.h"
 #include "tests/platform/cube_calls.h"
 #include "tests/support/installation.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -49,8 +52,8 @@ qint64 CubeTotal(THdbc& db, const QString& path) {
     return cube.Total();
 }
 
-// A name that leaves no room for the temporary file beside it: the save
-// cannot be written.
+// A name that leaves no room for the temporary name beside it: the save
+// cannot replace a file of that name.
 const QString kUnwritable = QString(250, QLatin1Char('q'));
 
 // quencube's window on a fresh desktop data area, logged in from its
@@ -81,6 +84,7 @@ public:
 
     quencube::Tmainscreen& W() { return *w_; }
     THdbc& Db() { return *db_; }
+    QString Password() const { return area_.AdminPassword(); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
 private:
@@ -137,6 +141,33 @@ TEST(CubeBuilderWindow, AFailedSaveIsLoggedWholeAndShown) {
     EXPECT_TRUE(lines[1].contains("cannot be written")) << lines[1].toStdString();
     EXPECT_EQ(f.W().Label1->text(), lines[1]);
     EXPECT_EQ(ReadFile(f.Path(kUnwritable)), "previous cube");
+    EXPECT_EQ(answers.Count(), 0);
+}
+
+TEST(CubeBuilderWindow, AFailedBuildLoggedInByHandStaysOpenUntilClosed) {
+    ui::ScriptedAnswerer answers;
+    CubeWindow f;
+    ExecWith(f.Db(), "update qxcontrl set cubefile = :f", {{"f", kUnwritable}});
+    WriteFile(f.Path(kUnwritable), "previous cube");
+    quencube::Tmainscreen& w = f.W();
+    w.Arguments.clear();
+    auto login = WhenModalShows<TSplashForm>([&](TSplashForm* d) {
+        d->EdUsername->setText("ADMIN");
+        d->EdPassword->setText(f.Password());
+        d->BtLoginClick();
+    });
+    QSignalSpy finished(&w, &quencube::Tmainscreen::Finished);
+    w.show();
+    EXPECT_TRUE(WaitUntil([&] { return LogLines(f.Db()).size() == 2; }));
+    EXPECT_EQ(login.Shown(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_TRUE(w.Label1->text().startsWith(quencube::kFailedLine));
+    EXPECT_FALSE(w.Animate1->Running());
+    w.close();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.first().first().toInt(), 1);
     EXPECT_EQ(answers.Count(), 0);
 }
 
