@@ -8,15 +8,11 @@
 #include "framework/sql/systemlog.h"
 #include "platform/odbc/exceptionmessage.h"
 
-namespace {
-constexpr int kLogTextLength = 80;
-}
-
 TAgentData::TAgentData(const TLoginState& login, const TClock& clock, const QString& program)
     : login_(login), clock_(clock), program_(program) {}
 
 void TAgentData::LogEvent(const QString& text) {
-    const QString line = text.left(kLogTextLength);
+    const QString line = LogTextLength > 0 ? text.left(LogTextLength) : text;
     try {
         WriteSystemLog(Hdbc1, clock_.Now(), login_.UserCode, line);
     } catch (const std::exception& e) {

@@ -24,9 +24,11 @@ public:
     TAgentData(const TLoginState& login, const TClock& clock, const QString& program);
 
     // One qxsyslog line at the agent's time for the logged-in user; the text
-    // is cut to 80 characters and travels as a parameter. A line that cannot
+    // is cut to LogTextLength characters (0: not cut) and travels as a
+    // parameter. A line that cannot
     // be written is reported on the standard error instead, never raised.
     void LogEvent(const QString& text);
+    int LogTextLength = 80;
 
     const TLoginState& Login() const { return login_; }
     const TClock& Clock() const { return clock_; }

@@ -15,8 +15,8 @@ bool UseOffscreenWithoutDisplay() {
     return noDisplay;
 }
 
-int RunAgent(int argc, char** argv, const TAgentIdentity& identity,
-             const std::function<std::unique_ptr<TAgentWindow>()>& makeWindow) {
+int RunAgentProgram(int argc, char** argv, const TAgentIdentity& identity,
+                    const std::function<int(const QStringList& arguments)>& run) {
     UseOffscreenWithoutDisplay();
     TGuardedApplication app(argc, argv);
     const QStringList arguments = TakeLoginArguments(argc, argv);
@@ -30,8 +30,15 @@ int RunAgent(int argc, char** argv, const TAgentIdentity& identity,
                      program.constData(), program.constData());
         return 2;
     }
-    std::unique_ptr<TAgentWindow> w = makeWindow();
-    if (arguments.size() > 0) w->Arguments = arguments;
-    if (!w->FormCreate()) return 1;
-    return app.exec();
+    return run(arguments);
+}
+
+int RunAgent(int argc, char** argv, const TAgentIdentity& identity,
+             const std::function<std::unique_ptr<TAgentWindow>()>& makeWindow) {
+    return RunAgentProgram(argc, argv, identity, [&](const QStringList& arguments) {
+        std::unique_ptr<TAgentWindow> w = makeWindow();
+        if (arguments.size() > 0) w->Arguments = arguments;
+        if (!w->FormCreate()) return 1;
+        return QApplication::exec();
+    });
 }

@@ -11,6 +11,7 @@
 //   }
 #pragma once
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -23,3 +24,9 @@ bool UseOffscreenWithoutDisplay();
 
 int RunAgent(int argc, char** argv, const TAgentIdentity& identity,
              const std::function<std::unique_ptr<TAgentWindow>()>& makeWindow);
+
+// The start every agent shares, for an agent with a window of its own: the
+// application, the login arguments taken (password wiped) and the headless
+// check, then `run` with the arguments, which returns the exit code.
+int RunAgentProgram(int argc, char** argv, const TAgentIdentity& identity,
+                    const std::function<int(const QStringList& arguments)>& run);

@@ -44,6 +44,10 @@ struct THdbc::Impl {
     bool inTransaction = false;
     bool sqlite = false;
     QString driverName;
+    // The login the connection was made with: a twin logs in the same way
+    // even when UserName and Password were changed after connecting.
+    QString userName;
+    QString password;
     std::unique_ptr<THdbc> spareTwin;  // kept for the next reader
 };
 
@@ -94,6 +98,8 @@ void THdbc::Connect() {
         }
     }
     d->connected = true;
+    d->userName = UserName;
+    d->password = Password;
     d->driverName = GetInfoString(SQL_DRIVER_NAME);
     d->sqlite = d->driverName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
 }
@@ -102,8 +108,8 @@ std::unique_ptr<THdbc> THdbc::StreamingTwin() const {
     auto twin = std::make_unique<THdbc>();
     twin->DataSource = DataSource;
     twin->ConnectString = ConnectString;
-    twin->UserName = UserName;
-    twin->Password = Password;
+    twin->UserName = d->connected ? d->userName : UserName;
+    twin->Password = d->connected ? d->password : Password;
     twin->LoginTimeout = LoginTimeout;
     twin->StreamResults = true;
     return twin;

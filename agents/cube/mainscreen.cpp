@@ -1,0 +1,134 @@
+#include "agents/cube/mainscreen.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "agents/cube/cubebuildrun.h"
+#include "agents/cube/cubedata.h"
+#include "agents/cube/dieanimation.h"
+#include "agents/shell/agentlogin.h"
+#include "framework/login/dataareas.h"
+#include "framework/login/widgets/checkindex.h"
+#include "platform/ui/messages.h"
+
+namespace quencube {
+
+Tmainscreen::Tmainscreen(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainscreen"));
+    setWindowTitle(QStringLiteral("Quenrix! Cube Builder"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(24, 16, 24, 20);
+    Animate1 = new TDieAnimation(central);
+    layout->addWidget(Animate1, 0, Qt::AlignHCenter);
+    Label1 = new QLabel(QStringLiteral("Rebuilding Data Cube....please wait"), central);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setMinimumWidth(300);
+    QFont font = Label1->font();
+    font.setBold(true);
+    Label1->setFont(font);
+    layout->addWidget(Label1);
+    setCentralWidget(central);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimerMs);
+    connect(Timer1, &QTimer::timeout, this, &Tmainscreen::Timer1Timer);
+
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Animate1->Start();
+}
+
+Tmainscreen::~Tmainscreen() {
+    Timer1->stop();
+    if (fromCommandLine_) ui::SetUnattendedSink({});
+    data_.reset();
+}
+
+void Tmainscreen::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownBefore_) return;  // shown again after a restore
+    shownBefore_ = true;
+    // The window paints before the login runs.
+    QTimer::singleShot(0, this, &Tmainscreen::FormShow);
+}
+
+void Tmainscreen::FormShow() {
+    usedDataAreaFile_ = DataAreaFile.isEmpty()
+                            ? DataAreaFileFor(QCoreApplication::applicationFilePath())
+                            : DataAreaFile;
+    fromCommandLine_ = Arguments.size() == 3;
+    // Nobody is there to read a box: what the login would show goes to
+    // the standard error (the system log gets nothing before a login).
+    const auto unattended = [] {
+        ui::SetUnattendedSink([](const ui::Message& m) {
+            std::fprintf(stderr, "quencube: %s\n", m.text.toLocal8Bit().constData());
+        });
+    };
+    LogInAsAgent(*this, this, usedDataAreaFile_, Arguments,
+                 !Arguments.isEmpty() || !DataAreaFile.isEmpty(),
+                 fromCommandLine_ ? unattended : std::function<void()>());
+    if (!state_.LoginOK || !data_) {
+        Finish(1);
+        return;
+    }
+    Timer1->start();
+}
+
+void Tmainscreen::Timer1Timer() {
+    Timer1->stop();
+    const QString failure = RunCubeBuild(*data_, DataAreaFolder());
+    if (failure.isEmpty()) {
+        Finish(0);
+        return;
+    }
+    Animate1->Stop();
+    Label1->setText(failure);
+    if (fromCommandLine_) Finish(1);
+}
+
+QString Tmainscreen::DataAreaFolder() const { return QFileInfo(usedDataAreaFile_).absolutePath(); }
+
+void Tmainscreen::Finish(int exitCode) {
+    exitCode_ = exitCode;
+    close();
+}
+
+void Tmainscreen::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    Animate1->Stop();
+    Q_EMIT Finished(exitCode_);
+}
+
+TDataModuleBase* Tmainscreen::CreateDataModule(const QString& userName, const QString& password) {
+    auto data = std::make_unique<TData>(state_, Clock);
+    data->ConnectStringOverride = ConnectStringOverride;
+    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
+    data_ = std::move(data);
+    return data_.get();
+}
+
+TDataModuleBase* Tmainscreen::DataModule() { return data_.get(); }
+
+void Tmainscreen::CheckIndex(const QString& dataSource, const QString& userName,
+                             const QString& password,
+                             const std::function<void(const QString&)>& status) {
+    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
+}
+
+}  // namespace quencube

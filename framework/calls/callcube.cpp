@@ -1,0 +1,37 @@
+#include "framework/calls/callcube.h"
+
+#include <QDir>
+
+#include "platform/cube/cube.h"
+
+QString CallCubeRecordSource() {
+    return QStringLiteral(
+        "select qxcalls.callnumber, qxcalls.stat, qxclicon.surname, qxclient.clname, "
+        "qxclidep.depname, qxusers.sname, qxptmajr.descmajr, qxptminr.descminr, "
+        "qxcalls.analy_1, qxcalls.analy_2, qxcalls.analy_3 "
+        "from ((((((qxcalls "
+        "left outer join qxclicon on qxcalls.clper_co = qxclicon.clpercode "
+        "and qxcalls.client_co = qxclicon.cl_code) "
+        "left outer join qxclient on qxcalls.client_co = qxclient.code) "
+        "left outer join qxusers on qxcalls.currasgn = qxusers.code) "
+        "left outer join qxptmajr on qxcalls.typemajr = qxptmajr.code) "
+        "left outer join qxclidep on qxcalls.cldep_co = qxclidep.depcode "
+        "and qxcalls.client_co = qxclidep.cl_code) "
+        "left outer join qxptminr on qxcalls.typeminr = qxptminr.code)");
+}
+
+QString CallCubeFile(const QString& cubefile, const QString& dataAreaFolder) {
+    const QString name = cubefile.trimmed();
+    return QDir::isRelativePath(name) ? QDir(dataAreaFolder).filePath(name) : name;
+}
+
+void SetCallCubeLayout(TCube& cube) {
+    for (int i = 0; i < cube.FieldCount(); ++i) {
+        const QString name = cube.Field(i).Name;
+        cube.Field(i) = TCubeField{name};
+    }
+    const int client = cube.FieldIndex(QStringLiteral("clname"));
+    const int status = cube.FieldIndex(QStringLiteral("stat"));
+    if (client >= 0) cube.SetOrientation(client, kRowAxis);
+    if (status >= 0) cube.SetOrientation(status, kColumnAxis);
+}

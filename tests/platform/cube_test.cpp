@@ -1,0 +1,305 @@
+// The analysis cube over real calls on both kinds: every cell and total of
+// its slices against the database's own counts, the cube file written and
+// read back, a layout applied to other data, and damaged files refused
+// with the cube left as it was.
+#include "platform/cube/cube.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include "framework/calls/callcube.h"
+#include "platform/cube/cubefile.h"
+#include "platform/odbc/selectvalue.h"
+#include "tests/platform/cube_calls.h"
+#include "tests/support/dataarea.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Rows `a`, columns `b`, nothing else on an axis.
+void LayOut(TCube& cube, const QString& a, const QString& b) {
+    for (int i = 0; i < cube.FieldCount(); ++i) cube.Field(i) = TCubeField{cube.Field(i).Name};
+    cube.SetOrientation(cube.FieldIndex(a), kRowAxis);
+    cube.SetOrientation(cube.FieldIndex(b), kColumnAxis);
+}
+
+void ExpectSameSlices(const TCubeSlice& x, const TCubeSlice& y) {
+    EXPECT_EQ(x.rows, y.rows);
+    EXPECT_EQ(x.columns, y.columns);
+    EXPECT_EQ(x.cells, y.cells);
+    EXPECT_EQ(x.rowTotals, y.rowTotals);
+    EXPECT_EQ(x.columnTotals, y.columnTotals);
+    EXPECT_EQ(x.total, y.total);
+}
+
+void ExpectSameFields(const TCube& x, const TCube& y) {
+    ASSERT_EQ(x.FieldCount(), y.FieldCount());
+    for (int i = 0; i < x.FieldCount(); ++i) {
+        SCOPED_TRACE(x.Field(i).Name.toStdString());
+        EXPECT_EQ(x.Field(i).Name, y.Field(i).Name);
+        EXPECT_EQ(x.Field(i).Orientation, y.Field(i).Orientation);
+        EXPECT_EQ(x.Field(i).Position, y.Field(i).Position);
+        EXPECT_EQ(x.Field(i).Collapsed, y.Field(i).Collapsed);
+        EXPECT_EQ(x.Field(i).RankType, y.Field(i).RankType);
+        EXPECT_EQ(x.Field(i).SecondRank, y.Field(i).SecondRank);
+    }
+}
+
+class CubeTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        area_ = std::make_unique<TestDataArea>(GetParam());
+        db_ = area_->Connect();
+        SeedCubeCalls(*db_);
+    }
+
+    THdbc& Db() { return *db_; }
+    QString FilePath(const QString& name) const { return QDir(area_->Dir()).filePath(name); }
+
+    std::unique_ptr<TCube> BuiltCube() {
+        auto cube = std::make_unique<TCube>(Db());
+        cube->RecordSource = CallCubeRecordSource();
+        cube->Refresh();
+        return cube;
+    }
+
+    std::unique_ptr<TestDataArea> area_;
+    std::unique_ptr<THdbc> db_;
+};
+
+TEST_P(CubeTest, EveryCellAndTotalOfTheSlicesMatchesTheDatabase) {
+    auto cube = BuiltCube();
+    const QStringList names = {"stat",     "surname",  "clname",  "depname", "sname",
+                               "descmajr", "descminr", "analy_1", "analy_2", "analy_3"};
+    ASSERT_EQ(cube->FieldCount(), names.size());
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(cube->Field(i).Name.toLower(), names[i]);
+
+    // Each call once: the shared department and contact codes do not
+    // double any call.
+    const qint64 calls = SelectValue(Db(), "select count(*) from qxcalls").toLongLong();
+    EXPECT_EQ(calls, 62);
+    EXPECT_EQ(cube->Total(), calls);
+
+    // The default layout.
+    SetCallCubeLayout(*cube);
+    ASSERT_EQ(cube->RowFieldCount(), 1);
+    EXPECT_EQ(cube->RowField(0).Name, "clname");
+    ASSERT_EQ(cube->ColumnFieldCount(), 1);
+    EXPECT_EQ(cube->ColumnField(0).Name, "stat");
+
+    const struct {
+        const char* rows;
+        const char* columns;
+    } slices[] = {
+        {"clname", "stat"}, {"analy_1", "analy_2"}, {"sname", "descmajr"}, {"depname", "surname"}};
+    for (const auto& pair : slices) {
+        SCOPED_TRACE(std::string(pair.rows) + " x " + pair.columns);
+        LayOut(*cube, pair.rows, pair.columns);
+        const QMap<QStringList, qint64> expected = CountByDatabase(Db(), pair.rows, pair.columns);
+        const TCubeSlice s = cube->Slice();
+        QMap<QString, qint64> rowTotals, columnTotals;
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            rowTotals[it.key()[0]] += it.value();
+            columnTotals[it.key()[1]] += it.value();
+        }
+        ASSERT_EQ(s.rows.size(), rowTotals.size());
+        ASSERT_EQ(s.columns.size(), columnTotals.size());
+        for (qsizetype r = 0; r < s.rows.size(); ++r) {
+            EXPECT_EQ(s.rowTotals[size_t(r)], rowTotals.value(s.rows[r][0]))
+                << s.rows[r][0].toStdString();
+            for (qsizetype c = 0; c < s.columns.size(); ++c) {
+                const QStringList key = {s.rows[r][0], s.columns[c][0]};
+                EXPECT_EQ(s.At(r, c), expected.value(key)) << key.join('|').toStdString();
+                EXPECT_EQ(cube->Cell({key[0]}, {key[1]}), expected.value(key));
+            }
+        }
+        for (qsizetype c = 0; c < s.columns.size(); ++c)
+            EXPECT_EQ(s.columnTotals[size_t(c)], columnTotals.value(s.columns[c][0]));
+        EXPECT_EQ(s.total, calls);
+        EXPECT_EQ(cube->Cell({}, {}), calls);
+    }
+
+    // Years, months and weeks in the order of numbers; "" first.
+    EXPECT_EQ(cube->Members(cube->FieldIndex("analy_1")), QStringList({"", "2023", "2024"}));
+    const QStringList months = cube->Members(cube->FieldIndex("analy_2"));
+    EXPECT_EQ(months.mid(0, 4), QStringList({"", "1", "2", "3"}));
+    EXPECT_EQ(months.last(), "12");
+    // The call without references is there with empty descriptions.
+    EXPECT_EQ(cube->Members(cube->FieldIndex("clname")).first(), "");
+}
+
+TEST_P(CubeTest, SavedCubeReadsBackAndALayoutFileLaysOutOtherData) {
+    auto cube = BuiltCube();
+    LayOut(*cube, "descmajr", "analy_1");
+    cube->SetOrientation(cube->FieldIndex("sname"), kRowAxis);
+    cube->RowField(0).Collapsed = true;
+    cube->RowField(0).RankType = kRankDescending;
+    cube->ColumnField(0).RankType = kRankAscending;
+    cube->ColumnField(0).SecondRank = 3;
+
+    // Collapsed to its top level: sname is not shown; ranked by totals.
+    const TCubeSlice slice = cube->Slice();
+    ASSERT_EQ(slice.rows.size(), 3);
+    EXPECT_EQ(slice.rows[0].size(), 1);
+    for (size_t r = 1; r < slice.rowTotals.size(); ++r)
+        EXPECT_GE(slice.rowTotals[r - 1], slice.rowTotals[r]);
+    for (size_t c = 1; c < slice.columnTotals.size(); ++c)
+        EXPECT_LE(slice.columnTotals[c - 1], slice.columnTotals[c]);
+
+    const QString data = FilePath("quenolap.cub");
+    cube->SaveToFile(data, 1);
+    TCube fresh(Db());
+    fresh.LoadFromFile(data);
+    ExpectSameFields(*cube, fresh);
+    ExpectSameSlices(fresh.Slice(), slice);
+    EXPECT_EQ(fresh.Data().recordSource, CallCubeRecordSource());
+    EXPECT_EQ(fresh.BuiltAt(), cube->BuiltAt());
+    cube->RowField(0).Collapsed = false;
+    fresh.RowField(0).Collapsed = false;
+    ExpectSameSlices(fresh.Slice(), cube->Slice());
+    cube->RowField(0).Collapsed = true;
+
+    // The layout alone, applied to a cube of other data whose fields come
+    // in another order and lack some of these.
+    const QString layout = FilePath("layout.cub");
+    cube->SaveToFile(layout, 0);
+    EXPECT_LT(QFileInfo(layout).size(), QFileInfo(data).size());
+    TCube other(Db());
+    other.RecordSource =
+        "select c.callnumber, c.analy_1, u.sname, m.descmajr, c.priority prio from qxcalls c "
+        "left join qxusers u on u.code = c.currasgn "
+        "left join qxptmajr m on m.code = c.typemajr where c.stat = 'O'";
+    other.Refresh();
+    const qint64 open = other.Total();
+    other.SetOrientation(other.FieldIndex("prio"), kColumnAxis);
+    other.LoadFromFile(layout);
+    EXPECT_EQ(other.Total(), open);
+    for (const char* name : {"analy_1", "sname", "descmajr"}) {
+        SCOPED_TRACE(name);
+        const TCubeField& mine = other.Field(other.FieldIndex(name));
+        const TCubeField& theirs = cube->Field(cube->FieldIndex(name));
+        EXPECT_EQ(mine.Orientation, theirs.Orientation);
+        EXPECT_EQ(mine.Position, theirs.Position);
+        EXPECT_EQ(mine.Collapsed, theirs.Collapsed);
+        EXPECT_EQ(mine.RankType, theirs.RankType);
+        EXPECT_EQ(mine.SecondRank, theirs.SecondRank);
+    }
+    // A field the layout does not know keeps its place.
+    EXPECT_EQ(other.Field(other.FieldIndex("prio")).Orientation, kColumnAxis);
+    ASSERT_EQ(other.RowFieldCount(), 2);
+    EXPECT_EQ(other.RowField(0).Name.toLower(), "descmajr");
+    EXPECT_EQ(other.RowField(1).Name.toLower(), "sname");
+    EXPECT_EQ(other.Slice().total, open);
+
+    // A layout file loaded into the cube of the data keeps its data.
+    fresh.LoadFromFile(layout);
+    ExpectSameSlices(fresh.Slice(), cube->Slice());
+}
+
+TEST_P(CubeTest, DamagedForeignAndNewerFilesAreRefusedAndTheCubeStays) {
+    auto cube = BuiltCube();
+    SetCallCubeLayout(*cube);
+    const QString good = FilePath("good.cub");
+    cube->SaveToFile(good, 1);
+    const QByteArray bytes = ReadAll(good);
+    ASSERT_GT(bytes.size(), 200);
+
+    const auto flipped = [&](qsizetype at) {
+        QByteArray b = bytes;
+        b[at] = char(b[at] ^ 0x10);
+        return b;
+    };
+    // The version field set to the next version, the checksum made to fit:
+    // only the version tells.
+    QByteArray newer = bytes;
+    qToLittleEndian(quint32(kCubeFileVersion + 1), newer.data() + 8);
+    newer = newer.left(newer.size() - 32);
+    newer += QCryptographicHash::hash(newer, QCryptographicHash::Sha256);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"empty", QByteArray(), "is not a cube file"},
+        {"foreign", QByteArray("\x89PNG\r\n\x1a\n and more bytes of a picture", 40),
+         "is not a cube file"},
+        {"text", QByteArray("callnumber;stat\n1;O\n"), "is not a cube file"},
+        {"header only", bytes.left(24), "is truncated"},
+        {"half", bytes.left(bytes.size() / 2), "is truncated"},
+        {"one byte short", bytes.left(bytes.size() - 1), "is truncated"},
+        {"one byte more", bytes + QByteArray(1, '\0'), "is damaged"},
+        {"bit in the payload", flipped(bytes.size() / 2), "is damaged"},
+        {"bit in the kind", flipped(12), "is damaged"},
+        {"bit in the checksum", flipped(bytes.size() - 3), "is damaged"},
+        {"newer version", newer, "newer version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCube before(Db());
+        before.LoadFromFile(good);
+        const QString bad = FilePath("bad.cub");
+        WriteAll(bad, c.bytes);
+        try {
+            cube->LoadFromFile(bad);
+            ADD_FAILURE() << "loaded";
+        } catch (const ECubeFileError& e) {
+            EXPECT_NE(QString::fromUtf8(e.what()).indexOf(c.says), -1) << e.what();
+            EXPECT_NE(QString::fromUtf8(e.what()).indexOf(bad), -1) << e.what();
+        }
+        ExpectSameFields(*cube, before);
+        ExpectSameSlices(cube->Slice(), before.Slice());
+    }
+    EXPECT_THROW(cube->LoadFromFile(FilePath("missing.cub")), ECubeFileError);
+}
+
+TEST_P(CubeTest, AFailedSaveKeepsThePreviousFile) {
+    auto cube = BuiltCube();
+    // A name that leaves no room for the temporary file beside it.
+    const QString path = FilePath(QString(250, QLatin1Char('c')));
+    WriteAll(path, "the previous cube");
+    EXPECT_THROW(cube->SaveToFile(path, 1), ECubeFileError);
+    EXPECT_EQ(ReadAll(path), "the previous cube");
+    EXPECT_THROW(cube->SaveToFile(FilePath("no/such/folder/x.cub"), 1), ECubeFileError);
+    EXPECT_EQ(QDir(area_->Dir()).entryList({"*.cub*"}, QDir::Files), QStringList());
+}
+
+TEST_P(CubeTest, RefreshWithoutRecordSourceBuildsNothing) {
+    TCube cube(Db());
+    cube.Refresh();
+    EXPECT_EQ(cube.FieldCount(), 0);
+    EXPECT_EQ(cube.Total(), 0);
+    EXPECT_EQ(cube.Slice().total, 0);
+
+    // A failing statement leaves a built cube as it was.
+    auto built = BuiltCube();
+    const qint64 total = built->Total();
+    built->RecordSource = "select callnumber, nosuchcolumn from qxcalls";
+    EXPECT_ANY_THROW(built->Refresh());
+    EXPECT_EQ(built->Total(), total);
+    EXPECT_EQ(built->FieldCount(), 10);
+    built->RecordSource.clear();
+    built->Refresh();
+    EXPECT_EQ(built->Total(), total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CubeTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
