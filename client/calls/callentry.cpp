@@ -1,28 +1,16 @@
 // The call window: its controls, data sets, navigators and keys.
 #include "client/calls/callentry.h"
 
-#include <QCheckBox>
-#include <QDoubleValidator>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QLCDNumber>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QTextCursor>
-#include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include "client/calls/callaction.h"
 #include "client/calls/callqueries.h"
@@ -42,55 +30,20 @@
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
+#include "ui_callentry.h"
 
 namespace {
 
 constexpr int kCodeWidth = 110;
 constexpr int kDescriptionWidth = 180;
 
-QLabel* Caption(const QString& text, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* CommandButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setMinimumWidth(110);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QPlainTextEdit* Memo(const QString& name, QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(name);
-    memo->setTabChangesFocus(true);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    return memo;
-}
-
-QLineEdit* Total(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setMaximumWidth(110);
-    return e;
-}
-
-QTableWidget* EmptyGrid(const QString& name, const QStringList& titles, QWidget* parent) {
-    auto* grid = new QTableWidget(0, int(titles.size()), parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(titles);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < titles.size(); ++i)
-        grid->setColumnWidth(i, grid->fontMetrics().horizontalAdvance(titles[i]) + 24);
-    return grid;
+// Columns as wide as their titles (the pages fill these grids later).
+void FitColumnsToTitles(QTableWidget* grid) {
+    for (int i = 0; i < grid->columnCount(); ++i) {
+        const QTableWidgetItem* title = grid->horizontalHeaderItem(i);
+        if (title)
+            grid->setColumnWidth(i, grid->fontMetrics().horizontalAdvance(title->text()) + 24);
+    }
 }
 
 // Keeps a memo's text within the column's size (memo columns have none).
@@ -108,8 +61,6 @@ TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* p
       TCallFiles(&context.Db()),
       context_(context),
       host_(host) {
-    setObjectName(QStringLiteral("CallEntry"));
-    setWindowTitle(QStringLiteral("Call Entry"));
     setAttribute(Qt::WA_DeleteOnClose);
     // What the main window handed over for this window.
     const TCallWindowStart start = host_.TakeCallWindowStart();
@@ -122,7 +73,6 @@ TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* p
     BuildControls();
     BuildLookups();
     SetUpNavigators();
-    SetTabOrder();
 
     connect(&Calls, &TDataSource::stateChanged, this, &TCallEntry::CallsStateChange);
     connect(&Calls, &TDataSource::dataChanged, this, &TCallEntry::CallsDataChange);
@@ -139,7 +89,6 @@ TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* p
                 FormDeactivate();
         });
     }
-    resize(980, 720);
 }
 
 TCallEntry::~TCallEntry() {
@@ -176,163 +125,67 @@ void TCallEntry::SetUpData() {
 }
 
 void TCallEntry::BuildControls() {
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(8, 8, 8, 8);
-    main->setSpacing(6);
+    // The layout, captions and tab order come from callentry.ui.
+    Ui::TCallEntry form;
+    form.setupUi(this);
+    swDBNavigator = form.swDBNavigator;
+    LedCallNo = form.LedCallNo;
+    lbDateOpen = form.lbDateOpen;
+    EdDateOpen = form.EdDateOpen;
+    EdTimeOpen = form.EdTimeOpen;
+    lbOpenBy = form.lbOpenBy;
+    CallOpenBy = form.CallOpenBy;
+    lbVia = form.lbVia;
+    CallVia = form.CallVia;
+    lbClient = form.lbClient;
+    CallClient = form.CallClient;
+    lbDepartment = form.lbDepartment;
+    CallDepartment = form.CallDepartment;
+    lbContact = form.lbContact;
+    CallContact = form.CallContact;
+    lbTypeMajor = form.lbTypeMajor;
+    CallTypeMajor = form.CallTypeMajor;
+    lbTypeMinor = form.lbTypeMinor;
+    CallTypeMinor = form.CallTypeMinor;
+    lbSeverity = form.lbSeverity;
+    CallSeverity = form.CallSeverity;
+    lbPriority = form.lbPriority;
+    EdPriority = form.EdPriority;
+    lbAssignedTo = form.lbAssignedTo;
+    CallAssignedTo = form.CallAssignedTo;
+    lbProblem = form.lbProblem;
+    MemProblem = form.MemProblem;
+    lbResolution = form.lbResolution;
+    MemResolution = form.MemResolution;
+    lbDateClose = form.lbDateClose;
+    EdDateClose = form.EdDateClose;
+    EdTimeClose = form.EdTimeClose;
+    CbResolvedAtEntry = form.CbResolvedAtEntry;
+    BtnCloseCall = form.BtnCloseCall;
+    BtnForwardCall = form.BtnForwardCall;
+    BitBtn3 = form.BitBtn3;
+    sbRemote = form.sbRemote;
+    sbCMLink = form.sbCMLink;
+    sbClientInfo = form.sbClientInfo;
+    sbSolver = form.sbSolver;
+    SpeedButton1 = form.SpeedButton1;
+    OvcNotebook1 = form.OvcNotebook1;
+    ActionsGrid = form.ActionsGrid;
+    navActions = form.navActions;
+    edTotalCallCost = form.edTotalCallCost;
+    edTotalCallDuration = form.edTotalCallDuration;
+    ResGrid = form.ResGrid;
+    FilesGrid = form.FilesGrid;
+    navFiles = form.navFiles;
+    SLAGrid = form.SLAGrid;
 
-    // Navigator and call number.
-    auto* top = new QHBoxLayout;
-    swDBNavigator = new Tswdbnavigator(this);
-    swDBNavigator->setObjectName(QStringLiteral("swDBNavigator"));
-    swDBNavigator->setMinimumHeight(28);
-    top->addWidget(swDBNavigator);
-    top->addStretch(1);
-    auto* lbCallNo = Caption(QStringLiteral("Call Number"), QStringLiteral("lbCallNo"), this);
-    QFont bold = lbCallNo->font();
-    bold.setBold(true);
-    lbCallNo->setFont(bold);
-    top->addWidget(lbCallNo);
-    LedCallNo = new QLCDNumber(8, this);
-    LedCallNo->setObjectName(QStringLiteral("LedCallNo"));
-    LedCallNo->setSegmentStyle(QLCDNumber::Flat);
-    LedCallNo->setFixedSize(150, 34);
-    LedCallNo->setStyleSheet(QStringLiteral("QLCDNumber { background: black; color: #00e000; }"));
-    top->addWidget(LedCallNo);
-    main->addLayout(top);
-
-    // The call's details beside the call commands.
-    auto* body = new QHBoxLayout;
-    auto* details = new QGroupBox(QStringLiteral("Call Details"), this);
-    details->setObjectName(QStringLiteral("DetailsPanel"));
-    auto* grid = new QGridLayout(details);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
-
-    lbDateOpen = Caption(QStringLiteral("Date Opened"), QStringLiteral("lbDateOpen"), details);
-    EdDateOpen = new TNullableDateEdit(details);
-    EdDateOpen->setObjectName(QStringLiteral("EdDateOpen"));
-    EdDateOpen->setMinimumWidth(120);
-    EdTimeOpen = new QTimeEdit(details);
-    EdTimeOpen->setObjectName(QStringLiteral("EdTimeOpen"));
-    auto* opened = new QHBoxLayout;
-    opened->addWidget(EdDateOpen);
-    opened->addWidget(EdTimeOpen);
-    opened->addStretch(1);
-
-    lbOpenBy = Caption(QStringLiteral("Opened By"), QStringLiteral("lbOpenBy"), details);
-    CallOpenBy = new THKWDBReference(details);
-    lbVia = Caption(QStringLiteral("Via"), QStringLiteral("lbVia"), details);
-    CallVia = new THKWDBReference(details);
-    lbClient = Caption(QStringLiteral("Client"), QStringLiteral("lbClient"), details);
-    CallClient = new THKWDBReference(details);
-    lbDepartment = Caption(QStringLiteral("Department"), QStringLiteral("lbDepartment"), details);
-    CallDepartment = new THKWDBReference(details);
-    lbContact = Caption(QStringLiteral("Contact"), QStringLiteral("lbContact"), details);
-    CallContact = new THKWDBReference(details);
-    lbTypeMajor = Caption(QStringLiteral("Major Type"), QStringLiteral("lbTypeMajor"), details);
-    CallTypeMajor = new THKWDBReference(details);
-    lbTypeMinor = Caption(QStringLiteral("Minor Type"), QStringLiteral("lbTypeMinor"), details);
-    CallTypeMinor = new THKWDBReference(details);
-    lbSeverity = Caption(QStringLiteral("Severity"), QStringLiteral("lbSeverity"), details);
-    CallSeverity = new THKWDBReference(details);
-    lbPriority = Caption(QStringLiteral("Priority %"), QStringLiteral("lbPriority"), details);
-    EdPriority = new QLineEdit(details);
-    EdPriority->setObjectName(QStringLiteral("EdPriority"));
     EdPriority->setValidator(new QIntValidator(0, 100, EdPriority));
-    EdPriority->setMaximumWidth(60);
-    lbAssignedTo = Caption(QStringLiteral("Assigned To"), QStringLiteral("lbAssignedTo"), details);
-    CallAssignedTo = new THKWDBReference(details);
-    CbResolvedAtEntry = new QCheckBox(QStringLiteral("Resolved at entry"), details);
-    CbResolvedAtEntry->setObjectName(QStringLiteral("CbResolvedAtEntry"));
-
-    lbProblem =
-        Caption(QStringLiteral("Problem Description"), QStringLiteral("lbProblem"), details);
-    MemProblem = Memo(QStringLiteral("MemProblem"), details);
-    lbResolution = Caption(QStringLiteral("Resolution"), QStringLiteral("lbResolution"), details);
-    MemResolution = Memo(QStringLiteral("MemResolution"), details);
-    lbDateClose = Caption(QStringLiteral("Date Resolved"), QStringLiteral("lbDateClose"), details);
-    EdDateClose = new TNullableDateEdit(details);
-    EdDateClose->setObjectName(QStringLiteral("EdDateClose"));
-    EdDateClose->setMinimumWidth(120);
-    EdTimeClose = new QTimeEdit(details);
-    EdTimeClose->setObjectName(QStringLiteral("EdTimeClose"));
-    auto* resolved = new QHBoxLayout;
-    resolved->addWidget(EdDateClose);
-    resolved->addWidget(EdTimeClose);
-    resolved->addSpacing(16);
-    resolved->addWidget(CbResolvedAtEntry);
-    resolved->addStretch(1);
-
-    int row = 0;
-    auto pair = [&](QLabel* leftLabel, QWidget* left, QLabel* rightLabel, QWidget* right) {
-        grid->addWidget(leftLabel, row, 0);
-        grid->addWidget(left, row, 1);
-        if (rightLabel) grid->addWidget(rightLabel, row, 3);
-        if (right) grid->addWidget(right, row, 4);
-        ++row;
-    };
-    auto* openedBox = new QWidget(details);
-    openedBox->setLayout(opened);
-    opened->setContentsMargins(0, 0, 0, 0);
-    pair(lbDateOpen, openedBox, lbVia, CallVia);
-    pair(lbOpenBy, CallOpenBy, lbPriority, EdPriority);
-    pair(lbClient, CallClient, lbTypeMajor, CallTypeMajor);
-    pair(lbDepartment, CallDepartment, lbTypeMinor, CallTypeMinor);
-    pair(lbContact, CallContact, lbSeverity, CallSeverity);
-    pair(lbAssignedTo, CallAssignedTo, nullptr, nullptr);
-    grid->addWidget(lbProblem, row++, 0, 1, 5);
-    grid->addWidget(MemProblem, row++, 0, 1, 5);
-    grid->addWidget(lbResolution, row++, 0, 1, 5);
-    grid->addWidget(MemResolution, row++, 0, 1, 5);
-    auto* resolvedBox = new QWidget(details);
-    resolved->setContentsMargins(0, 0, 0, 0);
-    resolvedBox->setLayout(resolved);
-    grid->addWidget(lbDateClose, row, 0);
-    grid->addWidget(resolvedBox, row, 1, 1, 4);
-    grid->setColumnMinimumWidth(2, 16);
-    grid->setColumnStretch(5, 1);
-    grid->setRowStretch(row - 3, 1);
-    grid->setRowStretch(row - 1, 1);
-    body->addWidget(details, 1);
-
-    auto* commands = new QVBoxLayout;
-    commands->setSpacing(6);
-    BtnCloseCall =
-        CommandButton(QStringLiteral("Close Call"), QStringLiteral("BtnCloseCall"), this);
-    BtnForwardCall =
-        CommandButton(QStringLiteral("Forward Call"), QStringLiteral("BtnForwardCall"), this);
-    BitBtn3 = CommandButton(QStringLiteral("History"), QStringLiteral("BitBtn3"), this);
-    sbRemote = CommandButton(
-        settings_.RemoteCaption.isEmpty() ? QStringLiteral("Remote") : settings_.RemoteCaption,
-        QStringLiteral("sbRemote"), this);
-    sbCMLink = CommandButton(QStringLiteral("CM"), QStringLiteral("sbCMLink"), this);
-    sbCMLink->setToolTip(QStringLiteral("View Linked Change Management Projects"));
-    sbClientInfo =
-        CommandButton(QStringLiteral("Client Info"), QStringLiteral("sbClientInfo"), this);
-    sbSolver = CommandButton(QStringLiteral("Knowledge Base"), QStringLiteral("sbSolver"), this);
-    SpeedButton1 = CommandButton(QStringLiteral("Exit"), QStringLiteral("SpeedButton1"), this);
-    for (QPushButton* b :
-         {BtnCloseCall, BtnForwardCall, BitBtn3, sbRemote, sbCMLink, sbClientInfo, sbSolver})
-        commands->addWidget(b);
-    commands->addStretch(1);
-    commands->addWidget(SpeedButton1);
-    body->addLayout(commands);
-    main->addLayout(body, 3);
-
+    if (!settings_.RemoteCaption.isEmpty()) sbRemote->setText(settings_.RemoteCaption);
     connect(BtnCloseCall, &QPushButton::clicked, this, &TCallEntry::BtnCloseCallClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
     connect(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
 
-    // The pages below.
-    OvcNotebook1 = new QTabWidget(this);
-    OvcNotebook1->setObjectName(QStringLiteral("OvcNotebook1"));
-
-    auto* actionsPage = new QWidget;
-    actionsPage->setObjectName(QStringLiteral("ActionsPage"));
-    auto* actionsLayout = new QGridLayout(actionsPage);
-    ActionsGrid = new TDataGrid(actionsPage);
-    ActionsGrid->setObjectName(QStringLiteral("ActionsGrid"));
     ActionsGrid->SetColumns(
         {{QStringLiteral("act_date"), QStringLiteral("Date/Time"), 115, TGridColumn::DateTime},
          {QStringLiteral("fullname"), QStringLiteral("By"), 100},
@@ -343,43 +196,10 @@ void TCallEntry::BuildControls() {
          {QStringLiteral("act_durat"), QStringLiteral("Duration"), 70, TGridColumn::Money},
          {QStringLiteral("completed"), QStringLiteral("Completed"), 85, TGridColumn::Date}});
     ActionsGrid->SetDataSource(&CallActions);
-    navActions = new Tswdbnavigator(actionsPage);
-    navActions->setObjectName(QStringLiteral("navActions"));
-    auto* totals = new QHBoxLayout;
-    edTotalCallCost = Total(QStringLiteral("edTotalCallCost"), actionsPage);
-    edTotalCallDuration = Total(QStringLiteral("edTotalCallDuration"), actionsPage);
-    totals->addStretch(1);
-    totals->addWidget(
-        Caption(QStringLiteral("Call Cost"), QStringLiteral("lbCallCost"), actionsPage));
-    totals->addWidget(edTotalCallCost);
-    totals->addSpacing(12);
-    totals->addWidget(
-        Caption(QStringLiteral("Call Duration"), QStringLiteral("lbCallDuration"), actionsPage));
-    totals->addWidget(edTotalCallDuration);
-    actionsLayout->addWidget(ActionsGrid, 0, 0);
-    actionsLayout->addWidget(navActions, 0, 1, Qt::AlignTop);
-    actionsLayout->addLayout(totals, 1, 0);
-    OvcNotebook1->addTab(actionsPage, QStringLiteral("Actions"));
     connect(ActionsGrid, &TDataGrid::RowActivated, this, &TCallEntry::ActionsGridDblClick);
 
-    auto* resourcesPage = new QWidget;
-    resourcesPage->setObjectName(QStringLiteral("ResourcesPage"));
-    auto* resourcesLayout = new QVBoxLayout(resourcesPage);
-    ResGrid = EmptyGrid(
-        QStringLiteral("ResGrid"),
-        {QStringLiteral("Type"), QStringLiteral("Code"), QStringLiteral("Description"),
-         QStringLiteral("Call Assign Comments"), QStringLiteral("Client Currently Assigned To"),
-         QStringLiteral("Client Contact Currently Assigned To"), QStringLiteral("Manufacturer"),
-         QStringLiteral("Purchase Date"), QStringLiteral("Serial Number")},
-        resourcesPage);
-    resourcesLayout->addWidget(ResGrid);
-    OvcNotebook1->addTab(resourcesPage, QStringLiteral("Resources"));
+    FitColumnsToTitles(ResGrid);
 
-    auto* filesPage = new QWidget;
-    filesPage->setObjectName(QStringLiteral("FilesPage"));
-    auto* filesLayout = new QGridLayout(filesPage);
-    FilesGrid = new TDataGrid(filesPage);
-    FilesGrid->setObjectName(QStringLiteral("FilesGrid"));
     FilesGrid->SetColumns(
         {{QStringLiteral("callfile"), QStringLiteral("Filename (double-click to launch)"), 420,
           TGridColumn::Text, true},
@@ -390,25 +210,9 @@ void TCallEntry::BuildControls() {
     });
     FilesGrid->SetDataSource(&CallFiles);
     FilesGrid->installEventFilter(this);
-    navFiles = new Tswdbnavigator(filesPage);
-    navFiles->setObjectName(QStringLiteral("navFiles"));
-    filesLayout->addWidget(FilesGrid, 0, 0);
-    filesLayout->addWidget(navFiles, 0, 1, Qt::AlignTop);
-    OvcNotebook1->addTab(filesPage, QStringLiteral("Files"));
     connect(FilesGrid, &TDataGrid::RowActivated, this, &TCallEntry::FilesGridDblClick);
 
-    auto* slaPage = new QWidget;
-    slaPage->setObjectName(QStringLiteral("SLAPage"));
-    auto* slaLayout = new QVBoxLayout(slaPage);
-    SLAGrid = EmptyGrid(
-        QStringLiteral("SLAGrid"),
-        {QStringLiteral("SLA Number"), QStringLiteral("Apply to this call"),
-         QStringLiteral("SLA Type"), QStringLiteral("Respond hrs"), QStringLiteral("Visit hrs"),
-         QStringLiteral("Resolve hrs"), QStringLiteral("What Covered"), QStringLiteral("Vendor")},
-        slaPage);
-    slaLayout->addWidget(SLAGrid);
-    OvcNotebook1->addTab(slaPage, QStringLiteral("Covering SLAs"));
-    main->addWidget(OvcNotebook1, 2);
+    FitColumnsToTitles(SLAGrid);
 
     // Commands whose windows this program does not have yet are not offered.
     BtnForwardCall->hide();
@@ -424,7 +228,6 @@ void TCallEntry::BuildLookups() {
     const QString contactName = FullNameExpression(dialect, QString(), QStringLiteral("surname"));
     struct Spec {
         THKWDBReference* lookup;
-        const char* name;
         const char* field;
         const char* table;
         const char* key;
@@ -433,27 +236,24 @@ void TCallEntry::BuildLookups() {
         bool fromCallRow;
     };
     const Spec specs[] = {
-        {CallOpenBy, "CallOpenBy", "open_by", "qxusers", "code", userName + " openbyfullname",
-         "User", true},
-        {CallVia, "CallVia", "omethod", "qxctvia", "code", QStringLiteral("omethod"), "Via", false},
-        {CallClient, "CallClient", "client_co", "qxclient", "code", QStringLiteral("clname"),
-         "Client", true},
-        {CallDepartment, "CallDepartment", "cldep_co", "qxclidep", "depcode",
-         QStringLiteral("depname"), "Department", true},
-        {CallContact, "CallContact", "clper_co", "qxclicon", "clpercode",
-         contactName + " cliconfullname", "Contact", true},
-        {CallTypeMajor, "CallTypeMajor", "typemajr", "qxptmajr", "code", QStringLiteral("descmajr"),
-         "Major Type", true},
-        {CallTypeMinor, "CallTypeMinor", "typeminr", "qxptminr", "code", QStringLiteral("descminr"),
-         "Minor Type", true},
-        {CallSeverity, "CallSeverity", "severity", "qxsevrtp", "code", QStringLiteral("descript"),
-         "Severity", true},
-        {CallAssignedTo, "CallAssignedTo", "currasgn", "qxusers", "code",
-         userName + " assignedtofullname", "User", true},
+        {CallOpenBy, "open_by", "qxusers", "code", userName + " openbyfullname", "User", true},
+        {CallVia, "omethod", "qxctvia", "code", QStringLiteral("omethod"), "Via", false},
+        {CallClient, "client_co", "qxclient", "code", QStringLiteral("clname"), "Client", true},
+        {CallDepartment, "cldep_co", "qxclidep", "depcode", QStringLiteral("depname"), "Department",
+         true},
+        {CallContact, "clper_co", "qxclicon", "clpercode", contactName + " cliconfullname",
+         "Contact", true},
+        {CallTypeMajor, "typemajr", "qxptmajr", "code", QStringLiteral("descmajr"), "Major Type",
+         true},
+        {CallTypeMinor, "typeminr", "qxptminr", "code", QStringLiteral("descminr"), "Minor Type",
+         true},
+        {CallSeverity, "severity", "qxsevrtp", "code", QStringLiteral("descript"), "Severity",
+         true},
+        {CallAssignedTo, "currasgn", "qxusers", "code", userName + " assignedtofullname", "User",
+         true},
     };
     for (const Spec& s : specs) {
         THKWDBReference* c = s.lookup;
-        c->setObjectName(QString::fromLatin1(s.name));
         c->SetHdbc(db);
         c->SetTable(QString::fromLatin1(s.table));
         c->SetLookupField(QString::fromLatin1(s.key));
@@ -467,8 +267,6 @@ void TCallEntry::BuildLookups() {
         c->SetPanelDisplayFromSource(s.fromCallRow);
         c->SetDataSet(&OCalls);
         c->SetDataField(QString::fromLatin1(s.field));
-        // Takes part in the tab order as one field (its code box has the focus).
-        c->setFocusPolicy(Qt::StrongFocus);
         c->CodeBox()->installEventFilter(this);
         c->CodeBox()->setToolTip(QStringLiteral("F4 lists the codes to choose from"));
     }
@@ -600,17 +398,6 @@ void TCallEntry::SetUpNavigators() {
     n->Loaded();
     a->Loaded();
     f->Loaded();
-}
-
-void TCallEntry::SetTabOrder() {
-    const QList<QWidget*> order{
-        swDBNavigator, EdDateOpen,     EdTimeOpen,    CallOpenBy,  CallClient,    CallDepartment,
-        CallContact,   CallAssignedTo, CallVia,       EdPriority,  CallTypeMajor, CallTypeMinor,
-        CallSeverity,  MemProblem,     MemResolution, EdDateClose, EdTimeClose,   CbResolvedAtEntry,
-        BtnCloseCall,  BtnForwardCall, BitBtn3,       sbRemote,    sbCMLink,      sbClientInfo,
-        sbSolver,      SpeedButton1,   OvcNotebook1,  ActionsGrid, navActions,    FilesGrid,
-        navFiles};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 QMdiSubWindow* TCallEntry::SubWindow() const {

@@ -159,7 +159,6 @@ private:
     void BuildLookups();
     void SetUpData();
     void SetUpNavigators();
-    void SetTabOrder();
     bool eventFilter(QObject* watched, QEvent* event) override;
     QMdiSubWindow* SubWindow() const;
 
