@@ -26,6 +26,7 @@
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/installation.h"
@@ -158,7 +159,7 @@ void BareInsert(THdbc& db, const QString& table, const Rows& rows) {
             .toUtf8();
     SQLPrepare(st, (SQLCHAR*)sql.constData(), SQL_NTS);
     const int n = int(rows.columns.size());
-    std::vector<SQLLEN> lens(size_t(n));
+    std::vector<SQLLEN> lens(static_cast<size_t>(n));
     for (const auto& row : rows.values) {
         for (int c = 0; c < n; ++c) {
             const QByteArray& v = row[size_t(c)];
@@ -193,6 +194,10 @@ int main(int argc, char** argv) {
     FillCalls(*source, calls);
     TDatabaseMove::SetAllCopyFlags(*source, false);
     for (const QString& t : kTables) TDatabaseMove::SetCopyFlag(*source, t, true);
+    // The dictionary goes along (a few hundred rows), so that the copy can be
+    // moved on from PostgreSQL.
+    TDatabaseMove::SetCopyFlag(*source, QStringLiteral("QXDDTABL"), true);
+    TDatabaseMove::SetCopyFlag(*source, QStringLiteral("QXDDFLDS"), true);
     const TDictionary dict = TDictionary::LoadFromDatabase(*source);
 
     // SQLite -> PostgreSQL.

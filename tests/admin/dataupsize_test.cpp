@@ -76,6 +76,9 @@ TEST(DataUpsizeWindow, NewDatabaseRunMessagesInOrder) {
     EXPECT_TRUE(w->isModal());
     EXPECT_EQ(w->windowTitle(), "Create New Quenrix! Database");
     EXPECT_EQ(w->PageControl1->currentWidget(), w->TabSheet2);
+    EXPECT_EQ(w->cbTO->currentIndex(), -1);  // nothing chosen yet
+    EXPECT_EQ(w->cbSQLFlavor->currentIndex(), -1);
+    EXPECT_EQ(w->cbSQLFlavor->count(), 3);
     for (QLineEdit* e : {w->MaskEdit1, w->MaskEdit2, w->MaskEdit3, w->MaskEdit4, w->MaskEdit5})
         EXPECT_EQ(e->text(), "1");
     EXPECT_EQ(w->EditPassword->maxLength(), 32);

@@ -81,6 +81,7 @@ void Tdataupsize::FormCreate() {
     for (const TDataSourceInfo& s : TOEAdministrator::DataSources())
         cbTO->addItem(s.name, s.description);
     cbTO->setCurrentIndex(-1);
+    cbSQLFlavor->setCurrentIndex(-1);
     FillTables();
     PageControl1->setCurrentWidget(TabSheet1);
 }
