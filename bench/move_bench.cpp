@@ -38,13 +38,17 @@ const QStringList kTables{QStringLiteral("QXCALLS"), QStringLiteral("QXACTION")}
 
 class QuietProgress : public TProgressReport {
 public:
-    void BeginRun(const QString&, int) override {}
-    void BeginTable(const QString&) override {}
+    void BeginRun(const QString&, int) override { clock.start(); }
+    void BeginTable(const QString& t) override {
+        if (qEnvironmentVariableIsSet("QX_BENCH_TRACE"))
+            std::fprintf(stderr, "%8.3f %s\n", clock.nsecsElapsed() / 1e9, t.toUtf8().constData());
+    }
+    QElapsedTimer clock;
     void RowPercent(int) override {}
     void TableDone() override {}
     void AddError(const QString& line) override { errors << line; }
     void AddCommand(const QString&) override {}
-    void FinishRun() override {}
+    void FinishRun() override { BeginTable(QStringLiteral("finish")); }
     QStringList errors;
 };
 
