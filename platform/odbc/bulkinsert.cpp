@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -145,6 +146,20 @@ void Put(Slot& s, const TargetCol& col, const QVariant& v) {
     PutText(s, v.toString());
 }
 
+// A packed date-time as "yyyy-MM-dd HH:mm:ss", written directly: going
+// through a local QDateTime asks the time-zone database on every value.
+void PutDateTime(Slot& s, qint64 p) {
+    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
+    const qint64 day = p / 1000000;
+    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
+    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec))
+        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(p)));
+    char text[32];
+    const int n =
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, sec);
+    PutBytes(s, text, n);
+}
+
 void Put(Slot& s, const TargetCol& col, const TCell& c) {
     switch (c.tag) {
         case TCell::Null:
@@ -160,7 +175,7 @@ void Put(Slot& s, const TargetCol& col, const TCell& c) {
         case TCell::Decimal:
             return PutBytes(s, c.text, c.len);
         case TCell::DateTime:
-            return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(c.i)));
+            return PutDateTime(s, c.i);
         case TCell::False:
         case TCell::True:
             return Put(s, col, QVariant(c.tag == TCell::True));

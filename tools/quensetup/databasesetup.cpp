@@ -4,9 +4,9 @@
 #include <QDir>
 #include <stdexcept>
 
-#include "framework/login/passworddigest.h"
 #include "framework/schema/csvfile.h"
 #include "framework/schema/dictionary.h"
+#include "framework/schema/newdatabase.h"
 #include "framework/schema/tablecreator.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/hdbc.h"
@@ -116,30 +116,22 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
         const QString table = QFileInfo(name).completeBaseName();
         if (table.compare(QLatin1String("qxusers"), Qt::CaseInsensitive) == 0)
             Fail(QStringLiteral("Users are not delivered as rows: %1").arg(name));
+        if (table.compare(QLatin1String("qxcontrl"), Qt::CaseInsensitive) == 0)
+            Fail(QStringLiteral("The settings row is not delivered as rows: %1").arg(name));
         progress(QStringLiteral("Loading %1").arg(table));
         InsertRows(db, dict, table, ReadCsvFile(rows.filePath(name)), name);
     }
 
-    progress(QStringLiteral("Setting the number counters"));
-    THstmt st(db);
-    st.SetSQL(
-        QStringLiteral("update qxcontrl set f_callno = :first, l_callno = :call, "
-                       "l_cmno = :cm, l_slano = :sla, l_prno = :request, l_pono = :order"));
-    st.ParamByName("first") = o.firstCallNumber;
-    st.ParamByName("call") = o.firstCallNumber - 1;
-    st.ParamByName("cm") = o.firstCmNumber - 1;
-    st.ParamByName("sla") = o.firstSlaNumber - 1;
-    st.ParamByName("request") = o.firstRequestNumber - 1;
-    st.ParamByName("order") = o.firstOrderNumber - 1;
-    st.Execute();
-    if (st.RowCount() != 1)
-        Fail(QStringLiteral("The delivered rows must hold exactly one settings row"));
+    progress(QStringLiteral("Writing the settings row"));
+    TStartingNumbers numbers;
+    numbers.call = o.firstCallNumber;
+    numbers.cmProject = o.firstCmNumber;
+    numbers.sla = o.firstSlaNumber;
+    numbers.purchaseRequest = o.firstRequestNumber;
+    numbers.purchaseOrder = o.firstOrderNumber;
+    InsertSettingsRow(db, numbers);
 
     progress(QStringLiteral("Adding the administrator ADMIN"));
-    st.SetSQL(QStringLiteral(
-        "insert into qxusers (code, password, sname, firstname, isadmin, acptcalls, allcalls) "
-        "values ('ADMIN', :pw, ' ', 'ADMIN', 'T', 'T', 'T')"));
-    st.ParamByName("pw") = PasswordDigest(o.adminPassword);
-    st.Execute();
+    InsertAdminUser(db, o.adminPassword);
     transaction.Commit();
 }

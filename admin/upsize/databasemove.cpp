@@ -1,0 +1,174 @@
+#include "admin/upsize/databasemove.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "admin/shell/progressreport.h"
+#include "admin/upsize/copylist.h"
+#include "admin/upsize/newdatabaseoptions.h"
+#include "admin/upsize/tablecopy.h"
+#include "framework/schema/dictionary.h"
+#include "framework/schema/tablecreator.h"
+#include "framework/sql/sqldialect.h"
+#include "framework/sql/sqlidentifier.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/schema.h"
+
+namespace {
+
+// A statement of a table's step that failed: the statement and the reason.
+class EStepFailed : public std::runtime_error {
+public:
+    explicit EStepFailed(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+QString FilePath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+bool SameDatabase(const THdbc& a, const THdbc& b) {
+    if (a.DriverName().compare(b.DriverName(), Qt::CaseInsensitive) != 0) return false;
+    if (a.IsSqlite()) return FilePath(a.DatabaseName()) == FilePath(b.DatabaseName());
+    return a.DatabaseName() == b.DatabaseName();
+}
+
+TDatabaseMove::TDatabaseMove(THdbc& source, TProgressReport& progress)
+    : source_(source), progress_(progress) {}
+
+TDatabaseMove::~TDatabaseMove() = default;
+
+void TDatabaseMove::SetCopyFlag(THdbc& db, const QString& code, bool copy) {
+    THstmt st(db);
+    st.SetSQL(QStringLiteral("update qxddtabl set uppop = :uppop where code = :code"));
+    st.ParamByName("uppop") = copy ? QStringLiteral("Y") : QStringLiteral("N");
+    st.ParamByName("code") = code;
+    st.Execute();
+}
+
+void TDatabaseMove::SetAllCopyFlags(THdbc& db, bool copy) {
+    db.ExecSQL(copy ? QStringLiteral("UPDATE qxddtabl SET uppop = 'Y'")
+                    : QStringLiteral("UPDATE qxddtabl SET uppop = 'N'"));
+}
+
+QStringList TDatabaseMove::TablesToWrite(bool newDatabase) const {
+    THstmt st(source_);
+    st.SetSQL(QStringLiteral("select code, uppop from qxddtabl"));
+    st.Execute();
+    QStringList tables;
+    while (st.Fetch()) {
+        const QString code = st.Column(0).toString().trimmed();
+        if (newDatabase || st.Column(1).toString().trimmed() == QLatin1String("Y")) tables << code;
+    }
+    std::sort(tables.begin(), tables.end());
+    return tables;
+}
+
+void TDatabaseMove::Connect(const TUpsizeRequest& r) {
+    target_ = std::make_unique<THdbc>();
+    target_->DataSource = r.dataSource;
+    if (!r.userName.isEmpty()) {
+        target_->UserName = r.userName;
+        if (!r.password.isEmpty()) target_->Password = r.password;
+    }
+    target_->Connect();
+}
+
+bool TDatabaseMove::Run(const TUpsizeRequest& r) {
+    failed_ = 0;
+    failedTables_.clear();
+    dict_ = std::make_unique<TDictionary>(TDictionary::LoadFromDatabase(source_));
+    dialect_ = &TSqlDialect::ForKind(r.kind);
+    QStringList all;
+    for (const TDictTable& t : dict_->Tables()) all << t.code;
+    std::sort(all.begin(), all.end());
+    const QStringList write = TablesToWrite(r.newDatabase);
+
+    progress_.BeginRun(QStringLiteral(" Creating Table Structures on Target Database "),
+                       int(all.size()));
+    target_.reset();
+    Connect(r);
+    if (SameDatabase(source_, *target_)) {
+        target_.reset();
+        throw EUpsizeRefused(
+            QStringLiteral("The target database is the database you are logged in to"));
+    }
+    QStringList existing;
+    {
+        TOESchema schema(*target_);
+        for (const QString& t : schema.Tables())
+            if (write.contains(t.toUpper())) existing << t.toUpper();
+    }
+    if (!existing.isEmpty()) {
+        const QString question =
+            QStringLiteral(
+                "The target database already holds %1 Quenrix! tables. Drop them and their rows?")
+                .arg(existing.size());
+        if (!ConfirmDrop || !ConfirmDrop(question)) return false;
+    }
+
+    for (const QString& code : all) {
+        if (write.contains(code)) {
+            const TDictTable* t = dict_->Table(code);
+            progress_.BeginTable(QStringLiteral("%1 (%2)").arg(t->tabldesc, code));
+            const bool copyRows = !r.newDatabase || NewDatabaseCopyTable(code);
+            if (!WriteTable(code, copyRows, existing.contains(code))) {
+                ++failed_;
+                failedTables_ << code;
+            }
+        }
+        progress_.TableDone();
+    }
+    if (r.newDatabase) PopulateNewDatabase(r);
+    progress_.FinishRun();
+    progress_.AddError(QStringLiteral("%1 tables were not copied").arg(failed_));
+    return true;
+}
+
+bool TDatabaseMove::WriteTable(const QString& code, bool copyRows, bool exists) {
+    auto run = [&](const QString& sql) {
+        progress_.AddCommand(sql);
+        try {
+            target_->ExecSQL(sql);
+        } catch (const EOdbcError& e) {
+            throw EStepFailed(sql + QStringLiteral(" - ") + e.Message());
+        }
+    };
+    TTransaction transaction(*target_);
+    try {
+        if (exists) run(QStringLiteral("drop table %1").arg(CheckedSimpleName(code).toLower()));
+        for (const QString& sql : CreateTableStatements(*dict_, code, *dialect_)) run(sql);
+        if (copyRows) TTableCopy(source_, *target_, *dict_, progress_).Run(code);
+        transaction.Commit();
+        return true;
+    } catch (const ETableCopyError& e) {
+        progress_.AddError(e.Text());
+    } catch (const EOdbcError& e) {
+        progress_.AddError(QStringLiteral("%1: %2").arg(code, e.Message()));
+    } catch (const std::exception& e) {
+        progress_.AddError(QString::fromUtf8(e.what()));
+    }
+    transaction.Rollback();
+    return false;
+}
+
+void TDatabaseMove::PopulateNewDatabase(const TUpsizeRequest& r) {
+    try {
+        TTransaction transaction(*target_);
+        progress_.AddCommand(
+            QStringLiteral("insert into qxusers (code, ...) values ('ADMIN', ...)"));
+        InsertAdminUser(*target_, r.adminPassword);
+        progress_.AddCommand(QStringLiteral("insert into qxcontrl (...) values (...)"));
+        InsertSettingsRow(*target_, r.numbers);
+        transaction.Commit();
+    } catch (const EOdbcError& e) {
+        progress_.AddError(e.Message());
+    } catch (const std::exception& e) {
+        progress_.AddError(QString::fromUtf8(e.what()));
+    }
+}

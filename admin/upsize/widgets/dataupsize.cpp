@@ -1,0 +1,186 @@
+#include "admin/upsize/widgets/dataupsize.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "admin/shell/progressreport.h"
+#include "admin/upsize/databasemove.h"
+#include "admin/upsize/newdatabaseoptions.h"
+#include "admin/upsize/targetkind.h"
+#include "framework/login/logincontext.h"
+#include "platform/odbc/administrator.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/ui/messages.h"
+#include "ui_dataupsize.h"
+
+namespace {
+
+const char* const kCaption = "Quenrix! Database Upsizer";
+const char* const kNewCaption = "Create New Quenrix! Database";
+
+}  // namespace
+
+Tdataupsize::~Tdataupsize() = default;
+
+Tdataupsize::Tdataupsize(TLoginContext& context, TProgressReport& progress, QWidget* parent)
+    : QDialog(parent),
+      form_(std::make_unique<Ui::Tdataupsize>()),
+      context_(context),
+      progress_(progress),
+      move_(std::make_unique<TDatabaseMove>(context.Db(), progress)) {
+    form_->setupUi(this);
+    cbTO = form_->cbTO;
+    cbSQLFlavor = form_->cbSQLFlavor;
+    edDBTOUsername = form_->edDBTOUsername;
+    edDBTOPASSWORD = form_->edDBTOPASSWORD;
+    PageControl1 = form_->PageControl1;
+    TabSheet1 = form_->TabSheet1;
+    TabSheet2 = form_->TabSheet2;
+    RxDBGrid1 = form_->RxDBGrid1;
+    EditPassword = form_->EditPassword;
+    EditPassword2 = form_->EditPassword2;
+    MaskEdit1 = form_->MaskEdit1;
+    MaskEdit2 = form_->MaskEdit2;
+    MaskEdit3 = form_->MaskEdit3;
+    MaskEdit4 = form_->MaskEdit4;
+    MaskEdit5 = form_->MaskEdit5;
+    Memo1 = form_->Memo1;
+    Button1 = form_->Button1;
+    Button2 = form_->Button2;
+    Button3 = form_->Button3;
+    Button4 = form_->Button4;
+
+    const QRegularExpression tenDigits(QStringLiteral("[0-9]{0,10}"));
+    for (QLineEdit* e : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5})
+        e->setValidator(new QRegularExpressionValidator(tenDigits, e));
+    for (const TSqlFlavor& f : SqlFlavors()) cbSQLFlavor->addItem(f.caption, f.kind);
+    cbSQLFlavor->setCurrentIndex(-1);
+    connect(cbTO, &QComboBox::currentIndexChanged, this, [this](int at) {
+        if (at >= 0) cbSQLFlavor->setCurrentIndex(FlavorForDriver(cbTO->itemData(at).toString()));
+    });
+    move_->ConfirmDrop = [this](const QString& question) {
+        return ui::AskYesNo(question, this, QString(), ui::QuestionIcon::Warning);
+    };
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    FormCreate();
+}
+
+void Tdataupsize::FormCreate() {
+    cbTO->clear();
+    for (const TDataSourceInfo& s : TOEAdministrator::DataSources())
+        cbTO->addItem(s.name, s.description);
+    cbTO->setCurrentIndex(-1);
+    cbSQLFlavor->setCurrentIndex(-1);
+    FillTables();
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+void Tdataupsize::FormShow() {
+    setWindowTitle(QString::fromUtf8(NewDatabase ? kNewCaption : kCaption));
+    if (NewDatabase) PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void Tdataupsize::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tdataupsize::FillTables() {
+    THstmt st(context_.Db());
+    st.SetSQL(QStringLiteral("select code, tabldesc, uppop from qxddtabl"));
+    st.Execute();
+    QList<QStringList> rows;
+    while (st.Fetch())
+        rows << QStringList{st.Column(0).toString().trimmed(), st.Column(1).toString().trimmed(),
+                            st.Column(2).toString().trimmed()};
+    std::sort(rows.begin(), rows.end());
+    RxDBGrid1->clear();
+    RxDBGrid1->setColumnCount(3);
+    RxDBGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Table"), QStringLiteral("Description"), QStringLiteral("Copy")});
+    RxDBGrid1->setRowCount(int(rows.size()));
+    RxDBGrid1->verticalHeader()->hide();
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            RxDBGrid1->setItem(r, c, item);
+        }
+        auto* copy = new QComboBox;
+        copy->setObjectName(QStringLiteral("uppop_") + rows[r][0]);
+        copy->addItems({QStringLiteral("Y"), QStringLiteral("N")});
+        copy->setCurrentIndex(rows[r][2] == QLatin1String("Y") ? 0 : 1);
+        const QString code = rows[r][0];
+        connect(copy, &QComboBox::currentIndexChanged, this, [this, code](int at) {
+            try {
+                TDatabaseMove::SetCopyFlag(context_.Db(), code, at == 0);
+            } catch (const EOdbcError& e) {
+                ui::ShowError(e.Message(), this);
+            }
+        });
+        RxDBGrid1->setCellWidget(r, 2, copy);
+    }
+    RxDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    if (!rows.isEmpty()) RxDBGrid1->setCurrentCell(0, 0);
+}
+
+void Tdataupsize::Button2Click() {
+    TDatabaseMove::SetAllCopyFlags(context_.Db(), false);
+    FillTables();
+}
+
+void Tdataupsize::Button3Click() {
+    TDatabaseMove::SetAllCopyFlags(context_.Db(), true);
+    FillTables();
+}
+
+void Tdataupsize::Button4Click() { close(); }
+
+void Tdataupsize::Button1Click() {
+    if (cbTO->currentIndex() < 0) {
+        ui::ShowError(QStringLiteral("No ODBC DataSource selected"), this);
+        return;
+    }
+    if (cbSQLFlavor->currentIndex() < 0) {
+        ui::ShowError(QStringLiteral("No SQL Flavor selected"), this);
+        return;
+    }
+    TUpsizeRequest r;
+    r.newDatabase = NewDatabase;
+    r.dataSource = cbTO->currentText();
+    r.kind = cbSQLFlavor->currentData().toString();
+    r.userName = edDBTOUsername->text();
+    r.password = edDBTOPASSWORD->text();
+    if (NewDatabase) {
+        try {
+            r.numbers = CheckNewDatabaseOptions(
+                {EditPassword->text(), EditPassword2->text(), MaskEdit1->text(), MaskEdit2->text(),
+                 MaskEdit3->text(), MaskEdit4->text(), MaskEdit5->text()});
+        } catch (const EUpsizeRefused& e) {
+            ui::ShowError(e.Text(), this);
+            return;
+        }
+        r.adminPassword = EditPassword->text();
+    }
+    progress_.ReturnTo(this);
+    hide();
+    try {
+        move_->Run(r);
+    } catch (const EUpsizeRefused& e) {
+        ui::ShowError(e.Text(), this);
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    }
+    if (!NewDatabase) FillTables();
+}
