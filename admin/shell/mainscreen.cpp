@@ -17,7 +17,6 @@
 #include "framework/login/widgets/checkindex.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/sql/sqldialect.h"
-#include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 #include "ui_mainscreen.h"
 
@@ -75,15 +74,9 @@ void Tmainscreen::FormShow() {
         ui::ShowError(QStringLiteral("Only an administrator can use QUENADMIN"), this);
         LoginOK = false;
     }
-    if (LoginOK && data_) {
-        try {
-            data_->Reconnect(state_);
-        } catch (const std::exception& e) {
-            ui::ShowError(ExceptionMessage(e), this);
-            LoginOK = false;
-        }
-    }
-    if (!LoginOK) {
+    // The login connected as this user; connecting again would free the
+    // statements of the open data sets under them.
+    if (!LoginOK || !data_) {
         data_.reset();
         close();
         return;

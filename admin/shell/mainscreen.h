@@ -1,7 +1,7 @@
 // Tmainscreen: quenadmin's main window, the MDI frame of the administration
-// windows. Its first show runs the login (administrators only) and connects
-// the data module once more; its menu opens database creation and moving,
-// the SQL worksheet, and the windows still to come shown disabled. It holds
+// windows. Its first show runs the login (administrators only); its menu
+// opens database creation and moving, the SQL worksheet, and shows the
+// windows still to come disabled. It holds
 // the login state, is the login window's host and owns the progress window
 // every long run reports into.
 //

@@ -14,6 +14,7 @@
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 
@@ -42,9 +43,14 @@ public:
         w->ConnectStringOverride = area_.ConnectString();
         return w;
     }
-    // Shown, after its first show ran the login.
+    // Shown, after its first show ran the login. A login that fails shows
+    // the login window: the test fails and the window is closed.
     std::unique_ptr<quenadmin::Tmainscreen> LogIn(const QString& user, const QString& password) {
         auto w = Screen({"Main", user, password});
+        auto refused = WhenModalShows<TSplashForm>([](TSplashForm* f) {
+            ADD_FAILURE() << "the login was refused";
+            f->reject();
+        });
         w->show();
         w->FormShow();
         return w;

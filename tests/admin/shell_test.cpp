@@ -58,7 +58,7 @@ TEST_P(AdminShellTest, AdministratorLogsInToTheMenuOfTheDataAreaKind) {
     EXPECT_TRUE(DisplayFormats().CurrencySymbol.isEmpty());
     EXPECT_EQ(DisplayFormats().LongTimeFormat, "HH:mm:ss");
 
-    // Connected again after the login, with the settings row open to edit.
+    // Connected, with the settings row open to edit.
     quenadmin::TData* data = w->Data();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->Hdbc1.Connected());
