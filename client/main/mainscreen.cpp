@@ -177,16 +177,7 @@ void TMainScreen::FormShow() {
     if (StartupDone) return;
     StartupDone = true;  // runs once, whatever happens below
     DisplayFormats().SetClientFormats();
-    {
-        TSplashForm login(*this, this);
-        if (!DataAreaFile.isEmpty()) login.DataAreaFile = DataAreaFile;
-        if (!Arguments.isEmpty() || !DataAreaFile.isEmpty()) login.Arguments = Arguments;
-        try {
-            login.FormCreate();
-        } catch (const std::exception& e) {
-            ui::ShowError(ExceptionMessage(e), this);
-        }
-    }
+    TSplashForm::RunLogin(*this, this, DataAreaFile, Arguments);
     if (!LoginOK) {
         close();
         return;

@@ -62,18 +62,29 @@ void TOEDataSet::SetSQL(const QString& sql) {
     stmt_->SetSQL(sql);
 }
 
+void TOEDataSet::SetRawSQL(const QString& text) {
+    SetSQL(QString());
+    sql_ = text;
+    stmt_->SetRawSQL(text);
+}
+
 QVariant& TOEDataSet::ParamByName(const QString& name) {
     if (!stmt_) throw EDatabaseUsage(QStringLiteral("The data set has no statement"));
     return stmt_->ParamByName(name);
 }
 
 void TOEDataSet::Open() {
-    if (Active()) return;
+    if (!OpenIfResult())
+        throw EDatabaseUsage(QStringLiteral("The statement returns no rows: %1").arg(sql_));
+}
+
+bool TOEDataSet::OpenIfResult() {
+    if (Active()) return true;
     if (!stmt_) throw EDatabaseUsage(QStringLiteral("The data set has no statement"));
     stmt_->Execute();
     if (!stmt_->HasResult()) {
         stmt_->Close();
-        throw EDatabaseUsage(QStringLiteral("The statement returns no rows: %1").arg(sql_));
+        return false;
     }
     fields_.clear();
     for (int i = 0; i < stmt_->ColumnCount(); ++i) {
@@ -93,6 +104,7 @@ void TOEDataSet::Open() {
     cur_ = (rows_.Count() == 0) ? -1 : 0;
     bof_ = true;
     eof_ = (rows_.Count() == 0);
+    return true;
 }
 
 void TOEDataSet::ReadAll(THstmt& stmt) {

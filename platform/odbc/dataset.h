@@ -43,10 +43,17 @@ public:
     void SetHdbc(THdbc* db);
     THdbc* Hdbc() const { return db_; }
     void SetSQL(const QString& sql);
+    // The text goes to the driver as written (see THstmt::SetRawSQL): no
+    // parameters, "::" stays two colons.
+    void SetRawSQL(const QString& text);
     QString SQL() const { return sql_; }
     QVariant& ParamByName(const QString& name);
 
     void Open();
+    // Runs the statement: one that returns rows opens the data set on them
+    // (true); one that returns none (an UPDATE) has run and the data set
+    // stays closed (false).
+    bool OpenIfResult();
     void Close();
     void Refresh();  // runs the statement again and keeps the position by key when it can
     bool Active() const { return state_ != dsInactive; }

@@ -31,6 +31,9 @@ void ClickOn(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, Qt::N
 void ChooseMenuItem(QWidget* owner, const QString& itemName) {
     QAction* item = owner->findChild<QAction*>(itemName);
     auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+    // A window built from a .ui file owns its actions; the menu only shows them.
+    for (QObject* shownIn : item ? item->associatedObjects() : QObjectList())
+        if (!menu) menu = qobject_cast<QMenu*>(shownIn);
     if (!menu) throw std::runtime_error(("no menu item " + itemName).toStdString());
     menu->popup(owner->mapToGlobal(QPoint(0, 0)));
     menu->setActiveAction(item);

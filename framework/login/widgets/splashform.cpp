@@ -57,6 +57,18 @@ void TSplashForm::ReadDataEnvs() {
     cbDataEnv->setCurrentIndex(cbDataEnv->count() > 0 ? 0 : -1);
 }
 
+void TSplashForm::RunLogin(TLoginHost& host, QWidget* parent, const QString& dataAreaFile,
+                           const QStringList& arguments) {
+    TSplashForm login(host, parent);
+    if (!dataAreaFile.isEmpty()) login.DataAreaFile = dataAreaFile;
+    if (!arguments.isEmpty() || !dataAreaFile.isEmpty()) login.Arguments = arguments;
+    try {
+        login.FormCreate();
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), parent);
+    }
+}
+
 void TSplashForm::FormCreate() {
     ReadDataEnvs();
     if (Arguments.isEmpty()) {

@@ -49,6 +49,12 @@ public:
     // Set once a data module was created without error; never reset.
     static bool ConnectionMade;
 
+    // The login a program's main window runs when first shown: the window
+    // on dataAreaFile and arguments when either is given (tests), else on
+    // the program's own; an unreadable data-area file is shown as an error.
+    static void RunLogin(TLoginHost& host, QWidget* parent, const QString& dataAreaFile,
+                         const QStringList& arguments);
+
     QLabel* LbUsername;
     QLabel* LbPassword;
     QLabel* LbDataArea;

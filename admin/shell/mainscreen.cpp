@@ -1,0 +1,134 @@
+#include "admin/shell/mainscreen.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include "admin/shell/admindata.h"
+#include "admin/shell/progresswindow.h"
+#include "admin/shell/sqlworksheet.h"
+#include "admin/upsize/upsizelauncher.h"
+#include "framework/databinding/displayformats.h"
+#include "framework/login/logincontext.h"
+#include "framework/login/widgets/checkindex.h"
+#include "framework/login/widgets/splashform.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/ui/messages.h"
+#include "ui_mainscreen.h"
+
+namespace quenadmin {
+
+Tmainscreen::Tmainscreen(QWidget* parent)
+    : QMainWindow(parent), form_(std::make_unique<Ui::Tmainscreen>()) {
+    form_->setupUi(this);
+    RefreshData1 = form_->RefreshData1;
+    // Shown for desktop data areas once logged in.
+    RefreshData1->menuAction()->setVisible(false);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(size().boundedTo(area.size()));
+        QRect frame(QPoint(), size());
+        frame.moveCenter(area.center());
+        move(frame.topLeft());
+    }
+    frmprogress_ = new Tfrmprogress(this);
+
+    connect(form_->CreateNewDatabase1, &QAction::triggered, this,
+            &Tmainscreen::CreateNewDatabase1Click);
+    connect(form_->DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
+    connect(form_->SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
+    connect(form_->Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
+    // Windows this build does not have yet.
+    for (QAction* a : {form_->ImportData1, form_->DataDictionaryMaintenance1,
+                       form_->VerifyDatabase1, form_->Pack1, form_->Reindex1, form_->ZAP1})
+        a->setEnabled(false);
+    FormCreate();
+}
+
+Tmainscreen::~Tmainscreen() = default;
+
+QMdiArea* Tmainscreen::MdiArea() const { return form_->MdiArea; }
+
+void Tmainscreen::FormCreate() {
+    DisplayFormats().CurrencySymbol.clear();
+    DisplayFormats().CurrencyDecimals = 0;
+}
+
+void Tmainscreen::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) QTimer::singleShot(0, this, &Tmainscreen::FormShow);
+}
+
+void Tmainscreen::FormShow() {
+    // Qt shows the window again after a restore: the login runs once.
+    if (shown_) return;
+    shown_ = true;
+    TSplashForm::RunLogin(*this, this, DataAreaFile, Arguments);
+    // Whoever runs quenadmin can read every digest and grant any right:
+    // administrators only.
+    if (LoginOK && !IsAdmin) {
+        ui::ShowError(QStringLiteral("Only an administrator can use QUENADMIN"), this);
+        LoginOK = false;
+    }
+    // The login connected as this user; connecting again would free the
+    // statements of the open data sets under them.
+    if (!LoginOK || !data_) {
+        data_.reset();
+        close();
+        return;
+    }
+    RefreshData1->menuAction()->setVisible(DatabaseKind == QLatin1String("F"));
+    context_ =
+        std::make_unique<TLoginContext>(data_->Hdbc1, TSqlDialect::ForKind(DatabaseKind), clock_);
+    context_->UserCode = UserCode;
+    context_->IsAdmin = IsAdmin;
+}
+
+TLoginContext& Tmainscreen::LoginContext() {
+    if (!context_) throw std::logic_error("quenadmin: no user is logged in");
+    return *context_;
+}
+
+void Tmainscreen::closeEvent(QCloseEvent* event) {
+    frmprogress_->hide();
+    event->accept();
+}
+
+TDataModuleBase* Tmainscreen::CreateDataModule(const QString& userName, const QString& password) {
+    auto data = std::make_unique<TData>();
+    data->ConnectStringOverride = ConnectStringOverride;
+    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
+    data_ = std::move(data);
+    return data_.get();
+}
+
+TDataModuleBase* Tmainscreen::DataModule() { return data_.get(); }
+
+void Tmainscreen::CheckIndex(const QString& dataSource, const QString& userName,
+                             const QString& password,
+                             const std::function<void(const QString&)>& status) {
+    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
+}
+
+void Tmainscreen::ShowUpsize(bool newDatabase) {
+    ShowDataUpsize(this, LoginContext(), DataSourceName, *frmprogress_, newDatabase);
+}
+
+void Tmainscreen::CreateNewDatabase1Click() { ShowUpsize(true); }
+
+void Tmainscreen::DataMigrator1Click() { ShowUpsize(false); }
+
+void Tmainscreen::SQLWorksheet1Click() {
+    if (!data_) return;
+    auto* sheet = new TfrmSQL(data_->Hdbc1, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->exec();
+}
+
+void Tmainscreen::Quit1Click() { close(); }
+
+}  // namespace quenadmin

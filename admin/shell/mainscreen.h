@@ -1,0 +1,100 @@
+// Tmainscreen: quenadmin's main window, the MDI frame of the administration
+// windows. Its first show runs the login (administrators only); its menu
+// opens database creation and moving, the SQL worksheet, and shows the
+// windows still to come disabled. It holds
+// the login state, is the login window's host and owns the progress window
+// every long run reports into.
+//
+//   Tmainscreen w;
+//   w.show();                    // the first show logs in; refused: it closes
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "framework/app/clock.h"
+#include "framework/login/loginhost.h"
+#include "framework/login/loginstate.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class TLoginContext;
+namespace Ui {
+class Tmainscreen;
+}
+
+namespace quenadmin {
+
+class TData;
+class Tfrmprogress;
+
+class Tmainscreen : public QMainWindow, public TLoginHost {
+    Q_OBJECT
+public:
+    explicit Tmainscreen(QWidget* parent = nullptr);
+    ~Tmainscreen() override;
+
+    // Login state (filled by the login window).
+    QString& DataSourceName = state_.DataSourceName;
+    QString& DatabaseKind = state_.DatabaseKind;
+    QString& UserCode = state_.UserCode;
+    QString& UserPassword = state_.UserPassword;
+    bool& IsAdmin = state_.IsAdmin;
+    bool& LoginOK = state_.LoginOK;
+
+    // Where the login window reads its data areas and arguments (tests set
+    // them; by default the program's own), and a connection string that
+    // replaces the data source (tests).
+    QString DataAreaFile;
+    QStringList Arguments;
+    QString ConnectStringOverride;
+
+    // Money is shown without a currency symbol and without decimals.
+    void FormCreate();
+    // The login; a user who is not an administrator, or no login, closes
+    // the window. Runs on the first show only.
+    void FormShow();
+
+    // Menu handlers.
+    void CreateNewDatabase1Click();
+    void DataMigrator1Click();
+    void SQLWorksheet1Click();
+    void Quit1Click();
+
+    TData* Data() const { return data_.get(); }
+    Tfrmprogress* frmprogress() const { return frmprogress_; }
+    QMdiArea* MdiArea() const;
+    // The login context the administration windows are created with (after
+    // login).
+    TLoginContext& LoginContext();
+    TClock& Clock() { return clock_; }
+
+    QMenu* RefreshData1;
+
+    // TLoginHost
+    TLoginState& LoginState() override { return state_; }
+    TDataModuleBase* CreateDataModule(const QString& userName, const QString& password) override;
+    TDataModuleBase* DataModule() override;
+    void CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
+                    const std::function<void(const QString&)>& status) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowUpsize(bool newDatabase);
+
+    std::unique_ptr<Ui::Tmainscreen> form_;
+    TLoginState state_;
+    TClock clock_;
+    std::unique_ptr<TData> data_;
+    std::unique_ptr<TLoginContext> context_;
+    Tfrmprogress* frmprogress_;
+    bool shown_ = false;
+};
+
+}  // namespace quenadmin
