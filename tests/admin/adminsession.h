@@ -6,7 +6,6 @@
 //   auto w = s.LogIn("ADMIN", s.Area().AdminPassword());   // shown when logged in
 #pragma once
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,10 +22,7 @@ public:
     explicit AdminSession(Backend b) : area_(b) {
         TestApplication();
         db_ = area_.Connect();
-        ini_ = dir_.filePath("quendata.ini");
-        QFile f(ini_);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("unused;Main;%1\n").arg(area_.Kind()).toUtf8());
+        ini_ = WriteMainDataAreaFile(dir_.path(), "unused", area_);
     }
 
     TestDataArea& Area() { return area_; }
