@@ -55,20 +55,6 @@ TUpsizeRequest Request(const TargetDatabase& target, bool newDatabase) {
     return r;
 }
 
-// Every dictionary table of a and b holds the same rows.
-void ExpectSameTables(THdbc& a, THdbc& b, const TDictionary& dict) {
-    for (const TDictTable& t : dict.Tables()) {
-        const TableRows left = ReadTable(a, dict, t.code);
-        const TableRows right = ReadTable(b, dict, t.code);
-        ASSERT_EQ(left.keys(), right.keys()) << t.code.toStdString();
-        for (auto row = left.begin(); row != left.end(); ++row)
-            for (auto col = row.value().begin(); col != row.value().end(); ++col)
-                EXPECT_EQ(col.value(), right[row.key()].value(col.key(), "<missing>"))
-                    << t.code.toStdString() << " row " << row.key().left(40).toStdString()
-                    << " column " << col.key().toStdString();
-    }
-}
-
 TEST(NewDatabaseOptions, FirstFailureWins) {
     struct Case {
         TNewDatabaseInput in;

@@ -18,6 +18,7 @@
 #include "framework/sql/sqldialect.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/upsize_fixture.h"
+#include "tests/admin/upsizewindow.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
@@ -36,9 +37,7 @@ public:
     }
     Tdataupsize* Open(bool newDatabase) {
         ShowDataUpsize(nullptr, *context_, QStringLiteral("Main"), progress, newDatabase);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Tdataupsize*>(w); d && d->isVisible()) return d;
-        return nullptr;
+        return ShownUpsizeWindow();
     }
     THdbc& Db() { return *db_; }
     TestDataArea& Area() { return area_; }
@@ -50,22 +49,6 @@ private:
     TClock clock_;
     std::unique_ptr<TLoginContext> context_;
 };
-
-// Picks an item of a closed list with the arrow keys, as a user does.
-void ChooseWithKeys(QComboBox* box, const QString& text) {
-    ASSERT_GE(box->findText(text), 0) << text.toStdString();
-    box->setFocus();
-    while (box->currentIndex() > box->findText(text)) PressKey(box, Qt::Key_Up);
-    while (box->currentIndex() < box->findText(text)) PressKey(box, Qt::Key_Down);
-    ASSERT_EQ(box->currentText(), text);
-}
-
-void ClearAndType(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    PressKey(e, Qt::Key_End);
-    while (!e->text().isEmpty()) PressKey(e, Qt::Key_Backspace);
-    if (!text.isEmpty()) TypeText(e, text);
-}
 
 TEST(DataUpsizeWindow, NewDatabaseRunMessagesInOrder) {
     UpsizeWindow fx;

@@ -4,6 +4,8 @@
 // database to compare copies by.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -184,4 +186,18 @@ inline TableRows ReadTable(THdbc& db, const TDictionary& dict, const QString& co
 inline qint64 CountRows(THdbc& db, const QString& table) {
     return SelectValue(db, QStringLiteral("select count(*) from %1").arg(table.toLower()))
         .toLongLong();
+}
+
+// Every dictionary table of a and b holds the same rows.
+inline void ExpectSameTables(THdbc& a, THdbc& b, const TDictionary& dict) {
+    for (const TDictTable& t : dict.Tables()) {
+        const TableRows left = ReadTable(a, dict, t.code);
+        const TableRows right = ReadTable(b, dict, t.code);
+        ASSERT_EQ(left.keys(), right.keys()) << t.code.toStdString();
+        for (auto row = left.begin(); row != left.end(); ++row)
+            for (auto col = row.value().begin(); col != row.value().end(); ++col)
+                EXPECT_EQ(col.value(), right[row.key()].value(col.key(), "<missing>"))
+                    << t.code.toStdString() << " row " << row.key().left(40).toStdString()
+                    << " column " << col.key().toStdString();
+    }
 }
