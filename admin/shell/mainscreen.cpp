@@ -95,6 +95,10 @@ TLoginContext& Tmainscreen::LoginContext() {
 
 void Tmainscreen::closeEvent(QCloseEvent* event) {
     frmprogress_->hide();
+    // The program ends with the main window: the administration windows
+    // still open close with it.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w != frmprogress_ && w->isVisible()) w->close();
     event->accept();
 }
 

@@ -2,8 +2,9 @@
 // databases, structure verification and the table utilities report into it
 // while they run (TProgressReport): the table in work, a bar of tables done,
 // a bar of the current table's rows in per cent, and two lists of findings
-// and statements. A run shows it; its OK hides it and shows the window the
-// run came from again.
+// and statements. A run shows it, modal in place of the window the run came
+// from, which hides itself meanwhile; its OK hides it and shows that window
+// again.
 //
 //   progress.ReturnTo(upsizeWindow);
 //   upsizeWindow->hide();
