@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "client/queries/querydictionary.h"
+#include "client/queries/savedquerypart.h"
 #include "framework/login/rights.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/sql/counters.h"
@@ -126,4 +128,21 @@ void TData::DoSQL(const QString& sql) {
     SQLCommand.SetSQL(sql);
     SQLCommand.Prepare();
     SQLCommand.Execute();
+}
+
+QString TData::BuildSQL(const QString& tableDesc, const QString& queryName,
+                        const QString& fieldType, const QString& linkExpression) {
+    const TQueryTable table = ReadQueryTable(Hdbc1, tableDesc);
+    const TQueryPart part = ReadSavedQueryPart(OChkTable, table, queryName, fieldType);
+    const TQueryStatement s =
+        BuildQueryStatement(part, linkExpression, login_.DatabaseKind, login_.UserCode);
+    return s.NoColumns ? QStringLiteral("FALSE") : s.Text();
+}
+
+QString TData::BuildDetailSQL(const QString& detailDesc, const QString& queryName) {
+    const TQueryTable table = ReadQueryTable(Hdbc1, detailDesc);
+    const TQueryPart part = ReadSavedQueryPart(OChkTable, table, queryName, QStringLiteral("D"));
+    const TQueryStatement s =
+        BuildQueryStatement(part, QString(), login_.DatabaseKind, login_.UserCode);
+    return s.NoColumns ? QStringLiteral("FALSE") : s.TextWith(QueryLinkCondition(table));
 }

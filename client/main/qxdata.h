@@ -44,6 +44,18 @@ public:
                      const QVariantMap& params = QVariantMap());
     void DoSQL(const QString& sql);
 
+    // The statement of one part of a saved query: tableDesc is the query's
+    // qrytable or detailtabl, fieldType "H" or "D"; the columns are the
+    // query's qxqrydet rows of that part. linkExpression (base part of a
+    // query with a detail part) is a column the statement must select.
+    // "FALSE" when the part has no columns.
+    QString BuildSQL(const QString& tableDesc, const QString& queryName, const QString& fieldType,
+                     const QString& linkExpression);
+    // The detail part's statement with the detail table's link condition,
+    // whose parameter takes the base row's key; "FALSE" when the part has
+    // no columns.
+    QString BuildDetailSQL(const QString& detailDesc, const QString& queryName);
+
     // Re-reads the settings row; a change not yet posted is dropped.
     void ReopenSystemParams();
 
