@@ -247,6 +247,9 @@ TEST_P(AgentProcess, RunsHeadlessAloneAndHidesItsPassword) {
     // The lock dies with the agent: another one may start.
     ::kill(pid_t(first->processId()), SIGKILL);
     first->waitForFinished(10000);
+    // A server lock goes when the server has noticed the dead connection.
+    WaitUntil([&] { return !installed.AgentLockHeld(); }, 30000);
+    ASSERT_FALSE(installed.AgentLockHeld());
     auto third = installed.Start(args);
     WaitUntil([&] { return installed.AgentLockHeld() || third->state() != QProcess::Running; },
               30000);
