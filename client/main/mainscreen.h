@@ -85,6 +85,8 @@ public:
     bool NewCall();
     bool CallCentre();
     bool OpenCall(double callNumber) override;
+    // Bookmarks the active call window's call.
+    void miBookMarkCallClick();
     // Every call window showing the call reads it and its actions again.
     void RefreshCallScreen(double callNumber) override;
     // Starts the settings row's remote-control program for a client contact,

@@ -28,23 +28,16 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
-#include "tests/support/clientsession.h"
+#include "tests/client/loggedin_client.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
-
 namespace {
 
 const QString kSystemAction = "This action is required by the system and cannot be deleted";
 const QString kCrossReferenced = "This record is cross referenced in table(s)";
-
-void DeleteClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 // Types as a user types into the box that has the focus.
 void Type(QWidget* w, const QString& text) {
@@ -59,30 +52,13 @@ void SetDate(TNullableDateEdit* e, const QDate& date) {
     Q_EMIT e->valueEdited();
 }
 
-class Classification : public ::testing::TestWithParam<Backend> {
+class Classification : public LoggedInClient {
 protected:
     void SetUp() override {
-        TestApplication();
-        session_ = std::make_unique<ClientSession>(GetParam());
+        LoggedInClient::SetUp();
         SeedUser(Db(), "JSMITH").Person("John", "Smith").Insert();
         SeedUser(Db(), "BJONES").Person("Bill", "Jones").Insert();
         SeedUser(Db(), "MINOR").Password("pw").Person("Mia", "Minor").Insert();
-    }
-    void TearDown() override {
-        if (main_) main_->close();
-        main_.reset();
-        DeleteClosedWindows();
-    }
-    THdbc& Db() { return session_->Db(); }
-    QVariant One(const QString& sql) { return SelectValue(Db(), sql); }
-    int Count(const QString& sql) { return One(sql).toInt(); }
-    TMainScreen* LogIn(const QString& user = "ADMIN", const QString& password = QString()) {
-        main_ =
-            session_->LogIn(user, password.isEmpty() ? session_->Area().AdminPassword() : password);
-        EXPECT_TRUE(main_->LoginOK);
-        main_->resize(1000, 700);
-        QApplication::setActiveWindow(main_.get());
-        return main_.get();
     }
     // Opens a window through its menu item, as the user does.
     template <class T>
@@ -100,9 +76,6 @@ protected:
         ASSERT_TRUE(n->Button(b)->isVisible());
         ClickOn(n->Button(b));
     }
-
-    std::unique_ptr<ClientSession> session_;
-    std::unique_ptr<TMainScreen> main_;
 };
 
 TEST_P(Classification, ActionTypesKeepSystemAndUsedTypes) {
@@ -213,8 +186,7 @@ TEST_P(Classification, CallTypePagesFollowRightsAndEditing) {
         EXPECT_EQ(w->OMinors.FieldByName("maj_code").AsString().trimmed(), firstMajor);
         EXPECT_FALSE(w->EdMinCode->text().isEmpty());
     }
-    main_->close();
-    main_.reset();
+    LogOut();
 
     // An administrator: while a major is edited the minors page is hidden, and
     // the other way round; a major whose minor a call uses stays.

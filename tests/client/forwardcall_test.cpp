@@ -27,7 +27,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
-#include "tests/support/clientsession.h"
+#include "tests/client/loggedin_client.h"
 #include "tests/support/installation.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
@@ -36,16 +36,9 @@
 #include "tests/support/userinput.h"
 #include "tests/support/waiting.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
-
 namespace {
 
 const QDateTime kOpened(QDate(2004, 3, 5), QTime(9, 30));
-
-void DeleteClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 // The users and calls every case starts from. Call 1 (minor type PRINTER,
 // opened 2004-03-05 09:30) is assigned to JSMITH. Adams has 3 open calls, 1
@@ -171,31 +164,19 @@ const ListCase kListCases[] = {
      {"5", "", "", "7"}},
 };
 
-class ForwardCall : public ::testing::TestWithParam<Backend> {
+class ForwardCall : public LoggedInClient {
 protected:
     void SetUp() override {
-        TestApplication();
-        session_ = std::make_unique<ClientSession>(GetParam());
+        LoggedInClient::SetUp();
         SeedForwarding(Db());
     }
-    void TearDown() override {
-        if (main_) main_->close();
-        main_.reset();
-        DeleteClosedWindows();
-    }
-    THdbc& Db() { return session_->Db(); }
-    QVariant One(const QString& sql) { return SelectValue(Db(), sql); }
-    int Count(const QString& sql) { return One(sql).toInt(); }
     void Settings(const char* alskil, const char* alttls, const char* alocan) {
         ExecWith(Db(), "update qxcontrl set cs_alskil = :s, cs_alttls = :t, cs_alocan = :o",
                  {{"s", alskil}, {"t", alttls}, {"o", alocan}});
     }
     // The call window on call 1, logged in as ADMIN.
     TCallEntry* CallWindow() {
-        main_ = session_->LogIn("ADMIN", session_->Area().AdminPassword());
-        EXPECT_TRUE(main_->LoginOK);
-        main_->resize(1280, 900);
-        QApplication::setActiveWindow(main_.get());
+        LogIn();
         EXPECT_TRUE(main_->OpenCall(1));
         QCoreApplication::processEvents();
         auto* c = main_->MdiArea()->findChild<TCallEntry*>();
@@ -224,9 +205,6 @@ protected:
     int ForwardActions() {
         return Count("select count(*) from qxaction where callnumber = 1 and act_co = 'FORWARD'");
     }
-
-    std::unique_ptr<ClientSession> session_;
-    std::unique_ptr<TMainScreen> main_;
 };
 
 TEST_P(ForwardCall, ListsBySettingsAndChoice) {
@@ -265,10 +243,9 @@ TEST_P(ForwardCall, ListsBySettingsAndChoice) {
             EXPECT_EQ(Column(d->DBGrid1, C::LoggedIn).count("No"), d->DBGrid1->rowCount());
             // A click on a title sorts by it.
             QHeaderView* titles = d->DBGrid1->horizontalHeader();
-            ClickOn(titles->viewport(),
-                    QPoint(titles->sectionViewportPosition(C::Firstname) +
-                               titles->sectionSize(C::Firstname) / 2,
-                           titles->height() / 2));
+            ClickOn(titles->viewport(), QPoint(titles->sectionViewportPosition(C::Firstname) +
+                                                   titles->sectionSize(C::Firstname) / 2,
+                                               titles->height() / 2));
             QStringList firstNames = Column(d->DBGrid1, C::Firstname);
             QStringList sorted = firstNames;
             sorted.sort();
@@ -284,9 +261,7 @@ TEST_P(ForwardCall, ListsBySettingsAndChoice) {
         EXPECT_EQ(Assignee(), "JSMITH");
         EXPECT_EQ(ForwardActions(), 0);
         EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
-        main_->close();
-        main_.reset();
-        DeleteClosedWindows();
+        LogOut();
     }
 }
 
