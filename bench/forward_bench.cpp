@@ -75,6 +75,16 @@ void Run(Backend backend) {
     const double raw = t.elapsed() / 1000.0;
     for (bool skilled : {false, true}) {
         t.restart();
+        THstmt list(*db);
+        list.SetSQL(candidates.Statement(skilled));
+        list.ParamByName(QStringLiteral("minor")) = QStringLiteral("PRINTER");
+        list.ParamByName(QStringLiteral("assignee")) = User(1);
+        list.Execute();
+        while (list.Fetch()) {
+        }
+        std::printf("%-8s %s statement alone: %6.3f s\n", NameOf(backend),
+                    skilled ? "skilled" : "all    ", t.elapsed() / 1000.0);
+        t.restart();
         const int listed = int(candidates.List(QStringLiteral("PRINTER"), User(1), skilled).size());
         std::printf("%-8s %s users: %6.3f s for %d users; open calls by assignee %6.3f s (%d)\n",
                     NameOf(backend), skilled ? "skilled" : "all    ", t.elapsed() / 1000.0, listed,
