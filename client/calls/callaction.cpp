@@ -88,6 +88,8 @@ TfrmCallAction::TfrmCallAction(TLoginContext& context, TDataSource* source,
                 userName + QStringLiteral(" assignedname"), QStringLiteral("User"));
     SetUpLookup(ActionType, context_.Db(), QStringLiteral("qxacttyp"), QStringLiteral("actdesc"),
                 QStringLiteral("Action Type"));
+    // System action types are written by the programs only.
+    ActionType->SetRowCondition(QStringLiteral("coalesce(sysact, 'F') <> 'T'"));
     CBEmail->hide();
 
     TOEDataSet* actions = source_->DataSet();

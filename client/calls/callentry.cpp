@@ -182,6 +182,7 @@ void TCallEntry::BuildControls() {
     EdPriority->setValidator(new QIntValidator(0, 100, EdPriority));
     if (!settings_.RemoteCaption.isEmpty()) sbRemote->setText(settings_.RemoteCaption);
     connect(BtnCloseCall, &QPushButton::clicked, this, &TCallEntry::BtnCloseCallClick);
+    connect(BtnForwardCall, &QPushButton::clicked, this, &TCallEntry::BtnForwardCallClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
     connect(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
@@ -215,7 +216,6 @@ void TCallEntry::BuildControls() {
     FitColumnsToTitles(SLAGrid);
 
     // Commands whose windows this program does not have yet are not offered.
-    BtnForwardCall->hide();
     sbCMLink->hide();
     sbClientInfo->hide();
     sbSolver->hide();

@@ -138,7 +138,17 @@ public:
     // calls and add actions, whose change project does not lock it.
     bool CallEditable();
 
+    // Writes a change to the call shown as the user's edit is written: the
+    // call's record lock is taken (refused while another user edits it),
+    // `change` is made to the row, and the navigator saves it with its
+    // rules and audit line, `alongside` running in the save's transaction.
+    // False when it was refused or failed (the reason has been shown).
+    bool SaveChange(const std::function<void(TOEDataSet& call)>& change,
+                    const std::function<void()>& alongside);
+
     void BtnCloseCallClick();
+    // Shows the "Forward Call" dialog; reads the call again once it forwarded.
+    void BtnForwardCallClick();
     void BitBtn3Click();
     void sbRemoteClick();
     void SpeedButton1Click();
@@ -195,5 +205,6 @@ private:
     // The close question of this save.
     bool closeAsked_ = false;
     bool closeWanted_ = false;
-    QDateTime closeDate_;  // the close date typed before the Close Call dialog
+    QDateTime closeDate_;              // the close date typed before the Close Call dialog
+    std::function<void()> alongside_;  // written with the call by SaveChange
 };

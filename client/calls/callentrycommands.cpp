@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "client/calls/callentry.h"
+#include "client/calls/forwardcall.h"
 #include "framework/calls/widgets/closecall.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navbutton.h"
@@ -32,6 +33,11 @@ void TCallEntry::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) return;
     if (host_.ActiveCallData() == &OCalls) host_.SetActiveCallData(nullptr);
     FormDeactivate();
+}
+
+void TCallEntry::BtnForwardCallClick() {
+    TForwardCall dialog(context_, *this, &host_, this);
+    if (dialog.exec() == QDialog::Accepted) RefreshCall();
 }
 
 void TCallEntry::RefreshCall() {

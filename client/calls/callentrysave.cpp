@@ -17,6 +17,7 @@
 #include "framework/calls/callopening.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"
+#include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
@@ -99,6 +100,7 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
             }
         } else {
             post();
+            if (alongside_) alongside_();
         }
         transaction.Commit();
     }
@@ -134,4 +136,35 @@ void TCallEntry::NotifyCallsChanged() {
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
+}
+
+bool TCallEntry::SaveChange(const std::function<void(TOEDataSet& call)>& change,
+                            const std::function<void()>& alongside) {
+    if (!OCalls.Active() || OCalls.IsEmpty() || Calls.Editing()) return false;
+    TNavigatorRecordRules& rules = swDBNavigator->Rules();
+    try {
+        rules.LockCurrentRecord();
+    } catch (const TRecordRuleError& e) {
+        ui::ShowError(e.Message(), this);
+        return false;
+    }
+    bool saved = false;
+    try {
+        Calls.Edit();
+        change(OCalls);
+        alongside_ = alongside;
+        saved = swDBNavigator->PostAndAudit();
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+    }
+    alongside_ = nullptr;
+    if (Calls.Editing()) Calls.Cancel();
+    try {
+        rules.UnlockCurrentRecord();
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    }
+    if (saved) NotifyCallsChanged();
+    UpdateOptions();
+    return saved;
 }

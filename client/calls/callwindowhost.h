@@ -59,4 +59,8 @@ public:
     virtual void RefreshCallScreen(double callNumber) = 0;
     // A call was saved or closed (the open-call count).
     virtual void CallsChanged() = 0;
+    // The user a call was last forwarded to.
+    virtual void SetForwardToUser(const QString& userCode) = 0;
+    // Shows the call in a call window (a browsing one, else a new one).
+    virtual bool OpenCall(double callNumber) = 0;
 };

@@ -1,5 +1,6 @@
 #include "client/calls/callwindows.h"
 
+#include "client/calls/bookmarklist.h"
 #include "client/calls/callentry.h"
 #include "framework/forms/formregistry.h"
 
@@ -7,5 +8,9 @@ void RegisterCallWindows(TCallWindowHost& host) {
     RegisterFormClass(QStringLiteral("TCallEntry"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TCallEntry(context, host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("TfrmListBookMarks"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TfrmListBookMarks(context, host, parent);
                       });
 }

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "client/calls/bookmarksave.h"
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
 #include "client/main/aboutbox.h"
@@ -26,6 +27,7 @@
 #include "client/main/mdiwindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
+#include "client/reference/classificationwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -42,6 +44,7 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
@@ -57,6 +60,7 @@ std::unique_ptr<TData> g_data;
 TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
     RegisterCallWindows(*this);
+    RegisterClassificationWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
@@ -108,9 +112,13 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
             for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->showMinimized();
         });
     }
-    // Shown by the active call window; their commands wait for the bookmark
-    // and change-management windows.
-    for (const char* hidden : {"miBookMarkCall", "cmPromoteCall", "cmLinkCall"})
+    // Shown by the active call window; the change-management commands wait
+    // for their windows.
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miBookMarkCall"))) {
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, &TMainScreen::miBookMarkCallClick);
+    }
+    for (const char* hidden : {"cmPromoteCall", "cmLinkCall"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(hidden))) {
             a->setVisible(false);
             a->setEnabled(false);
@@ -129,10 +137,9 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name :
-         {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miBookMarkCall",
-          "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout", "miTaskbarToggle",
-          "miRefreshTaskbar", "miShowTips"})
+    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner",
+                             "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout",
+                             "miTaskbarToggle", "miRefreshTaskbar", "miShowTips"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
     if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
         connect(a, &QAction::triggered, this, [this] { ArrangeIcons(mdi_); });
@@ -575,6 +582,14 @@ TCallWindowStart TMainScreen::TakeCallWindowStart() {
     const TCallWindowStart start = callStart_;
     callStart_ = TCallWindowStart();
     return start;
+}
+
+void TMainScreen::miBookMarkCallClick() {
+    if (!activeCallData_ || !activeCallData_->Active() || activeCallData_->IsEmpty()) return;
+    const double call = activeCallData_->FieldByName(QStringLiteral("callnumber")).AsFloat();
+    if (call <= 0) return;
+    TfrmSaveBookMark dialog(LoginContext(), call, this);
+    dialog.exec();
 }
 
 void TMainScreen::ShowCallCommands(const TCallCommands& commands) {

@@ -84,7 +84,9 @@ public:
     // call window opens on it). All check the right of their menu item.
     bool NewCall();
     bool CallCentre();
-    bool OpenCall(double callNumber);
+    bool OpenCall(double callNumber) override;
+    // Bookmarks the active call window's call.
+    void miBookMarkCallClick();
     // Every call window showing the call reads it and its actions again.
     void RefreshCallScreen(double callNumber) override;
     // Starts the settings row's remote-control program for a client contact,
@@ -117,6 +119,9 @@ public:
     TOEDataSet* ActiveCallData() const override { return activeCallData_; }
     void ShowCallCommands(const TCallCommands& commands) override;
     void CallsChanged() override { RefreshStatus(); }
+    // The user the last call was forwarded to.
+    QString ForwardToUser;
+    void SetForwardToUser(const QString& userCode) override { ForwardToUser = userCode; }
     QTimer* SysAvailTimer;
     QTimer* SysShutdownTimer;
     QLabel* StatusPanel0;

@@ -203,11 +203,16 @@ QString THKWDBReference::FilterClause() const {
     return " and " + FilterCondition();
 }
 
+QString THKWDBReference::RowClause() const {
+    return rowCondition_.isEmpty() ? QString() : " and (" + rowCondition_ + ")";
+}
+
 QString THKWDBReference::LookupDescription(const QVariant& code) {
     const QString expr = DescriptionExpression();
     if (expr.isEmpty()) return QString();
     const QString sql = "select " + expr + " from " + CheckedIdentifier(table_) + " where " +
-                        CheckedIdentifier(lookupField_) + " = :code" + FilterClause();
+                        CheckedIdentifier(lookupField_) + " = :code" + FilterClause() +
+                        (Editing() ? RowClause() : QString());
     TOEDataSet q(db_);
     q.SetSQL(WithTrimRule(*db_, sql));
     q.ParamByName(QStringLiteral("code")) = CodeParameter(code);
@@ -310,7 +315,7 @@ bool THKWDBReference::ReferenceIsValid() {
     const QVariant value = field ? field->Value() : QVariant(Code());
     const QString key = CheckedIdentifier(lookupField_);
     const QString sql = "select " + key + " from " + CheckedIdentifier(table_) + " where " + key +
-                        " = :code" + FilterClause();
+                        " = :code" + FilterClause() + RowClause();
     TOEDataSet q(db_);
     q.SetSQL(WithTrimRule(*db_, sql));
     q.ParamByName(QStringLiteral("code")) = CodeParameter(value);
@@ -347,7 +352,10 @@ void THKWDBReference::DropDownList() {
     const QString key = CheckedIdentifier(lookupField_);
     if (!hasKey) names << key;
     QString sql = "select " + names.join(QLatin1Char(',')) + " from " + CheckedIdentifier(table_);
-    if (HasFilter()) sql += " where " + FilterCondition();
+    QStringList conditions;
+    if (HasFilter()) conditions << FilterCondition();
+    if (!rowCondition_.isEmpty()) conditions << "(" + rowCondition_ + ")";
+    if (!conditions.isEmpty()) sql += " where " + conditions.join(QStringLiteral(" and "));
     sql += " order by " + key;
 
     auto list = std::make_unique<TOEDataSet>(db_);

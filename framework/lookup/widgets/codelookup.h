@@ -98,6 +98,13 @@ public:
         extraFilters_.append({sourceField.trimmed(), field.trimmed()});
     }
 
+    // A fixed condition on the rows the control offers and accepts (such as
+    // "sysact <> 'T'"), written by the program, never from user input. A code
+    // already stored that fails it still shows its description while the
+    // record is only looked at.
+    void SetRowCondition(const QString& condition) { rowCondition_ = condition.trimmed(); }
+    QString RowCondition() const { return rowCondition_; }
+
     void SetComboWidth(int width);
     int ComboWidth() const { return comboWidth_; }
     void SetPanelWidth(int width);
@@ -164,6 +171,8 @@ private:
     QVariant CodeParameter(const QVariant& value) const;
     QString DescriptionExpression() const;
     QString FilterClause() const;
+    // " and (<row condition>)", or nothing.
+    QString RowClause() const;
     QString LookupDescription(const QVariant& code);
     void ApplyCodeBoxState();
     void LayOut();
@@ -186,6 +195,7 @@ private:
     QString filterSourceField_;
     QString filterField_;
     QList<QPair<QString, QString>> extraFilters_;  // source field, filtered field
+    QString rowCondition_;
     QVariant filterOld_;   // the filter value before the filter source's edit
     QVariant filterSeen_;  // the filter value last seen
     bool filterEditing_ = false;
