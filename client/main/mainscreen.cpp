@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "client/calls/callwindows.h"
@@ -26,6 +28,7 @@
 #include "client/main/mdiwindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
+#include "client/resources/resourcewindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -57,6 +60,7 @@ std::unique_ptr<TData> g_data;
 TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
     RegisterCallWindows(*this);
+    RegisterResourceWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
@@ -621,6 +625,12 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
         return false;
     }
     return true;
+}
+
+void TMainScreen::MarkTabPage(QTabWidget* notebook, QWidget* page, bool marked) {
+    const int index = notebook ? notebook->indexOf(page) : -1;
+    if (index < 0) return;
+    notebook->tabBar()->setTabTextColor(index, marked ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 void TMainScreen::LoadFormDesign(QWidget* form) {
