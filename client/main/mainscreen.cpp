@@ -29,6 +29,7 @@
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
 #include "client/resources/resourcewindows.h"
+#include "client/sla/slawindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -61,6 +62,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
     RegisterCallWindows(*this);
     RegisterResourceWindows(*this);
+    RegisterSlaWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
