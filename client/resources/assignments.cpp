@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include "framework/sql/fullname.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 
@@ -62,21 +63,19 @@ void UnassignResource(THdbc& db, const QString& resourceCode, const QString& cli
     transaction.Commit();
 }
 
-QString AssignmentsStatement(int page, int show) {
+QString AssignmentsStatement(int page, int show, const TSqlDialect& dialect) {
     const char* condition = show == 0   ? " and a.dateret is null"
                             : show == 1 ? " and a.dateret is not null"
                                         : "";
-    if (page == 0)
-        return QStringLiteral(
-                   "select a.clcode, a.rescode, a.asndate, a.dueback, a.comments, a.clpercode, "
-                   "a.dateret, r.resdesc from qxresasn a join qxresour r on r.code = a.rescode "
-                   "where a.clpercode = :contact and a.clcode = :client%1 order by a.rescode")
-            .arg(QLatin1String(condition));
+    const char* owner =
+        page == 0 ? "a.clpercode = :contact and a.clcode = :client" : "a.rescode = :code";
     return QStringLiteral(
                "select a.clcode, a.rescode, a.asndate, a.dueback, a.comments, a.clpercode, "
-               "a.dateret, c.clname, p.firstname, p.surname from qxresasn a "
-               "join qxclient c on c.code = a.clcode "
-               "join qxclicon p on p.clpercode = a.clpercode and p.cl_code = a.clcode "
-               "where a.rescode = :code%1 order by a.rescode")
-        .arg(QLatin1String(condition));
+               "a.dateret, r.resdesc, c.clname, %1 fullname from qxresasn a "
+               "join qxresour r on r.code = a.rescode "
+               "left join qxclient c on c.code = a.clcode "
+               "left join qxclicon p on p.clpercode = a.clpercode and p.cl_code = a.clcode "
+               "where %2%3 order by a.rescode")
+        .arg(FullNameExpression(dialect, QStringLiteral("p"), QStringLiteral("surname")),
+             QLatin1String(owner), QLatin1String(condition));
 }

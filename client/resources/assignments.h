@@ -9,6 +9,7 @@
 #include <QString>
 
 class THdbc;
+class TSqlDialect;
 
 struct TAssignment {
     QString ResourceCode;
@@ -34,4 +35,4 @@ void UnassignResource(THdbc& db, const QString& resourceCode, const QString& cli
 
 // The assignments of a contact (:contact; page 0) or of a resource (:code;
 // page 1), with "Show" 0 current, 1 historic, 2 all.
-QString AssignmentsStatement(int page, int show);
+QString AssignmentsStatement(int page, int show, const TSqlDialect& dialect);

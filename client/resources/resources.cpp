@@ -8,6 +8,7 @@
 
 #include "client/calls/callwindowhost.h"
 #include "client/main/mainscreen.h"
+#include "client/resources/registerlookup.h"
 #include "client/resources/registernavigator.h"
 #include "client/resources/resourceinfo.h"
 #include "framework/databinding/widgets/fieldbinding.h"
@@ -124,40 +125,17 @@ TSResources::~TSResources() {
 }
 
 void TSResources::BuildLookups() {
-    THdbc* db = &context_.Db();
-    struct Spec {
+    const struct {
         THKWDBReference* lookup;
-        const char* field;
-        const char* table;
-        const char* key;
-        const char* description;
+        TRegisterLookup spec;
+    } lookups[] = {
+        {Manufact, {"manufact", "qxmanfct", "code", "name"}},
+        {Vendor, {"vendor", "qxvendor", "code", "name"}},
+        {CostCentr, {"costcentr", "qxccent", "code", "ccdesc"}},
+        {Lessor, {"lessor", "qxvendor", "code", "name"}},
+        {PurCode, {"purcode", "qxpohead", "ponumber", "vendref"}},
     };
-    const Spec specs[] = {
-        {Manufact, "manufact", "qxmanfct", "code", "name"},
-        {Vendor, "vendor", "qxvendor", "code", "name"},
-        {CostCentr, "costcentr", "qxccent", "code", "ccdesc"},
-        {Lessor, "lessor", "qxvendor", "code", "name"},
-        {PurCode, "purcode", "qxpohead", "ponumber", "vendref"},
-    };
-    for (const Spec& s : specs) {
-        THKWDBReference* c = s.lookup;
-        c->SetHdbc(db);
-        c->SetTable(QString::fromLatin1(s.table));
-        c->SetLookupField(QString::fromLatin1(s.key));
-        c->SetLookupDisplay(QString::fromLatin1(s.description));
-        c->SetColumns({{QString::fromLatin1(s.key), QStringLiteral("Code"), 0},
-                       {QString::fromLatin1(s.description), QStringLiteral("Description"), 0}});
-        c->SetComboWidth(100);
-        c->SetPanelWidth(170);
-        c->SetAllowTyping(true);
-        c->SetBrowsingUpdatePanel(true);
-        c->SetDataSet(&TResources);
-        c->SetDataField(QString::fromLatin1(s.field));
-        c->Loaded();
-        TFieldBinding::BindControl(
-            c, &Resources, QString::fromLatin1(s.field), [c] { c->LinkChanged(); },
-            [c] { return c->ReferenceIsValid(); });
-    }
+    for (const auto& l : lookups) SetUpRegisterLookup(l.lookup, &Resources, l.spec, 100, 170);
 }
 
 void TSResources::BuildGrids() {

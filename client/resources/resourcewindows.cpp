@@ -1,6 +1,7 @@
 #include "client/resources/resourcewindows.h"
 
 #include "client/resources/manufacturers.h"
+#include "client/resources/resassgn.h"
 #include "client/resources/resources.h"
 #include "client/resources/resourcetypes.h"
 #include "framework/forms/formregistry.h"
@@ -13,6 +14,10 @@ void RegisterResourceWindows(TCallWindowHost& host) {
     RegisterFormClass(QStringLiteral("TTResTypes"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TTResTypes(context, &host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("Tsresasgn"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new Tsresasgn(context, &host, parent);
                       });
     RegisterFormClass(QStringLiteral("TfrmManufacturers"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {

@@ -13,6 +13,7 @@
 
 #include "client/calls/callwindowhost.h"
 #include "client/main/mainscreen.h"
+#include "client/resources/registerlookup.h"
 #include "client/resources/registernavigator.h"
 #include "client/sla/slarules.h"
 #include "framework/databinding/widgets/datetimebinding.h"
@@ -142,32 +143,8 @@ void TSSLA::BindHeader() {
     TFieldBinding::Bind(RxDBCBSLATYPE, &SLAHeader, QStringLiteral("slatype"));
     TFieldBinding::Bind(CbCvAllPt, &SLAHeader, QStringLiteral("cvallpt"));
     TFieldBinding::Bind(CbCvAllRes, &SLAHeader, QStringLiteral("cvallres"));
-    const struct {
-        THKWDBReference* lookup;
-        const char* field;
-        const char* table;
-        const char* description;
-    } parties[] = {{SLAClient, "client", "qxclient", "clname"},
-                   {SLAVendor, "vendor", "qxvendor", "name"}};
-    for (const auto& p : parties) {
-        THKWDBReference* c = p.lookup;
-        c->SetHdbc(&context_.Db());
-        c->SetTable(QString::fromLatin1(p.table));
-        c->SetLookupField(QStringLiteral("code"));
-        c->SetLookupDisplay(QString::fromLatin1(p.description));
-        c->SetColumns({{QStringLiteral("code"), QStringLiteral("Code"), 0},
-                       {QString::fromLatin1(p.description), QStringLiteral("Name"), 0}});
-        c->SetComboWidth(100);
-        c->SetPanelWidth(200);
-        c->SetAllowTyping(true);
-        c->SetBrowsingUpdatePanel(true);
-        c->SetDataSet(&TSLAHeader);
-        c->SetDataField(QString::fromLatin1(p.field));
-        c->Loaded();
-        TFieldBinding::BindControl(
-            c, &SLAHeader, QString::fromLatin1(p.field), [c] { c->LinkChanged(); },
-            [c] { return c->ReferenceIsValid(); });
-    }
+    SetUpRegisterLookup(SLAClient, &SLAHeader, {"client", "qxclient", "code", "clname"}, 100, 200);
+    SetUpRegisterLookup(SLAVendor, &SLAHeader, {"vendor", "qxvendor", "code", "name"}, 100, 200);
 }
 
 void TSSLA::SetUpGrids() {

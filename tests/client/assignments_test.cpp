@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
@@ -33,7 +34,7 @@ protected:
     }
     int Listed(int page, int show) {
         TOEDataSet d(db_.get());
-        d.SetSQL(AssignmentsStatement(page, show));
+        d.SetSQL(AssignmentsStatement(page, show, TSqlDialect::ForKind(area_.Kind())));
         if (page == 0) {
             d.ParamByName("contact") = "JSMITH";
             d.ParamByName("client") = "ACME";
