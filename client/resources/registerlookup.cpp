@@ -1,5 +1,7 @@
 #include "client/resources/registerlookup.h"
 
+#include <QLineEdit>
+
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "platform/odbc/dataset.h"
@@ -22,6 +24,15 @@ void SetUpRegisterLookup(THKWDBReference* c, TDataSource* source, const TRegiste
     c->SetDataSet(source->DataSet());
     c->SetDataField(field);
     c->Loaded();
+    // A code typed or picked is a change the rest of the window (a lookup
+    // filtered on it) sees.
+    QObject::connect(c->CodeBox(), &QLineEdit::textChanged, c, [source] {
+        static bool notifying = false;
+        if (notifying || !source->Editing()) return;
+        notifying = true;
+        source->Notify();
+        notifying = false;
+    });
     TFieldBinding::BindControl(
         c, source, field, [c] { c->LinkChanged(); }, [c] { return c->ReferenceIsValid(); });
 }

@@ -15,6 +15,9 @@
 #include "client/main/mainscreen.h"
 #include "client/resources/registerlookup.h"
 #include "client/resources/registernavigator.h"
+#include "client/sla/slalnedt.h"
+#include "client/sla/slapt.h"
+#include "client/sla/slares.h"
 #include "client/sla/slarules.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
@@ -245,14 +248,32 @@ void TSSLA::SetUpNavigators() {
     swdbnavigator2->hide();
     swdbnavigator1->DisplayColumns = {QStringLiteral("resdesc")};
     swdbnavCallTypes->DisplayColumns = {QStringLiteral("descmajr"), QStringLiteral("descminr")};
-    for (Tswdbnavigator* n : {swdbnavigator1, swdbnavCallTypes}) {
+    for (Tswdbnavigator* n : {swdbnavigator1, swdbnavCallTypes})
         n->AfterPost = [this](Tswdbnavigator&) { recalctotal(); };
-        // Lines are added and edited through their dialogs only, which this
-        // window does not offer yet.
-        n->OnClick = [](Tswdbnavigator&, TswEventButton b, bool& go) {
-            if (b == snbInsert || b == snbEdit) go = false;
-        };
-    }
+    swdbnavigator1->OnClick = [this](Tswdbnavigator& n, TswEventButton b, bool& go) {
+        if (b == snbInsert) {
+            go = false;
+            SLARSDetail.Insert();
+            n.ApplyFieldDefaults();
+            TSSLAResources dialog(context_, &SLARSDetail, &n, SLAClient->Code(), this);
+            if (dialog.exec() == QDialog::Accepted) recalctotal();
+        } else if (b == snbEdit) {
+            go = false;
+            EditLine(n, true);
+        }
+    };
+    swdbnavCallTypes->InsertionForm = [this](QWidget* parent, TDataSource* source) -> QDialog* {
+        auto* dialog = new TSSLAIssueType(context_, source, swdbnavCallTypes, parent);
+        connect(dialog, &QDialog::accepted, this, &TSSLA::recalctotal);
+        return dialog;
+    };
+    swdbnavCallTypes->OnClick = [this](Tswdbnavigator& n, TswEventButton b, bool& go) {
+        if (b == snbEdit) {
+            go = false;
+            EditLine(n, false);
+        }
+    };
+    connect(dxDBGrid1, &TDataGrid::RowActivated, this, &TSSLA::dxDBGrid1DblClick);
     // A deleted line changes the total as well.
     for (auto [source, count] :
          {std::pair{&SLARSDetail, &resourceLines_}, std::pair{&SLAPTDetail, &typeLines_}})
@@ -380,6 +401,20 @@ void TSSLA::sbDuplicateSLAClick() {
                                        "covering dates of duplicated SLA")
                             .arg(number),
                         this);
+}
+
+void TSSLA::EditLine(Tswdbnavigator& navigator, bool resourceLine) {
+    TDataSource* line = navigator.DataSource();
+    if (!line->Active() || line->DataSet()->IsEmpty()) return;
+    line->Edit();
+    TSSLALineEdit dialog(context_, line, &navigator, true, resourceLine, this);
+    if (dialog.exec() == QDialog::Accepted) recalctotal();
+}
+
+void TSSLA::dxDBGrid1DblClick() {
+    if (!SLARSDetail.Active() || TSLARSDetail.IsEmpty() || SLARSDetail.Editing()) return;
+    TSSLALineEdit dialog(context_, &SLARSDetail, swdbnavigator1, false, true, this);
+    dialog.exec();
 }
 
 void TSSLA::dxDBGrid3DblClick() {

@@ -73,6 +73,7 @@ public:
     void recalctotal();
     void btRecalcClick();
     void sbDuplicateSLAClick();
+    void dxDBGrid1DblClick();
     void dxDBGrid3DblClick();
     void dxDBGrid4DblClick();
 
@@ -90,6 +91,7 @@ private:
     void ShowParty(const QString& slaType);
     void UpdateDuplicate();
     double SlaNumber() const;
+    void EditLine(Tswdbnavigator& navigator, bool resourceLine);
 
     TLoginContext& context_;
     TCallWindowHost* host_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
+#include "client/sla/slalnedt.h"
+#include "client/sla/slapt.h"
+#include "client/sla/slares.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -27,6 +31,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
@@ -163,6 +168,87 @@ TEST_P(SlaWindow, NewAndDuplicatedSlas) {
     ClickOn(w->swDBNavigator->Button(snbPost));
     EXPECT_EQ(One("select remaincost from qxslahed where slanumber = 14").toDouble(), 300.0);
     EXPECT_EQ(One("select client from qxslahed where slanumber = 14").toString().trimmed(), "ACME");
+}
+
+TEST_P(SlaWindow, LinesAddedAndEditedThroughTheirDialogs) {
+    ui::ScriptedAnswerer answers;
+    Exec("update qxsysact set recaudit = 'T' where id in ('SLCTAD', 'SLRSAD', 'SLRSED')");
+    Exec("insert into qxrestyp (code, rtypedesc) values ('PRN', 'Printers')");
+    Exec(
+        "insert into qxresour (code, restycode, resdesc, curcl) values ('PC01', 'PRN', 'Office', "
+        "'ACME')");
+    Exec(
+        "insert into qxresour (code, restycode, resdesc, curcl) values ('PC03', 'PRN', 'Lobby', "
+        "'ACME')");
+    Exec("insert into qxresour (code, restycode, resdesc) values ('PC04', 'PRN', 'Spare')");
+    TSSLA* w = Open();
+    ASSERT_NE(w, nullptr);
+    int shown = 0;
+    {
+        w->OvcNotebook1->setCurrentIndex(1);
+        auto watch = WhenModalShows<TSSLAIssueType>(
+            [](TSSLAIssueType* d) {
+                d->MajCode->SetCode("SOFTWARE");
+                d->MinCode->SetCode("EMAILCLNT");
+                QLineEdit* cost = d->findChild<QLineEdit*>("EdCost");
+                TypeText(cost, "40");
+                SaveScreenshot(d, "sla_issue_type");
+                ClickOn(d->btAdd);
+            },
+            &shown);
+        ClickOn(w->swdbnavCallTypes->Button(snbInsert));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(One("select count(*) from qxsladpt where slanumber = 5 and majcode = 'SOFTWARE' "
+                  "and mincode = 'EMAILCLNT' and slalineno = 2")
+                  .toInt(),
+              1);
+    EXPECT_EQ(One("select cost from qxslahed where slanumber = 5").toDouble(), 215.0);
+    EXPECT_EQ(One("select count(*) from qxsyslog where lgevent = "
+                  "'Call type major/minor codeSOFTWARE/EMAILCLNT added to SLA 5'")
+                  .toInt(),
+              1);
+    {
+        w->OvcNotebook1->setCurrentIndex(0);
+        auto watch = WhenModalShows<TSSLAResources>(
+            [](TSSLAResources* d) {
+                // PC01 is covered already, PC04 is nobody's.
+                EXPECT_EQ(d->ResourcesGrid->RowCount(), 1);
+                d->CBResFilter->setCurrentIndex(1);
+                EXPECT_EQ(d->ResourcesGrid->RowCount(), 2);
+                d->CBResFilter->setCurrentIndex(0);
+                SaveScreenshot(d, "sla_resources");
+                ClickOn(d->btAdd);
+            },
+            &shown);
+        ClickOn(w->swdbnavigator1->Button(snbInsert));
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(One("select slalineno from qxsladrs where rescode = 'PC03'").toInt(), 3);
+    EXPECT_EQ(One("select count(*) from qxsyslog where lgevent = "
+                  "'Resource code PC03 added to SLA 5'")
+                  .toInt(),
+              1);
+    {
+        ASSERT_EQ(w->dxDBGrid1->CellText(0, 1), "PC01");
+        ClickOn(w->dxDBGrid1->viewport(),
+                w->dxDBGrid1->visualRect(w->dxDBGrid1->model()->index(0, 1)).center());
+        auto watch = WhenModalShows<TSSLALineEdit>(
+            [](TSSLALineEdit* d) {
+                EXPECT_EQ(d->EdItem->text(), "Office");
+                TypeText(d->EdComments, "Gold");
+                ClickOn(d->btAdd);
+            },
+            &shown);
+        ClickOn(w->swdbnavigator1->Button(snbEdit));
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(One("select comments from qxsladrs where rescode = 'PC01'").toString(), "Gold");
+    EXPECT_EQ(One("select count(*) from qxsyslog where lgevent = "
+                  "'SLA Number 5 Item Office edited'")
+                  .toInt(),
+              1);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SlaWindow, ::testing::Values(Backend::Sqlite, Backend::Postgres),
