@@ -16,7 +16,6 @@
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exec.h"
@@ -189,16 +188,7 @@ void TCallEntry::LoadCallResources() {
     if (Calls.Active() && !OCalls.IsEmpty() && CallNumber() != 0) {
         try {
             THstmt s(context_.Db());
-            s.SetSQL(QStringLiteral(
-                         "select t.rtypedesc, cr.res_code, r.resdesc, cr.comments, c.clname, "
-                         "%1 fullname, r.manufact, r.purchased, r.serial "
-                         "from qxcalres cr join qxresour r on r.code = cr.res_code "
-                         "join qxrestyp t on t.code = r.restycode "
-                         "left join qxclicon p on p.clpercode = r.curclper and p.cl_code = r.curcl "
-                         "left join qxclient c on c.code = p.cl_code "
-                         "where cr.callnumber = :call order by cr.res_code")
-                         .arg(FullNameExpression(context_.Dialect(), QStringLiteral("p"),
-                                                 QStringLiteral("surname"))));
+            s.SetSQL(CallResourcesStatement(context_.Dialect()));
             s.ParamByName(QStringLiteral("call")) = qint64(CallNumber());
             s.Execute();
             while (s.Fetch()) {

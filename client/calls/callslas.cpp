@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "framework/calls/callroutines.h"
+#include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/exec.h"
@@ -149,6 +150,18 @@ QList<TCallSlaRow> FindCallSlaRows(THdbc& db, const TSqlDialect& dialect, qint64
         }
     }
     return rows;
+}
+
+QString CallResourcesStatement(const TSqlDialect& dialect) {
+    return QStringLiteral(
+               "select t.rtypedesc, cr.res_code, r.resdesc, cr.comments, c.clname, "
+               "%1 fullname, r.manufact, r.purchased, r.serial "
+               "from qxcalres cr join qxresour r on r.code = cr.res_code "
+               "join qxrestyp t on t.code = r.restycode "
+               "left join qxclicon p on p.clpercode = r.curclper and p.cl_code = r.curcl "
+               "left join qxclient c on c.code = p.cl_code "
+               "where cr.callnumber = :call order by cr.res_code")
+        .arg(FullNameExpression(dialect, QStringLiteral("p"), QStringLiteral("surname")));
 }
 
 TCallSlaCover CoverOf(const TCallSlaRow& row) {

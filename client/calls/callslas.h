@@ -41,6 +41,11 @@ struct TCallSlaCover {
 };
 TCallSlaCover CoverOf(const TCallSlaRow& row);
 
+// The resources linked to the call (:call) as its resources page lists
+// them: type, code, description, the link's comments, the holder's client
+// and contact name, maker, purchase date and serial.
+QString CallResourcesStatement(const TSqlDialect& dialect);
+
 // The SLA of that kind applied to the call (0 when none).
 qint64 AppliedCallSla(THdbc& db, qint64 callNumber, bool internal);
 
