@@ -46,29 +46,34 @@ void Fill(THdbc& db, int calls) {
             b.Add({i, "C", Client(i), "", from, to, 0, 0, "F", "F", 1, 2, 3});
         b.Finish();
     }
+    // One bulk insert at a time.
     {
         TBulkInsert t(db, "qxsladpt", {"slanumber", "slalineno", "majcode", "mincode", "cost"});
+        for (int i = 1; i <= kSlas; ++i)
+            for (int l = 1; l <= 5; ++l)
+                t.Add({i, l, "HARDWARE", QStringLiteral("M%1").arg(l), 10});
+        t.Finish();
+    }
+    {
         TBulkInsert r(db, "qxsladrs", {"slanumber", "slalineno", "rescode", "cost"});
         for (int i = 1; i <= kSlas; ++i)
-            for (int l = 1; l <= 5; ++l) {
-                t.Add({i, l, "HARDWARE", QStringLiteral("M%1").arg(l), 10});
-                r.Add({i, l, Resource(i * 5 + l), 10});
-            }
-        t.Finish();
+            for (int l = 1; l <= 5; ++l) r.Add({i, l, Resource(i * 5 + l), 10});
         r.Finish();
     }
+    const QDateTime opened(QDate(2004, 3, 5), QTime(9, 0));
     {
         TBulkInsert c(db, "qxcalls",
                       {"callnumber", "dateopen", "stat", "client_co", "typemajr", "typeminr",
                        "covintsla", "covextsla"});
-        TBulkInsert cr(db, "qxcalres", {"callnumber", "res_code"});
-        const QDateTime opened(QDate(2004, 3, 5), QTime(9, 0));
-        for (int i = 1; i <= calls; ++i) {
+        for (int i = 1; i <= calls; ++i)
             c.Add({i, opened, "O", Client(i), "HARDWARE", QStringLiteral("M%1").arg(i % 5 + 1), 0,
                    0});
-            for (int k = 0; k < 3; ++k) cr.Add({i, Resource(i * 3 + k)});
-        }
         c.Finish();
+    }
+    {
+        TBulkInsert cr(db, "qxcalres", {"callnumber", "res_code"});
+        for (int i = 1; i <= calls; ++i)
+            for (int k = 0; k < 3; ++k) cr.Add({i, Resource(i * 3 + k)});
         cr.Finish();
     }
 }
