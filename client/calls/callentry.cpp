@@ -178,6 +178,7 @@ void TCallEntry::BuildControls() {
     FilesGrid = form.FilesGrid;
     navFiles = form.navFiles;
     SLAGrid = form.SLAGrid;
+    swdbnavigator3 = form.swdbnavigator3;
 
     EdPriority->setValidator(new QIntValidator(0, 100, EdPriority));
     if (!settings_.RemoteCaption.isEmpty()) sbRemote->setText(settings_.RemoteCaption);
@@ -398,6 +399,7 @@ void TCallEntry::SetUpNavigators() {
     n->Loaded();
     a->Loaded();
     f->Loaded();
+    SetUpResourcesPage();
 }
 
 QMdiSubWindow* TCallEntry::SubWindow() const {

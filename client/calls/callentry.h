@@ -22,6 +22,7 @@
 #include "client/calls/callsettings.h"
 #include "client/calls/callwindowhost.h"
 #include "framework/databinding/datasource.h"
+#include "framework/navigator/visiblebuttons.h"
 #include "platform/odbc/dataset.h"
 
 class QCheckBox;
@@ -107,6 +108,7 @@ public:
     TDataGrid* FilesGrid;
     Tswdbnavigator* navFiles;
     QTableWidget* SLAGrid;
+    Tswdbnavigator* swdbnavigator3;  // the resources page's
 
     // Rights read when the window is shown.
     bool CanEditCalls = false;    // CADTED
@@ -130,6 +132,12 @@ public:
     void RecalcTotal();
     void UpdateOptions();
     void UpdateTabs();
+    // The SLA and resources pages (callentryslas.cpp).
+    void FindCallSLAs();
+    void LoadCallResources();
+    void SLAGridMouseUp(int row, int column);
+    void SLAGridDblClick();
+    void navResources(TswEventButton button);
     // Reads the call and its actions again (after another window changed
     // them) and updates the commands.
     void RefreshCall() override;
@@ -190,6 +198,8 @@ private:
     void UpdateMainMenu();
     void ActionsChanged();
     void FilesStateChange();
+    void SetUpResourcesPage();
+    void ResourcesChanged();
 
     TLoginContext& context_;
     TCallWindowHost& host_;

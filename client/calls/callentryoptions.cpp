@@ -184,7 +184,11 @@ void TCallEntry::UpdateOptions() {
     BtnCloseCall->setEnabled(actionsEnabled && browsing && number != 0 && closeAllowedByLink);
     BtnForwardCall->setEnabled(BtnCloseCall->isEnabled() && editAllowedByLink);
     UpdateMainMenu();
-    if (state != TOEDataSet::dsEdit && state != TOEDataSet::dsInsert) UpdateTabs();
+    if (state != TOEDataSet::dsEdit && state != TOEDataSet::dsInsert) {
+        FindCallSLAs();
+        LoadCallResources();
+        UpdateTabs();
+    }
 }
 
 bool TCallEntry::CallEditable() {

@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "client/calls/bookmarksave.h"
@@ -28,6 +30,8 @@
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
 #include "client/reference/classificationwindows.h"
+#include "client/resources/resourcewindows.h"
+#include "client/sla/slawindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -61,6 +65,8 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
     RegisterCallWindows(*this);
     RegisterClassificationWindows(*this);
+    RegisterResourceWindows(*this);
+    RegisterSlaWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
@@ -636,6 +642,12 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
         return false;
     }
     return true;
+}
+
+void TMainScreen::MarkTabPage(QTabWidget* notebook, QWidget* page, bool marked) {
+    const int index = notebook ? notebook->indexOf(page) : -1;
+    if (index < 0) return;
+    notebook->tabBar()->setTabTextColor(index, marked ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 void TMainScreen::LoadFormDesign(QWidget* form) {

@@ -166,6 +166,18 @@ void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, do
     }
 }
 
+QString SlaCoversDayCondition(const TSqlDialect& dialect) {
+    auto zeroIfNull = [&dialect](const char* column) {
+        return dialect.IfNull(QString::fromLatin1(column), QStringLiteral("0"));
+    };
+    return QStringLiteral(
+               "(qxslahed.datefrom <= :day AND %1 >= :day) AND ((%2 = 0 or %3 + %4 > 0) AND "
+               "(%5 = 0 or %6 + %7 > 0))")
+        .arg(dialect.DatePlusDays(QStringLiteral("qxslahed.dateto"), zeroIfNull("gracedays")),
+             zeroIfNull("incidents"), zeroIfNull("remincindt"), zeroIfNull("graceincdt"),
+             zeroIfNull("slacost"), zeroIfNull("remaincost"), zeroIfNull("gracecost"));
+}
+
 QStringList RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect) {
     QStringList notices;
     const qint64 number = call.FieldByName(QStringLiteral("callnumber")).AsInteger();
@@ -188,22 +200,11 @@ QStringList RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dial
     const QString typeMinor = call.FieldByName(QStringLiteral("typeminr")).AsString().trimmed();
 
     TOEDataSet slas(&db);
-    slas.SetSQL(QStringLiteral(
-                    "SELECT qxslahed.slanumber, slatype, vendor, datefrom, dateto, cvallpt, "
-                    "cvallres, defreshrs, "
-                    "defsitehrs, defslvvhrs FROM qxslahed WHERE (slanumber = :internal OR "
-                    "slanumber = :external) AND "
-                    "(qxslahed.datefrom <= :day AND %1 >= :day) AND ((incidents = 0 or %2 > 0) AND "
-                    "(slacost = 0 or %3 > 0))")
-                    .arg(dialect.DatePlusDays(
-                             QStringLiteral("qxslahed.dateto"),
-                             dialect.IfNull(QStringLiteral("gracedays"), QStringLiteral("0"))),
-                         dialect.IfNull(QStringLiteral("remincindt"), QStringLiteral("0")) +
-                             QStringLiteral(" + ") +
-                             dialect.IfNull(QStringLiteral("graceincdt"), QStringLiteral("0")),
-                         dialect.IfNull(QStringLiteral("remaincost"), QStringLiteral("0")) +
-                             QStringLiteral(" + ") +
-                             dialect.IfNull(QStringLiteral("gracecost"), QStringLiteral("0"))));
+    slas.SetSQL(
+        QStringLiteral("SELECT qxslahed.slanumber, slatype, vendor, datefrom, dateto, cvallpt, "
+                       "cvallres, defreshrs, defsitehrs, defslvvhrs FROM qxslahed WHERE "
+                       "(slanumber = :internal OR slanumber = :external) AND %1")
+            .arg(SlaCoversDayCondition(dialect)));
     slas.ParamByName(QStringLiteral("internal")) = internal;
     slas.ParamByName(QStringLiteral("external")) = external;
     slas.ParamByName(QStringLiteral("day")) = day;

@@ -47,6 +47,12 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
 // action cost on the call's SLAs (slaNumber 0), or on slaNumber alone.
 void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber);
 
+// The condition an SLA header (qxslahed) meets to cover a call opened on the
+// day given as the parameter :day (that day's midnight): the day within
+// datefrom and dateto extended by gracedays, and incidents and cost left
+// (grace included) unless unlimited; null numbers count as 0.
+QString SlaCoversDayCondition(const TSqlDialect& dialect);
+
 // After a call changed: drops the SLA links that no longer cover it and returns
 // one notice per link removed, for the user to be told.
 QStringList RecheckCallSlas(TOEDataSet& call, THdbc& db, const TSqlDialect& dialect);

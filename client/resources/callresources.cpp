@@ -1,0 +1,123 @@
+#include "client/resources/callresources.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "client/resources/availableresources.h"
+#include "framework/login/logincontext.h"
+#include "framework/widgets/datagrid.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/exec.h"
+#include "platform/odbc/field.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/ui/messages.h"
+#include "ui_callresources.h"
+
+TCallAvailableResources::TCallAvailableResources(TLoginContext& context, TOEDataSet& call,
+                                                 QWidget* parent)
+    : QDialog(parent), TResources(&context.Db()), context_(context) {
+    Ui::TCallAvailableResources form;
+    form.setupUi(this);
+    cbShow = form.cbShow;
+    cbTypes = form.cbTypes;
+    ResourcesGrid = form.ResourcesGrid;
+    EdComments = form.EdComments;
+    btAssociate = form.btAssociate;
+    btCancel = form.btCancel;
+    call_ = call.FieldByName(QStringLiteral("callnumber")).AsInteger();
+    client_ = call.FieldByName(QStringLiteral("client_co")).AsString().trimmed();
+    department_ = call.FieldByName(QStringLiteral("cldep_co")).AsString().trimmed();
+    contact_ = call.FieldByName(QStringLiteral("clper_co")).AsString().trimmed();
+    Resources.SetDataSet(&TResources);
+    using C = TGridColumn;
+    ResourcesGrid->SetColumns(
+        {{QStringLiteral("code"), QStringLiteral("Resource Code"), 90},
+         {QStringLiteral("resdesc"), QStringLiteral("Resource Description"), 170},
+         {QStringLiteral("manufact"), QStringLiteral("Manufacturer"), 90},
+         {QStringLiteral("serial"), QStringLiteral("Serial"), 90},
+         {QStringLiteral("purchased"), QStringLiteral("Purchased"), 85, C::Date},
+         {QStringLiteral("purcode"), QStringLiteral("PO Number"), 80, C::Number},
+         {QStringLiteral("asset"), QStringLiteral("Asset Code"), 80},
+         {QStringLiteral("costcentr"), QStringLiteral("Cost Centre"), 80},
+         {QStringLiteral("comments"), QStringLiteral("Comments"), 120},
+         {QStringLiteral("slacode"), QStringLiteral("SLA"), 50, C::Number},
+         {QStringLiteral("rtypedesc"), QStringLiteral("Resource Type Description"), 150},
+         {QStringLiteral("clname"), QStringLiteral("Assigned to Client"), 130},
+         {QStringLiteral("contactname"), QStringLiteral("Assigned to Client Contact"), 150}});
+    ResourcesGrid->SetDataSource(&Resources);
+    connect(btAssociate, &QPushButton::clicked, this, &TCallAvailableResources::btAssociateClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbShow, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TCallAvailableResources::ChoiceChange);
+    connect(cbTypes, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TCallAvailableResources::ChoiceChange);
+    connect(&Resources, &TDataSource::scrolled, this,
+            [this] { btAssociate->setEnabled(Resources.Active() && !TResources.IsEmpty()); });
+    FormShow();
+}
+
+TCallAvailableResources::~TCallAvailableResources() {
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+void TCallAvailableResources::FormShow() {
+    const QSignalBlocker blockShow(cbShow);
+    const QSignalBlocker blockTypes(cbTypes);
+    cbTypes->clear();
+    cbTypes->addItem(QStringLiteral("All"));
+    typeCodes_ = {QString()};
+    THstmt s(context_.Db());
+    s.SetSQL(QStringLiteral("select code, rtypedesc from qxrestyp order by rtypedesc"));
+    s.Execute();
+    while (s.Fetch()) {
+        typeCodes_ << s.Column(0).toString().trimmed();
+        cbTypes->addItem(s.Column(1).toString().trimmed());
+    }
+    cbShow->setCurrentIndex(3);
+    cbTypes->setCurrentIndex(0);
+    ChoiceChange();
+}
+
+void TCallAvailableResources::ChoiceChange() {
+    const QString type = typeCodes_.value(cbTypes->currentIndex());
+    const QString sql =
+        AvailableResourcesStatement(context_.Dialect(), cbShow->currentIndex(), !type.isEmpty());
+    const QVariantList params{cbShow->currentIndex(), type};
+    if (sql == lastSql_ && params == lastParams_ && TResources.Active()) return;
+    lastSql_ = sql;
+    lastParams_ = params;
+    try {
+        TResources.Close();
+        TResources.SetSQL(sql);
+        TResources.ParamByName(QStringLiteral("call")) = call_;
+        if (sql.contains(QLatin1String(":client")))
+            TResources.ParamByName(QStringLiteral("client")) = client_;
+        if (sql.contains(QLatin1String(":dept")))
+            TResources.ParamByName(QStringLiteral("dept")) = department_;
+        if (sql.contains(QLatin1String(":contact")))
+            TResources.ParamByName(QStringLiteral("contact")) = contact_;
+        if (!type.isEmpty()) TResources.ParamByName(QStringLiteral("type")) = type;
+        Resources.Open();
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    }
+    btAssociate->setEnabled(Resources.Active() && !TResources.IsEmpty());
+}
+
+void TCallAvailableResources::btAssociateClick() {
+    if (!Resources.Active() || TResources.IsEmpty()) return;
+    try {
+        Exec(context_.Db(),
+             QStringLiteral("insert into qxcalres (callnumber, res_code, comments) "
+                            "values (:call, :code, :comments)"),
+             {{QStringLiteral("call"), call_},
+              {QStringLiteral("code"), TResources.FieldByName(QStringLiteral("code")).AsString()},
+              {QStringLiteral("comments"), EdComments->text()}});
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,63 @@
+#include "client/sla/slalnedt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "client/sla/slalinefields.h"
+#include "framework/databinding/datasource.h"
+#include "framework/login/logincontext.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/field.h"
+#include "ui_slalnedt.h"
+
+TSSLALineEdit::TSSLALineEdit(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
+                             bool editing, bool resourceLine, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      line_(line),
+      navigator_(navigator),
+      editing_(editing),
+      resourceLine_(resourceLine) {
+    Ui::TSSLALineEdit form;
+    form.setupUi(this);
+    EdItem = form.EdItem;
+    EdComments = form.EdComments;
+    btAdd = form.btAdd;
+    btCancel = form.btCancel;
+    BindSlaLineFields(this, line_);
+    TOEDataSet* d = line_->DataSet();
+    auto text = [d](const char* f) {
+        return d->FieldByName(QString::fromLatin1(f)).AsString().trimmed();
+    };
+    EdItem->setText(resourceLine_ ? text("resdesc")
+                                  : text("descmajr") + QStringLiteral("/") + text("descminr"));
+    connect(btAdd, &QPushButton::clicked, this, &TSSLALineEdit::btAddClick);
+    connect(btCancel, &QPushButton::clicked, this, &TSSLALineEdit::reject);
+    if (editing_) {
+        EdComments->setFocus();
+    } else {
+        btCancel->hide();
+        btAdd->move(144, btAdd->y());
+        btAdd->setFocus();
+    }
+}
+
+void TSSLALineEdit::btAddClick() {
+    if (!editing_) {
+        accept();
+        return;
+    }
+    if (!navigator_->PostAndAudit()) return;
+    const QString number = QString::number(
+        qlonglong(line_->DataSet()->FieldByName(QStringLiteral("slanumber")).AsFloat()));
+    context_.AuditEvent(resourceLine_ ? QStringLiteral("SLRSED") : QStringLiteral("SLCTED"),
+                        QStringLiteral("SLA Number ") + number + QStringLiteral(" Item ") +
+                            EdItem->text() + QStringLiteral(" edited"));
+    accept();
+}
+
+void TSSLALineEdit::reject() {
+    if (editing_ && line_->Editing()) line_->Cancel();
+    QDialog::reject();
+}

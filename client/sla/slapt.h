@@ -1,0 +1,32 @@
+// TSSLAIssueType: the "SLA Issue Types" dialog, the insertion form of an
+// SLA's covered call types: the major and minor type with the line's
+// comments, hours and cost; "Add" saves the line.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class TDataSource;
+class THKWDBReference;
+class TLoginContext;
+class Tswdbnavigator;
+
+class TSSLAIssueType : public QDialog {
+    Q_OBJECT
+public:
+    TSSLAIssueType(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
+                   QWidget* parent = nullptr);
+
+    THKWDBReference* MajCode;
+    THKWDBReference* MinCode;
+    QPushButton* btAdd;
+    QPushButton* btCancel;
+
+    void btAddClick();
+    void reject() override;
+
+private:
+    TLoginContext& context_;
+    TDataSource* line_;
+    Tswdbnavigator* navigator_;
+};
