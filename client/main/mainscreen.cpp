@@ -26,6 +26,7 @@
 #include "client/main/mdiwindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
+#include "client/reference/clientwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -57,6 +58,7 @@ std::unique_ptr<TData> g_data;
 TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
     RegisterCallWindows(*this);
+    RegisterClientWindows();
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
