@@ -141,6 +141,7 @@ public:
     void BtnCloseCallClick();
     void BitBtn3Click();
     void sbRemoteClick();
+    void sbSolverClick();
     void SpeedButton1Click();
     void ActionsGridDblClick();
     void FilesGridDblClick();

@@ -21,6 +21,7 @@
 
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
+#include "client/knowledge/knowledgewindows.h"
 #include "client/main/aboutbox.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mdiwindows.h"
@@ -59,6 +60,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     MainScreen = this;
     RegisterCallWindows(*this);
     RegisterClientWindows();
+    RegisterKnowledgeWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
