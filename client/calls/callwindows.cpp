@@ -1,11 +1,16 @@
 #include "client/calls/callwindows.h"
 
 #include "client/calls/callentry.h"
+#include "client/calls/smcalls.h"
 #include "framework/forms/formregistry.h"
 
 void RegisterCallWindows(TCallWindowHost& host) {
     RegisterFormClass(QStringLiteral("TCallEntry"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TCallEntry(context, host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("TSimilarCalls"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TSimilarCalls(context, host, parent);
                       });
 }

@@ -84,7 +84,7 @@ public:
     // call window opens on it). All check the right of their menu item.
     bool NewCall();
     bool CallCentre();
-    bool OpenCall(double callNumber);
+    bool OpenCall(double callNumber) override;
     // Every call window showing the call reads it and its actions again.
     void RefreshCallScreen(double callNumber) override;
     // Starts the settings row's remote-control program for a client contact,
