@@ -31,6 +31,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
@@ -40,11 +41,6 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace {
-
-void DeleteClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 class KnowledgeBase : public ::testing::TestWithParam<Backend> {
 protected:
@@ -84,14 +80,12 @@ protected:
     int Count(const QString& sql) { return One(sql).toInt(); }
     template <class T>
     T* Window() {
-        DeleteClosedWindows();
-        for (QMdiSubWindow* sub : main_->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<T*>(sub->widget())) {
-                sub->resize(760, 520);
-                QCoreApplication::processEvents();
-                return w;
-            }
-        return nullptr;
+        T* w = LatestWindow<T>(main_->MdiArea());
+        if (w) {
+            w->parentWidget()->resize(760, 520);
+            QCoreApplication::processEvents();
+        }
+        return w;
     }
     // Picks a row of the popup's list with the mouse and the confidence
     // with the keyboard, then associates.

@@ -26,6 +26,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
@@ -38,11 +39,6 @@ namespace {
 
 const QString kMoved = "Client Contact moved to new Client Department";
 const QString kNoOther = "No other Departments exist to move the Client Contact into";
-
-void DeleteClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 class ClientRegister : public ::testing::TestWithParam<Backend> {
 protected:

@@ -20,17 +20,13 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
 
 namespace {
-
-void DeleteClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 struct TCallRow {
     int number;
@@ -89,11 +85,7 @@ protected:
     THdbc& Db() { return s_->Db(); }
     template <class T>
     T* Window() {
-        DeleteClosedWindows();
-        const auto windows = main_->MdiArea()->subWindowList();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            if (auto* w = qobject_cast<T*>((*it)->widget())) return w;
-        return nullptr;
+        return LatestWindow<T>(main_->MdiArea());
     }
     TSimilarCalls* OpenFromCall(double number) {
         EXPECT_TRUE(main_->OpenCall(number));
