@@ -186,6 +186,7 @@ void TCallEntry::BuildControls() {
     connect(BtnForwardCall, &QPushButton::clicked, this, &TCallEntry::BtnForwardCallClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
     connect(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
+    connect(sbSolver, &QPushButton::clicked, this, &TCallEntry::sbSolverClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
 
     ActionsGrid->SetColumns(
@@ -218,8 +219,8 @@ void TCallEntry::BuildControls() {
 
     // Commands whose windows this program does not have yet are not offered.
     sbCMLink->hide();
-    sbClientInfo->hide();
-    sbSolver->hide();
+    sbClientInfo->hide();  // shown for a call with a contact
+    sbSolver->hide();      // shown for a call with a minor type
 }
 
 void TCallEntry::BuildLookups() {

@@ -159,6 +159,7 @@ public:
     void BtnForwardCallClick();
     void BitBtn3Click();
     void sbRemoteClick();
+    void sbSolverClick();
     void SpeedButton1Click();
     void ActionsGridDblClick();
     void FilesGridDblClick();

@@ -86,6 +86,8 @@ void TCallEntry::BtnCloseCallClick() {
 
 void TCallEntry::BitBtn3Click() { host_.ShowForm(QStringLiteral("SimilarCalls")); }
 
+void TCallEntry::sbSolverClick() { host_.ShowForm(QStringLiteral("frmSolver")); }
+
 void TCallEntry::sbRemoteClick() {
     const QString contact = OCalls.Active() && !OCalls.IsEmpty()
                                 ? OCalls.FieldByName(QStringLiteral("clper_co")).AsString()

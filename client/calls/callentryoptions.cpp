@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "client/calls/callentry.h"
+#include "framework/forms/formregistry.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
@@ -109,6 +110,10 @@ void TCallEntry::CallsDataChange() {
     sbCMLink->setEnabled(Linked(OCalls) && browsing);
     const QString contact = Text(OCalls, "clper_co");
     sbRemote->setEnabled(!contact.isEmpty());
+    sbClientInfo->setVisible(!contact.isEmpty() &&
+                             static_cast<bool>(FindFormClass(QStringLiteral("TfrmClientInfo"))));
+    sbSolver->setVisible(!Text(OCalls, "typeminr").isEmpty() &&
+                         static_cast<bool>(FindFormClass(QStringLiteral("TfrmSolver"))));
     if (Calls.Editing()) {
         if (contact != shownContact_) {
             shownContact_ = contact;

@@ -54,6 +54,8 @@ public:
     virtual void ShowCallCommands(const TCallCommands& commands) = 0;
     virtual void LoadFormDesign(QWidget* form) = 0;
     virtual bool ShowForm(const QString& name) = 0;
+    // Shows the call in a call window (a browsing one, else a new one).
+    virtual bool OpenCall(double callNumber) = 0;
     virtual bool LaunchRemoteControl(const QString& contactCode, const QString& clientCode) = 0;
     // Every call window showing the call reads it again.
     virtual void RefreshCallScreen(double callNumber) = 0;
@@ -61,6 +63,4 @@ public:
     virtual void CallsChanged() = 0;
     // The user a call was last forwarded to.
     virtual void SetForwardToUser(const QString& userCode) = 0;
-    // Shows the call in a call window (a browsing one, else a new one).
-    virtual bool OpenCall(double callNumber) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "client/calls/bookmarklist.h"
 #include "client/calls/callentry.h"
+#include "client/calls/smcalls.h"
 #include "framework/forms/formregistry.h"
 
 void RegisterCallWindows(TCallWindowHost& host) {
@@ -12,5 +13,9 @@ void RegisterCallWindows(TCallWindowHost& host) {
     RegisterFormClass(QStringLiteral("TfrmListBookMarks"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TfrmListBookMarks(context, host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("TSimilarCalls"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TSimilarCalls(context, host, parent);
                       });
 }

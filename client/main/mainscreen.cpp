@@ -24,12 +24,14 @@
 #include "client/calls/bookmarksave.h"
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
+#include "client/knowledge/knowledgewindows.h"
 #include "client/main/aboutbox.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mdiwindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
 #include "client/reference/classificationwindows.h"
+#include "client/reference/clientwindows.h"
 #include "client/resources/resourcewindows.h"
 #include "client/sla/slawindows.h"
 #include "framework/app/widgets/handlererror.h"
@@ -67,6 +69,8 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterClassificationWindows(*this);
     RegisterResourceWindows(*this);
     RegisterSlaWindows(*this);
+    RegisterClientWindows();
+    RegisterKnowledgeWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
