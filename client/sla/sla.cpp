@@ -24,6 +24,7 @@
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
+#include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/hkw_lib.h"
@@ -405,10 +406,32 @@ void TSSLA::sbDuplicateSLAClick() {
 
 void TSSLA::EditLine(Tswdbnavigator& navigator, bool resourceLine) {
     TDataSource* line = navigator.DataSource();
-    if (!line->Active() || line->DataSet()->IsEmpty()) return;
+    if (!line->Active() || line->DataSet()->IsEmpty() || line->Editing()) return;
+    // The line is locked while its dialog edits it, as the navigator's own
+    // Edit would; another user's lock keeps the line as it is.
+    TNavigatorRecordRules& rules = navigator.Rules();
+    if (navigator.VirtualLocks) {
+        try {
+            rules.LockCurrentRecord();
+        } catch (const TRecordRuleError& e) {
+            ui::ShowError(e.Message(), this);
+            return;
+        } catch (const EOdbcError& e) {
+            ui::ShowError(e.Message(), this);
+            return;
+        }
+    }
     line->Edit();
     TSSLALineEdit dialog(context_, line, &navigator, true, resourceLine, this);
-    if (dialog.exec() == QDialog::Accepted) recalctotal();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (rules.HoldsLock()) {
+        try {
+            rules.UnlockCurrentRecord();
+        } catch (const EOdbcError& e) {
+            ui::ShowError(e.Message(), this);
+        }
+    }
+    if (accepted) recalctotal();
 }
 
 void TSSLA::dxDBGrid1DblClick() {

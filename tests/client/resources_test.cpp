@@ -212,6 +212,40 @@ TEST_P(ResourceRegister, DeletesAreCheckedAgainstTheirUsers) {
     }
 }
 
+// A resource that an SLA covers or that a client holds stays, and the user
+// is told which table still names it; once free it goes.
+TEST_P(ResourceRegister, AResourceHeldElsewhereIsNotDeleted) {
+    const struct {
+        const char* holder;
+        const char* table;
+        const char* release;
+    } cases[] = {
+        {"insert into qxsladrs (slanumber, slalineno, rescode) values (5, 1, 'PC02')",
+         "SLA Resources Covered", "delete from qxsladrs"},
+        {"insert into qxresasn (rescode, clcode, clpercode) values ('PC02', 'ACME', 'JSMITH')",
+         "Resource Assignments", "delete from qxresasn"},
+    };
+    ui::ScriptedAnswerer answers;
+    TSResources* r = Open<TSResources>("miResources");
+    ASSERT_NE(r, nullptr);
+    ClickOn(r->swDBNavigator->Button(snbNext));
+    ASSERT_EQ(r->EdCode->text(), "PC02");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Exec(c.holder);
+        ClickOn(r->swDBNavigator->Button(snbDelete));
+        EXPECT_EQ(Count("select count(*) from qxresour where code = 'PC02'"), 1);
+        ASSERT_FALSE(answers.Texts().isEmpty());
+        EXPECT_EQ(answers.Texts().last(), QStringLiteral("This record is cross referenced in "
+                                                         "table(s) %1 - cannot delete")
+                                              .arg(QString::fromLatin1(c.table)));
+        EXPECT_EQ(r->EdCode->text(), "PC02");
+        Exec(c.release);
+    }
+    ClickOn(r->swDBNavigator->Button(snbDelete));
+    EXPECT_EQ(Count("select count(*) from qxresour where code = 'PC02'"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ResourceRegister,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,12 +19,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "client/calls/callentry.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "client/sla/slalnedt.h"
 #include "client/sla/slapt.h"
 #include "client/sla/slares.h"
 #include "framework/lookup/widgets/codelookup.h"
+#include "framework/navigator/recordlocks.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
@@ -184,6 +187,7 @@ TEST_P(SlaWindow, LinesAddedAndEditedThroughTheirDialogs) {
     TSSLA* w = Open();
     ASSERT_NE(w, nullptr);
     int shown = 0;
+    QString lockedTable, lockedKey;
     {
         w->OvcNotebook1->setCurrentIndex(1);
         auto watch = WhenModalShows<TSSLAIssueType>(
@@ -233,9 +237,17 @@ TEST_P(SlaWindow, LinesAddedAndEditedThroughTheirDialogs) {
         ASSERT_EQ(w->dxDBGrid1->CellText(0, 1), "PC01");
         ClickOn(w->dxDBGrid1->viewport(),
                 w->dxDBGrid1->visualRect(w->dxDBGrid1->model()->index(0, 1)).center());
+        // The line is locked while its dialog is up.
         auto watch = WhenModalShows<TSSLALineEdit>(
-            [](TSSLALineEdit* d) {
+            [&](TSSLALineEdit* d) {
                 EXPECT_EQ(d->EdItem->text(), "Office");
+                const QString held =
+                    "from qxlocks where upper(curobjid) = 'QXSLADRS' and "
+                    "lockactive = 'T'";
+                EXPECT_EQ(One("select count(*) " + held).toInt(), 1);
+                lockedTable = One("select curobjid " + held).toString().trimmed();
+                lockedKey = One("select curobjkey " + held).toString().trimmed();
+                EXPECT_EQ(RecordLockHolder(s_.Db(), lockedTable, lockedKey), "ADMIN");
                 TypeText(d->EdComments, "Gold");
                 ClickOn(d->btAdd);
             },
@@ -248,7 +260,70 @@ TEST_P(SlaWindow, LinesAddedAndEditedThroughTheirDialogs) {
                   "'SLA Number 5 Item Office edited'")
                   .toInt(),
               1);
+    EXPECT_EQ(RecordLockHolder(s_.Db(), lockedTable, lockedKey), "");
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+
+    // A line someone is already changing is not opened for editing.
+    ASSERT_FALSE(lockedKey.isEmpty());
+    LockRecord(s_.Db(), "ADMIN", lockedTable, lockedKey);
+    {
+        auto watch = WhenModalShows<TSSLALineEdit>([](TSSLALineEdit* d) { d->reject(); }, &shown);
+        ClickOn(w->swdbnavigator1->Button(snbEdit));
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(answers.Texts(),
+              QStringList{"User ADMIN is currently updating this record - you cannot edit it at "
+                          "this time"});
+    EXPECT_FALSE(w->swdbnavigator1->DataSource()->Editing());
+    UnlockRecord(s_.Db(), "ADMIN", lockedTable, lockedKey);
+}
+
+// An SLA goes with its covered lines and its links; the other SLA's stay.
+// Once the last one is gone the line grids are empty.
+TEST_P(SlaWindow, DeletingAnSlaTakesItsLinesAlong) {
+    Exec("insert into qxsladrs (slanumber, slalineno, rescode, cost) values (6, 1, 'PC09', 5)");
+    Exec("insert into qxslafil (slanumber, fileno, slafile) values (6, 1, '/bin/false')");
+    ui::ScriptedAnswerer answers;
+    TSSLA* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->EdSlaNumber->text(), "5");
+    ClickOn(w->swDBNavigator->Button(snbDelete));
+    EXPECT_EQ(One("select count(*) from qxslahed where slanumber = 5").toInt(), 0);
+    for (const char* table : {"qxsladrs", "qxsladpt", "qxslafil"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(
+            One(QStringLiteral("select count(*) from %1 where slanumber = 5").arg(table)).toInt(),
+            0);
+    }
+    EXPECT_EQ(One("select count(*) from qxsladrs where slanumber = 6").toInt(), 1);
+    EXPECT_EQ(One("select count(*) from qxslafil where slanumber = 6").toInt(), 1);
+    EXPECT_EQ(w->EdSlaNumber->text(), "6");
+
+    ClickOn(w->swDBNavigator->Button(snbDelete));
+    EXPECT_EQ(One("select count(*) from qxslahed").toInt(), 0);
+    EXPECT_EQ(One("select count(*) from qxsladrs").toInt(), 0);
+    EXPECT_EQ(One("select count(*) from qxslafil").toInt(), 0);
+    EXPECT_EQ(w->dxDBGrid1->RowCount(), 0);
+    EXPECT_EQ(w->dxDBGrid2->RowCount(), 0);
+    // Only the two confirmations were asked.
+    EXPECT_EQ(answers.Texts().size(), 2) << answers.Texts().join("|").toStdString();
+}
+
+// A double click on a call of the SLA's history opens that call.
+TEST_P(SlaWindow, ACallInTheHistoryOpensOnDoubleClick) {
+    ui::ScriptedAnswerer answers;
+    TSSLA* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->OvcNotebook1->setCurrentIndex(3);
+    ASSERT_EQ(w->dxDBGrid3->RowCount(), 1);
+    TDataGrid* g = w->dxDBGrid3;
+    DoubleClickOn(g->viewport(), g->visualRect(g->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    TCallEntry* call = nullptr;
+    for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
+        if (auto* c = qobject_cast<TCallEntry*>(sub->widget())) call = c;
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->LedCallNo->intValue(), 77);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SlaWindow, ::testing::Values(Backend::Sqlite, Backend::Postgres),

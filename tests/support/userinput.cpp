@@ -28,6 +28,10 @@ void TypeText(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
 
 void ClickOn(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }
 
+void DoubleClickOn(QWidget* w, QPoint at) {
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void ChooseMenuItem(QWidget* owner, const QString& itemName) {
     QAction* item = owner->findChild<QAction*>(itemName);
     auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
