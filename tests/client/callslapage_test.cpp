@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "client/calls/callentry.h"
 #include "client/main/mainscreen.h"
 #include "client/resources/callresources.h"
+#include "client/sla/sla.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
@@ -205,6 +207,30 @@ TEST_P(CallSlaPage, ResourcesLinkedAndUnlinked) {
     EXPECT_EQ(One("select probdesc from qxcalls where callnumber = 100").toString(),
               "Jammed twice");
     EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 100").toInt(), 5);
+}
+
+// A double click on a covering SLA opens the SLA window on that SLA, and
+// applies nothing.
+TEST_P(CallSlaPage, ACoveringSlaOpensOnDoubleClick) {
+    ui::ScriptedAnswerer answers;
+    TCallEntry* c = OpenCall(100);
+    ASSERT_NE(c, nullptr);
+    c->OvcNotebook1->setCurrentWidget(c->SLAGrid->parentWidget());
+    int row = -1;
+    for (int r = 0; r < c->SLAGrid->rowCount(); ++r)
+        if (c->SLAGrid->item(r, 0)->text() == "6") row = r;
+    ASSERT_GE(row, 0);
+    DoubleClickOn(c->SLAGrid->viewport(),
+                  c->SLAGrid->visualItemRect(c->SLAGrid->item(row, 0)).center());
+    QCoreApplication::processEvents();
+    TSSLA* sla = nullptr;
+    for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
+        if (auto* t = qobject_cast<TSSLA*>(sub->widget())) sla = t;
+    ASSERT_NE(sla, nullptr);
+    EXPECT_EQ(sla->EdSlaNumber->text(), "6");
+    EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 100").toInt(), 0);
+    EXPECT_EQ(Balances(), "10/500 10/500");
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CallSlaPage, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -28,8 +28,13 @@ void TypeText(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
 
 void ClickOn(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); }
 
+// What a window gets from a real double click: a click, then a second
+// press that the double click follows, then its release.
 void DoubleClickOn(QWidget* w, QPoint at) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void ChooseMenuItem(QWidget* owner, const QString& itemName) {

@@ -28,7 +28,8 @@ void PressKeyOnFocus(int key, const QString& text = QString(),
 void TypeText(QWidget* w, const QString& text);
 // A left click at `at` (the middle when not given).
 void ClickOn(QWidget* w, QPoint at = QPoint());
-// A left double click at `at` (the middle when not given).
+// A left double click at `at` (the middle when not given), with the
+// presses and releases around it.
 void DoubleClickOn(QWidget* w, QPoint at = QPoint());
 // Opens the menu that holds the item named `itemName` (a child of owner)
 // and presses Enter on the item.
