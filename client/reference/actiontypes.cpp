@@ -6,6 +6,7 @@
 
 #include "client/reference/codetablenav.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/field.h"
@@ -27,7 +28,7 @@ TSActionTypeMaint::TSActionTypeMaint(TLoginContext& context, QWidget* parent, TC
     OActTypes.SetUpdateTarget(QStringLiteral("qxacttyp"), {QStringLiteral("code")});
     ActTypes.setObjectName(QStringLiteral("ActTypes"));
     ActTypes.SetDataSet(&OActTypes);
-    ForceUpperCase(EdCode);
+    KeepUpperCase(EdCode);
     TFieldBinding::Bind(EdCode, &ActTypes, QStringLiteral("code"));
     TFieldBinding::Bind(EdDesc, &ActTypes, QStringLiteral("actdesc"));
     TFieldBinding::Bind(CbSysAct, &ActTypes, QStringLiteral("sysact"));

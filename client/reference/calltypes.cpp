@@ -7,6 +7,7 @@
 #include "client/reference/calltypepages.h"
 #include "client/reference/codetablenav.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "ui_calltypes.h"
@@ -40,8 +41,8 @@ TSProbType::TSProbType(TLoginContext& context, QWidget* parent, TCallWindowHost*
     Minors.setObjectName(QStringLiteral("Minors"));
     Minors.SetDataSet(&OMinors);
 
-    ForceUpperCase(EdMajCode);
-    ForceUpperCase(EdMinCode);
+    KeepUpperCase(EdMajCode);
+    KeepUpperCase(EdMinCode);
     TFieldBinding::Bind(EdMajCode, &Majors, QStringLiteral("code"));
     TFieldBinding::Bind(EdMajDesc, &Majors, QStringLiteral("descmajr"));
     TFieldBinding::Bind(EdMinCode, &Minors, QStringLiteral("code"));

@@ -1,8 +1,5 @@
 #include "client/reference/codetablenav.h"
 
-#include <QLineEdit>
-#include <QValidator>
-
 #include "framework/navigator/widgets/swdbnavigator.h"
 
 void SetUpCodeTableNavigator(Tswdbnavigator* navigator, TDataSource* source, const char* eventKey,
@@ -18,19 +15,3 @@ void SetUpCodeTableNavigator(Tswdbnavigator* navigator, TDataSource* source, con
     navigator->FocusControlOnInsert = codeControl;
     navigator->FocusControlOnEdit = editFocus;
 }
-
-namespace {
-
-// Turns what is typed into upper case before the box takes it.
-class TUpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-}  // namespace
-
-void ForceUpperCase(QLineEdit* edit) { edit->setValidator(new TUpperCaseValidator(edit)); }

@@ -7,13 +7,9 @@
 //   SetUpCodeTableNavigator(ui.swDBNavigator, &source, "CAMSST", ui.EdCode, ui.EdDesc);
 #pragma once
 
-class QLineEdit;
 class QWidget;
 class TDataSource;
 class Tswdbnavigator;
 
 void SetUpCodeTableNavigator(Tswdbnavigator* navigator, TDataSource* source, const char* eventKey,
                              QWidget* codeControl, QWidget* editFocus);
-
-// Letters typed into the box are shown and stored in upper case.
-void ForceUpperCase(QLineEdit* edit);

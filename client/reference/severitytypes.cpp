@@ -6,6 +6,7 @@
 
 #include "client/reference/codetablenav.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "ui_severitytypes.h"
@@ -25,7 +26,7 @@ TMaintSevType::TMaintSevType(TLoginContext& context, QWidget* parent, TCallWindo
     OSevTypes.SetUpdateTarget(QStringLiteral("qxsevrtp"), {QStringLiteral("code")});
     SevTypes.setObjectName(QStringLiteral("SevTypes"));
     SevTypes.SetDataSet(&OSevTypes);
-    ForceUpperCase(EdCode);
+    KeepUpperCase(EdCode);
     EdRating->setValidator(new QIntValidator(0, 100, EdRating));
     TFieldBinding::Bind(EdCode, &SevTypes, QStringLiteral("code"));
     TFieldBinding::Bind(EdDesc, &SevTypes, QStringLiteral("descript"));

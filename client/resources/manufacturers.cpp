@@ -7,6 +7,7 @@
 #include "client/calls/callwindowhost.h"
 #include "client/resources/registernavigator.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
@@ -30,7 +31,7 @@ TfrmManufacturers::TfrmManufacturers(TLoginContext& context, TCallWindowHost* ho
     Manufacturers.setObjectName(QStringLiteral("Manufacturers"));
     Manufacturers.SetDataSet(&TManufacturers);
     TFieldBinding::Bind(EdCode, &Manufacturers, QStringLiteral("code"));
-    UpperCaseCode(EdCode);
+    KeepUpperCase(EdCode);
     TFieldBinding::Bind(EdName, &Manufacturers, QStringLiteral("name"));
     TFieldBinding::Bind(EdSupPhone, &Manufacturers, QStringLiteral("supphone"));
     TFieldBinding::Bind(EdWebUrl, &Manufacturers, QStringLiteral("weburl"));

@@ -1,22 +1,6 @@
 #include "client/resources/registernavigator.h"
 
-#include <QLineEdit>
-#include <QValidator>
-
 #include "framework/navigator/widgets/swdbnavigator.h"
-
-namespace {
-
-class TUpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-}  // namespace
 
 void SetUpRegisterNavigator(Tswdbnavigator* nav, const QString& eventKey, QWidget* owner) {
     {
@@ -33,5 +17,3 @@ void SetUpRegisterNavigator(Tswdbnavigator* nav, const QString& eventKey, QWidge
     nav->ProcessFormKeys = true;
     nav->SetOwnerForm(owner);
 }
-
-void UpperCaseCode(QLineEdit* editor) { editor->setValidator(new TUpperCase(editor)); }

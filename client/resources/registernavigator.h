@@ -5,12 +5,8 @@
 // and close question are the navigator's.
 #pragma once
 
-class QLineEdit;
 class QString;
 class QWidget;
 class Tswdbnavigator;
 
 void SetUpRegisterNavigator(Tswdbnavigator* nav, const QString& eventKey, QWidget* owner);
-
-// A code editor that turns what is typed into upper case.
-void UpperCaseCode(QLineEdit* editor);

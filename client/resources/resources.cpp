@@ -13,6 +13,7 @@
 #include "client/resources/resourceinfo.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -78,7 +79,7 @@ TSResources::TSResources(TLoginContext& context, TCallWindowHost* host, QWidget*
     PrevCalls.SetDataSet(&TCalls);
 
     TFieldBinding::Bind(EdCode, &Resources, QStringLiteral("code"));
-    UpperCaseCode(EdCode);
+    KeepUpperCase(EdCode);
     TFieldBinding::Bind(EdResDesc, &Resources, QStringLiteral("resdesc"));
     TFieldBinding::Bind(EdSerial, &Resources, QStringLiteral("serial"));
     TFieldBinding::Bind(EdPurchased, &Resources, QStringLiteral("purchased"));

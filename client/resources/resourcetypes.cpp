@@ -7,6 +7,7 @@
 #include "client/calls/callwindowhost.h"
 #include "client/resources/registernavigator.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
@@ -28,7 +29,7 @@ TTResTypes::TTResTypes(TLoginContext& context, TCallWindowHost* host, QWidget* p
     ResourceTypes.setObjectName(QStringLiteral("ResourceTypes"));
     ResourceTypes.SetDataSet(&TResourceTypes);
     TFieldBinding::Bind(EdCode, &ResourceTypes, QStringLiteral("code"));
-    UpperCaseCode(EdCode);
+    KeepUpperCase(EdCode);
     TFieldBinding::Bind(EdDescription, &ResourceTypes, QStringLiteral("rtypedesc"));
     TFieldBinding::Bind(MemComments, &ResourceTypes, QStringLiteral("comments"));
     TypesGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Code"), 100},
