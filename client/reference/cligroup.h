@@ -3,27 +3,13 @@
 // PickedCode and ends with OK; "Exit without saving" ends with Cancel.
 #pragma once
 
-#include <QDialog>
 #include <QList>
 
 #include "client/reference/clientregister.h"
+#include "framework/widgets/pickpopup.h"
 
-class QPushButton;
-class QTableWidget;
-
-class TClientGrpPopup : public QDialog {
+class TClientGrpPopup : public TPickPopup {
     Q_OBJECT
 public:
     TClientGrpPopup(const QList<TDepartmentEntry>& departments, QWidget* parent = nullptr);
-
-    void SpeedButton1Click();
-    void SpeedButton4Click();
-
-    QString PickedCode;
-    QTableWidget* DBGrid1;
-    QPushButton* SpeedButton1;
-    QPushButton* SpeedButton4;
-
-private:
-    QList<TDepartmentEntry> departments_;
 };
