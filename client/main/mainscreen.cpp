@@ -165,6 +165,10 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainScreen::~TMainScreen() {
+    // Module windows talk to this window while they go (a call window hands
+    // back its menu commands), so they go while it is still whole.
+    if (mdi_)
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub->widget();
     if (MainScreen == this) MainScreen = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/forms/formregistry.h"
@@ -183,6 +184,20 @@ TEST_P(ClosingWithWorkOpen, RightsThatCannotBeReadGrantNoWriteButton) {
     Db().ExecSQL("alter table qxsysper_away rename to qxsysper");
     answers.SetDefaultAnswer(false);
     w_->close();
+}
+
+// The main window going away with a call window open (the program ending,
+// a test's window freed) takes the call window down first, while the main
+// window can still hear from it.
+TEST_P(ClosingWithWorkOpen, FreeingTheMainWindowWithACallOpen) {
+    session_.AddUser("CALLER", "pw");
+    SeedUser(Db(), "CALLER").Right("CADT").Right("CADTAD");
+    w_ = session_.LogIn("CALLER", "pw");
+    ASSERT_TRUE(w_->LoginOK);
+    FindMenuItem(w_.get(), "miNewCall")->trigger();
+    ASSERT_EQ(w_->MdiArea()->subWindowList().size(), 1);
+    w_.reset();
+    SUCCEED();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClosingWithWorkOpen,
