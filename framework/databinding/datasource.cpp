@@ -48,9 +48,11 @@ void TDataSource::Notify() {
     const bool moved = activeChange || reopened_ || now.recNo != last_.recNo ||
                        now.count != last_.count ||
                        (stateChange && now.state == TOEDataSet::dsInsert);
+    const bool reread = reopened_ && now.active && !activeChange;
     last_ = now;
     reopened_ = false;
     if (activeChange) Q_EMIT activeChanged();
+    if (reread) Q_EMIT this->reread();
     if (stateChange) Q_EMIT stateChanged();
     Q_EMIT dataChanged();
     if (moved && now.state != TOEDataSet::dsEdit) Q_EMIT scrolled();

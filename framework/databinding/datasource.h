@@ -60,6 +60,7 @@ Q_SIGNALS:
     void stateChanged();  // browse, edit, insert
     void dataChanged();   // the current row or its values
     void scrolled();      // another row became current (or the data set opened, closed, or inserts)
+    void reread();        // the open data set's rows were read again (their values may differ)
     void cancelled();     // an edit or insert was cancelled
     void updatingRecord();  // a write is about to happen
 

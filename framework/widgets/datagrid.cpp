@@ -152,6 +152,7 @@ void TDataGrid::SetDataSource(TDataSource* source) {
     source_ = source;
     if (source_) {
         connect(source_, &TDataSource::activeChanged, this, &TDataGrid::Rebuild);
+        connect(source_, &TDataSource::reread, this, &TDataGrid::Rebuild);
         connect(source_, &TDataSource::scrolled, this, &TDataGrid::SourceChanged);
         connect(source_, &TDataSource::stateChanged, this, &TDataGrid::StateChanged);
         connect(source_, &TDataSource::dataChanged, this, &TDataGrid::SourceChanged);
