@@ -9,8 +9,13 @@ namespace {
 
 const QString kUserColumns = QStringLiteral(
     "SELECT qxusers.code, qxusers.lckfile, qxusers.allcalls, qxusers.sname, qxusers.firstname");
-const QString kOpenCallsJoin = QStringLiteral(
-    " FROM qxusers LEFT OUTER JOIN qxcalls ON qxusers.code = qxcalls.currasgn AND stat = 'O' ");
+// The join is searched by assignee: most calls are open or closed, so the
+// status index would read every open call for each user.
+QString OpenCallsJoin(const TSqlDialect& dialect) {
+    return QStringLiteral(
+               " FROM qxusers LEFT OUTER JOIN qxcalls ON qxusers.code = qxcalls.currasgn AND ") +
+           dialect.WithoutIndex(QStringLiteral("stat")) + QStringLiteral(" = 'O' ");
+}
 const QString kAllUsers = QStringLiteral("WHERE acptcalls = 'T' and qxusers.code <> :assignee ");
 // AND binds before OR: users of all call types who take calls, or users
 // with a skill row for the call's type (other than the assignee).
@@ -44,7 +49,7 @@ TForwardSettings TForwardCandidates::ReadSettings(THdbc& db) {
 QString TForwardCandidates::Statement(bool skilledOnly) const {
     const QString& condition = skilledOnly ? kSkilledUsers : kAllUsers;
     if (!settings_.LoadAnalysis)
-        return kUserColumns + kOpenCallsJoin + condition +
+        return kUserColumns + OpenCallsJoin(dialect_) + condition +
                QStringLiteral(
                    "GROUP BY qxusers.code, qxusers.lckfile, qxusers.allcalls, "
                    "qxusers.sname, qxusers.firstname ORDER BY sname");
@@ -52,7 +57,7 @@ QString TForwardCandidates::Statement(bool skilledOnly) const {
         dialect_.Iif(QStringLiteral("typeminr = :minor"), QStringLiteral("1"), QStringLiteral("0"));
     if (dialect_.Kind() == QLatin1String("F"))
         return kUserColumns + QStringLiteral(",COUNT(qxcalls.typeminr)  f1, sum(") + ofType +
-               QStringLiteral(") f2 ") + kOpenCallsJoin + condition +
+               QStringLiteral(") f2 ") + OpenCallsJoin(dialect_) + condition +
                QStringLiteral("GROUP BY qxusers.code ") + kByLoad;
     // Servers that want every selected column grouped count by subqueries.
     const QString open =

@@ -66,6 +66,8 @@ public:
         if (l == QLatin1String("L")) return QStringLiteral("CHAR(1)");
         return QString();
     }
+    // A unary plus keeps the engine's planner off the column's index.
+    QString WithoutIndex(const QString& column) const override { return QLatin1Char('+') + column; }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
         return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1").arg(table, column),
                 QStringLiteral("select %2 from %1").arg(table, column)};

@@ -42,6 +42,10 @@ public:
     // skipping offset. The select needs an ORDER BY for a stable window
     // (kind "C1" requires one).
     virtual QString LimitRows(const QString& select, int count, int offset = 0) const;
+    // The column in a condition that should not pick the index: where an
+    // engine without statistics would choose a column of few values (a
+    // status) over a selective one. The value is unchanged.
+    virtual QString WithoutIndex(const QString& column) const { return column; }
     QString CreateIndex(const QString& indexName, const QString& table, const QStringList& columns,
                         bool unique) const;
 
