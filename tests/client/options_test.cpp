@@ -209,6 +209,29 @@ TEST_P(SystemOptions, ClosingWithChangesAsksWhetherToSaveThem) {
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 
+TEST_P(SystemOptions, ARefusedSaveKeepsTheWindowAndWhatWasTyped) {
+    ui::ScriptedAnswerer answers;
+    Tsoptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto* caption = w->findChild<QLineEdit*>("EdRcButCap");
+    caption->selectAll();
+    TypeText(caption, "Kept");
+    // Another program removes the settings row meanwhile.
+    session_->Area().Connect()->ExecSQL("delete from qxcontrl");
+    answers.Answer(true);
+    EXPECT_FALSE(w->parentWidget()->close());
+    ASSERT_EQ(answers.Count(), 2) << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(answers.Texts()[0], "Save changes before leaving?");
+    EXPECT_EQ(answers.Records()[1].kind, ui::Kind::Error);
+    EXPECT_EQ(LatestWindow<Tsoptions>(main_->MdiArea()), w);
+    EXPECT_EQ(caption->text(), "Kept");
+    EXPECT_TRUE(w->Options.Modified());
+    EXPECT_EQ(SavedLines(), 0);  // nothing saved, nothing audited
+    // Given up, it closes.
+    answers.Answer(false);
+    EXPECT_TRUE(w->parentWidget()->close());
+}
+
 TEST_P(SystemOptions, TheDataSourceListNamesEveryDsnAndTakesATypedName) {
     ui::ScriptedAnswerer answers;
     TOEAdministrator::AddUserDataSource("QxInventoryA", "SQLite3", {{"Database", "/tmp/a.db"}});
