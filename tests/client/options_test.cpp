@@ -17,9 +17,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "client/main/mainmenu.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/administrator.h"
@@ -29,6 +31,7 @@
 #include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
 
 namespace {
@@ -138,6 +141,12 @@ TEST_P(SystemOptions, DropDownsStoreTheValueListedAfterEachItem) {
     Save(w);
     EXPECT_EQ(Setting("pg_port"), "/dev/ttyUSB0");
     EXPECT_EQ(w->CmbPgPort->currentText(), "/dev/ttyUSB0");
+    // The default company is a client's code, typed.
+    SeedClient(Db(), "ACME", "Acme Corp");
+    w->DefClient->SetCode("ACME");
+    Save(w);
+    EXPECT_EQ(Setting("def_client"), "ACME");
+    EXPECT_EQ(w->DefClient->Description(), "Acme Corp");
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 
@@ -206,6 +215,23 @@ TEST_P(SystemOptions, ClosingWithChangesAsksWhetherToSaveThem) {
     PressKey(caption, Qt::Key_Backspace);
     EXPECT_EQ(caption->text(), before);
     EXPECT_TRUE(w->parentWidget()->close());
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
+TEST_P(SystemOptions, APendingChangeOutlivesTheRereadOfTheSharedSettings) {
+    ui::ScriptedAnswerer answers;
+    session_->AddUser("JANE", "pw", "T");  // an administrator whose program watches availability
+    LogIn("JANE", "pw");
+    Tsoptions* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto* caption = w->findChild<QLineEdit*>("EdRcButCap");
+    caption->selectAll();
+    TypeText(caption, "Pending");
+    ASSERT_TRUE(main_->SysAvailTimer->isActive());
+    TimerRunsOut(main_->SysAvailTimer);
+    EXPECT_EQ(caption->text(), "Pending");
+    Save(w);
+    EXPECT_EQ(Setting("rc_but_cap"), "Pending");
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 
