@@ -29,6 +29,7 @@
 #include "client/main/mainmenu.h"
 #include "client/main/mdiwindows.h"
 #include "client/main/menuevents.h"
+#include "client/main/optionswindow.h"
 #include "client/main/qxdata.h"
 #include "client/reference/classificationwindows.h"
 #include "client/reference/clientwindows.h"
@@ -71,6 +72,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterSlaWindows(*this);
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
+    RegisterOptionsWindow();
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
