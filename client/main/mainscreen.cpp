@@ -35,6 +35,7 @@
 #include "client/reference/clientwindows.h"
 #include "client/resources/resourcewindows.h"
 #include "client/sla/slawindows.h"
+#include "client/users/adminwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -73,6 +74,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
     RegisterOptionsWindow();
+    RegisterAdminWindows();
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);

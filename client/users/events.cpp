@@ -1,5 +1,6 @@
 #include "client/users/events.h"
 
+#include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectrows.h"
 
 namespace {
@@ -17,4 +18,12 @@ QVector<TEvent> ReadEvents(THdbc& db) {
         events.append({Text(r, i, 0), Text(r, i, 1), Text(r, i, 2), Text(r, i, 3) == "T",
                        Text(r, i, 4) == "T"});
     return events;
+}
+
+void StoreEventAudited(THdbc& db, const QString& id, bool audited) {
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("update qxsysact set recaudit = :audit where id = :id"));
+    s.ParamByName(QStringLiteral("audit")) = audited ? QStringLiteral("T") : QStringLiteral("F");
+    s.ParamByName(QStringLiteral("id")) = id;
+    s.Execute();
 }

@@ -18,3 +18,6 @@ struct TEvent {
 };
 
 QVector<TEvent> ReadEvents(THdbc& db);
+
+// Switches the audit of one event on or off (recaudit "T" or "F").
+void StoreEventAudited(THdbc& db, const QString& id, bool audited);

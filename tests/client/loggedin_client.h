@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QVariant>
 #include <memory>
 
+#include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/testapp.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -35,14 +38,23 @@ protected:
         QApplication::setActiveWindow(main_.get());
         return main_.get();
     }
+    // Chooses a menu item (which must be shown and enabled) and returns the
+    // module window of class T it opened.
+    template <class T>
+    T* OpenFromMenu(const char* menuItem) {
+        QAction* item = FindMenuItem(main_.get(), menuItem);
+        EXPECT_TRUE(item && item->isEnabled() && item->isVisible()) << menuItem;
+        if (!item) return nullptr;
+        DeleteClosedWindows();
+        item->trigger();
+        T* w = LatestWindow<T>(main_->MdiArea());
+        EXPECT_NE(w, nullptr) << menuItem;
+        return w;
+    }
     void LogOut() {
         if (main_) main_->close();
         main_.reset();
         DeleteClosedWindows();
-    }
-    static void DeleteClosedWindows() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<ClientSession> session_;

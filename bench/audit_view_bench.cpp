@@ -1,0 +1,143 @@
+// How fast the audit viewer opens over a long system log: 1,000,000 lines of
+// 50 users, on each database kind. Timed: the window's first screen (user
+// list and first page), a switch to one user, and a page further down, each
+// beside the raw "select * from qxsyslog order by lgdatetime" (and the same
+// for one user) with the same row limit.
+//
+//   bench_audit_view_bench [sqlite|postgres] [lines]     (default: 1000000)
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "client/users/auditlogmodel.h"
+#include "client/users/auditview.h"
+#include "framework/app/clock.h"
+#include "framework/login/logincontext.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/odbc/bulkinsert.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/testapp.h"
+
+namespace {
+
+constexpr int kUsers = 50;
+constexpr int kRepeats = 5;
+
+QString User(int i) { return QStringLiteral("U%1").arg(i % kUsers, 2, 10, QLatin1Char('0')); }
+
+void Fill(THdbc& db, int lines) {
+    {
+        TBulkInsert u(db, "qxusers", {"code", "sname", "firstname"});
+        for (int i = 0; i < kUsers; ++i) u.Add({User(i), "Surname", "First"});
+        u.Finish();
+    }
+    const QDateTime from(QDate(2025, 1, 1), QTime(0, 0));
+    TBulkInsert b(db, "qxsyslog", {"lgdatetime", "lguser", "lgevent"});
+    // Lines arrive out of time order, several in the same second.
+    for (int i = 0; i < lines; ++i)
+        b.Add({from.addSecs((qint64(i) * 7919) % lines / 2), User(i * 13 + i / kUsers),
+               QStringLiteral("User changed record %1 of table QXCALLS").arg(i)});
+    b.Finish();
+}
+
+double Millis(const std::function<void()>& work) {
+    double best = 1e18;
+    for (int r = 0; r < kRepeats; ++r) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = qMin(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+qint64 Raw(THdbc& db, const TSqlDialect& d, const QString& user, int offset) {
+    QString sql = QStringLiteral("select * from qxsyslog");
+    if (!user.isEmpty()) sql += QStringLiteral(" where lguser = :user");
+    THstmt s(db);
+    s.SetSQL(d.LimitRows(sql + QStringLiteral(" order by lgdatetime"),
+                         TAuditLogModel::kDefaultPageSize, offset));
+    if (!user.isEmpty()) s.ParamByName("user") = user;
+    s.Execute();
+    qint64 rows = 0;
+    while (s.Fetch()) ++rows;
+    return rows;
+}
+
+void Run(Backend backend, int lines) {
+    TestDataArea area(backend);
+    auto db = area.Connect();
+    const TSqlDialect& dialect = TSqlDialect::ForKind(area.Kind());
+    QElapsedTimer t;
+    t.start();
+    Fill(*db, lines);
+    if (backend == Backend::Postgres) db->ExecSQL("analyze qxsyslog");
+    std::printf("%s: %d log lines of %d users filled in %.1f s\n", NameOf(backend), lines, kUsers,
+                t.elapsed() / 1000.0);
+
+    TClock clock;
+    TLoginContext context(*db, dialect, clock);
+    context.UserCode = QStringLiteral("ADMIN");
+    context.IsAdmin = true;
+    int shown = 0;
+    const double open = Millis([&] {
+        TfrmAuditView w(context);
+        w.resize(800, 600);
+        w.show();
+        QCoreApplication::processEvents();
+        shown = w.DBGrid1->model()->rowCount();
+    });
+    const double rawOpen = Millis([&] { Raw(*db, dialect, QString(), 0); });
+
+    TfrmAuditView w(context);
+    w.resize(800, 600);
+    w.show();
+    QCoreApplication::processEvents();
+    int switched = 0, entry = 0;
+    const double change = Millis([&] {
+        entry = entry % kUsers + 1;
+        w.cbUsers->setCurrentIndex(entry);
+        switched = w.DBGrid1->model()->rowCount();
+    });
+    const double rawChange = Millis([&] { Raw(*db, dialect, User(7), 0); });
+
+    w.cbUsers->setCurrentIndex(0);
+    int page = 1;
+    const double further = Millis([&] {
+        w.TAudit->fetchMore(QModelIndex());
+        ++page;
+    });
+    const double rawFurther =
+        Millis([&] { Raw(*db, dialect, QString(), page * TAuditLogModel::kDefaultPageSize); });
+    std::printf(
+        "%s: first screen %.1f ms (%d lines) beside raw %.1f ms; switch of user %.1f ms "
+        "(%d lines) beside raw %.1f ms; next page %.1f ms beside raw %.1f ms (best of %d)\n",
+        NameOf(backend), open, shown, rawOpen, change, switched, rawChange, further, rawFurther,
+        kRepeats);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestApplication();
+    int lines = 1000000;
+    bool sqlite = true, postgres = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "sqlite"))
+            postgres = false;
+        else if (!std::strcmp(argv[i], "postgres"))
+            sqlite = false;
+        else
+            lines = std::atoi(argv[i]);
+    }
+    if (sqlite) Run(Backend::Sqlite, lines);
+    if (postgres) Run(Backend::Postgres, lines);
+    return 0;
+}

@@ -1,0 +1,13 @@
+// What the users area's module windows do to their frame in the main
+// window.
+#pragma once
+
+class QWidget;
+
+// A fixed border and no system buttons: the frame cannot be resized,
+// minimised or maximised, and the window is left through its own buttons.
+// Call once the window is shown.
+void FixModuleWindowFrame(QWidget* window);
+// Closes the window together with its frame (the window alone when it has
+// no frame); false when the window refused to close.
+bool CloseModuleWindow(QWidget* window);
