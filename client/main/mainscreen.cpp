@@ -34,6 +34,7 @@
 #include "client/reference/clientwindows.h"
 #include "client/resources/resourcewindows.h"
 #include "client/sla/slawindows.h"
+#include "client/users/userwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -71,6 +72,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterSlaWindows(*this);
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
+    RegisterUserWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
