@@ -1,5 +1,6 @@
 #include "client/users/userwindowparts.h"
 
+#include "client/knowledge/knowledgenavigators.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
@@ -8,18 +9,9 @@
 
 void SetUpAccountNavigator(Tswdbnavigator* nav, QWidget* owner, TDataSource* source,
                            const QString& eventKey, QWidget* code, QWidget* editFocus) {
-    nav->SetOwnerForm(owner);
-    nav->SetDataSource(source);
-    nav->VisibleButtons().Set(snbRefresh, false);
-    nav->EventKey = eventKey;
-    nav->ValidateForm = true;
-    nav->DoRefCheckOnDelete = true;
+    SetUpRecordNavigator(nav, owner, source, eventKey, code, editFocus);
     nav->AuditEvents = true;
-    nav->CheckUserRights = true;
     nav->VirtualLocks = true;
-    nav->PrimaryKeyControl = code;
-    nav->FocusControlOnInsert = code;
-    nav->FocusControlOnEdit = editFocus;
     nav->ConfirmChangesOnFormExit = true;
     nav->ProcessFormKeys = true;
 }
