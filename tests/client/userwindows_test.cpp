@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -267,6 +269,47 @@ TEST_P(UserWindows, RightsOfAUserInTheEventTree) {
     ClickTab(w->pcUsers, w->tsDetails);
     GoTo(w, "ADMIN");
     EXPECT_FALSE(w->pcUsers->isTabVisible(w->pcUsers->indexOf(w->tsPermissions)));
+}
+
+// Call types are associated once each, with a skill level, and
+// disassociated, each with its audit line.
+TEST_P(UserWindows, CallTypesOfAUser) {
+    Db().ExecSQL("delete from qxptminr");
+    Db().ExecSQL("delete from qxptmajr");
+    SeedRow(Db(), "qxptmajr", {{"code", "HW"}, {"descmajr", "Hardware"}});
+    SeedRow(Db(), "qxptminr", {{"code", "PRN"}, {"maj_code", "HW"}, {"descminr", "Printer"}});
+    SeedRow(Db(), "qxptminr", {{"code", "MON"}, {"maj_code", "HW"}, {"descminr", "Monitor"}});
+    Db().ExecSQL("update qxsysact set recaudit = 'T' where id in ('SPSPCTAD', 'SPSPCTDL')");
+    LogIn();
+    TUsers* w = Users();
+    ASSERT_NE(w, nullptr);
+    GoTo(w, "JANE");
+    ClickTab(w->pcUsers, w->tsCallTypes);
+    ASSERT_EQ(w->lbMinorTypes->count(), 2);  // by code: MON, PRN
+    ClickOn(w->lbMinorTypes->viewport(),
+            w->lbMinorTypes->visualItemRect(w->lbMinorTypes->item(1)).center());
+    ClickOn(w->btnAssociate);
+    ASSERT_EQ(w->lbUserTypes->count(), 1);
+    EXPECT_EQ(w->lbUserTypes->item(0)->text(), "Printer");
+    ui::ScriptedAnswerer answers;
+    ClickOn(w->btnAssociate);
+    EXPECT_EQ(answers.Texts(), QStringList{"Minor Type already associated with user"});
+    EXPECT_EQ(Count("select count(*) from qxusrctp where usrcode = 'JANE'"), 1);
+
+    w->EdSkillLevel->setFocus();
+    w->EdSkillLevel->selectAll();
+    TypeText(w->EdSkillLevel, "42");
+    PressKey(w->EdSkillLevel, Qt::Key_Return);
+    EXPECT_EQ(
+        One("select skilllevel from qxusrctp where usrcode = 'JANE' and minorcode = 'PRN'").toInt(),
+        42);
+    SaveScreenshot(w, "users-calltypes");
+    ClickOn(w->btnDisassociate);
+    EXPECT_EQ(w->lbUserTypes->count(), 0);
+    EXPECT_EQ(Count("select count(*) from qxusrctp where usrcode = 'JANE'"), 0);
+    EXPECT_EQ(LogLines(),
+              (QStringList{"Call type majorcode/minorcode HW/PRN associated with user JANE",
+                           "Call type majorcode/minorcode HW/PRN disassociated with user JANE"}));
 }
 
 // Memberships are chosen in the group picker until none is left.
