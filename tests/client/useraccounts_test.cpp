@@ -35,6 +35,7 @@ protected:
         db_ = area_->Connect();
         SeedUser(Db(), "JANE").Person("Jane", "Doe").Password("pw").Insert();
         SeedUser(Db(), "BOSS").Person("Bo", "Boss", "T").Password("boss").Insert();
+        SeedUser(Db(), "NOPW").Person().Insert();  // stored before digests were kept
         SeedGroup(Db(), "DESK", "Help desk");
         Db().ExecSQL(
             "update qxsysact set recaudit = 'T' where id in "
@@ -92,6 +93,7 @@ TEST_P(UserAccounts, SaveChecksBoxesAndAdministration) {
         {true, {true, "NEW", false, "", "", false}, "", PasswordDigest("")},
         {true, {true, "NEW", false, "a", "b", true}, mismatch, ""},
         {true, {false, "JANE", false, "", "", false}, "", ""},
+        {true, {false, "NOPW", false, "", "", false}, "", PasswordDigest("")},
         {true, {false, "JANE", false, "x", "y", true}, mismatch, ""},
         {true, {false, "JANE", false, "abc", "abc", true}, "", PasswordDigest("abc")},
         {true, {false, "JANE", true, "", "", false}, "", ""},
