@@ -198,6 +198,7 @@ TEST_P(UserAccounts, GroupRightsReachMembersAndGoWithTheGroup) {
     accounts.AddMembership("DESK", "JANE", false);
     TRightsEditor rights(Db(), TRightsEditor::Group, "DESK", Audit());
     EXPECT_FALSE(HasRight(Db(), "JANE", false, "RPRP"));
+    rights.DeleteAll();  // nothing to revoke: still its line
     rights.Grant("RPRP");
     EXPECT_TRUE(HasRight(Db(), "JANE", false, "RPRP"));
     EXPECT_EQ(One("select usercode from qxsysper where grpcode = 'DESK'").toString().trimmed(), "");
@@ -221,10 +222,11 @@ TEST_P(UserAccounts, GroupRightsReachMembersAndGoWithTheGroup) {
     SeedGroup(Db(), "DESK", "Help desk again");
     EXPECT_FALSE(HasRight(Db(), "JANE", false, "RPRP"));
     EXPECT_FALSE(TRightsEditor(Db(), TRightsEditor::Group, "DESK", {}).HasRow("RPRP"));
-    EXPECT_EQ(LogLines(), (QStringList{"User JANE added to group DESK",
-                                       "Group DESK granted rights for event RPRP",
-                                       "Group DESK revoked all system rights",
-                                       "Group DESK granted rights for event RPRP"}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"User JANE added to group DESK", "Group DESK revoked all system rights",
+                           "Group DESK granted rights for event RPRP",
+                           "Group DESK revoked all system rights",
+                           "Group DESK granted rights for event RPRP"}));
 }
 
 // A user goes with the memberships, rights and skills; a user named on a
