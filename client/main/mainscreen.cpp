@@ -36,6 +36,7 @@
 #include "client/resources/resourcewindows.h"
 #include "client/sla/slawindows.h"
 #include "client/users/adminwindows.h"
+#include "client/users/userwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/formregistry.h"
@@ -75,6 +76,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterKnowledgeWindows(*this);
     RegisterOptionsWindow();
     RegisterAdminWindows();
+    RegisterUserWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);

@@ -4,6 +4,7 @@
 
 #include "client/queries/querydictionary.h"
 #include "client/queries/savedquerypart.h"
+#include "client/users/useraccounts.h"
 #include "framework/login/rights.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/sql/counters.h"
@@ -51,20 +52,7 @@ void TData::TUsersAfterInsert() {
 
 void TData::TUsersBeforePost() {
     if (TUsers.GetState() != TOEDataSet::dsInsert) return;
-    const QString code = TUsers.FieldByName(QStringLiteral("code")).AsString();
-    OChkTable.Close();
-    OChkTable.SetSQL(QStringLiteral("select code from qx_grps where newdefault = 'T'"));
-    OChkTable.Open();
-    THstmt insert(Hdbc1);
-    insert.SetSQL(QStringLiteral("insert into qxgrpusr (grpcode, usrcode) values (:grp, :usr)"));
-    for (OChkTable.First(); !OChkTable.Eof(); OChkTable.Next()) {
-        // An empty code is written as NULL.
-        const QString group = OChkTable.Fields(0).AsString();
-        insert.ParamByName(QStringLiteral("grp")) = group.isEmpty() ? QVariant() : QVariant(group);
-        insert.ParamByName(QStringLiteral("usr")) = code.isEmpty() ? QVariant() : QVariant(code);
-        insert.Execute();
-    }
-    OChkTable.Close();
+    TUserAccounts::JoinDefaultGroups(Hdbc1, TUsers.FieldByName(QStringLiteral("code")).AsString());
 }
 
 void TData::LogEvent(const QString& text) {

@@ -1,0 +1,414 @@
+#include "client/users/uusers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "client/users/rightseditor.h"
+#include "client/users/rightspage.h"
+#include "client/users/useraccounts.h"
+#include "client/users/usercalltypes.h"
+#include "client/users/userpickers.h"
+#include "client/users/userwindowparts.h"
+#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/uppercase.h"
+#include "framework/login/logincontext.h"
+#include "framework/navigator/recordruleerror.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/widgets/datagrid.h"
+#include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/field.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/ui/messages.h"
+#include "ui_uusers.h"
+
+TUsers::TUsers(TLoginContext& context, QWidget* parent, TCallWindowHost* host)
+    : TReferenceWindow(parent, host),
+      TUsersData(&context.Db()),
+      TUserGroups(&context.Db()),
+      context_(context) {
+    Ui::Users form;
+    form.setupUi(this);
+    swDBNavigator = form.swDBNavigator;
+    swdbnavigator1 = form.swdbnavigator1;
+    pcUsers = form.pcUsers;
+    tsDetails = form.tsDetails;
+    tsPermissions = form.tsPermissions;
+    tsCallTypes = form.tsCallTypes;
+    tsGroups = form.tsGroups;
+    EditCODE = form.EditCODE;
+    EditSURNAME = form.EditSURNAME;
+    EdPassword = form.EdPassword;
+    EdVerify = form.EdVerify;
+    cbIsAdmin = form.cbIsAdmin;
+    cbAllCalls = form.cbAllCalls;
+    lkEmailSys = form.lkEmailSys;
+    lkManager = form.lkManager;
+    tvRights = form.tvRights;
+    sbGrantRevoke = form.sbGrantRevoke;
+    sbAddAll = form.sbAddAll;
+    sbDeleteAll = form.sbDeleteAll;
+    RxDBLCMajorCallType = form.RxDBLCMajorCallType;
+    lbMinorTypes = form.lbMinorTypes;
+    lbUserTypes = form.lbUserTypes;
+    btnAssociate = form.btnAssociate;
+    btnDisassociate = form.btnDisassociate;
+    EdSkillLevel = form.EdSkillLevel;
+    EdSkillComments = form.EdSkillComments;
+    DBGrid1 = form.DBGrid1;
+    SpeedButton1 = form.SpeedButton1;
+
+    accounts_ = std::make_unique<TUserAccounts>(context.Db(), context.UserCode, context.IsAdmin,
+                                                AuditThrough(context_));
+
+    TUsersData.SetSQL(QStringLiteral("SELECT qxusers.*, %1 fullname FROM qxusers order by code")
+                          .arg(UserFullName(context)));
+    TUsersData.SetUpdateTarget(QStringLiteral("qxusers"), {QStringLiteral("code")});
+    // A new user joins the groups marked for new users with the same commit.
+    TUsersData.PostInTransaction = true;
+    TUsersData.BeforePost = [](TOEDataSet& d) {
+        if (d.GetState() == TOEDataSet::dsInsert)
+            TUserAccounts::JoinDefaultGroups(*d.Hdbc(),
+                                             d.FieldByName(QStringLiteral("code")).AsString());
+    };
+    Users.setObjectName(QStringLiteral("DataSource1"));
+    Users.SetDataSet(&TUsersData);
+
+    TUserGroups.SetSQL(QStringLiteral(
+        "select qxgrpusr.grpcode, qxgrpusr.usrcode, qx_grps.grpdesc from qxgrpusr left outer "
+        "join qx_grps on qx_grps.code = qxgrpusr.grpcode where qxgrpusr.usrcode = :code "
+        "order by qx_grps.grpdesc"));
+    TUserGroups.SetUpdateTarget(QStringLiteral("qxgrpusr"),
+                                {QStringLiteral("grpcode"), QStringLiteral("usrcode")});
+    UserGroups.setObjectName(QStringLiteral("UserGroups"));
+    UserGroups.SetDataSet(&TUserGroups);
+
+    struct Binding {
+        const char* editor;
+        const char* field;
+    };
+    for (const Binding& b :
+         {Binding{"EditCODE", "code"}, Binding{"EditSURNAME", "sname"},
+          Binding{"EditFIRSTNAME", "firstname"}, Binding{"EdMaxApp", "maxapp"},
+          Binding{"EdWorkPhone", "workphone"}, Binding{"EdHomePhone", "homephone"},
+          Binding{"EditEMAIL", "email"}, Binding{"EdPgUnit", "pg_unit"}})
+        TFieldBinding::Bind(findChild<QLineEdit*>(QString::fromLatin1(b.editor)), &Users,
+                            QString::fromLatin1(b.field));
+    for (const Binding& b : {Binding{"cbIsAdmin", "isadmin"}, Binding{"cbAllCalls", "allcalls"},
+                             Binding{"cbAcptCalls", "acptcalls"}})
+        TFieldBinding::Bind(findChild<QCheckBox*>(QString::fromLatin1(b.editor)), &Users,
+                            QString::fromLatin1(b.field));
+    KeepUpperCase(EditCODE);
+    // Only an administrator gives or takes administration.
+    if (!context.IsAdmin) {
+        cbIsAdmin->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cbIsAdmin->setFocusPolicy(Qt::NoFocus);
+    }
+    SetUpLookups();
+
+    DBGrid1->SetColumns({{QStringLiteral("grpdesc"), QStringLiteral("Group Membership"), -1}});
+    DBGrid1->SetDataSource(&UserGroups);
+    SetUpNavigators();
+
+    RightsPage = new TRightsPage(tvRights, sbGrantRevoke, sbAddAll, sbDeleteAll, this);
+
+    connect(&Users, &TDataSource::scrolled, this, &TUsers::DataSource1DataChange);
+    connect(&Users, &TDataSource::stateChanged, this, &TUsers::DataSource1DataChange);
+    connect(&Users, &TDataSource::dataChanged, this, &TUsers::DataSource1DataChange);
+    connect(pcUsers, &QTabWidget::currentChanged, this, &TUsers::pcUsersChange);
+    connect(EdPassword, &QLineEdit::textEdited, this, [this] { passwordTyped_ = true; });
+    connect(EdVerify, &QLineEdit::textEdited, this, [this] { passwordTyped_ = true; });
+    connect(RxDBLCMajorCallType, &QComboBox::activated, this, &TUsers::RxDBLCMajorCallTypeChange);
+    connect(btnAssociate, &QPushButton::clicked, this, &TUsers::btnAssociateClick);
+    connect(btnDisassociate, &QPushButton::clicked, this, &TUsers::btnDisassociateClick);
+    connect(lbUserTypes, &QListWidget::currentRowChanged, this, &TUsers::UserTypeChanged);
+    connect(EdSkillLevel, &QSpinBox::editingFinished, this, &TUsers::SaveSkill);
+    connect(EdSkillComments, &QLineEdit::editingFinished, this, &TUsers::SaveSkill);
+    connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
+
+    THstmt majors(context.Db());
+    majors.SetSQL(QStringLiteral("select code, descmajr from qxptmajr order by code"));
+    majors.Execute();
+    while (majors.Fetch())
+        RxDBLCMajorCallType->addItem(majors.Column(1).toString().trimmed(),
+                                     majors.Column(0).toString().trimmed());
+
+    Users.Open();
+    Users.First();
+    FormShow();
+}
+
+TUsers::~TUsers() { DeleteControls(); }
+
+void TUsers::SetUpLookups() {
+    SetUpEmailLookup(lkEmailSys, context_, &Users, QStringLiteral("email_sys"),
+                     QStringLiteral("Email System"));
+    SetUpUserLookup(lkManager, context_, &Users, QStringLiteral("manager"), QStringLiteral("Name"),
+                    true);
+}
+
+void TUsers::SetUpNavigators() {
+    Tswdbnavigator* nav = swDBNavigator;
+    SetUpAccountNavigator(nav, this, &Users, QStringLiteral("SPSP"), EditCODE, EditSURNAME);
+    nav->DisplayColumns = {QStringLiteral("fullname")};
+    nav->OnClick = [this](Tswdbnavigator& n, TswEventButton b, bool& go) {
+        try {
+            if (b == snbInsert) {
+                EdPassword->clear();
+                EdVerify->clear();
+                passwordTyped_ = true;
+            } else if (b == snbEdit && !TUsersData.Editing()) {
+                accounts_->CheckEdit(Column("lckfile"));
+                EdPassword->clear();
+                EdVerify->clear();
+                passwordTyped_ = false;
+            } else if (b == snbDelete && !TUsersData.Editing()) {
+                go = false;
+                if (!TUsersData.Active() || TUsersData.IsEmpty()) return;
+                accounts_->CheckDelete(CurrentCode(), Column("lckfile"));
+                if (!ui::ConfirmOkCancel(QStringLiteral("Delete record?"), this)) return;
+                accounts_->DeleteUser(CurrentCode(), [&n] { n.Rules().DeleteRecord(); });
+                Users.Notify();
+            } else if (b == snbPost) {
+                n.setFocus();
+            }
+        } catch (const std::exception& e) {
+            go = false;
+            Users.Notify();
+            ui::ShowError(ExceptionMessage(e), this);
+        }
+    };
+    nav->BeforeWrite = [this](Tswdbnavigator&) { BeforeWrite(); };
+    nav->AfterPost = [this](Tswdbnavigator&) {
+        EdPassword->clear();
+        EdVerify->clear();
+        passwordTyped_ = false;
+        UpdatePages();
+    };
+
+    Tswdbnavigator* members = swdbnavigator1;
+    SetUpMembershipNavigator(members, this, &UserGroups, QStringLiteral("SPSPGM"),
+                             QStringLiteral("grpdesc"), [this] { swdbnavigator1InsertClick(); });
+    members->SetMasterDataSource(&Users);
+    members->MasterDataSourceKey = QStringLiteral("code");
+    members->MasterField = QStringLiteral("usrcode");
+
+    nav->Loaded();
+    members->Loaded();
+}
+
+QString TUsers::Column(const char* name) const {
+    auto& d = const_cast<TOEDataSet&>(TUsersData);
+    if (!d.Active() || (d.IsEmpty() && !d.Editing())) return QString();
+    const TField* f = d.FindField(QString::fromLatin1(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+QString TUsers::CurrentCode() const { return Column("code"); }
+
+void TUsers::FormShow() {
+    RightsPage->SetRights(context_.HasRight(QStringLiteral("SPSPRIAD")),
+                          context_.HasRight(QStringLiteral("SPSPRIDL")));
+    btnAssociate->setVisible(context_.HasRight(QStringLiteral("SPSPCTAD")));
+    btnDisassociate->setVisible(context_.HasRight(QStringLiteral("SPSPCTDL")));
+    canSeeRights_ = context_.HasRight(QStringLiteral("SPSPRI"));
+    canSeeCallTypes_ = context_.HasRight(QStringLiteral("SPSPCT"));
+    canSeeGroups_ = context_.HasRight(QStringLiteral("SPSPGM"));
+    UpdatePages();
+    pcUsers->setCurrentWidget(tsDetails);
+}
+
+void TUsers::DataSource1DataChange() {
+    if (filling_) return;
+    if (!TUsersData.Editing()) {
+        EdPassword->clear();
+        EdVerify->clear();
+        passwordTyped_ = false;
+    }
+    UpdatePages();
+}
+
+void TUsers::UpdatePages() {
+    const bool inserting = TUsersData.GetState() == TOEDataSet::dsInsert;
+    const bool hasCode = !CurrentCode().isEmpty();
+    pcUsers->setTabVisible(
+        pcUsers->indexOf(tsPermissions),
+        canSeeRights_ && hasCode && !inserting && Column("isadmin") != QLatin1String("T"));
+    pcUsers->setTabVisible(
+        pcUsers->indexOf(tsCallTypes),
+        canSeeCallTypes_ && hasCode && !inserting && Column("allcalls") != QLatin1String("T"));
+    pcUsers->setTabVisible(pcUsers->indexOf(tsGroups), canSeeGroups_ && !inserting);
+    UpdatePasswordBoxes();
+}
+
+void TUsers::UpdatePasswordBoxes() {
+    // Only an administrator sets an administrator's password.
+    const bool adminAccount =
+        Column("isadmin") == QLatin1String("T") ||
+        CurrentCode().compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0;
+    const bool open =
+        TUsersData.Editing() &&
+        (context_.IsAdmin || TUsersData.GetState() == TOEDataSet::dsInsert || !adminAccount);
+    EdPassword->setReadOnly(!open);
+    EdVerify->setReadOnly(!open);
+}
+
+void TUsers::BeforeWrite() {
+    TUserSave save;
+    save.inserting = TUsersData.GetState() == TOEDataSet::dsInsert;
+    save.code = CurrentCode();
+    save.makeAdmin = Column("isadmin") == QLatin1String("T");
+    save.password = EdPassword->text();
+    save.verify = EdVerify->text();
+    save.passwordTyped = passwordTyped_;
+    try {
+        const std::optional<QString> digest = accounts_->CheckSave(save);
+        if (digest) TUsersData.FieldByName(QStringLiteral("password")).SetAsString(*digest);
+    } catch (const TRecordRuleError& e) {
+        if (e.FieldName().isEmpty()) {
+            EdPassword->setReadOnly(false);
+            EdVerify->setReadOnly(false);
+            EdPassword->setFocus();
+        }
+        throw;
+    }
+}
+
+void TUsers::pcUsersChange() {
+    QWidget* page = pcUsers->currentWidget();
+    swDBNavigator->setEnabled(page == tsDetails);
+    if (page == tsCallTypes) {
+        RxDBLCMajorCallTypeChange();
+    } else if (page == tsPermissions) {
+        RightsPage->Show(std::make_unique<TRightsEditor>(context_.Db(), TRightsEditor::User,
+                                                         CurrentCode(), AuditThrough(context_)),
+                         context_.Db(), true);
+    }
+}
+
+void TUsers::RxDBLCMajorCallTypeChange() {
+    const QString major = RxDBLCMajorCallType->currentData().toString();
+    lbMinorTypes->clear();
+    if (!major.isEmpty()) {
+        THstmt minors(context_.Db());
+        minors.SetSQL(QStringLiteral(
+            "select code, descminr from qxptminr where maj_code = :code order by code"));
+        minors.ParamByName(QStringLiteral("code")) = major;
+        minors.Execute();
+        while (minors.Fetch()) {
+            auto* item = new QListWidgetItem(minors.Column(1).toString().trimmed(), lbMinorTypes);
+            item->setData(Qt::UserRole, minors.Column(0).toString().trimmed());
+        }
+    }
+    if (lbMinorTypes->count() > 0) lbMinorTypes->setCurrentRow(0);
+    const bool both = RxDBLCMajorCallType->count() > 0 && lbMinorTypes->count() > 0;
+    btnAssociate->setEnabled(both);
+    btnDisassociate->setEnabled(both);
+    ShowUserTypes();
+}
+
+void TUsers::ShowUserTypes() {
+    const QString major = RxDBLCMajorCallType->currentData().toString();
+    filling_ = true;
+    lbUserTypes->clear();
+    if (!major.isEmpty() && !CurrentCode().isEmpty()) {
+        TUserCallTypes skills(context_.Db(), CurrentCode(), {});
+        for (const TUserCallType& t : skills.Of(major)) {
+            auto* item =
+                new QListWidgetItem(t.description.isEmpty() ? t.minor : t.description, lbUserTypes);
+            item->setData(Qt::UserRole, t.minor);
+            item->setData(Qt::UserRole + 1, t.skillLevel);
+            item->setData(Qt::UserRole + 2, t.comments);
+        }
+    }
+    filling_ = false;
+    if (lbUserTypes->count() > 0) lbUserTypes->setCurrentRow(0);
+    UserTypeChanged();
+}
+
+void TUsers::UserTypeChanged() {
+    if (filling_) return;
+    QListWidgetItem* item = lbUserTypes->currentItem();
+    EdSkillLevel->setEnabled(item != nullptr);
+    EdSkillComments->setEnabled(item != nullptr);
+    const QSignalBlocker a(EdSkillLevel), b(EdSkillComments);
+    EdSkillLevel->setValue(item ? item->data(Qt::UserRole + 1).toInt() : 0);
+    EdSkillComments->setText(item ? item->data(Qt::UserRole + 2).toString() : QString());
+}
+
+void TUsers::SaveSkill() {
+    QListWidgetItem* item = lbUserTypes->currentItem();
+    if (!item || filling_) return;
+    if (item->data(Qt::UserRole + 1).toInt() == EdSkillLevel->value() &&
+        item->data(Qt::UserRole + 2).toString() == EdSkillComments->text())
+        return;
+    try {
+        TUserCallTypes(context_.Db(), CurrentCode(), {})
+            .SetSkill(RxDBLCMajorCallType->currentData().toString(),
+                      item->data(Qt::UserRole).toString(), EdSkillLevel->value(),
+                      EdSkillComments->text());
+        item->setData(Qt::UserRole + 1, EdSkillLevel->value());
+        item->setData(Qt::UserRole + 2, EdSkillComments->text());
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+    }
+}
+
+void TUsers::btnAssociateClick() {
+    QListWidgetItem* minor = lbMinorTypes->currentItem();
+    if (!minor) return;
+    const QString code = minor->data(Qt::UserRole).toString();
+    try {
+        TUserCallTypes(context_.Db(), CurrentCode(), AuditThrough(context_))
+            .Associate(RxDBLCMajorCallType->currentData().toString(), code);
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+        return;
+    }
+    ShowUserTypes();
+    for (int i = 0; i < lbUserTypes->count(); ++i)
+        if (lbUserTypes->item(i)->data(Qt::UserRole).toString() == code)
+            lbUserTypes->setCurrentRow(i);
+}
+
+void TUsers::btnDisassociateClick() {
+    QListWidgetItem* item = lbUserTypes->currentItem();
+    if (!item) return;
+    const int row = lbUserTypes->currentRow();
+    try {
+        TUserCallTypes(context_.Db(), CurrentCode(), AuditThrough(context_))
+            .Disassociate(RxDBLCMajorCallType->currentData().toString(),
+                          item->data(Qt::UserRole).toString());
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+        return;
+    }
+    ShowUserTypes();
+    if (lbUserTypes->count() > 0) lbUserTypes->setCurrentRow(qMin(row, lbUserTypes->count() - 1));
+}
+
+void TUsers::swdbnavigator1InsertClick() {
+    const QString code = CurrentCode();
+    if (code.isEmpty() || TUsersData.Editing()) return;
+    try {
+        const QList<TCodeName> groups = accounts_->GroupsWithout(code);
+        if (groups.isEmpty()) {
+            ui::ShowError(QStringLiteral("No more groups available to make the user a member of"),
+                          this);
+            return;
+        }
+        QList<TPickEntry> entries;
+        for (const TCodeName& g : groups) entries << TPickEntry{g.code, {g.name}};
+        TGrpPopup pick(entries, this);
+        if (pick.exec() != QDialog::Accepted || pick.PickedCode.isEmpty()) return;
+        accounts_->AddMembership(pick.PickedCode, code, true);
+        UserGroups.Refresh();
+        if (TUserGroups.Locate(QStringLiteral("grpcode"), pick.PickedCode)) UserGroups.Notify();
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+    }
+}
