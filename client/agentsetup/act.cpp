@@ -122,6 +122,7 @@ TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
                      {QStringLiteral("param1"), QStringLiteral("qxddflds"), QStringLiteral("code"),
                       QStringLiteral("field_alas")},
                      QStringLiteral("Code"), QStringLiteral("Name"));
+    CallField->SetComboWidth(170);
     // The reference lookup of a new value gets its table from the field.
     NewValueRef->SetAllowTyping(true);
     NewValueRef->SetBrowsingUpdatePanel(true);

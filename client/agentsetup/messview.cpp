@@ -28,7 +28,7 @@ TfrmMessageView::TfrmMessageView(TLoginContext& context, TCallWindowHost* host, 
     OutMes.setObjectName(QStringLiteral("OutMes"));
     OutMes.SetDataSet(&TOutMes);
     DBGrid1->SetColumns(
-        {{QStringLiteral("msgnum"), QStringLiteral("Message Number"), 100, TGridColumn::Number},
+        {{QStringLiteral("msgnum"), QStringLiteral("Message Number"), 115, TGridColumn::Number},
          {QStringLiteral("mesuser"), QStringLiteral("User"), 80},
          {QStringLiteral("clicon"), QStringLiteral("Client Contact Code"), 120},
          {QStringLiteral("esubject"), QStringLiteral("Subject"), 200},
@@ -86,4 +86,8 @@ void TfrmMessageView::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-void TfrmMessageView::FormResize() { sbExit->move(width() - kExitFromRight, sbExit->y()); }
+void TfrmMessageView::FormResize() {
+    // The button sits on a panel inside the window's margins.
+    const QPoint left = sbExit->parentWidget()->mapFrom(this, QPoint(width() - kExitFromRight, 0));
+    sbExit->move(left.x(), sbExit->y());
+}

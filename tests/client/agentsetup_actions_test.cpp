@@ -285,6 +285,8 @@ TEST_P(ActionsWindow, InsertFieldPutsThePlaceholderAtTheCaretAndOnTheClipboard) 
         ClickOn(w_->sbMessFields);
     }
     EXPECT_EQ(w_->MemMessage->toPlainText(), "Opened by  &Opened By& ");
+    SaveScreenshot(w_->parentWidget(),
+                   QStringLiteral("escalation_notify_%1").arg(NameOf(GetParam())));
     w_->EdActDesc->setFocus();
     EXPECT_FALSE(w_->sbMessFields->isVisible());
     SetTicked(w_->CbNotifyAssignee, true);

@@ -267,7 +267,7 @@ TEST_P(EmailWindows, MessageViewerByUser) {
 
     w->parentWidget()->resize(900, 400);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->sbExit->x(), w->width() - TfrmMessageView::kExitFromRight);
+    EXPECT_EQ(w->sbExit->mapTo(w, QPoint(0, 0)).x(), w->width() - TfrmMessageView::kExitFromRight);
     ClickOn(w->sbExit);
     DeleteClosedWindows();
     EXPECT_EQ(main_->MdiArea()->findChild<TfrmMessageView*>(), nullptr);
