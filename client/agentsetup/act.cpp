@@ -137,8 +137,10 @@ TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
     SetNewValueVisibility(QString(), false);
 
     Tswdbnavigator* n = swDBNavigator1;
-    SetUpAgentNavigator(n, &EsclActs, QStringLiteral("ADAGESAC"), this, EdCode, EdActDesc,
-                        [this](TswEventButton b, bool& go) { swDBNavigator1Click(b, go); });
+    SetUpAgentNavigator(
+        n, &EsclActs, QStringLiteral("ADAGESAC"), this, EdCode, EdActDesc,
+        [this](TswEventButton b, bool& go) { swDBNavigator1Click(b, go); },
+        [this] { ValidateSave(); });
     n->Loaded();
 
     for (QWidget* box : {static_cast<QWidget*>(EdSubject), static_cast<QWidget*>(MemMessage)})
@@ -298,12 +300,12 @@ void TSActs::sbMessFieldsClick() {
 }
 
 void TSActs::swDBNavigator1Click(TswEventButton button, bool& continueAction) {
-    if (button == snbPost) continueAction = ValidateSave();
+    Q_UNUSED(continueAction);
     if (button == snbCancel) PageControl1->show();
 }
 
-bool TSActs::ValidateSave() {
-    if (!EsclActs.Editing()) return true;
+void TSActs::ValidateSave() {
+    if (!EsclActs.Editing()) return;
     EsclActs.UpdateRecord();
     const auto on = [this](const char* field) {
         return Text(field).trimmed() == QLatin1String("T");
@@ -324,7 +326,5 @@ bool TSActs::ValidateSave() {
     e.Places = places.IsNull() ? QVariant() : QVariant(places.AsFloat());
     e.Resolution = Text("param2");
     const TSaveCheckResult problem = CheckAction(context_.Db(), e);
-    if (!problem) return true;
-    ShowSaveProblem(this, PageControl1, *problem);
-    return false;
+    if (problem) RefuseSave(this, PageControl1, *problem);
 }

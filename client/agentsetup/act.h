@@ -66,9 +66,9 @@ public:
     void ShowFieldsButton(QWidget* box);
     void HideFieldsButton();
     void sbMessFieldsClick();
-    // The Save checks; false (after focusing the control and showing the
-    // message) when the row is refused.
-    bool ValidateSave();
+    // The Save checks, before every write: a refused row focuses the check's
+    // control, and TRecordRuleError carries the message.
+    void ValidateSave();
     // The object name of the page shown.
     QString CurrentPage() const;
 

@@ -6,12 +6,13 @@
 #include "client/agentsetup/saveproblem.h"
 #include "client/resources/registernavigator.h"
 #include "framework/lookup/widgets/codelookup.h"
+#include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
-#include "platform/ui/messages.h"
 
 void SetUpAgentNavigator(Tswdbnavigator* n, TDataSource* source, const QString& eventKey,
                          QWidget* owner, QWidget* codeControl, QWidget* editFocus,
-                         std::function<void(TswEventButton, bool&)> onClick) {
+                         std::function<void(TswEventButton, bool&)> onClick,
+                         std::function<void()> checkSave) {
     n->SetDataSource(source);
     SetUpRegisterNavigator(n, eventKey, owner);
     n->ValidateForm = false;
@@ -21,14 +22,15 @@ void SetUpAgentNavigator(Tswdbnavigator* n, TDataSource* source, const QString& 
     n->OnClick = [onClick = std::move(onClick)](Tswdbnavigator&, TswEventButton b, bool& go) {
         onClick(b, go);
     };
+    n->BeforeWrite = [checkSave = std::move(checkSave)](Tswdbnavigator&) { checkSave(); };
 }
 
-void ShowSaveProblem(QWidget* window, QTabWidget* pages, const TSaveProblem& problem) {
+void RefuseSave(QWidget* window, QTabWidget* pages, const TSaveProblem& problem) {
     if (!problem.Page.isEmpty())
         if (QWidget* page = pages->findChild<QWidget*>(problem.Page)) pages->setCurrentWidget(page);
     if (auto* control = window->findChild<QWidget*>(problem.Control)) {
         auto* lookup = qobject_cast<THKWDBReference*>(control);
         (lookup ? static_cast<QWidget*>(lookup->CodeBox()) : control)->setFocus();
     }
-    ui::ShowError(problem.Message, window);
+    throw TRecordRuleError(problem.Message);
 }

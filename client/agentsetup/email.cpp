@@ -107,8 +107,10 @@ TSEmail::TSEmail(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
                      code, name);
 
     Tswdbnavigator* n = swDBNavigator1;
-    SetUpAgentNavigator(n, &EmailSystems, QStringLiteral("ADAGEMES"), this, EdCode, EdSysDesc,
-                        [this](TswEventButton b, bool& go) { swDBNavigator1Click(b, go); });
+    SetUpAgentNavigator(
+        n, &EmailSystems, QStringLiteral("ADAGEMES"), this, EdCode, EdSysDesc,
+        [this](TswEventButton b, bool& go) { swDBNavigator1Click(b, go); },
+        [this] { ValidateSave(); });
     // The password is not a column anyone searches by.
     n->OnSearch = [](Tswdbnavigator& nav) {
         SearchNavigatedTable(nav, {QStringLiteral("password")});
@@ -154,15 +156,12 @@ void TSEmail::ShowPage(const QString& pageName) {
 }
 
 void TSEmail::swDBNavigator1Click(TswEventButton button, bool& continueAction) {
+    Q_UNUSED(continueAction);
     if (button == snbInsert || button == snbEdit) ShowPage(QLatin1String(kEmailDetailsPage));
-    if (button == snbPost) {
-        continueAction = ValidateSave();
-        if (continueAction) ShowPage(QLatin1String(kEmailDetailsPage));
-    }
 }
 
-bool TSEmail::ValidateSave() {
-    if (!EmailSystems.Editing()) return true;
+void TSEmail::ValidateSave() {
+    if (!EmailSystems.Editing()) return;
     EmailSystems.UpdateRecord();
     const auto text = [this](const char* name) {
         return TEmailSystems.FieldByName(QLatin1String(name)).AsString();
@@ -179,7 +178,6 @@ bool TSEmail::ValidateSave() {
     entry.Minor = text("def_minor");
     entry.AttachDir = text("attachdir");
     const TSaveCheckResult problem = CheckEmailSystem(context_.Db(), entry);
-    if (!problem) return true;
-    ShowSaveProblem(this, PageControl1, *problem);
-    return false;
+    if (problem) RefuseSave(this, PageControl1, *problem);
+    ShowPage(QLatin1String(kEmailDetailsPage));
 }

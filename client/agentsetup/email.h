@@ -57,9 +57,9 @@ public:
     // Shows the option pages that the two "Use for" boxes switch on.
     void DBCBUseForInClick();
     void DBCBUseForOutClick();
-    // The Save checks; false (after showing the page, focusing the control
-    // and showing the message) when the row is refused.
-    bool ValidateSave();
+    // The Save checks, before every write: a refused row shows the check's
+    // page and focuses its control, and TRecordRuleError carries the message.
+    void ValidateSave();
     bool PageShown(const QString& pageName) const;
 
 private:

@@ -303,6 +303,25 @@ TEST_P(ActionsWindow, InsertFieldPutsThePlaceholderAtTheCaretAndOnTheClipboard) 
     Click(snbCancel);
 }
 
+TEST_P(ActionsWindow, YesToSavingOnLeavingRunsTheSaveChecks) {
+    NewAction("half", "Half done", "Notify");  // nobody to notify yet
+    ui_->Clear();
+    ui_->Answer(true);
+    ClickOn(w_->SpeedButton1);
+    EXPECT_EQ(ui_->Texts(), (QStringList{"Save changes before leaving?",
+                                         "You must specify at least one person to notify"}));
+    DeleteClosedWindows();
+    ASSERT_EQ(main_->MdiArea()->findChild<TSActs*>(), w_);  // still open, still editing
+    EXPECT_EQ(QApplication::focusWidget(), w_->CbNotifyAssignee);
+    EXPECT_EQ(Count("select count(*) from qx_act"), 0);
+    ui_->Clear();
+    ui_->Answer(false);
+    ClickOn(w_->SpeedButton1);
+    DeleteClosedWindows();
+    EXPECT_EQ(main_->MdiArea()->findChild<TSActs*>(), nullptr);
+    EXPECT_EQ(Count("select count(*) from qx_act"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ActionsWindow,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
