@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "client/agentsetup/emailwindows.h"
 #include "client/calls/bookmarksave.h"
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
@@ -77,6 +78,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterOptionsWindow();
     RegisterAdminWindows();
     RegisterUserWindows(*this);
+    RegisterEmailWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
     mdi_ = new QMdiArea(this);
@@ -240,15 +242,7 @@ void TMainScreen::Startup() {
     host.DatabaseKind = DatabaseKind;
     host.LogEvent = [](const QString& text) { Data->LogEvent(text); };
     SetDefaultNavigatorHost(host);
-    Tswdbnavigator::SetDefaultSearch([](Tswdbnavigator& nav) {
-        TDataSource* source = nav.DataSource();
-        if (!source || !source->DataSet()) return;
-        Tfrmsearch search(nav.Rules().TableName(), source->DataSet(), source->DataSet()->Hdbc(),
-                          nav.SerialDriven, nav.OwnerForm());
-        if (search.exec() != QDialog::Accepted || !search.Found()) return;
-        if (nav.SerialDriven) nav.CurrentSerial = search.CurrentSerial().toDouble();
-        source->Open();  // already open: tells every listener the rows were read again
-    });
+    Tswdbnavigator::SetDefaultSearch([](Tswdbnavigator& nav) { SearchNavigatedTable(nav); });
     Data->TUsers.Locate(QStringLiteral("code"), UserCode);
     Data->LogEvent(QStringLiteral("User logged in"));
     SysAvailTimer->start();

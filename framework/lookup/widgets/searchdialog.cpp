@@ -18,6 +18,7 @@
 #include "framework/lookup/columnsearch.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/referencelookup.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
@@ -150,7 +151,8 @@ void Tfrmsearch::FormShow() {
     if (!db_) throw EDatabaseUsage(QStringLiteral("The search has no connection"));
     const TDictionary dict = TDictionary::LoadFromDatabase(*db_);
     fields_.clear();
-    for (const TDictField* f : dict.StoredFields(table_)) fields_ << *f;
+    for (const TDictField* f : dict.StoredFields(table_))
+        if (!hidden_.contains(f->field_name.trimmed(), Qt::CaseInsensitive)) fields_ << *f;
     keys_ = dict.KeyColumns(table_);
 
     const QSignalBlocker block(RxDBLookupCombo1);
@@ -348,4 +350,15 @@ bool Tfrmsearch::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void SearchNavigatedTable(Tswdbnavigator& nav, const QStringList& hiddenColumns) {
+    TDataSource* source = nav.DataSource();
+    if (!source || !source->DataSet()) return;
+    Tfrmsearch search(nav.Rules().TableName(), source->DataSet(), source->DataSet()->Hdbc(),
+                      nav.SerialDriven, nav.OwnerForm());
+    search.SetHiddenColumns(hiddenColumns);
+    if (search.exec() != QDialog::Accepted || !search.Found()) return;
+    if (nav.SerialDriven) nav.CurrentSerial = search.CurrentSerial().toDouble();
+    source->Open();  // already open: tells every listener the rows were read again
 }

@@ -30,6 +30,7 @@ class QPushButton;
 class THdbc;
 class THKWDBReference;
 class TOEDataSet;
+class Tswdbnavigator;
 
 class Tfrmsearch : public QDialog {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     void SetDataSet(TOEDataSet* dataSet) { dataSet_ = dataSet; }
     void SetHdbc(THdbc* db);
     void SetSerialDriven(bool on) { serialDriven_ = on; }
+    // Stored columns (by name) the list leaves out, such as a password.
+    void SetHiddenColumns(const QStringList& columns) { hidden_ = columns; }
 
     // After OK: whether a row was found (the data set is on it).
     bool Found() const { return found_; }
@@ -82,6 +85,7 @@ private:
     Editor editor_ = Editor::None;
     QList<TDictField> fields_;
     QStringList keys_;
+    QStringList hidden_;
 
     QLabel* Label1;
     QComboBox* RxDBLookupCombo1;
@@ -93,3 +97,8 @@ private:
     QPushButton* btOK;
     QPushButton* btCancel;
 };
+
+// The record navigator's search: the dialog over the navigated table,
+// without the hidden columns; a row found is shown (on serial navigation the
+// navigator's CurrentSerial is set).
+void SearchNavigatedTable(Tswdbnavigator& nav, const QStringList& hiddenColumns = QStringList());

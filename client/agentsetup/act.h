@@ -1,0 +1,89 @@
+// TSActs: the "Escalation Agent Actions" window, the actions (qx_act) that
+// escalation conditions perform on matching calls. The action's type picks
+// the page that edits its parameters: notify people, change a call field
+// (the new-value box fits the field's type), change the call's priority, or
+// close the call. While the subject or message box of a notification has
+// the focus in edit, "Insert field into message subject/text" puts a call
+// field's placeholder at the caret.
+#pragma once
+
+#include "client/reference/referencewindow.h"
+#include "framework/databinding/datasource.h"
+#include "framework/navigator/visiblebuttons.h"
+#include "platform/odbc/dataset.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
+class THKWDBReference;
+class TLoginContext;
+class TNullableDateEdit;
+class Tswdbnavigator;
+
+class TSActs : public TReferenceWindow {
+    Q_OBJECT
+public:
+    TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    ~TSActs() override;
+
+    TOEDataSet TEsclActs;
+    TDataSource EsclActs;
+    TOEDataSet TCallField;  // the dictionary entry of the field to change
+
+    Tswdbnavigator* swDBNavigator1;
+    QPushButton* SpeedButton1;
+    QLineEdit* EdCode;
+    QLineEdit* EdActDesc;
+    QComboBox* RXDBCEditType;
+    QTabWidget* PageControl1;
+    QCheckBox* CbNotifyAssignee;
+    QCheckBox* CbNotifyOpener;
+    QCheckBox* CbNotifyContact;
+    THKWDBReference* NotifyUser;
+    QComboBox* RxNotifyVia;
+    QLineEdit* EdSubject;
+    QPlainTextEdit* MemMessage;
+    QPushButton* sbMessFields;
+    THKWDBReference* CallField;
+    QLineEdit* EdNewValue;
+    THKWDBReference* NewValueRef;
+    QLineEdit* EdNewNumber;
+    TNullableDateEdit* EdNewDate;
+    QTimeEdit* EdNewTime;
+    QComboBox* RxPriorityBy;
+    QLineEdit* EdPlaces;
+    QPlainTextEdit* MemResolution;
+
+    void RXDBCEditTypeChange();
+    void CallFieldsDataChange();
+    void EsclActsStateChange();
+    void TEsclActsAfterScroll();
+    void updatechangedatainfo();
+    void ShowFieldsButton(QWidget* box);
+    void HideFieldsButton();
+    void sbMessFieldsClick();
+    // The Save checks, before every write: a refused row focuses the check's
+    // control, and TRecordRuleError carries the message.
+    void ValidateSave();
+    // The object name of the page shown.
+    QString CurrentPage() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void swDBNavigator1Click(TswEventButton button, bool& continueAction);
+    void ShowTypePage();
+    QString Text(const char* field);
+    void SetNewValueVisibility(const QString& type, bool reference);
+
+    TLoginContext& context_;
+    QWidget* messageBox_ = nullptr;  // the subject or message box last focused
+    QString shownField_;             // the field the new-value box was set up for
+    bool refLoaded_ = false;
+    bool changing_ = false;
+};

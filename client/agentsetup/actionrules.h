@@ -1,0 +1,46 @@
+// Escalation actions (qx_act rows): the save checks, run in order (the first
+// failure refuses the save), and the placeholder text that stands for a call
+// field in a notification's subject or text.
+//
+//   TActionEntry a{.Code = "NOTE", .ActDesc = "Tell the owner", .ActType = "N", ...};
+//   if (auto p = CheckAction(db, a)) ...   // p->Message, p->Page, p->Control
+#pragma once
+
+#include <QVariant>
+
+#include "client/agentsetup/saveproblem.h"
+
+struct TActionEntry {
+    QString Code;
+    QString ActDesc;
+    QString ActType;  // "N" notify, "C" change call data, "B" priority, "D" close
+    // Notify.
+    bool NotifyAssignee = false;  // paraml1
+    bool NotifyOpener = false;    // paraml2
+    bool NotifyContact = false;   // paraml3
+    QString NotifyVia;            // param5: "E" e-mail, "P" pager
+    QString ExtraUser;            // param3
+    QString Subject;              // param2
+    QString Message;              // param4
+    // Change call data.
+    QString Field;  // param1
+    // Change priority: the number of places (paramn1), null when blank.
+    QVariant Places;
+    // Close.
+    QString Resolution;  // param2
+};
+
+// Tab pages of the window by action type, by object name.
+inline constexpr const char* kNotifyPage = "tsNotify";
+inline constexpr const char* kChangeDataPage = "tsChangeData";
+inline constexpr const char* kPriorityPage = "tsPriority";
+inline constexpr const char* kClosePage = "tsClose";
+
+// The page that edits an action type ("N", "C", "B", "D"; the notify page
+// for anything else).
+QString ActionTypePage(const QString& type);
+
+TSaveCheckResult CheckAction(THdbc& db, const TActionEntry& entry);
+
+// " &alias& ": what the escalation agent replaces with the call's value.
+QString FieldPlaceholder(const QString& alias);

@@ -1,0 +1,21 @@
+#include "client/agentsetup/emailwindows.h"
+
+#include "client/agentsetup/act.h"
+#include "client/agentsetup/email.h"
+#include "client/agentsetup/messview.h"
+#include "framework/forms/formregistry.h"
+
+void RegisterEmailWindows(TCallWindowHost& host) {
+    RegisterFormClass(QStringLiteral("TSEmail"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TSEmail(context, &host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("TfrmMessageView"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TfrmMessageView(context, &host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("TSActs"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TSActs(context, &host, parent);
+                      });
+}
