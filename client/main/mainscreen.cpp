@@ -455,6 +455,15 @@ bool TMainScreen::ShowForm(const QString& name) {
     return CreateModuleWindow(name) != nullptr;
 }
 
+void TMainScreen::AddModuleWindow(QWidget* w) {
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame with it.
+    connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+    w->show();
+}
+
 QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
     const TFormFactory factory = FindFormClass(QStringLiteral("T") + name);
     if (!factory) {
@@ -465,10 +474,7 @@ QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
     try {
         w = factory(nullptr, LoginContext());
         if (!w) return nullptr;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* sub = mdi_->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
+        AddModuleWindow(w);
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
         if (w) {
@@ -706,9 +712,7 @@ void TMainScreen::AddQueryMenuItem(const QString& queryName) {
         SelectedQueryName = queryName;
         if (TFormFactory f = FindFormClass(QStringLiteral("TSQueryResult"))) {
             QWidget* w = f(nullptr, LoginContext());
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            mdi_->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
-            w->show();
+            AddModuleWindow(w);
         }
     });
 }

@@ -153,6 +153,8 @@ private:
     void ReadWindowRights();
     bool ItemAllowed(const QString& itemName);
     QWidget* CreateModuleWindow(const QString& name);
+    // Shows the window in a frame of the main window; both go when it closes.
+    void AddModuleWindow(QWidget* w);
 
     TLoginState state_;
     TClock clock_;

@@ -118,6 +118,15 @@ TEST_P(ClientRegister, CaptionsFollowTheLevelAndCompany) {
     EXPECT_EQ(w->EditCode2->text().trimmed(), "ANN");
 }
 
+// "Exit" closes the window and its frame in the main window with it.
+TEST_P(ClientRegister, ExitLeavesNoEmptyFrame) {
+    TMaintClient* w = Open();
+    ASSERT_NE(w, nullptr);
+    ClickOn(w->SpeedButton1);
+    DeleteClosedWindows();
+    EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty());
+}
+
 TEST_P(ClientRegister, MovingAContactTakesHisResourcesButNotHisCalls) {
     TMaintClient* w = Open();
     ASSERT_NE(w, nullptr);
