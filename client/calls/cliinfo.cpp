@@ -208,8 +208,9 @@ void TfrmClientInfo::btInvViewClick() { RunInvReport(0); }
 void TfrmClientInfo::btInvPrintClick() { RunInvReport(1); }
 
 void TfrmClientInfo::RunInvReport(int destination) {
-    const TInventoryLink link = TInventoryLink::Read(context_.Db());
+    TInventoryLink link;
     try {
+        link = TInventoryLink::Read(context_.Db());
         const QString file =
             TInvReps.Active() && !TInvReps.IsEmpty()
                 ? TInvReps.FieldByName(QStringLiteral("filename")).AsString().trimmed()
