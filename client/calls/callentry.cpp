@@ -187,6 +187,7 @@ void TCallEntry::BuildControls() {
     connect(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
     connect(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
     connect(sbSolver, &QPushButton::clicked, this, &TCallEntry::sbSolverClick);
+    connect(sbClientInfo, &QPushButton::clicked, this, &TCallEntry::sbClientInfoClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
 
     ActionsGrid->SetColumns(

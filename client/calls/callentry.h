@@ -160,6 +160,7 @@ public:
     void BitBtn3Click();
     void sbRemoteClick();
     void sbSolverClick();
+    void sbClientInfoClick();
     void SpeedButton1Click();
     void ActionsGridDblClick();
     void FilesGridDblClick();

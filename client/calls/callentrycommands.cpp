@@ -2,11 +2,14 @@
 // control, opening a linked file, viewing an action, and leaving.
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QMdiSubWindow>
+#include <memory>
 
 #include "client/calls/callentry.h"
 #include "client/calls/forwardcall.h"
 #include "framework/calls/widgets/closecall.h"
+#include "framework/forms/formregistry.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -87,6 +90,13 @@ void TCallEntry::BtnCloseCallClick() {
 void TCallEntry::BitBtn3Click() { host_.ShowForm(QStringLiteral("SimilarCalls")); }
 
 void TCallEntry::sbSolverClick() { host_.ShowForm(QStringLiteral("frmSolver")); }
+
+void TCallEntry::sbClientInfoClick() {
+    const TFormFactory factory = FindFormClass(QStringLiteral("TfrmClientInfo"));
+    if (!factory) return;
+    const std::unique_ptr<QWidget> w(factory(this, context_));
+    if (auto* dialog = qobject_cast<QDialog*>(w.get())) dialog->exec();
+}
 
 void TCallEntry::sbRemoteClick() {
     const QString contact = OCalls.Active() && !OCalls.IsEmpty()

@@ -2,6 +2,7 @@
 
 #include "client/calls/bookmarklist.h"
 #include "client/calls/callentry.h"
+#include "client/calls/cliinfo.h"
 #include "client/calls/smcalls.h"
 #include "framework/forms/formregistry.h"
 
@@ -17,5 +18,9 @@ void RegisterCallWindows(TCallWindowHost& host) {
     RegisterFormClass(QStringLiteral("TSimilarCalls"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TSimilarCalls(context, host, parent);
+                      });
+    RegisterFormClass(QStringLiteral("TfrmClientInfo"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TfrmClientInfo(context, host, parent);
                       });
 }

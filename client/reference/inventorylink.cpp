@@ -27,9 +27,13 @@ std::unique_ptr<THdbc> TInventoryLink::Connect() const {
     try {
         db->Connect();
     } catch (const std::exception& e) {
-        QString text = ExceptionMessage(e);
-        if (!Password.isEmpty()) text.replace(Password, QStringLiteral("****"));
-        throw std::runtime_error(text.toStdString());
+        throw std::runtime_error(Masked(ExceptionMessage(e)).toStdString());
     }
     return db;
+}
+
+QString TInventoryLink::Masked(const QString& text) const {
+    QString out = text;
+    if (!Password.isEmpty()) out.replace(Password, QStringLiteral("****"));
+    return out;
 }

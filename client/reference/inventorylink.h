@@ -22,4 +22,6 @@ struct TInventoryLink {
     // A connection to the inventory database; a failure is raised with the
     // driver's text, the password taken out of it.
     std::unique_ptr<THdbc> Connect() const;
+    // The text with the password taken out, for a message or a log line.
+    QString Masked(const QString& text) const;
 };

@@ -1,0 +1,244 @@
+#include "client/calls/cliinfo.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "client/calls/callwindowhost.h"
+#include "client/reference/inventorylink.h"
+#include "framework/login/logincontext.h"
+#include "framework/widgets/datagrid.h"
+#include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/field.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/report/reportdata.h"
+#include "platform/report/reporterror.h"
+#include "platform/report/reportfile.h"
+#include "platform/report/selection.h"
+#include "platform/report/widgets/reportpreview.h"
+#include "platform/report/widgets/reportprint.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+struct TShown {
+    const char* column;
+    const char* caption;
+};
+
+// Two columns of captions and read-only values; "comments" gets a box of
+// several lines across the page below them.
+QWidget* Page(const QList<TShown>& fields) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    QList<TShown> lines;
+    for (const TShown& f : fields)
+        if (QLatin1String(f.column) != QLatin1String("comments")) lines << f;
+    const int half = static_cast<int>(lines.size() + 1) / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* edit = new QLineEdit;
+        edit->setReadOnly(true);
+        edit->setObjectName(QString::fromLatin1(lines.at(i).column));
+        const int row = i % half, col = (i / half) * 2;
+        grid->addWidget(new QLabel(QString::fromLatin1(lines.at(i).caption)), row, col);
+        grid->addWidget(edit, row, col + 1);
+    }
+    int next = half;
+    for (const TShown& f : fields)
+        if (QLatin1String(f.column) == QLatin1String("comments")) {
+            auto* box = new QPlainTextEdit;
+            box->setReadOnly(true);
+            box->setObjectName(QString::fromLatin1(f.column));
+            grid->addWidget(new QLabel(QString::fromLatin1(f.caption)), next, 0, Qt::AlignTop);
+            grid->addWidget(box, next++, 1, 1, 3);
+        }
+    grid->setRowStretch(next, 1);
+    return page;
+}
+
+const QList<TShown> kCompanyContacts = {
+    {"psalesname", "First Sales Contact"}, {"ssalesname", "Second Sales Contact"},
+    {"pacname", "First Accounts Contact"}, {"sacname", "Second Accounts Contact"},
+    {"imprate", "Importance Rating"},      {"impdesc", "Importance Rating Comment"}};
+
+QList<TShown> Address() {
+    return {{"ad1", "Address"}, {"ad2", ""},         {"ad3", ""},
+            {"ad4", ""},        {"ad5", ""},         {"city", "City"},
+            {"state", "State"}, {"pozip", "PO/ZIP"}, {"country", "Country"},
+            {"phone", "Phone"}, {"fax", "Fax"}};
+}
+
+}  // namespace
+
+TfrmClientInfo::TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
+    : QDialog(parent), TInvReps(&context.Db()), context_(context), host_(host) {
+    setObjectName(QStringLiteral("frmClientInfo"));
+    setWindowTitle(QStringLiteral("Client Information"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(
+        Page(QList<TShown>{{"code", "Code"}, {"clname", "Name"}} + Address() + kCompanyContacts),
+        QStringLiteral("Clients"));
+    PageControl1->addTab(Page(QList<TShown>{{"depcode", "Code"}, {"depname", "Name"}} + Address() +
+                              kCompanyContacts),
+                         QStringLiteral("Client Department"));
+    PageControl1->addTab(Page({{"clpercode", "Code"},
+                               {"title", "Title"},
+                               {"firstname", "First Name"},
+                               {"surname", "Surname"},
+                               {"position", "Position"},
+                               {"workphone", "Office Phone"},
+                               {"moblphone", "Mobile Phone"},
+                               {"homephone", "Home Phone"},
+                               {"fax", "Fax"},
+                               {"email_sys", "Email System"},
+                               {"email", "Email address"},
+                               {"imprate", "Importance Rating"},
+                               {"impdesc", "Importance Rating Comment"},
+                               {"comments", "Comments"}}),
+                         QStringLiteral("Client Contact"));
+    PageControl1->widget(0)->setObjectName(QStringLiteral("tsClients"));
+    PageControl1->widget(1)->setObjectName(QStringLiteral("tsClientDept"));
+    PageControl1->widget(2)->setObjectName(QStringLiteral("tsClientContact"));
+
+    tsInventory = new QWidget;
+    tsInventory->setObjectName(QStringLiteral("tsInventory"));
+    DBGrid1 = new TDataGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    InvReps.SetDataSet(&TInvReps);
+    TInvReps.SetSQL(
+        QStringLiteral("select code, repdesc, filename from qxinvrep order by repdesc"));
+    DBGrid1->SetColumns({{QStringLiteral("repdesc"), QStringLiteral("Report"), 260},
+                         {QStringLiteral("filename"), QStringLiteral("Report File"), -1}});
+    DBGrid1->SetDataSource(&InvReps);
+    btInvView = new QPushButton(QStringLiteral("View"));
+    btInvView->setObjectName(QStringLiteral("btInvView"));
+    btInvPrint = new QPushButton(QStringLiteral("Print"));
+    btInvPrint->setObjectName(QStringLiteral("btInvPrint"));
+    auto* invButtons = new QHBoxLayout;
+    invButtons->addStretch();
+    invButtons->addWidget(btInvView);
+    invButtons->addWidget(btInvPrint);
+    auto* invLayout = new QVBoxLayout(tsInventory);
+    invLayout->addWidget(DBGrid1);
+    invLayout->addLayout(invButtons);
+    PageControl1->addTab(tsInventory, QStringLiteral("Inventory Information"));
+
+    Gauge1 = new QProgressBar;
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, TClientInfo::kMostImportant);
+    Gauge1->setTextVisible(false);
+    lbImportance = new QLabel;
+    lbImportance->setObjectName(QStringLiteral("lbImportance"));
+    SpeedButton1 = new QPushButton(QStringLiteral("Exit"));
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbImportance);
+    bottom->addWidget(Gauge1, 1);
+    bottom->addWidget(SpeedButton1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(bottom);
+    resize(760, 480);
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmClientInfo::SpeedButton1Click);
+    connect(btInvView, &QPushButton::clicked, this, &TfrmClientInfo::btInvViewClick);
+    connect(btInvPrint, &QPushButton::clicked, this, &TfrmClientInfo::btInvPrintClick);
+}
+
+TfrmClientInfo::~TfrmClientInfo() = default;
+
+void TfrmClientInfo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TfrmClientInfo::FormShow() {
+    TOEDataSet* call = host_.ActiveCallData();
+    auto value = [call](const char* name) {
+        if (!call || !call->Active() || call->IsEmpty()) return QString();
+        const TField* f = call->FindField(QString::fromLatin1(name));
+        return f ? f->AsString().trimmed() : QString();
+    };
+    try {
+        Info = TClientInfo::Read(context_.Db(), context_.Dialect(), value("client_co"),
+                                 value("cldep_co"), value("clper_co"));
+        if (Info.InventoryShown) InvReps.Open();
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+    }
+    Fill(PageControl1->widget(0), Info.Client);
+    Fill(PageControl1->widget(1), Info.Department);
+    Fill(PageControl1->widget(2), Info.Contact);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsInventory), Info.InventoryShown);
+    Gauge1->setValue(Info.Importance());
+    lbImportance->setText(Info.ImportanceText());
+}
+
+void TfrmClientInfo::Fill(QWidget* page, const TRows& rows) {
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        edit->setText(rows.ColumnIndex(edit->objectName()) < 0
+                          ? QString()
+                          : TClientInfo::Text(rows, edit->objectName()));
+    for (QPlainTextEdit* box : page->findChildren<QPlainTextEdit*>())
+        box->setPlainText(rows.ColumnIndex(box->objectName()) < 0
+                              ? QString()
+                              : TClientInfo::Text(rows, box->objectName()));
+}
+
+void TfrmClientInfo::SpeedButton1Click() { accept(); }
+
+void TfrmClientInfo::btInvViewClick() { RunInvReport(0); }
+
+void TfrmClientInfo::btInvPrintClick() { RunInvReport(1); }
+
+void TfrmClientInfo::RunInvReport(int destination) {
+    TInventoryLink link;
+    try {
+        link = TInventoryLink::Read(context_.Db());
+        const QString file =
+            TInvReps.Active() && !TInvReps.IsEmpty()
+                ? TInvReps.FieldByName(QStringLiteral("filename")).AsString().trimmed()
+                : QString();
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            throw EReportError(QStringLiteral("Report file not found - cannot run report"));
+        const TReportFile report = TReportFile::Load(file);
+        const QString badSelection = QStringLiteral("Error in filter query - cannot run report");
+        TSelection selection;
+        try {
+            selection = CheckSelection(report);
+        } catch (const ESelectionError&) {
+            throw EReportError(badSelection);
+        }
+        const std::unique_ptr<THdbc> db = link.Connect();
+        TReportData data;
+        try {
+            data = ReadReport(report, selection, *db);
+        } catch (const ESelectionError&) {
+            throw EReportError(badSelection);
+        }
+        if (destination == 0) {
+            auto* preview = new TReportPreview(data, this);
+            preview->show();
+        } else {
+            PrintReport(data);
+        }
+    } catch (const std::exception& e) {
+        ui::ShowError(link.Masked(ExceptionMessage(e)), this);
+    }
+}

@@ -1,0 +1,57 @@
+// TfrmClientInfo ("Client Information"): the active call's client company,
+// department and contact on three pages, the contact's overall importance,
+// and, when the inventory product is integrated and the contact has a
+// machine there, the inventory reports to view or print. Nothing is saved.
+#pragma once
+
+#include <QDialog>
+
+#include "client/calls/clientinfo.h"
+#include "framework/databinding/datasource.h"
+#include "platform/odbc/dataset.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class TCallWindowHost;
+class TDataGrid;
+class TLoginContext;
+
+class TfrmClientInfo : public QDialog {
+    Q_OBJECT
+public:
+    TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QWidget* parent = nullptr);
+    ~TfrmClientInfo() override;
+
+    void FormShow();
+    void SpeedButton1Click();
+    void btInvViewClick();
+    void btInvPrintClick();
+    // destination 0: a preview window, 1: the printer. Failures are shown;
+    // the window stays open.
+    void RunInvReport(int destination);
+
+    TClientInfo Info;
+    TOEDataSet TInvReps;
+    TDataSource InvReps;
+
+    QTabWidget* PageControl1;
+    QWidget* tsInventory;
+    QProgressBar* Gauge1;
+    QLabel* lbImportance;
+    TDataGrid* DBGrid1;
+    QPushButton* btInvView;
+    QPushButton* btInvPrint;
+    QPushButton* SpeedButton1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Fill(QWidget* page, const TRows& rows);
+
+    TLoginContext& context_;
+    TCallWindowHost& host_;
+    bool shown_ = false;
+};

@@ -1,0 +1,60 @@
+// A report's record selection in the formula language: field references
+// "{table.column}", texts in single or double quotes (the quote doubled
+// inside), numbers, DATETIME(y,m,d[,h,n,s]) and DATE(y,m,d), TRUE and
+// FALSE, the comparisons = <> < <= > >=, AND, OR, NOT and parentheses.
+//
+//   TSelection s("({t.client} = 'ACME') AND NOT({t.opened} >= DATETIME(2001,1,5))");
+//   s.Bind(columns);                 // the query's columns; throws ESelectionError
+//   if (s.Matches(rowValues)) ...
+//
+// A reference names a column of the report's query (the table part is
+// optional and only read); comparisons need values of one kind; a null value
+// compares as false. Texts compare without trailing blanks, case-sensitively.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <vector>
+
+struct TSelectionColumn {
+    enum Kind { Text, Number, DateTime, Boolean };
+    QString Name;
+    Kind Type = Text;
+};
+
+class TSelection {
+public:
+    TSelection() = default;
+    // Parses the text; an empty text selects every record. Throws
+    // ESelectionError.
+    explicit TSelection(const QString& text);
+
+    bool IsEmpty() const { return root_ < 0; }
+    // Column names referred to, as written (without the table part).
+    QStringList Fields() const;
+    // Resolves references against the query's columns and checks the kinds;
+    // throws ESelectionError.
+    void Bind(const QVector<TSelectionColumn>& columns);
+    // After Bind: whether the record with these column values is selected.
+    bool Matches(const QVector<QVariant>& row) const;
+
+    struct Node {
+        enum Type { Or, And, Not, Compare, Field, Literal };
+        Type type = Literal;
+        QString op;      // comparison operator
+        QString name;    // field name
+        QVariant value;  // literal
+        TSelectionColumn::Kind kind = TSelectionColumn::Text;
+        int left = -1, right = -1;
+        int column = -1;
+    };
+
+private:
+    TSelectionColumn::Kind Check(int node);
+    QVariant Value(int node, const QVector<QVariant>& row) const;
+    bool Truth(int node, const QVector<QVariant>& row) const;
+
+    std::vector<Node> nodes_;
+    int root_ = -1;
+};

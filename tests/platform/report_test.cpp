@@ -1,0 +1,191 @@
+// The report engine on real databases of each kind: report files, the
+// record selection in the formula language, and the pages painted for the
+// preview and the printer.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/selectrows.h"
+#include "platform/report/reportdata.h"
+#include "platform/report/reporterror.h"
+#include "platform/report/reportfile.h"
+#include "platform/report/selection.h"
+#include "platform/report/widgets/reportpreview.h"
+#include "platform/report/widgets/reportprint.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/seeds.h"
+#include "tests/support/testapp.h"
+
+namespace {
+
+// Pages of a PDF file written by the printer.
+int PdfPages(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray pdf = f.readAll();
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s") ++pages;
+    return pages;
+}
+
+TReportFile Nodes(const QString& selection, int copies = 1) {
+    TReportFile r;
+    r.Title = "Network nodes";
+    r.Sql = copies == 1 ? "select nodeid, nodename, installed, ram, os from netnodes"
+                        : "select n.nodeid, n.nodename, n.installed, n.ram, n.os from netnodes n, "
+                          "netnodes m, netnodes o";
+    r.Selection = selection;
+    r.Headings = {"Node", "Name", "Installed", "RAM", "System"};
+    r.Detail = {{"nodeid", "nodename", "installed", "ram", "os"}};
+    return r;
+}
+
+class ReportEngine : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        TestApplication();
+        area_ = std::make_unique<TestDataArea>(GetParam());
+        db_ = area_->Connect();
+        db_->ExecSQL(
+            "create table netnodes (nodeid integer, nodename varchar(20), installed timestamp, "
+            "ram numeric(8,0), os varchar(20))");
+        const struct {
+            int id;
+            const char* name;
+            QDate installed;
+            int ram;
+            const char* os;
+        } rows[] = {{1, "PC1", {2001, 1, 4}, 512, "Linux"},
+                    {2, "PC2", {2001, 1, 20}, 1024, "O'Brien OS"},
+                    {3, "SERVER", {2001, 3, 1}, 4096, ""},
+                    {4, "PC3", {2002, 6, 1}, 256, "Linux"},
+                    {5, "SPARE", {}, 0, nullptr}};
+        for (const auto& r : rows)
+            ExecWith(*db_, "insert into netnodes values (:id, :name, :installed, :ram, :os)",
+                     {{"id", r.id},
+                      {"name", r.name},
+                      {"installed",
+                       r.installed.isValid() ? QVariant(r.installed.startOfDay()) : QVariant()},
+                      {"ram", r.ram},
+                      {"os", r.os ? QVariant(QString(r.os)) : QVariant()}});
+    }
+    QList<int> Selected(const QString& formula) {
+        TReportFile file = Nodes(formula);
+        TSelection s = CheckSelection(file);
+        const TReportData data = ReadReport(file, s, *db_);
+        QList<int> ids;
+        for (const QStringList& line : data.Lines) ids << line.at(0).toInt();
+        return ids;
+    }
+
+    std::unique_ptr<TestDataArea> area_;
+    std::unique_ptr<THdbc> db_;
+};
+
+TEST_P(ReportEngine, TheSelectionChoosesTheRecords) {
+    const struct {
+        const char* formula;
+        QList<int> ids;
+    } cases[] = {
+        {"", {1, 2, 3, 4, 5}},
+        {"{netnodes.nodename} = 'PC1'", {1}},
+        {"{nodename} <> \"PC1\"", {2, 3, 4, 5}},
+        {"{netnodes.os} = 'O''Brien OS'", {2}},
+        {"{netnodes.ram} >= 1024", {2, 3}},
+        {"({netnodes.os} = 'Linux') AND ({netnodes.ram} < 500)", {4}},
+        {"{netnodes.nodename} = 'PC1' or {netnodes.nodename} = 'SPARE'", {1, 5}},
+        // A range as the filter prompt writes it, and its negation; the
+        // record without a date is in neither.
+        {"({netnodes.installed} >= DATETIME(2001,1,5) AND {netnodes.installed} <= "
+         "DATETIME(2001,3,1))",
+         {2, 3}},
+        {"NOT({netnodes.installed} >= DATETIME(2001,1,5) AND {netnodes.installed} <= "
+         "DATETIME(2001,3,1))",
+         {1, 4, 5}},
+        {"{netnodes.installed} < Date(2001, 1, 5)", {1}},
+        {"{netnodes.os} = ''", {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(Selected(c.formula), c.ids);
+    }
+}
+
+TEST_P(ReportEngine, ABadSelectionIsRefusedBeforeAnyRowIsRead) {
+    const char* bad[] = {
+        "{netnodes.nodename} = ",                      // unfinished
+        "{netnodes.nodename = 'PC1'",                  // unclosed reference
+        "{netnodes.nodename} = 'PC1",                  // unclosed text
+        "{netnodes.nosuch} = 'PC1'",                   // not a column of the query
+        "{netnodes.ram} = 'PC1'",                      // a number with a text
+        "{netnodes.nodename}",                         // not true or false
+        "{netnodes.ram} = 1 AND 'x'",                  // AND on a text
+        "DATETIME(2001,13,1) = {netnodes.installed}",  // no such date
+        "{netnodes.nodename} = 'PC1'; drop table netnodes",
+    };
+    for (const char* formula : bad) {
+        SCOPED_TRACE(formula);
+        EXPECT_THROW(Selected(formula), ESelectionError);
+    }
+    EXPECT_EQ(SelectRows(*db_, "select count(*) from netnodes").Value(0, 0).toInt(), 5);
+}
+
+TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
+    const struct {
+        const char* json;
+        const char* error;  // empty: read
+    } cases[] = {
+        {R"({"qxr": 1, "sql": "select a from t", "detail": [["a"]]})", ""},
+        {R"({"qxr": 1, "sql": "select a from t where b = 'x;y';", "detail": [["a"]]})", ""},
+        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]]})", "version 2"},
+        {R"({"sql": "select a from t", "detail": [["a"]]})", "not a report"},
+        {R"({"qxr": 1, "sql": "select a from t; delete from t", "detail": [["a"]]})", "one SELECT"},
+        {R"({"qxr": 1, "sql": "delete from t", "detail": [["a"]]})", "one SELECT"},
+        {R"({"qxr": 1, "sql": "select a from t"})", "detail"},
+        {R"({"qxr": 1, "sql": "select a from t", "detail": [["a"]])", "unterminated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            const TReportFile r = TReportFile::Parse(c.json);
+            EXPECT_STREQ(c.error, "");
+            EXPECT_EQ(r.Detail, QList<QStringList>{{"a"}});
+        } catch (const EReportError& e) {
+            EXPECT_TRUE(QString(e.what()).contains(c.error)) << e.what();
+            EXPECT_STRNE(c.error, "");
+        }
+    }
+}
+
+TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
+    TReportFile file = Nodes("{netnodes.nodename} <> 'SPARE'", 3);  // 100 records of 125
+    TSelection s = CheckSelection(file);
+    const TReportData data = ReadReport(file, s, *db_);
+    EXPECT_EQ(data.Records, 100);
+    EXPECT_TRUE(data.Lines.contains(QStringList{"2", "PC2", "2001-01-20", "1024", "O'Brien OS"}));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("nodes.pdf");
+    int printed = 0;
+    {
+        TReportPrintToFile toFile(pdf);
+        printed = PrintReport(data);
+    }
+    EXPECT_GE(printed, 2);
+    EXPECT_EQ(PdfPages(pdf), printed);
+
+    TReportPreview preview(data);
+    EXPECT_EQ(preview.windowTitle(), "Network nodes");
+    EXPECT_GE(preview.PageCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportEngine,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
