@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "client/agentsetup/conditionwindows.h"
 #include "client/calls/bookmarksave.h"
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
@@ -69,6 +70,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterClassificationWindows(*this);
     RegisterResourceWindows(*this);
     RegisterSlaWindows(*this);
+    RegisterConditionWindows(*this);
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
     setObjectName(QStringLiteral("MainScreen"));
