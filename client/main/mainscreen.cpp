@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "client/agentsetup/conditionwindows.h"
 #include "client/agentsetup/emailwindows.h"
 #include "client/calls/bookmarksave.h"
 #include "client/calls/callwindows.h"
@@ -73,6 +74,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
     RegisterClassificationWindows(*this);
     RegisterResourceWindows(*this);
     RegisterSlaWindows(*this);
+    RegisterConditionWindows(*this);
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
     RegisterOptionsWindow();

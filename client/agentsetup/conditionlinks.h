@@ -1,0 +1,27 @@
+// The actions an escalation condition performs: the links of qxconact, in
+// their order, from and to the action codes of qx_act. Descriptions are only
+// shown; a link is always made by the action's code.
+//
+//   TTransaction t(db, TTransaction::kJoinOpen);
+//   WriteConditionLinks(db, "LATE", {"MAILBOSS", "BUMP"});   // rule_seq 0 and 1
+//   t.Commit();
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class THdbc;
+
+struct TActionEntry {
+    QString code;
+    QString desc;  // the action's actdesc
+};
+
+// The actions linked to the condition, in rule_seq order.
+QList<TActionEntry> ReadConditionActions(THdbc& db, const QString& conditionCode);
+// Every action, by description (then code).
+QList<TActionEntry> ReadAllActions(THdbc& db);
+// Replaces the condition's links by one per code, rule_seq counted from 0
+// in list order. Runs in the caller's transaction, if any.
+void WriteConditionLinks(THdbc& db, const QString& conditionCode, const QStringList& actionCodes);

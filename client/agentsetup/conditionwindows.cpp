@@ -1,0 +1,17 @@
+#include "client/agentsetup/conditionwindows.h"
+
+#include "client/agentsetup/fieldcondition.h"
+#include "client/agentsetup/sconditions.h"
+#include "framework/forms/formregistry.h"
+
+void RegisterConditionWindows(TCallWindowHost& host) {
+    RegisterFormClass(QStringLiteral("TSConditions"),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TSConditions(context, &host, parent);
+                      });
+    // On its own (the form designer) the dialog edits no line.
+    RegisterFormClass(QStringLiteral("TFieldCondition"),
+                      [](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new TFieldCondition(context, nullptr, nullptr, parent);
+                      });
+}

@@ -1,0 +1,7 @@
+// Registers the escalation set-up windows with the form registry, which
+// enables their menu items; they load their layout through `host`.
+#pragma once
+
+class TCallWindowHost;
+
+void RegisterConditionWindows(TCallWindowHost& host);
