@@ -31,7 +31,7 @@ TfrmAuditOpts::TfrmAuditOpts(TLoginContext& context, QWidget* parent)
 
 TfrmAuditOpts::~TfrmAuditOpts() = default;
 
-void TfrmAuditOpts::SpeedButton1Click() { CloseModuleWindow(this); }
+void TfrmAuditOpts::SpeedButton1Click() { close(); }
 
 void TfrmAuditOpts::AuditEventClicked(bool checked) {
     const QString id = TreeView1->CurrentId();

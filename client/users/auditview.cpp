@@ -66,7 +66,7 @@ void TfrmAuditView::FormShow() {
     cbUsersChange(0);
 }
 
-void TfrmAuditView::sbExitClick() { CloseModuleWindow(this); }
+void TfrmAuditView::sbExitClick() { close(); }
 
 void TfrmAuditView::cbUsersChange(int index) {
     TAudit->SetUser(index <= 0 ? QString() : cbUsers->itemText(index));

@@ -53,9 +53,9 @@ void TfrmChangePassword::SBSaveClick() {
             return;
         case TPasswordChange::Changed:
         case TPasswordChange::NoSuchUser:
-            CloseModuleWindow(this);
+            close();
             return;
     }
 }
 
-void TfrmChangePassword::SpeedButton4Click() { CloseModuleWindow(this); }
+void TfrmChangePassword::SpeedButton4Click() { close(); }

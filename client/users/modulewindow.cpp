@@ -17,8 +17,3 @@ void FixModuleWindowFrame(QWidget* window) {
     frame->adjustSize();
     frame->setFixedSize(frame->size());
 }
-
-bool CloseModuleWindow(QWidget* window) {
-    QMdiSubWindow* frame = FrameOf(window);
-    return frame ? frame->close() : window->close();
-}

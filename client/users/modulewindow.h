@@ -8,6 +8,3 @@ class QWidget;
 // minimised or maximised, and the window is left through its own buttons.
 // Call once the window is shown.
 void FixModuleWindowFrame(QWidget* window);
-// Closes the window together with its frame (the window alone when it has
-// no frame); false when the window refused to close.
-bool CloseModuleWindow(QWidget* window);

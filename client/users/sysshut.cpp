@@ -73,7 +73,7 @@ void TSystemShutdown::showEvent(QShowEvent* event) {
     FixModuleWindowFrame(this);
 }
 
-void TSystemShutdown::sbCloseClick() { CloseModuleWindow(this); }
+void TSystemShutdown::sbCloseClick() { close(); }
 
 void TSystemShutdown::BtnRefreshClick() {
     QVector<TLoggedInUser> users;
@@ -103,5 +103,5 @@ void TSystemShutdown::sbSwitchClick() {
         ui::ShowError(ExceptionMessage(e), this);
         return;
     }
-    CloseModuleWindow(this);
+    close();
 }
