@@ -3,9 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "agents/shell/agentlogin.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/widgets/checkindex.h"
+#include "framework/widgets/centre.h"
 #include "platform/ui/messages.h"
 
 namespace quencube {
@@ -49,8 +48,7 @@ Tmainscreen::Tmainscreen(QWidget* parent) : QMainWindow(parent) {
 
     adjustSize();
     setFixedSize(sizeHint());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     Animate1->Start();
 }
 

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "framework/login/dataareas.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/widgets/checkindex.h"
+#include "framework/widgets/centre.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
@@ -187,10 +187,7 @@ void TAgentWindow::QuitAgent() {
 }
 
 void TAgentWindow::Restore1Click() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    CentreOnScreen(this);
     showNormal();
     raise();
     activateWindow();

@@ -1,13 +1,12 @@
 #include "client/calls/bookmarksave.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "client/calls/bookmarks.h"
 #include "framework/login/logincontext.h"
+#include "framework/widgets/centre.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
@@ -34,8 +33,7 @@ TfrmSaveBookMark::~TfrmSaveBookMark() = default;
 void TfrmSaveBookMark::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TfrmSaveBookMark::BitBtn1Click() {

@@ -2,12 +2,10 @@
 
 #include <QCheckBox>
 #include <QDoubleValidator>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QTimeEdit>
@@ -25,6 +23,7 @@
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/widgets/centre.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
@@ -133,11 +132,7 @@ void TfrmCallAction::showEvent(QShowEvent* event) {
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
     FormShow();
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    CentreOnScreen(this);
 }
 
 void TfrmCallAction::FormShow() {

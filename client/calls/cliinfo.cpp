@@ -9,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "client/calls/callwindowhost.h"
 #include "client/reference/inventorylink.h"
 #include "framework/login/logincontext.h"
+#include "framework/widgets/centre.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
@@ -163,8 +163,7 @@ void TfrmClientInfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     FormShow();
 }
 

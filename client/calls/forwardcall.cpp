@@ -1,11 +1,9 @@
 #include "client/calls/forwardcall.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -13,6 +11,7 @@
 #include "client/calls/callwindowhost.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"
+#include "framework/widgets/centre.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
@@ -80,8 +79,7 @@ void TForwardCall::showEvent(QShowEvent* event) {
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TForwardCall::FormShow() {

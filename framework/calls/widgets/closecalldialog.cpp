@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QTimeEdit>
@@ -16,6 +15,7 @@
 #include "framework/databinding/displayformats.h"
 #include "framework/databinding/widgets/memolimit.h"
 #include "framework/sql/hkw_lib.h"
+#include "framework/widgets/centre.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
@@ -136,7 +136,7 @@ void TCloseCall::FormShow() {
             Edit1->setMaxLength(n);
         if (int n = TextColumnSize(db_, QStringLiteral("qxrslhed"), QStringLiteral("code")))
             Edit2->setMaxLength(n);
-        if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
     }
     EditResolution->setFocus();
 }

@@ -4,14 +4,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTimer>
 
 #include "framework/databinding/displayformats.h"
@@ -19,6 +17,7 @@
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/referencelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/widgets/centre.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
@@ -133,8 +132,7 @@ void Tfrmsearch::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     try {
         FormShow();
     } catch (const EOdbcError& e) {
