@@ -276,14 +276,21 @@ void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
         const double lastSerial = LastSerial;
         for (int attempt = 0;; ++attempt) {
             numberedSerial_ = numberedLine_ = false;
+            // What the window writes with the record can fail after the post:
+            // the write is rolled back, so the record goes back to being edited.
+            bool posted = false;
             try {
                 if (prepare) prepare();
                 if (WriteRecord)
-                    WriteRecord([&d] { d.Post(); });
+                    WriteRecord([&d, &posted] {
+                        d.Post();
+                        posted = true;
+                    });
                 else
                     d.Post();
                 break;
             } catch (const EOdbcError& e) {
+                if (posted) d.UndoPost();
                 // Another writer holds the number just given: take the next.
                 if (attempt + 1 < kPostAttempts && NumberIsTaken(e)) continue;
                 if (transaction) transaction->Rollback();
@@ -294,6 +301,7 @@ void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
                     e.IsDuplicateKey() ? QStringLiteral("Code already in use!") : e.Message();
                 throw TRecordRuleError(text, QString(), e.Message());
             } catch (...) {
+                if (posted) d.UndoPost();
                 LastSerial = lastSerial;
                 throw;
             }
@@ -302,6 +310,7 @@ void TNavigatorRecordRules::PostAndAudit(const std::function<void()>& prepare) {
             try {
                 transaction->Commit();
             } catch (const EOdbcError& e) {
+                d.UndoPost();
                 throw TRecordRuleError(e.Message(), QString(), e.Message());
             }
         }

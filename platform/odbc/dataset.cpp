@@ -109,6 +109,7 @@ bool TOEDataSet::OpenIfResult() {
 
 void TOEDataSet::ReadAll(THstmt& stmt) {
     rows_.Clear();
+    posted_.valid = false;
     rows_.SetColumnCount(stmt.ColumnCount());
     const std::function<TCell(int)> cellAt = [&stmt](int c) { return stmt.Cell(c); };
     while (stmt.Fetch()) rows_.Append(cellAt);
@@ -127,6 +128,7 @@ QVector<QVariant> TOEDataSet::StoredRow(int row) const {
 void TOEDataSet::Close() {
     state_ = dsInactive;
     rows_.Clear();
+    posted_.valid = false;
     fields_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -349,6 +351,7 @@ QStringList TOEDataSet::TargetColumns() {
 }
 
 void TOEDataSet::Insert() {
+    posted_.valid = false;
     CheckActive();
     if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
     if (state_ == dsEdit || state_ == dsInsert) Post();
@@ -359,6 +362,7 @@ void TOEDataSet::Insert() {
 }
 
 void TOEDataSet::Edit() {
+    posted_.valid = false;
     CheckActive();
     if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
     if (state_ == dsEdit || state_ == dsInsert) return;
@@ -402,6 +406,9 @@ QString TOEDataSet::KeyCondition(const QVector<QVariant>& row, QVariantList& arg
 
 void TOEDataSet::Post() {
     if (state_ != dsEdit && state_ != dsInsert) return;
+    posted_.valid = false;
+    PostedRecord before{true, state_, cur_, RecordCount(), editBuf_, changed_, {}};
+    if (state_ == dsEdit && cur_ >= 0) before.stored = StoredRow(cur_);
     std::optional<TTransaction> transaction;
     if (PostInTransaction) transaction.emplace(*db_, TTransaction::kJoinOpen);
     if (BeforePost) BeforePost(*this);
@@ -456,10 +463,28 @@ void TOEDataSet::Post() {
     changed_.clear();
     state_ = dsBrowse;
     eof_ = bof_ = false;
+    posted_ = std::move(before);
     if (AfterPost) AfterPost(*this);
 }
 
+void TOEDataSet::UndoPost() {
+    if (!posted_.valid || state_ != dsBrowse) return;
+    posted_.valid = false;
+    if (posted_.state == dsInsert) {
+        if (RecordCount() != posted_.count + 1) return;
+        rows_.Erase(RecordCount() - 1);
+    } else {
+        if (RecordCount() != posted_.count || posted_.cur < 0) return;
+        rows_.Replace(posted_.cur, posted_.stored);
+    }
+    cur_ = posted_.cur;
+    editBuf_ = posted_.values;
+    changed_ = posted_.changed;
+    state_ = posted_.state;
+}
+
 void TOEDataSet::Delete() {
+    posted_.valid = false;
     CheckActive();
     if (table_.isEmpty()) throw EDatabaseUsage(QStringLiteral("The data set is read-only"));
     if (singleRow_ && state_ != dsInsert)

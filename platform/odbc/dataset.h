@@ -96,6 +96,11 @@ public:
     void Append() { Insert(); }
     void Edit();
     void Post();  // on failure the state and the edited values stay as they were
+    // Back to the state before the last successful Post, still editing or
+    // inserting the values typed: for a caller whose transaction around the
+    // post was rolled back after it, so that the data set shows what is
+    // stored. Does nothing when the data set has moved on since.
+    void UndoPost();
     void Cancel();
     void Delete();
     bool Modified() const;
@@ -138,6 +143,16 @@ private:
     bool bof_ = true;
     QVector<QVariant> editBuf_;
     QVector<bool> changed_;
+    struct PostedRecord {
+        bool valid = false;
+        State state = dsBrowse;
+        int cur = -1;
+        int count = 0;
+        QVector<QVariant> values;
+        QVector<bool> changed;
+        QVector<QVariant> stored;  // the row as it was before an edit's post
+    };
+    PostedRecord posted_;
     int insertAt_ = -1;
     QString table_;
     QStringList keys_;

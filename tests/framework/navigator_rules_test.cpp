@@ -466,6 +466,43 @@ TEST_P(NavigatorRulesTest, DuplicateKeysAndFailedWritesKeepTheRecord) {
     EXPECT_EQ(types->FieldByName("actdesc").AsString(), "Call the client back");
 }
 
+// A window that writes more with the record (a condition's links, a call's
+// actions) in the record's transaction: when that fails after the post, the
+// write is rolled back and the record is edited again, not shown as saved.
+TEST_P(NavigatorRulesTest, AFailureAfterThePostKeepsTheRecordInEdit) {
+    auto types = OpenSet(*db_, "select * from qxacttyp order by code", "qxacttyp", {"code"});
+    const int rows = types->RecordCount();
+    TNavigatorRecordRules rules(types.get());
+    rules.SetHost(HostFor(*db_, "JANE"));
+    rules.WriteRecord = [this](const std::function<void()>& post) {
+        TTransaction transaction(*db_, TTransaction::kJoinOpen);
+        post();
+        Exec("insert into no_such_table (code) values ('X')");
+        transaction.Commit();
+    };
+
+    types->Insert();
+    types->FieldByName("code").SetAsString("CALLBACK");
+    types->FieldByName("actdesc").SetAsString("Call back");
+    EXPECT_NE(Refusal([&] { rules.PostAndAudit(nullptr); }), "");
+    EXPECT_EQ(types->GetState(), TOEDataSet::dsInsert);
+    EXPECT_EQ(types->FieldByName("code").AsString(), "CALLBACK");
+    EXPECT_EQ(types->RecordCount(), rows);
+    EXPECT_EQ(Count("select count(*) from qxacttyp where code = 'CALLBACK'"), 0);
+    types->Cancel();
+
+    ASSERT_TRUE(types->Locate("code", "OPEN"));
+    const QString stored = types->FieldByName("actdesc").AsString();
+    types->Edit();
+    types->FieldByName("actdesc").SetAsString("Changed");
+    EXPECT_NE(Refusal([&] { rules.PostAndAudit(nullptr); }), "");
+    EXPECT_EQ(types->GetState(), TOEDataSet::dsEdit);
+    EXPECT_EQ(types->FieldByName("actdesc").AsString(), "Changed");
+    types->Cancel();
+    EXPECT_EQ(types->FieldByName("actdesc").AsString(), stored);
+    EXPECT_EQ(One("select actdesc from qxacttyp where code = 'OPEN'").toString(), stored);
+}
+
 TEST_P(NavigatorRulesTest, AuditLinesFollowTheSwitches) {
     Audit("CAMSMAAD", true);
     Audit("CAMSMAED", false);
