@@ -101,7 +101,9 @@ TEST_P(EscalationActions, PriorityMovesStayWithin0And100) {
             c.expected, 0.5);
         const QStringList comments = Comments(f, call, "EACTION");
         ASSERT_EQ(comments.size(), 1);
-        if (c.comment) EXPECT_EQ(comments[0], c.comment);
+        if (c.comment) {
+            EXPECT_EQ(comments[0], c.comment);
+        }
     }
     EXPECT_EQ(f.Agent().VrPriorityEscal->Value(), cases.size());
 }

@@ -219,7 +219,9 @@ TEST_P(ForwardCall, ListsBySettingsAndChoice) {
             EXPECT_EQ(d->windowTitle(), "Forward Call");
             EXPECT_EQ(d->rgUsers->isVisible(), k.choiceShown);
             // "Show all Users" never offers the assignee.
-            if (k.choiceShown) EXPECT_FALSE(Column(d->DBGrid1, C::Surname).contains("Smith"));
+            if (k.choiceShown) {
+                EXPECT_FALSE(Column(d->DBGrid1, C::Surname).contains("Smith"));
+            }
             if (k.chooseSkilled) ClickOn(d->rbSkilledUsers);
             QList<int> shown;
             for (int col = 0; col < C::ColumnCount; ++col)
@@ -230,11 +232,13 @@ TEST_P(ForwardCall, ListsBySettingsAndChoice) {
                 EXPECT_EQ(d->sbForward->x(), 214);
                 EXPECT_EQ(d->sbCancel->x(), 298);
             }
-            if (k.width == 420 && k.shownColumns.size() == 3)
+            if (k.width == 420 && k.shownColumns.size() == 3) {
                 EXPECT_EQ(d->DBGrid1->columnWidth(C::Surname), 169);
+            }
             EXPECT_EQ(Column(d->DBGrid1, C::Surname), k.surnames);
-            if (!k.skillRatings.isEmpty())
+            if (!k.skillRatings.isEmpty()) {
                 EXPECT_EQ(Column(d->DBGrid1, C::SkillRating), k.skillRatings);
+            }
             if (k.shownColumns.contains(C::OpenCalls)) {
                 const int brown = Column(d->DBGrid1, C::Surname).indexOf("Brown");
                 EXPECT_EQ(d->DBGrid1->item(brown, C::OpenCalls)->text(), "3");
