@@ -1,8 +1,9 @@
 // A user's, or a contact's, full name as a statement expression: the first
-// name right-trimmed, a blank, and the surname column.
+// name right-trimmed, a blank, and the surname column; a missing first name
+// or surname counts as empty and the name has no leading blank.
 //
 //   FullNameExpression(dialect, "qxusers", "sname")
-//     // rtrim(qxusers.firstname) || ' ' || qxusers.sname on kind "F"
+//     // ltrim(rtrim(COALESCE(qxusers.firstname, '')) || ' ' || ...) on kind "F"
 #pragma once
 
 #include <QString>
