@@ -40,6 +40,7 @@ TSystemShutdown::TSystemShutdown(TLoginContext& context, QWidget* parent)
     sgUsersLoggedIn->setColumnWidth(0, 94);
     sgUsersLoggedIn->setColumnWidth(1, 258);
     sgUsersLoggedIn->verticalHeader()->hide();
+    sgUsersLoggedIn->horizontalHeader()->setStretchLastSection(true);
     sgUsersLoggedIn->setMinimumWidth(94 + 258 + 2 * sgUsersLoggedIn->frameWidth() + 20);
     connect(sbClose, &QPushButton::clicked, this, &TSystemShutdown::sbCloseClick);
     connect(BtnRefresh, &QPushButton::clicked, this, &TSystemShutdown::BtnRefreshClick);
