@@ -66,6 +66,8 @@ QString RuleTextExpression(const TSqlDialect& dialect, const QString& line, cons
         line + QStringLiteral(".opr = '") + QLatin1String(kBetween) + QLatin1Char('\''),
         dialect.Concat({QStringLiteral("' AND '"), text(line + QStringLiteral(".testval2"))}),
         QStringLiteral("''"));
-    return dialect.Concat({text(field + QStringLiteral(".field_alas")), QStringLiteral("' '"),
-                           words, text(line + QStringLiteral(".testval1")), second});
+    return dialect.LeftChars(
+        dialect.Concat({text(field + QStringLiteral(".field_alas")), QStringLiteral("' '"), words,
+                        text(line + QStringLiteral(".testval1")), second}),
+        kRuleTextLength);
 }

@@ -52,5 +52,7 @@ QString RuleDateLiteral(const QDateTime& value);
 
 // The expression that shows a rule line of qxcondet `line` joined with its
 // dictionary field `field`: the alias, a space, the operator's words, the
-// first value and, for Between, " AND " and the second value.
+// first value and, for Between, " AND " and the second value; at most
+// kRuleTextLength characters.
+inline constexpr int kRuleTextLength = 120;
 QString RuleTextExpression(const TSqlDialect& dialect, const QString& line, const QString& field);

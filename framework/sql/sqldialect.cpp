@@ -166,6 +166,9 @@ public:
     QString ColumnType(const QString& t, int len, int dec) const override {
         return ServerColumnType(t, len, dec, QStringLiteral("DATETIME"));
     }
+    QString LeftChars(const QString& expr, int count) const override {
+        return QStringLiteral("LEFT(%1, %2)").arg(expr).arg(count);
+    }
     QString QuoteIdentifier(const QString& name) const override {
         QString n = name;
         n.replace(QLatin1String("]"), QLatin1String("]]"));
@@ -211,6 +214,10 @@ QString TSqlDialect::QuoteIdentifier(const QString& name) const {
     QString n = name;
     n.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString TSqlDialect::LeftChars(const QString& expr, int count) const {
+    return QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(count);
 }
 
 QString TSqlDialect::LimitRows(const QString& select, int count, int offset) const {

@@ -46,6 +46,8 @@ public:
     // engine without statistics would choose a column of few values (a
     // status) over a selective one. The value is unchanged.
     virtual QString WithoutIndex(const QString& column) const { return column; }
+    // The first count characters of a text expression.
+    virtual QString LeftChars(const QString& expr, int count) const;
     QString CreateIndex(const QString& indexName, const QString& table, const QStringList& columns,
                         bool unique) const;
 

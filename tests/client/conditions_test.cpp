@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "client/agentsetup/conditionrulevalues.h"
+#include "framework/sql/sqldialect.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/selectrows.h"
 #include "platform/odbc/selectvalue.h"
@@ -394,6 +395,31 @@ TEST_P(ConditionsWindow, RuleLinesOfANewConditionNeedItSaved) {
         EXPECT_EQ(Texts(w->SrcList), QStringList{"Close the call"});
     }
     SaveScreenshot(w->window(), QStringLiteral("conditions_window_%1").arg(NameOf(GetParam())));
+}
+
+// The text of a rule line is cut to the 120 characters the grid shows.
+TEST_P(ConditionsWindow, ARuleLineShowsAtMost120Characters) {
+    const QString alias(40, QLatin1Char('A'));
+    const QString first = "'" + QString(38, QLatin1Char('x')) + "'";
+    const QString second = "'" + QString(38, QLatin1Char('y')) + "'";
+    ExecWith(Db(), "update qxddflds set field_alas = :a where code = 'QXCALLSPROBDESC'",
+             {{"a", alias}});
+    SeedRow(Db(), "qxcondet",
+            {{"condcode", "OLD"},
+             {"seq", 2},
+             {"fieldcode", "QXCALLSPROBDESC"},
+             {"opr", kBetween},
+             {"testval1", first},
+             {"testval2", second}});
+    const TSqlDialect& dialect = TSqlDialect::ForKind(KindOf(GetParam()));
+    const QString text =
+        SelectValue(Db(), "select " + RuleTextExpression(dialect, "d", "f") +
+                              " from qxcondet d join qxddflds f on f.code = d.fieldcode "
+                              "where d.condcode = 'OLD' and d.seq = 2")
+            .toString();
+    EXPECT_EQ(text.size(), kRuleTextLength);
+    EXPECT_TRUE(text.startsWith(alias + " ")) << text.toStdString();
+    EXPECT_TRUE(text.contains(first + " AND '")) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConditionsWindow,
