@@ -10,10 +10,9 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
+#include "bench/runkinds.h"
 #include "client/users/auditlogmodel.h"
 #include "client/users/auditview.h"
 #include "framework/app/clock.h"
@@ -127,17 +126,5 @@ void Run(Backend backend, int lines) {
 
 int main(int argc, char** argv) {
     TestApplication();
-    int lines = 1000000;
-    bool sqlite = true, postgres = true;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "sqlite"))
-            postgres = false;
-        else if (!std::strcmp(argv[i], "postgres"))
-            sqlite = false;
-        else
-            lines = std::atoi(argv[i]);
-    }
-    if (sqlite) Run(Backend::Sqlite, lines);
-    if (postgres) Run(Backend::Postgres, lines);
-    return 0;
+    return RunOnEachKind(argc, argv, 1000000, Run);
 }

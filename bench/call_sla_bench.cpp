@@ -7,9 +7,8 @@
 //   bench_call_sla_bench [sqlite|postgres] [calls]
 #include <QElapsedTimer>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "bench/runkinds.h"
 #include "client/calls/callslas.h"
 #include "framework/calls/callroutines.h"
 #include "framework/sql/sqldialect.h"
@@ -121,17 +120,5 @@ void Run(Backend backend, int calls) {
 
 int main(int argc, char** argv) {
     TestApplication();
-    int calls = 100000;
-    bool sqlite = true, postgres = true;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "sqlite"))
-            postgres = false;
-        else if (!std::strcmp(argv[i], "postgres"))
-            sqlite = false;
-        else
-            calls = std::atoi(argv[i]);
-    }
-    if (sqlite) Run(Backend::Sqlite, calls);
-    if (postgres) Run(Backend::Postgres, calls);
-    return 0;
+    return RunOnEachKind(argc, argv, 100000, Run);
 }
