@@ -4,11 +4,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "framework/app/widgets/handlererror.h"
 #include "framework/login/logincontext.h"
 #include "framework/widgets/datagrid.h"
-#include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
-#include "platform/ui/messages.h"
 #include "ui_messview.h"
 
 namespace {
@@ -48,11 +47,7 @@ TfrmMessageView::~TfrmMessageView() { DeleteControls(); }
 void TfrmMessageView::showEvent(QShowEvent* event) {
     TReferenceWindow::showEvent(event);
     if (shown_) return;
-    try {
-        FormShow();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
+    ReportingErrors(this, [this] { FormShow(); });
 }
 
 void TfrmMessageView::FormShow() {

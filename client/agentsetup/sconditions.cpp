@@ -14,29 +14,18 @@
 #include "client/agentsetup/fieldcondition.h"
 #include "client/calls/callwindowhost.h"
 #include "client/resources/registernavigator.h"
+#include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/widgets/datagrid.h"
-#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
-#include "platform/ui/messages.h"
 #include "ui_sconditions.h"
 
 namespace {
-
-// Runs a handler that reads or writes the database, showing what fails.
-template <class F>
-void Guarded(QWidget* owner, F&& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), owner);
-    }
-}
 
 int GetFirstSelection(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
@@ -168,7 +157,7 @@ void TSConditions::SetUpNavigators() {
     n->InsertionForm = [this](QWidget* parent, TDataSource* source) -> QDialog* {
         auto* dialog = new TFieldCondition(context_, source, navConDet, parent);
         connect(dialog, &QDialog::accepted, this, [this] {
-            Guarded(this, [this] {
+            ReportingErrors(this, [this] {
                 OpenRuleLines();
                 ConditionDetail.Last();
             });
@@ -182,7 +171,7 @@ void TSConditions::SetUpNavigators() {
 void TSConditions::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
-    Guarded(this, [this] { FormShow(); });
+    ReportingErrors(this, [this] { FormShow(); });
 }
 
 void TSConditions::FormShow() {
@@ -238,19 +227,19 @@ void TSConditions::RuleInsertClick(bool& continueAction) {
         return;
     }
     swDBNavigator1->ClickButton(snbEdit);
-    Guarded(this, [this] { OpenRuleLines(); });
+    ReportingErrors(this, [this] { OpenRuleLines(); });
     continueAction = ConditionDetail.Active();
 }
 
 void TSConditions::TConditionsAfterScroll() {
-    Guarded(this, [this] {
+    ReportingErrors(this, [this] {
         if (Inserting()) OpenRuleLines();
         UpdateDetailLines();
     });
 }
 
 void TSConditions::TConditionsAfterCancel() {
-    Guarded(this, [this] {
+    ReportingErrors(this, [this] {
         if (!ConditionDetail.Active()) OpenRuleLines();
         UpdateDetailLines();
     });
@@ -272,7 +261,7 @@ void TSConditions::ConditionsStateChange() {
     for (QWidget* w : std::initializer_list<QWidget*>{IncludeBtn, ExcludeBtn, DstList, DstLabel,
                                                       SpeedButton2, SpeedButton3})
         w->setVisible(editing);
-    if (editing) Guarded(this, [this] { SetListBoxes(); });
+    if (editing) ReportingErrors(this, [this] { SetListBoxes(); });
 }
 
 void TSConditions::SetListBoxes() {

@@ -9,6 +9,7 @@
 #include "client/resources/assignments.h"
 #include "client/resources/resasnls.h"
 #include "client/resources/unassgn.h"
+#include "framework/app/widgets/handlererror.h"
 #include "framework/login/logincontext.h"
 #include "framework/sql/fullname.h"
 #include "framework/widgets/datagrid.h"
@@ -148,11 +149,7 @@ Tsresasgn::~Tsresasgn() {
 void Tsresasgn::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
-    try {
-        FormShow();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
+    ReportingErrors(this, [this] { FormShow(); });
 }
 
 void Tsresasgn::FormShow() {

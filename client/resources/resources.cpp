@@ -11,6 +11,7 @@
 #include "client/resources/registerlookup.h"
 #include "client/resources/registernavigator.h"
 #include "client/resources/resourceinfo.h"
+#include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/databinding/widgets/uppercase.h"
@@ -169,11 +170,7 @@ void TSResources::BuildGrids() {
 void TSResources::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
-    try {
-        FormShow();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
+    ReportingErrors(this, [this] { FormShow(); });
 }
 
 void TSResources::FormShow() {

@@ -19,6 +19,7 @@
 #include "client/sla/slapt.h"
 #include "client/sla/slares.h"
 #include "client/sla/slarules.h"
+#include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
@@ -291,11 +292,7 @@ void TSSLA::SetUpNavigators() {
 void TSSLA::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
-    try {
-        FormShow();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
+    ReportingErrors(this, [this] { FormShow(); });
 }
 
 void TSSLA::FormShow() {

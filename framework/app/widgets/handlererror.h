@@ -18,3 +18,15 @@ class QWidget;
 bool IsConnectionLost(const std::exception& e);
 void ReportHandlerError(const std::exception& e, QWidget* parent = nullptr);
 void ReportHandlerError(const QString& text, QWidget* parent = nullptr);
+
+// Runs a handler's work and reports what it raises as above.
+//
+//   ReportingErrors(this, [this] { FormShow(); });
+template <class F>
+void ReportingErrors(QWidget* parent, F&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ReportHandlerError(e, parent);
+    }
+}
