@@ -9,6 +9,7 @@
 #include "admin/upsize/tablecopy.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
+#include "framework/sql/desktopjournal.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/errors.h"
@@ -77,6 +78,7 @@ void TDatabaseMove::Connect(const TUpsizeRequest& r) {
         if (!r.password.isEmpty()) target_->Password = r.password;
     }
     target_->Connect();
+    UseDesktopJournal(*target_);
 }
 
 bool TDatabaseMove::Run(const TUpsizeRequest& r) {

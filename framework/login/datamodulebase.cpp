@@ -2,6 +2,7 @@
 
 #include <odbcinst.h>
 
+#include "framework/sql/desktopjournal.h"
 #include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
 
@@ -36,6 +37,7 @@ void TDataModuleBase::Open(const QString& dataSource, const QString& databaseKin
             Hdbc1.Password = password;
         }
         Hdbc1.Connect();
+        UseDesktopJournal(Hdbc1);
     }
     const TSqlDialect& d = TSqlDialect::ForKind(databaseKind);
     TUsers.SetSQL(

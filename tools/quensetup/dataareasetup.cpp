@@ -95,7 +95,8 @@ void CreateDesktopDataArea(const TDesktopArea& area, const TSetupOptions& option
         AppendIniLine(area.iniFile, area.dsn, area.name, QStringLiteral("F"));
     } catch (...) {
         QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-journal"));
+        for (const char* end : {"-journal", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(end));
         if (made) QDir(dir).removeRecursively();
         throw;
     }

@@ -8,6 +8,7 @@
 #include "framework/schema/dictionary.h"
 #include "framework/schema/newdatabase.h"
 #include "framework/schema/tablecreator.h"
+#include "framework/sql/desktopjournal.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -92,6 +93,7 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
     const TSqlDialect& dialect = TSqlDialect::ForKind(kind);
 
     db.Connect();
+    UseDesktopJournal(db);
     TOESchema schema(db);
     for (const QString& t : schema.Tables()) {
         if (dict.Table(t))

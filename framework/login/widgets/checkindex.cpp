@@ -5,6 +5,7 @@
 
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
+#include "framework/sql/desktopjournal.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
@@ -41,6 +42,7 @@ void TCheckIndex::CheckIndex(const QString& dataSource, const QString& userName,
     Hdbc1.Password = password;
     Disconnecting closeAtEnd(Hdbc1);
     Hdbc1.Connect();
+    UseDesktopJournal(Hdbc1);
 
     const TDictionary dict = TDictionary::LoadFromDatabase(Hdbc1);
     TOESchema schema(Hdbc1);
