@@ -109,7 +109,9 @@ bool TDatabaseMove::Run(const TUpsizeRequest& r) {
     if (!existing.isEmpty()) {
         const QString question =
             QStringLiteral(
-                "The target database already holds %1 Quenrix! tables. Drop them and their rows?")
+                "The target database already holds %1 Quenrix! tables. Every target table marked "
+                "for the move is replaced with the rows of the database you are logged in to, "
+                "users and settings included. Drop them and their rows?")
                 .arg(existing.size());
         if (!ConfirmDrop || !ConfirmDrop(question)) return false;
     }

@@ -7,16 +7,17 @@
 
 namespace quencube {
 
-QString RunCubeBuild(TData& data, const QString& dataAreaFolder) {
+QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& dataArea) {
     data.LogEvent(kStartedLine);
     try {
         TCube cube(data.Hdbc1);
         cube.RecordSource = CallCubeRecordSource();
+        cube.DataArea = dataArea;
         cube.Refresh();
         SetCallCubeLayout(cube);
         const QString cubefile =
             data.TSystemParams.FieldByName(QStringLiteral("cubefile")).AsString();
-        cube.SaveToFile(CallCubeFile(cubefile, dataAreaFolder), 1);
+        cube.SaveToFile(CallCubeFile(cubefile, dataAreaFolder, dataArea), 1);
     } catch (const std::exception& e) {
         const QString line = kFailedLine + ExceptionMessage(e);
         data.LogEvent(line);

@@ -4,7 +4,7 @@
 // Build". A build or save that fails is logged as "CUBE BUILDER - Build
 // failed - " and the message, and the end line is not written.
 //
-//   QString failure = RunCubeBuild(data, QFileInfo(dataAreaFile).absolutePath());
+//   QString failure = RunCubeBuild(data, QFileInfo(dataAreaFile).absolutePath(), "Main");
 //   if (!failure.isEmpty()) ...   // the failure line, as logged
 #pragma once
 
@@ -18,7 +18,9 @@ inline const QString kStartedLine = QStringLiteral("CUBE BUILDER - Started Cube 
 inline const QString kEndedLine = QStringLiteral("CUBE BUILDER - Ended Cube Build");
 inline const QString kFailedLine = QStringLiteral("CUBE BUILDER - Build failed - ");
 
-// Returns "" after a build saved, else the failure line.
-QString RunCubeBuild(TData& data, const QString& dataAreaFolder);
+// Returns "" after a build saved, else the failure line. The cube records
+// the data area it was built from; a relative cube file is the data area's
+// own (CallCubeFile).
+QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& dataArea);
 
 }  // namespace quencube

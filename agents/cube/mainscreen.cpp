@@ -90,7 +90,7 @@ void Tmainscreen::FormShow() {
 
 void Tmainscreen::Timer1Timer() {
     Timer1->stop();
-    const QString failure = RunCubeBuild(*data_, DataAreaFolder());
+    const QString failure = RunCubeBuild(*data_, DataAreaFolder(), state_.DataAreaName);
     if (failure.isEmpty()) {
         Finish(0);
         return;

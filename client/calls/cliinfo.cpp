@@ -15,6 +15,7 @@
 #include "client/calls/callwindowhost.h"
 #include "client/reference/inventorylink.h"
 #include "framework/login/logincontext.h"
+#include "framework/sql/reportquery.h"
 #include "framework/widgets/centre.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/exceptionmessage.h"
@@ -227,7 +228,7 @@ void TfrmClientInfo::RunInvReport(int destination) {
         const std::unique_ptr<THdbc> db = link.Connect();
         TReportData data;
         try {
-            data = ReadReport(report, selection, *db);
+            data = RunReport(report, selection, *db);
         } catch (const ESelectionError&) {
             throw EReportError(badSelection);
         }

@@ -8,6 +8,7 @@
 
 #include "framework/databinding/displayformats.h"
 #include "framework/sql/hkw_lib.h"
+#include "platform/odbc/sqltext.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::optional<QString> Value(const QString& rule, qsizetype& at, const QString& 
         if (!day.isValid()) return std::nullopt;
         return SqlTimestampLiteral(QDateTime(day, QTime(0, 0)));
     }
-    return "'" + QString(body).replace(QLatin1Char(':'), QLatin1String("::")) + "'";
+    return "'" + AsWrittenSql(body) + "'";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqlidentifier.h"
 #include "framework/sql/storedqueryerror.h"
+#include "platform/odbc/sqltext.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ TPieces PiecesOf(const TQueryEntry& e, const QString& databaseKind) {
         p.join = CheckedSimpleName(e.tbl) + "." + CheckedSimpleName(e.lookup) + "=" + p.table +
                  "." + CheckedSimpleName(e.ref_key);
     } else {
-        // "C": the dictionary's own expression for the database kind.
-        p.criteria = PickFromFieldList(e.field_name, databaseKind);
+        // "C": the dictionary's own expression for the database kind, as
+        // written there.
+        p.criteria = AsWrittenSql(PickFromFieldList(e.field_name, databaseKind));
         p.select = p.criteria + " " + CheckedSimpleName(e.alias_sql);
         p.sort = e.alias_sql;
         p.table = CheckedSimpleName(e.tbl);
@@ -114,9 +116,8 @@ QString BuildFilter(const QString& whereText, const QString& userCode) {
     QString text = whereText;
     for (const auto& [phrase, sql] : words) text = ReplaceAll(text, phrase, sql);
     // The code stands inside a string literal of the statement.
-    QString code = userCode;
-    code.replace(QLatin1Char('\''), QLatin1String("''"))
-        .replace(QLatin1Char(':'), QLatin1String("::"));
+    const QString code =
+        AsWrittenSql(QString(userCode).replace(QLatin1Char('\''), QLatin1String("''")));
     return ReplaceAll(text, QStringLiteral("User Logged In"), code);
 }
 

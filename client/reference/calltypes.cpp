@@ -10,6 +10,7 @@
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/widgets/reservedpages.h"
 #include "ui_calltypes.h"
 
 TSProbType::TSProbType(TLoginContext& context, QWidget* parent, TCallWindowHost* host)
@@ -67,18 +68,18 @@ TSProbType::TSProbType(TLoginContext& context, QWidget* parent, TCallWindowHost*
 TSProbType::~TSProbType() { DeleteControls(); }
 
 void TSProbType::FormShow() {
-    UpdatePages();
     PageControl1->setCurrentIndex(pages_->StartPage());
+    UpdatePages();
     PageControl1Change();
 }
 
 void TSProbType::PageControl1Change() {
-    const bool minors = PageControl1->currentIndex() == TCallTypePages::Minors;
-    navMajor->setVisible(!minors);
-    navMinor->setVisible(minors);
+    const int page = PageOnScreen(PageControl1);
+    navMajor->setVisible(page == TCallTypePages::Majors);
+    navMinor->setVisible(page == TCallTypePages::Minors);
 }
 
 void TSProbType::UpdatePages() {
-    PageControl1->setTabVisible(TCallTypePages::Majors, pages_->MajorsVisible(Minors.Editing()));
-    PageControl1->setTabVisible(TCallTypePages::Minors, pages_->MinorsVisible(Majors.Editing()));
+    ShowReservedPages(PageControl1, {{tsMajor, pages_->MajorsVisible(Minors.Editing())},
+                                     {tsMinor, pages_->MinorsVisible(Majors.Editing())}});
 }

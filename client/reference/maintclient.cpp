@@ -17,6 +17,7 @@
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/fullname.h"
+#include "framework/widgets/reservedpages.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
@@ -336,11 +337,6 @@ void TMaintClient::showEvent(QShowEvent* event) {
 
 void TMaintClient::FormShow() {
     ShowPages();
-    for (int i = 0; i < PageControl1->count(); ++i)
-        if (PageControl1->isTabVisible(i)) {
-            PageControl1->setCurrentIndex(i);
-            break;
-        }
     Clients.Open();
     PageControl1Change();
 }
@@ -355,9 +351,12 @@ void TMaintClient::ShowPages() {
         edited = kDepartmentsPage;
     else if (OClientPersonel.Editing())
         edited = kContactsPage;
+    QList<TPageShown> shown;
     for (int i = 0; i < 3; ++i)
-        PageControl1->setTabVisible(i, (edited < 0 || edited == i) &&
-                                           context_.HasRight(QString::fromLatin1(kPageRights[i])));
+        shown.append(
+            {PageControl1->widget(i), (edited < 0 || edited == i) &&
+                                          context_.HasRight(QString::fromLatin1(kPageRights[i]))});
+    ShowReservedPages(PageControl1, shown);
 }
 
 QString TMaintClient::CompanyName() const {
@@ -369,7 +368,7 @@ QString TMaintClient::CompanyName() const {
 }
 
 void TMaintClient::PageControl1Change() {
-    const int page = PageControl1->currentIndex();
+    const int page = PageOnScreen(PageControl1);
     navClients->setVisible(page == kCompaniesPage);
     navClientDepts->setVisible(page == kDepartmentsPage);
     navClientContacts->setVisible(page == kContactsPage);
@@ -392,7 +391,7 @@ void TMaintClient::PageControl1Change() {
 }
 
 void TMaintClient::UpdateMoveButton() {
-    BtnMoveDept->setVisible(PageControl1->currentIndex() == kContactsPage &&
+    BtnMoveDept->setVisible(PageOnScreen(PageControl1) == kContactsPage &&
                             OClientPersonel.Active() && !OClientPersonel.IsEmpty() &&
                             !OClientPersonel.Editing());
 }

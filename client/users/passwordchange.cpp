@@ -11,8 +11,7 @@ TPasswordChange ChangeOwnPassword(THdbc& db, const QString& userCode, const QStr
                    {{QStringLiteral("code"), userCode}});
     if (r.IsEmpty()) return TPasswordChange::NoSuchUser;
     const QVariant stored = r.Value(0, 0);
-    if (stored.isNull() ||
-        stored.toString().trimmed().compare(PasswordDigest(oldPassword), Qt::CaseInsensitive) != 0)
+    if (stored.isNull() || !PasswordMatches(stored.toString(), oldPassword))
         return TPasswordChange::WrongPassword;
     if (newPassword != confirmation) return TPasswordChange::Mismatch;
     THstmt s(db);

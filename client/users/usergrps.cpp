@@ -16,6 +16,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
+#include "framework/widgets/reservedpages.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
@@ -138,11 +139,9 @@ QString TSUserGroups::CurrentCode() const {
 void TSUserGroups::FormShow() {
     RightsPage->SetRights(context_.HasRight(QStringLiteral("SPSGGRAD")),
                           context_.HasRight(QStringLiteral("SPSGGRDL")));
-    PageControl1->setTabVisible(PageControl1->indexOf(tsRights),
-                                context_.HasRight(QStringLiteral("SPSGGR")));
-    PageControl1->setTabVisible(PageControl1->indexOf(tsMembers),
-                                context_.HasRight(QStringLiteral("SPSGGM")));
     PageControl1->setCurrentWidget(tsMembers);
+    ShowReservedPages(PageControl1, {{tsMembers, context_.HasRight(QStringLiteral("SPSGGM"))},
+                                     {tsRights, context_.HasRight(QStringLiteral("SPSGGR"))}});
     TUserGroupsAfterScroll();
 }
 

@@ -20,6 +20,7 @@
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
+#include "framework/widgets/reservedpages.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
@@ -235,13 +236,11 @@ void TUsers::DataSource1DataChange() {
 void TUsers::UpdatePages() {
     const bool inserting = TUsersData.GetState() == TOEDataSet::dsInsert;
     const bool hasCode = !CurrentCode().isEmpty();
-    pcUsers->setTabVisible(
-        pcUsers->indexOf(tsPermissions),
-        canSeeRights_ && hasCode && !inserting && Column("isadmin") != QLatin1String("T"));
-    pcUsers->setTabVisible(
-        pcUsers->indexOf(tsCallTypes),
-        canSeeCallTypes_ && hasCode && !inserting && Column("allcalls") != QLatin1String("T"));
-    pcUsers->setTabVisible(pcUsers->indexOf(tsGroups), canSeeGroups_ && !inserting);
+    ShowReservedPages(pcUsers, {{tsPermissions, canSeeRights_ && hasCode && !inserting &&
+                                                    Column("isadmin") != QLatin1String("T")},
+                                {tsCallTypes, canSeeCallTypes_ && hasCode && !inserting &&
+                                                  Column("allcalls") != QLatin1String("T")},
+                                {tsGroups, canSeeGroups_ && !inserting}});
     UpdatePasswordBoxes();
 }
 

@@ -1,6 +1,7 @@
 #include "framework/calls/callcube.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/cube/cube.h"
 
@@ -20,9 +21,19 @@ QString CallCubeRecordSource() {
         "left outer join qxptminr on qxcalls.typeminr = qxptminr.code)");
 }
 
-QString CallCubeFile(const QString& cubefile, const QString& dataAreaFolder) {
+QString CallCubeFile(const QString& cubefile, const QString& dataAreaFolder,
+                     const QString& dataArea) {
     const QString name = cubefile.trimmed();
-    return QDir::isRelativePath(name) ? QDir(dataAreaFolder).filePath(name) : name;
+    if (!QDir::isRelativePath(name)) return name;
+    QString area = dataArea;
+    for (QChar& c : area)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    const QFileInfo file(name);
+    const QString suffix = file.suffix().isEmpty() ? QString() : "." + file.suffix();
+    const QString own = file.completeBaseName() + "-" + area + suffix;
+    return QDir(dataAreaFolder)
+        .filePath(file.path() == QLatin1String(".") ? own : file.path() + "/" + own);
 }
 
 void SetCallCubeLayout(TCube& cube) {

@@ -17,9 +17,15 @@ class TCube;
 // are looked up within the call's client.
 QString CallCubeRecordSource();
 
-// The cube file the settings row's `cubefile` names: a relative name is
-// taken from the folder that holds the data-area file.
-QString CallCubeFile(const QString& cubefile, const QString& dataAreaFolder);
+// The cube file of a data area that the settings row's `cubefile` names. A
+// relative name is taken from the folder that holds the data-area file and
+// made the data area's own, its name put before the extension, since every
+// data area listed there shares that folder: "quenolap.cub" of data area
+// "Main" is "<folder>/quenolap-Main.cub". A character of the area's name
+// that does not belong in a file name becomes "_". An absolute name is
+// taken as it is.
+QString CallCubeFile(const QString& cubefile, const QString& dataAreaFolder,
+                     const QString& dataArea);
 
 // Clients down the side, statuses across, the other fields on no axis.
 void SetCallCubeLayout(TCube& cube);

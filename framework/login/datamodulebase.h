@@ -24,7 +24,8 @@ public:
 
     // Connects (when not yet connected) and opens TUsers, then calls
     // AfterConnect() for the program's own data sets. Errors carry the
-    // driver's message.
+    // driver's message; a server's refused connection also names the
+    // database login that was tried (never its password).
     void Open(const QString& dataSource, const QString& databaseKind, const QString& userName,
               const QString& password);
     QString DatabaseKind() const { return kind_; }
@@ -42,3 +43,5 @@ private:
 // Whether a data source names its own login (a user name in its entry), in
 // which case the connection uses it rather than the typed user code.
 bool DataSourceNamesLogin(const QString& dataSource);
+// The login a data source names, "" when it names none.
+QString DataSourceLogin(const QString& dataSource);

@@ -6,6 +6,7 @@
 
 struct TLoginState {
     QString DataSourceName;
+    QString DataAreaName;  // the data area's name as quendata.ini lists it
     QString DatabaseKind;
     QString UserCode;      // the user's code as stored
     QString UserPassword;  // as typed; kept in memory only

@@ -5,3 +5,7 @@
 #include <QString>
 
 QString PasswordDigest(const QString& password);
+// Whether a stored digest is the one of `password`. The stored text must be
+// the digest exactly as PasswordDigest writes it (a lower-case digest does
+// not match), so the login and the password change agree on every row.
+bool PasswordMatches(const QString& storedDigest, const QString& password);

@@ -4,6 +4,7 @@
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/sqltext.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ QString DateText(const QDate& d) {
 
 // A value as it may stand inside a quoted statement literal.
 QString EscapeLiteralBody(QString s) {
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    s.replace(QLatin1Char(':'), QLatin1String("::"));
-    return s;
+    return AsWrittenSql(s.replace(QLatin1Char('\''), QLatin1String("''")));
 }
 
 bool IsBlankChar(QChar c) { return c.unicode() <= ' '; }

@@ -10,6 +10,7 @@ TCube::~TCube() = default;
 void TCube::Refresh() {
     if (RecordSource.trimmed().isEmpty()) return;
     auto data = std::make_unique<TCubeData>(BuildCubeData(db_, RecordSource));
+    data->dataArea = DataArea;
     const QList<TCubeField> old = fields_;
     QList<TCubeField> fields;
     for (const TCubeDimension& d : data->dims) fields.append({d.name});
@@ -24,6 +25,14 @@ void TCube::SaveToFile(const QString& path, int option) const {
 
 void TCube::LoadFromFile(const QString& path) {
     TCubeFile file = ReadCubeFile(path);
+    if (!DataArea.isEmpty() && file.data.dataArea != DataArea)
+        throw ECubeFileError(
+            file.data.dataArea.isEmpty()
+                ? QStringLiteral("The cube file %1 does not say which data area it was built "
+                                 "from; build the cube of data area %2 again")
+                      .arg(path, DataArea)
+                : QStringLiteral("The cube file %1 was built from data area %2, not from %3")
+                      .arg(path, file.data.dataArea, DataArea));
     if (file.kind == kCubeFileData) {
         data_ = std::make_unique<TCubeData>(std::move(file.data));
         fields_ = file.fields;

@@ -27,6 +27,10 @@ public:
     ~TCube();
 
     QString RecordSource;
+    // The data area the cube belongs to: recorded with the data it builds,
+    // and a file built from another data area is refused on load. Empty:
+    // no data area is recorded or checked.
+    QString DataArea;
 
     // Runs the record source and builds the cube from its rows. Fields that
     // keep their name keep their layout. Without a record source nothing
@@ -38,7 +42,8 @@ public:
     void SaveToFile(const QString& path, int option) const;
     // A data file replaces the cube's data and layout; a layout file lays
     // out the current data, fields matched by name. A file that cannot be
-    // read throws ECubeFileError and leaves the cube as it was.
+    // read, or that another data area's build wrote, throws ECubeFileError
+    // and leaves the cube as it was.
     void LoadFromFile(const QString& path);
 
     // The field list; a field's index is its place in it.

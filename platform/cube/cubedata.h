@@ -34,6 +34,7 @@ struct TCubeDimension {
 };
 
 struct TCubeData {
+    QString dataArea;      // the data area the data was built from ("" where unknown)
     QString recordSource;  // the statement the data was built from
     QDateTime builtAt;     // UTC
     QList<TCubeDimension> dims;

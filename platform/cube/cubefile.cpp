@@ -33,7 +33,8 @@ QByteArray Payload(int kind, const TCubeData& data, const QList<TCubeField>& fie
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << data.builtAt.toMSecsSinceEpoch() << data.recordSource << quint32(fields.size());
+    out << data.dataArea << data.builtAt.toMSecsSinceEpoch() << data.recordSource
+        << quint32(fields.size());
     for (const TCubeField& f : fields)
         out << f.Name << qint32(f.Orientation) << qint32(f.Position) << f.Collapsed
             << qint32(f.RankType) << qint32(f.SecondRank);
@@ -55,11 +56,12 @@ public:
         in_.setByteOrder(QDataStream::LittleEndian);
     }
 
-    TCubeFile Read(int kind) {
+    TCubeFile Read(quint32 version, int kind) {
         TCubeFile f;
         f.kind = kind;
         qint64 built = 0;
         quint32 fieldCount = 0;
+        if (version >= 2) in_ >> f.data.dataArea;
         in_ >> built >> f.data.recordSource >> fieldCount;
         f.data.builtAt = QDateTime::fromMSecsSinceEpoch(built, Qt::UTC);
         Check(fieldCount <= Left());
@@ -181,5 +183,5 @@ TCubeFile ReadCubeFile(const QString& path) {
         Checksum(file.constData(), file.size() - kCheckSize) != file.right(kCheckSize))
         refuse(QStringLiteral("is damaged"));
     const QByteArray payload = file.mid(kHeaderSize, qsizetype(payloadSize));
-    return TPayloadReader(payload, path).Read(int(kind));
+    return TPayloadReader(payload, path).Read(version, int(kind));
 }

@@ -37,3 +37,7 @@ ParsedSql ParseSql(const QString& sql) {
     }
     return out;
 }
+
+QString AsWrittenSql(const QString& text) {
+    return QString(text).replace(QLatin1Char(':'), QLatin1String("::"));
+}

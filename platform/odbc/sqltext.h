@@ -21,3 +21,11 @@ struct ParsedSql {
 };
 
 ParsedSql ParseSql(const QString& sql);
+
+// Text that must reach the driver exactly as written (an expression kept in
+// the data dictionary, a value inside a quoted literal), made fit to stand
+// in a statement text: every ':' doubled, so that none is read as a
+// parameter.
+//
+//   sql += AsWrittenSql("to_char(dateopen, 'HH24:MI')");  // "...'HH24::MI')"
+QString AsWrittenSql(const QString& text);

@@ -47,10 +47,7 @@ QString Text(const QVariant& v) {
 
 TSelection CheckSelection(const TReportFile& file) { return TSelection(file.Selection); }
 
-TReportData ReadReport(const TReportFile& file, TSelection& selection, THdbc& db) {
-    THstmt s(db);
-    s.SetSQL(file.Sql);
-    s.Execute();
+TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& s) {
     if (!s.HasResult()) throw EReportError(QStringLiteral("The report's query returns no rows"));
     QVector<TSelectionColumn> columns;
     for (int i = 0; i < s.ColumnCount(); ++i)

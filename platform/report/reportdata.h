@@ -1,17 +1,18 @@
-// Reading a report: its query run on the connection given, each record
-// checked against the selection, and the detail lines of the records kept
-// as text, ready to be laid out on pages.
+// Reading a report: the records of its executed query, each checked against
+// the selection, and the detail lines of the records kept as text, ready to
+// be laid out on pages. The query itself is run by RunReport
+// (framework/sql/reportquery.h), which lets only one reading SELECT through.
 //
 //   TReportFile file = TReportFile::Load(path);
 //   TSelection selection = CheckSelection(file);   // before anything runs
-//   TReportData data = ReadReport(file, selection, db);
+//   TReportData data = RunReport(file, selection, db);
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-class THdbc;
+class THstmt;
 class TSelection;
 struct TReportFile;
 
@@ -24,6 +25,7 @@ struct TReportData {
 
 // The report's selection, parsed; throws ESelectionError.
 TSelection CheckSelection(const TReportFile& file);
-// Runs the query; the selection is bound to its columns before any row is
-// read (ESelectionError), a detail column the query lacks raises EReportError.
-TReportData ReadReport(const TReportFile& file, TSelection& selection, THdbc& db);
+// Reads the report's executed query; the selection is bound to its columns
+// before any row is read (ESelectionError), a detail column the query lacks
+// raises EReportError.
+TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& query);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/report/reporterror.h"
 
@@ -86,6 +87,11 @@ QVector<Token> Tokens(const QString& s) {
     return out;
 }
 
+// Parentheses, NOT and chains of AND and OR nest the formula; past this
+// depth it is refused, so that neither reading nor evaluating it can run out
+// of stack.
+constexpr int kMaxDepth = 100;
+
 class Parser {
 public:
     Parser(const QVector<Token>& tokens, std::vector<TSelection::Node>& nodes)
@@ -122,12 +128,30 @@ private:
     void Expect(const char* s) {
         if (!Symbol(s)) Fail(QStringLiteral("'%1' expected").arg(QLatin1String(s)));
     }
+    // Counts one level of nesting while it is read.
+    class Nested {
+    public:
+        explicit Nested(Parser& p) : p_(p) {
+            if (++p_.nesting_ > kMaxDepth) p_.TooDeep();
+        }
+        ~Nested() { --p_.nesting_; }
+
+    private:
+        Parser& p_;
+    };
+    [[noreturn]] void TooDeep() const {
+        Fail(QStringLiteral("The formula is nested more than %1 levels deep").arg(kMaxDepth));
+    }
+    int Depth(int node) const { return node < 0 ? 0 : depth_.at(node); }
     int Add(TSelection::Node::Type type, int left, int right = -1) {
         TSelection::Node n;
         n.type = type;
         n.left = left;
         n.right = right;
+        const int depth = 1 + std::max(Depth(left), Depth(right));
+        if (depth > kMaxDepth) TooDeep();
         nodes_.push_back(n);
+        depth_.push_back(depth);
         return static_cast<int>(nodes_.size()) - 1;
     }
     int Literal(const QVariant& value, TSelectionColumn::Kind kind) {
@@ -142,7 +166,10 @@ private:
         return left;
     }
     int NotTerm() {
-        if (Word("NOT")) return Add(TSelection::Node::Not, NotTerm());
+        if (Word("NOT")) {
+            Nested level(*this);
+            return Add(TSelection::Node::Not, NotTerm());
+        }
         return Comparison();
     }
     int Comparison() {
@@ -181,6 +208,7 @@ private:
     int Primary() {
         const Token& t = Peek();
         if (Symbol("(")) {
+            Nested level(*this);
             const int inner = Expression();
             Expect(")");
             return inner;
@@ -214,7 +242,9 @@ private:
 
     const QVector<Token>& t_;
     std::vector<TSelection::Node>& nodes_;
+    std::vector<int> depth_;  // of each node: the longest path to a leaf
     int pos_ = 0;
+    int nesting_ = 0;
 };
 
 const char* KindName(TSelectionColumn::Kind k) {

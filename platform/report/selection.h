@@ -10,6 +10,8 @@
 // A reference names a column of the report's query (the table part is
 // optional and only read); comparisons need values of one kind; a null value
 // compares as false. Texts compare without trailing blanks, case-sensitively.
+// A formula nested more than 100 levels deep (parentheses, NOT, a chain of
+// AND or OR) is refused.
 #pragma once
 
 #include <QString>

@@ -243,7 +243,9 @@ TEST(MoveTest, RefusedRowLeavesItsTableAsTheTargetHadIt) {
     EXPECT_EQ(
         questions,
         QStringList{
-            "The target database already holds 2 Quenrix! tables. Drop them and their rows?"});
+            "The target database already holds 2 Quenrix! tables. Every target table marked "
+            "for the move is replaced with the rows of the database you are logged in to, users "
+            "and settings included. Drop them and their rows?"});
     const QStringList errors = progress.Errors();
     ASSERT_EQ(errors.size(), 2) << errors.join("\n").toStdString();
     EXPECT_TRUE(errors[0].startsWith("QXCLIENT, row CODE = 'LONG', column CLNAME: "))
@@ -332,7 +334,9 @@ TEST(MoveTest, DeclinedDropChangesNothing) {
     EXPECT_FALSE(move.Run(Request(target, true)));
     EXPECT_EQ(questions,
               QStringList{QStringLiteral("The target database already holds %1 Quenrix! tables. "
-                                         "Drop them and their rows?")
+                                         "Every target table marked for the move is replaced "
+                                         "with the rows of the database you are logged in to, "
+                                         "users and settings included. Drop them and their rows?")
                               .arg(dict.Tables().size())});
     EXPECT_EQ(CountRows(*db, "qxclient"), 1);
     EXPECT_EQ(SelectValue(*db, "select password from qxusers where code = 'ADMIN'").toString(),

@@ -169,7 +169,9 @@ TEST(DataUpsizeWindow, MoveAsksBeforeDroppingAndRefusesTheLoggedInDatabase) {
     answers.Answer(false);
     ClickOn(w->Button1);
     const QString question =
-        "The target database already holds 1 Quenrix! tables. Drop them and their rows?";
+        "The target database already holds 1 Quenrix! tables. Every target table marked for "
+        "the move is replaced with the rows of the database you are logged in to, users and "
+        "settings included. Drop them and their rows?";
     EXPECT_EQ(answers.Texts().last(), question);
     EXPECT_EQ(CountRows(*targetDb, "qxctvia"), 1);  // declined: as it was
     w->show();

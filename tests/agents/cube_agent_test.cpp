@@ -1,6 +1,7 @@
 // quencube: its window, the build run in the window, and the installed
-// program run headless on both kinds (the cube file beside quendata.ini,
-// the two log lines, a cube file that cannot be written, a refused login).
+// program run headless on both kinds (the data area's cube file beside
+// quendata.ini, the two log lines, a cube file that cannot be written, a
+// refused login).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "agents/cube/mainscreen.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/cube/cube.h"
+#include "platform/cube/cubefile.h"
 #include "platform/ui/messages.h"
 #include "tests/platform/cube_calls.h"
 #include "tests/support/installation.h"
@@ -116,8 +118,9 @@ TEST(CubeBuilderWindow, ShowsTheTurningDieAndBuildsOnce) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_EQ(LogLines(f.Db()), QStringList({quencube::kStartedLine, quencube::kEndedLine}));
-    // The settings row names "quenolap.cub": beside quendata.ini.
-    EXPECT_EQ(CubeTotal(f.Db(), f.Path("quenolap.cub")), 62);
+    // The settings row names "quenolap.cub": the data area's own file beside
+    // quendata.ini.
+    EXPECT_EQ(CubeTotal(f.Db(), f.Path("quenolap-Main.cub")), 62);
     EXPECT_EQ(answers.Count(), 0);
 
     // Shown again (a restore): no second login, no second build.
@@ -131,16 +134,17 @@ TEST(CubeBuilderWindow, AFailedSaveIsLoggedWholeAndShown) {
     ui::ScriptedAnswerer answers;
     CubeWindow f;
     ExecWith(f.Db(), "update qxcontrl set cubefile = :f", {{"f", kUnwritable}});
-    WriteFile(f.Path(kUnwritable), "previous cube");
+    WriteFile(f.Path(kUnwritable + "-Main"), "previous cube");
     EXPECT_EQ(f.Run(), 1);
     const QStringList lines = LogLines(f.Db());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], quencube::kStartedLine);
-    EXPECT_TRUE(lines[1].startsWith(quencube::kFailedLine + "The cube file " + f.Path(kUnwritable)))
+    EXPECT_TRUE(lines[1].startsWith(quencube::kFailedLine + "The cube file " +
+                                    f.Path(kUnwritable + "-Main")))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains("cannot be written")) << lines[1].toStdString();
     EXPECT_EQ(f.W().Label1->text(), lines[1]);
-    EXPECT_EQ(ReadFile(f.Path(kUnwritable)), "previous cube");
+    EXPECT_EQ(ReadFile(f.Path(kUnwritable + "-Main")), "previous cube");
     EXPECT_EQ(answers.Count(), 0);
 }
 
@@ -148,7 +152,7 @@ TEST(CubeBuilderWindow, AFailedBuildLoggedInByHandStaysOpenUntilClosed) {
     ui::ScriptedAnswerer answers;
     CubeWindow f;
     ExecWith(f.Db(), "update qxcontrl set cubefile = :f", {{"f", kUnwritable}});
-    WriteFile(f.Path(kUnwritable), "previous cube");
+    WriteFile(f.Path(kUnwritable + "-Main"), "previous cube");
     quencube::Tmainscreen& w = f.W();
     w.Arguments.clear();
     auto login = WhenModalShows<TSplashForm>([&](TSplashForm* d) {
@@ -180,7 +184,7 @@ TEST_P(CubeProgram, BuildsTheFileBesideQuendataAndFailsWithExitCodeOne) {
     q.Environment().remove("WAYLAND_DISPLAY");
     q.Environment().remove("QT_QPA_PLATFORM");
     SeedCubeCalls(q.Db());
-    const QString cubeFile = q.Installation().FilePath("quenolap.cub");
+    const QString cubeFile = q.Installation().FilePath("quenolap-Main.cub");
     const QString password = q.Area().AdminPassword();
 
     // A refused login: nothing logged, no file.
@@ -197,12 +201,13 @@ TEST_P(CubeProgram, BuildsTheFileBesideQuendataAndFailsWithExitCodeOne) {
     EXPECT_EQ(LogLines(q.Db()), QStringList({quencube::kStartedLine, quencube::kEndedLine}))
         << LogLines(q.Db()).join('\n').toStdString();
     EXPECT_EQ(CubeTotal(q.Db(), cubeFile), 62);
+    EXPECT_EQ(ReadCubeFile(cubeFile).data.dataArea, "Main");
 
     // A cube file that cannot be written: the start line and the failure
     // line only, exit code 1, the previous file as it was.
     ExecWith(q.Db(), "delete from qxsyslog", {});
     ExecWith(q.Db(), "update qxcontrl set cubefile = :f", {{"f", kUnwritable}});
-    WriteFile(q.Installation().FilePath(kUnwritable), "previous cube");
+    WriteFile(q.Installation().FilePath(kUnwritable + "-Main"), "previous cube");
     auto failing = q.Start({"Main", "ADMIN", password});
     ASSERT_TRUE(failing->waitForFinished(60000));
     EXPECT_EQ(failing->exitStatus(), QProcess::NormalExit);
@@ -212,7 +217,7 @@ TEST_P(CubeProgram, BuildsTheFileBesideQuendataAndFailsWithExitCodeOne) {
     EXPECT_EQ(lines[0], quencube::kStartedLine);
     EXPECT_TRUE(lines[1].startsWith(quencube::kFailedLine)) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains("cannot be written")) << lines[1].toStdString();
-    EXPECT_EQ(ReadFile(q.Installation().FilePath(kUnwritable)), "previous cube");
+    EXPECT_EQ(ReadFile(q.Installation().FilePath(kUnwritable + "-Main")), "previous cube");
     EXPECT_EQ(CubeTotal(q.Db(), cubeFile), 62);
 }
 

@@ -229,6 +229,29 @@ TEST_P(Classification, CallTypePagesFollowRightsAndEditing) {
     EXPECT_EQ(Count("select count(*) from qxptminr where code = 'WIFI'"), 1);
 }
 
+// A user holding neither call-type right opens the window as it is offered
+// in the menu: it shows no page, neither page's rows nor a navigator, and
+// says why.
+TEST_P(Classification, CallTypesShowNothingWithoutEitherRight) {
+    ui::ScriptedAnswerer answers;
+    LogIn("MINOR", "pw");
+    auto* w = Open<TSProbType>("miCallTypes");
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.Texts(), QStringList{"You do not have the rights to use this function"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->PageControl1->isVisible());
+    EXPECT_FALSE(w->EdMajCode->isVisible());
+    EXPECT_FALSE(w->EdMinCode->isVisible());
+    EXPECT_FALSE(w->navMajor->isVisible());
+    EXPECT_FALSE(w->navMinor->isVisible());
+    EXPECT_TRUE(w->BtnExit->isVisible());
+    SaveScreenshot(w->parentWidget(),
+                   QStringLiteral("call_types_no_rights_%1").arg(NameOf(GetParam())));
+    ClickOn(w->BtnExit);
+}
+
 TEST_P(Classification, AbsencesAreNumberedPerUser) {
     ui::ScriptedAnswerer answers;
     LogIn();

@@ -200,6 +200,11 @@ TEST_P(LoginTest, ADataSourceThatDoesNotAnswerWritesNothing) {
     ASSERT_EQ(answers.Count(), 1);
     EXPECT_TRUE(answers.Texts().first().startsWith("Unable to connect to the Database - "))
         << answers.Texts().first().toStdString();
+    // The server connection names the database login it tried.
+    EXPECT_TRUE(answers.Texts().first().contains(
+        "Database login: \"JANE\", the user code typed (the data source QxNoSuchDataSource "
+        "names no login)"))
+        << answers.Texts().first().toStdString();
     EXPECT_TRUE(allShown);
     EXPECT_FALSE(TSplashForm::ConnectionMade);
     EXPECT_EQ(fx.One("select count(*) from qxsyslog").toLongLong(), 0);

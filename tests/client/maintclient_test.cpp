@@ -243,6 +243,23 @@ TEST_P(ClientRegister, PagesFollowTheUsersRights) {
     EXPECT_EQ(w->EditCode2->text().trimmed(), "BOB");  // Acme Ltd comes first by name
 }
 
+// A user holding none of the three page rights sees no page of the
+// register and is told why; the companies' rows stay out of sight.
+TEST_P(ClientRegister, NoPageWithoutAnyPageRight) {
+    s_->AddUser("JANE", "pw");
+    ui::ScriptedAnswerer answers;
+    TMaintClient* w = Open("JANE", "pw");
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.Texts(), QStringList{"You do not have the rights to use this function"});
+    EXPECT_FALSE(w->PageControl1->isVisible());
+    EXPECT_FALSE(w->EditCODE->isVisible());
+    EXPECT_FALSE(w->navClients->isVisible());
+    EXPECT_FALSE(w->navClientDepts->isVisible());
+    EXPECT_FALSE(w->navClientContacts->isVisible());
+    EXPECT_FALSE(w->BtnMoveDept->isVisible());
+}
+
 // The inventory database is reached only while it is integrated; a failed
 // connection is reported without the password and the window goes on.
 TEST_P(ClientRegister, InventoryLinkOnlyWhenIntegrated) {

@@ -188,6 +188,26 @@ TEST_P(Shutdown, ChangesTheOwnPassword) {
     }
 }
 
+// The old password is checked against the stored digest exactly as the
+// login checks it: a digest stored in lower case, which the login refuses,
+// does not let the password be changed either.
+TEST_P(Shutdown, TheOldPasswordIsCheckedAsTheLoginChecksIt) {
+    session_->AddUser("JANE", "old");
+    LogIn("JANE", "old");
+    const QString lower = PasswordDigest("old").toLower();
+    Exec("update qxusers set password = '" + lower + "' where code = 'JANE'");
+    ui::ScriptedAnswerer answers;
+    auto* w = OpenFromMenu<TfrmChangePassword>("miChangePassword");
+    ASSERT_NE(w, nullptr);
+    TypeText(w->edoldpass, "old");
+    TypeText(w->ednewpass, "new");
+    TypeText(w->edconfnewpas, "new");
+    ClickOn(w->SBSave);
+    EXPECT_EQ(answers.Texts(), QStringList{"Your current password is incorrect"});
+    EXPECT_EQ(One("select password from qxusers where code = 'JANE'").toString().trimmed(), lower);
+    ClickOn(w->SpeedButton4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Shutdown, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 

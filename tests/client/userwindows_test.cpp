@@ -347,6 +347,36 @@ TEST_P(UserWindows, MembershipsFromTheGroupPicker) {
 // The groups window: members from the user picker, pages closed while the
 // group is edited, a new group not for new users, rights that reach the
 // members, and a delete that takes the rights along.
+// The page on screen is always one the user may see: with the right to the
+// rights page only, that page is shown (not the hidden members page); with
+// neither page right the groups window shows no page and says why.
+TEST_P(UserWindows, OnlyPagesTheUserMaySeeAreShown) {
+    SeedUser(Db(), "PAT").Person("Pat", "Lee").Password("pw").Insert();
+    SeedUser(Db(), "PAT").Right("SPSG").Right("SPSGGR");
+    SeedUser(Db(), "NEMO").Person("Nemo", "Nobody").Password("pw").Insert();
+    SeedUser(Db(), "NEMO").Right("SPSG");
+    ui::ScriptedAnswerer answers;
+
+    LogIn("PAT", "pw");
+    TSUserGroups* g = Open<TSUserGroups>("miSupportGroups");
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+    EXPECT_EQ(g->PageControl1->currentWidget(), g->tsRights);
+    EXPECT_TRUE(g->tvRights->isVisible());
+    EXPECT_FALSE(g->DBGrid1->isVisible());
+    LogOut();
+
+    LogIn("NEMO", "pw");
+    g = Open<TSUserGroups>("miSupportGroups");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(answers.Texts(), QStringList{"You do not have the rights to use this function"});
+    EXPECT_FALSE(g->PageControl1->isVisible());
+    EXPECT_FALSE(g->DBGrid1->isVisible());
+    EXPECT_FALSE(g->tvRights->isVisible());
+    SaveScreenshot(g->parentWidget(),
+                   QStringLiteral("supportgroups_no_pages_%1").arg(NameOf(GetParam())));
+}
+
 TEST_P(UserWindows, SupportGroupsWindow) {
     LogIn();
     TSUserGroups* g = Open<TSUserGroups>("miSupportGroups");

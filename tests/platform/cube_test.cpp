@@ -269,6 +269,52 @@ TEST_P(CubeTest, DamagedForeignAndNewerFilesAreRefusedAndTheCubeStays) {
     EXPECT_THROW(cube->LoadFromFile(FilePath("missing.cub")), ECubeFileError);
 }
 
+// Two data areas listed in one quendata.ini: the same relative cube file
+// becomes a file of each area, each holds its own area's figures and says
+// which area built it, and a cube of one area refuses the other's file.
+TEST_P(CubeTest, EachDataAreaHasItsOwnCubeFile) {
+    TestDataArea otherArea(GetParam());
+    auto otherDb = otherArea.Connect();
+    SeedCubeCall(*otherDb, 1, {});
+    const QString folder = area_->Dir();
+    const QString mainFile = CallCubeFile(" quenolap.cub ", folder, "Main");
+    const QString otherFile = CallCubeFile("quenolap.cub", folder, "Other");
+    EXPECT_EQ(mainFile, FilePath("quenolap-Main.cub"));
+    EXPECT_EQ(otherFile, FilePath("quenolap-Other.cub"));
+    EXPECT_EQ(CallCubeFile("cubes/olap.cub", folder, "Sales 2/3"),
+              FilePath("cubes/olap-Sales_2_3.cub"));
+    EXPECT_EQ(CallCubeFile("/srv/olap.cub", folder, "Main"), "/srv/olap.cub");
+
+    auto mainCube = BuiltCube();
+    mainCube->DataArea = "Main";
+    mainCube->Refresh();
+    mainCube->SaveToFile(mainFile, 1);
+    TCube otherCube(*otherDb);
+    otherCube.DataArea = "Other";
+    otherCube.RecordSource = CallCubeRecordSource();
+    otherCube.Refresh();
+    otherCube.SaveToFile(otherFile, 1);
+    EXPECT_EQ(ReadCubeFile(mainFile).data.dataArea, "Main");
+    EXPECT_EQ(ReadCubeFile(otherFile).data.dataArea, "Other");
+
+    TCube loaded(Db());
+    loaded.DataArea = "Main";
+    loaded.LoadFromFile(mainFile);
+    EXPECT_EQ(loaded.Total(), 62);
+    try {
+        loaded.LoadFromFile(otherFile);
+        ADD_FAILURE() << "loaded another area's cube";
+    } catch (const ECubeFileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "The cube file " + otherFile + " was built from data area Other, not from Main");
+    }
+    EXPECT_EQ(loaded.Total(), 62);
+    TCube other(*otherDb);
+    other.DataArea = "Other";
+    other.LoadFromFile(otherFile);
+    EXPECT_EQ(other.Total(), 1);
+}
+
 TEST_P(CubeTest, AFailedSaveKeepsThePreviousFile) {
     auto cube = BuiltCube();
     // A name that leaves no room for the temporary file beside it.

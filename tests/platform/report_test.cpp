@@ -1,12 +1,14 @@
 // The report engine on real databases of each kind: report files, the
-// record selection in the formula language, and the pages painted for the
-// preview and the printer.
+// record selection in the formula language, the query run as stored SQL, and
+// the pages painted for the preview and the printer.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "framework/sql/reportquery.h"
+#include "framework/sql/storedqueryerror.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
 #include "platform/report/reportdata.h"
@@ -77,7 +79,7 @@ protected:
     QList<int> Selected(const QString& formula) {
         TReportFile file = Nodes(formula);
         TSelection s = CheckSelection(file);
-        const TReportData data = ReadReport(file, s, *db_);
+        const TReportData data = RunReport(file, s, *db_);
         QList<int> ids;
         for (const QStringList& line : data.Lines) ids << line.at(0).toInt();
         return ids;
@@ -135,6 +137,54 @@ TEST_P(ReportEngine, ABadSelectionIsRefusedBeforeAnyRowIsRead) {
     EXPECT_EQ(SelectRows(*db_, "select count(*) from netnodes").Value(0, 0).toInt(), 5);
 }
 
+// However deep a formula is nested (parentheses, NOT, a chain of AND), past
+// the limit it is refused with a clear error instead of ending the program;
+// within the limit it selects as usual.
+TEST_P(ReportEngine, ADeeplyNestedSelectionIsRefused) {
+    const QString pc1 = "{netnodes.nodename} = 'PC1'";
+    EXPECT_EQ(Selected(QString("(").repeated(90) + pc1 + QString(")").repeated(90)), QList<int>{1});
+    EXPECT_EQ(Selected(QString("NOT ").repeated(90) + pc1), QList<int>{1});
+    const QString deep[] = {
+        QString("(").repeated(100000) + pc1 + QString(")").repeated(100000),
+        QString("NOT ").repeated(100000) + pc1,
+        pc1 + QString(" AND " + pc1).repeated(100000),
+    };
+    for (const QString& formula : deep) {
+        SCOPED_TRACE(formula.left(40).toStdString());
+        try {
+            Selected(formula);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESelectionError& e) {
+            EXPECT_TRUE(QString(e.what()).startsWith("The formula is nested more than 100 levels"))
+                << e.what();
+        }
+    }
+}
+
+// The query runs as stored SQL taken as written: a ':' in quoted text is
+// only text, and nothing but one reading SELECT is let through.
+TEST_P(ReportEngine, TheQueryRunsAsWrittenAndOnlyReads) {
+    TReportFile file = Nodes("{netnodes.at} = '10:30'");
+    file.Sql = "select nodeid, '10:30' as at from netnodes where nodename = 'PC1'";
+    file.Detail = {{"nodeid", "at"}};
+    TSelection s = CheckSelection(file);
+    EXPECT_EQ(RunReport(file, s, *db_).Lines, (QVector<QStringList>{{"1", "10:30"}}));
+
+    const char* refused[] = {
+        "select nodeid, nodename into copied from netnodes",
+        "select nodeid from netnodes; delete from netnodes",
+        "delete from netnodes",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        file.Sql = sql;
+        TSelection all;
+        EXPECT_THROW(RunReport(file, all, *db_), EStoredQuery);
+    }
+    EXPECT_EQ(SelectRows(*db_, "select count(*) from netnodes").Value(0, 0).toInt(), 5);
+    EXPECT_THROW(SelectRows(*db_, "select count(*) from copied"), std::exception);
+}
+
 TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
     const struct {
         const char* json;
@@ -165,7 +215,7 @@ TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
 TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
     TReportFile file = Nodes("{netnodes.nodename} <> 'SPARE'", 3);  // 100 records of 125
     TSelection s = CheckSelection(file);
-    const TReportData data = ReadReport(file, s, *db_);
+    const TReportData data = RunReport(file, s, *db_);
     EXPECT_EQ(data.Records, 100);
     EXPECT_TRUE(data.Lines.contains(QStringList{"2", "PC2", "2001-01-20", "1024", "O'Brien OS"}));
 

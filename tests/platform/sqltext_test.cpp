@@ -25,3 +25,14 @@ TEST(SqlText, NamedPositionalAndLiteralColons) {
         EXPECT_EQ(p.markers, c.markers) << c.input;
     }
 }
+
+// Text made fit to stand in a statement reaches the driver as written,
+// whatever colons it holds.
+TEST(SqlText, TextAsWrittenKeepsItsColons) {
+    for (const char* text :
+         {"'10:30'", "to_char(dateopen, 'HH24:MI')", "x::text", ":code", ":::"}) {
+        const ParsedSql p = ParseSql(AsWrittenSql(QString::fromUtf8(text)));
+        EXPECT_EQ(p.text.toStdString(), text);
+        EXPECT_TRUE(p.markers.isEmpty()) << text;
+    }
+}

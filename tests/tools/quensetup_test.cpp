@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "framework/login/dataareas.h"
@@ -45,6 +46,21 @@ protected:
     void SetUp() override { testenv::PrepareOdbc(); }
     QTemporaryDir tmp_;
 };
+
+// The help names the real defaults: quendata.ini in the folder above the
+// programs' folder and the checkout's data folder; and that a server login's
+// password must be in the data source when the password comes on stdin.
+TEST_F(SetupTest, HelpGivesTheRealDefaults) {
+    QString out;
+    ASSERT_EQ(RunSetup({"--help"}, "", &out), 0) << out.toStdString();
+    out.replace(QRegularExpression("\\s+"), " ");
+    EXPECT_TRUE(
+        out.contains("the folder above the programs' folder, " QX_BINARY_DIR "/quendata.ini"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("the checkout's data folder, " QX_SOURCE_DIR "/data"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("it must be in the data source")) << out.toStdString();
+}
 
 TEST_F(SetupTest, DesktopAreaIsReachableThroughItsDsnAndDataAreaLine) {
     const QString dir = tmp_.filePath("demo");

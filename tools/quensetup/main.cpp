@@ -102,21 +102,29 @@ int main(int argc, char** argv) {
                                   QStringLiteral("kind"), QStringLiteral("C2"));
     const QCommandLineOption user(
         QStringLiteral("user"),
-        QStringLiteral("Server login; its password is asked for at the terminal."),
+        QStringLiteral("Server login; its password is asked for at the terminal (empty when "
+                       "the data source holds it)."),
         QStringLiteral("user"));
+    const QString defaultIni = DataAreaFileFor(QCoreApplication::applicationFilePath());
     const QCommandLineOption ini(
         QStringLiteral("ini"),
-        QStringLiteral("The quendata.ini to add the area to (default: beside the programs)."),
+        QStringLiteral("The quendata.ini to add the area to (default: quendata.ini in the folder "
+                       "above the programs' folder, %1).")
+            .arg(defaultIni),
         QStringLiteral("file"));
-    const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("Folder of the delivered rows."),
-                                  QStringLiteral("dir"), DefaultDataDir());
+    const QCommandLineOption data(
+        QStringLiteral("data"),
+        QStringLiteral("Folder of the delivered rows (default: the checkout's data folder, %1).")
+            .arg(DefaultDataDir()),
+        QStringLiteral("dir"), DefaultDataDir());
     const QCommandLineOption generate(
         QStringLiteral("generate-password"),
         QStringLiteral("Generate the administrator password and show it once."));
     const QCommandLineOption stdinPw(
         QStringLiteral("password-stdin"),
-        QStringLiteral("Read the administrator password from the first line of standard input."));
+        QStringLiteral("Read the administrator password from the first line of standard input. "
+                       "The server login's password is then not asked for: it must be in the "
+                       "data source."));
     p.addOptions({desktop, serverDsn, dsn, name, kind, user, ini, data, generate, stdinPw});
     std::vector<QCommandLineOption> firstOptions;
     for (const FirstNumber& f : kFirstNumbers) {
@@ -146,8 +154,7 @@ int main(int argc, char** argv) {
             options.*kFirstNumbers[i].field = n;
         }
         options.progress = [&](const QString& s) { err << s << Qt::endl; };
-        const QString iniFile =
-            p.isSet(ini) ? p.value(ini) : DataAreaFileFor(QCoreApplication::applicationFilePath());
+        const QString iniFile = p.isSet(ini) ? p.value(ini) : defaultIni;
 
         if (p.isSet(generate)) {
             options.adminPassword = GeneratePassword();

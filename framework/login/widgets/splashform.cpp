@@ -132,6 +132,7 @@ void TSplashForm::BtLoginClick() {
         HideFields();
         TLoginState& state = host_.LoginState();
         state.DataSourceName = odbcdsn.at(i);
+        state.DataAreaName = cbDataEnv->itemText(i);
         state.DatabaseKind = odbctype.at(i);
         try {
             if (state.DatabaseKind == QLatin1String("F")) {
@@ -177,7 +178,6 @@ void TSplashForm::Refuse(const QString& message, QWidget* focus) {
 bool TSplashForm::ValidateUser(const QString& userName, const QString& password) {
     TDataModuleBase* data = host_.DataModule();
     if (!data) return false;
-    const QString digest = PasswordDigest(password);
     TOEDataSet& users = data->TUsers;
     // Read the rows again: a lock taken since the last try must be seen.
     if (users.Active())
@@ -188,7 +188,7 @@ bool TSplashForm::ValidateUser(const QString& userName, const QString& password)
         Refuse(QStringLiteral("Invalid Username"), EdUsername);
         return false;
     }
-    if (users.FieldByName(QStringLiteral("password")).AsString() != digest) {
+    if (!PasswordMatches(users.FieldByName(QStringLiteral("password")).AsString(), password)) {
         Refuse(QStringLiteral("Incorrect Password"), EdPassword);
         return false;
     }

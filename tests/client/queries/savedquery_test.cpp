@@ -129,6 +129,27 @@ TEST_P(SavedQuery, CriteriaValuesWithQuotesAndColons) {
     }
 }
 
+// A calculated column's expression reaches the statement as the data
+// dictionary holds it: a ':' in it is not read as a parameter, in the select
+// list nor in a criterion on the column.
+TEST_P(SavedQuery, CalculatedExpressionsKeepTheirColons) {
+    SeedRow(*db_, "qxddflds",
+            {{"code", "QXCALLSMEETAT"},
+             {"tbl", "QXCALLS"},
+             {"field_name", "\"'at 10:30'\""},
+             {"field_alas", "Meeting"},
+             {"alias_sql", "meetat"},
+             {"field_real", "C"},
+             {"field_type", "C"},
+             {"field_len", 8},
+             {"field_dec", 0}});
+    Call(7, {});
+    Save("Meetings", "Calls", "",
+         {{"QXCALLSCALLNUMBER"}, {"QXCALLSMEETAT", "H", "\"Equal To 'at 10:30'\""}});
+    const QString sql = data_->BuildSQL("Calls", "Meetings", "H", "");
+    EXPECT_EQ(Run(sql, "meetat"), QStringList{"at 10:30"}) << sql.toStdString();
+}
+
 TEST_P(SavedQuery, UserLoggedInSelectsTheRunningUsersRows) {
     SeedUser(*db_, "JANE").Password("pw").Person().Insert();
     Call(1, {{"currasgn", "ADMIN"}});
