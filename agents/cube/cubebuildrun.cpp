@@ -7,7 +7,7 @@
 
 namespace quencube {
 
-QString RunCubeBuild(TData& data, const QString& dataAreaFolder) {
+QString RunCubeBuild(TData& data, const QString& dataAreaFolder, QString* savedFile) {
     data.LogEvent(kStartedLine);
     try {
         TCube cube(data.Hdbc1);
@@ -16,7 +16,9 @@ QString RunCubeBuild(TData& data, const QString& dataAreaFolder) {
         SetCallCubeLayout(cube);
         const QString cubefile =
             data.TSystemParams.FieldByName(QStringLiteral("cubefile")).AsString();
-        cube.SaveToFile(CallCubeFile(cubefile, dataAreaFolder), 1);
+        const QString file = CallCubeFile(cubefile, dataAreaFolder);
+        cube.SaveToFile(file, 1);
+        if (savedFile) *savedFile = file;
     } catch (const std::exception& e) {
         const QString line = kFailedLine + ExceptionMessage(e);
         data.LogEvent(line);

@@ -18,7 +18,8 @@ inline const QString kStartedLine = QStringLiteral("CUBE BUILDER - Started Cube 
 inline const QString kEndedLine = QStringLiteral("CUBE BUILDER - Ended Cube Build");
 inline const QString kFailedLine = QStringLiteral("CUBE BUILDER - Build failed - ");
 
-// Returns "" after a build saved, else the failure line.
-QString RunCubeBuild(TData& data, const QString& dataAreaFolder);
+// Returns "" after a build saved (its file in `savedFile`), else the
+// failure line.
+QString RunCubeBuild(TData& data, const QString& dataAreaFolder, QString* savedFile = nullptr);
 
 }  // namespace quencube
