@@ -139,6 +139,9 @@ TEST_P(EscalationSelection, StoredSqlOnlyNarrowsTheOpenCalls) {
         {"priority = 7 or clper_co = ')' or (stat='C'",
          {},
          "The condition leaves a parenthesis open."},
+        // Read as one database kind reads it, the comment ends early.
+        {"priority = 7 /* /* */ ) or (stat='C' */", {},
+         "The condition closes a parenthesis it did not open."},
         // Parentheses in quotes and comments are not the statement's.
         {"priority = 7 /* ) or (stat='C' */", {"1001"}, ""},
         {"clper_co = ')' or (priority = 7)", {"1001"}, ""},
