@@ -140,7 +140,8 @@ TEST_P(EscalationSelection, StoredSqlOnlyNarrowsTheOpenCalls) {
          {},
          "The condition leaves a parenthesis open."},
         // Read as one database kind reads it, the comment ends early.
-        {"priority = 7 /* /* */ ) or (stat='C' */", {},
+        {"priority = 7 /* /* */ ) or (stat='C' */",
+         {},
          "The condition closes a parenthesis it did not open."},
         // Parentheses in quotes and comments are not the statement's.
         {"priority = 7 /* ) or (stat='C' */", {"1001"}, ""},
