@@ -5,7 +5,9 @@
 // one-minute timer and the animated tray icon. The window is not shown at
 // start; the tray menu shows it. Where there is no tray (a server without a
 // desktop) the agent runs all the same. Nothing is ever asked in a box:
-// messages go to the system log and to the window's log list.
+// messages go to the system log and to the window's log list, and without a
+// display to the standard error too (agentjournal.h); a refused start says
+// why there, with the data area and user.
 //
 // An agent derives its form, builds its window from the pieces below and
 // supplies its data module, its start and its tick:
