@@ -7,7 +7,8 @@
 
 namespace quencube {
 
-QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& dataArea) {
+QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& dataArea,
+                     QString* savedFile) {
     data.LogEvent(kStartedLine);
     try {
         TCube cube(data.Hdbc1);
@@ -17,7 +18,9 @@ QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& 
         SetCallCubeLayout(cube);
         const QString cubefile =
             data.TSystemParams.FieldByName(QStringLiteral("cubefile")).AsString();
-        cube.SaveToFile(CallCubeFile(cubefile, dataAreaFolder, dataArea), 1);
+        const QString file = CallCubeFile(cubefile, dataAreaFolder, dataArea);
+        cube.SaveToFile(file, 1);
+        if (savedFile) *savedFile = file;
     } catch (const std::exception& e) {
         const QString line = kFailedLine + ExceptionMessage(e);
         data.LogEvent(line);

@@ -18,9 +18,10 @@ inline const QString kStartedLine = QStringLiteral("CUBE BUILDER - Started Cube 
 inline const QString kEndedLine = QStringLiteral("CUBE BUILDER - Ended Cube Build");
 inline const QString kFailedLine = QStringLiteral("CUBE BUILDER - Build failed - ");
 
-// Returns "" after a build saved, else the failure line. The cube records
-// the data area it was built from; a relative cube file is the data area's
-// own (CallCubeFile).
-QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& dataArea);
+// Returns "" after a build saved (its file in `savedFile`), else the
+// failure line. The cube records the data area it was built from; a relative
+// cube file is the data area's own (CallCubeFile).
+QString RunCubeBuild(TData& data, const QString& dataAreaFolder, const QString& dataArea,
+                     QString* savedFile = nullptr);
 
 }  // namespace quencube

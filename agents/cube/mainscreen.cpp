@@ -11,6 +11,7 @@
 #include "agents/cube/cubebuildrun.h"
 #include "agents/cube/cubedata.h"
 #include "agents/cube/dieanimation.h"
+#include "agents/shell/agentjournal.h"
 #include "agents/shell/agentlogin.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/widgets/checkindex.h"
@@ -73,9 +74,9 @@ void Tmainscreen::FormShow() {
     fromCommandLine_ = Arguments.size() == 3;
     // Nobody is there to read a box: what the login would show goes to
     // the standard error (the system log gets nothing before a login).
-    const auto unattended = [] {
-        ui::SetUnattendedSink([](const ui::Message& m) {
-            std::fprintf(stderr, "quencube: %s\n", m.text.toLocal8Bit().constData());
+    const auto unattended = [this] {
+        ui::SetUnattendedSink([arguments = Arguments](const ui::Message& m) {
+            PrintAgentLine(QStringLiteral("quencube"), RefusalText(arguments, m.text));
         });
     };
     LogInAsAgent(*this, this, usedDataAreaFile_, Arguments,
@@ -90,8 +91,12 @@ void Tmainscreen::FormShow() {
 
 void Tmainscreen::Timer1Timer() {
     Timer1->stop();
-    const QString failure = RunCubeBuild(*data_, DataAreaFolder(), state_.DataAreaName);
+    QString savedFile;
+    const QString failure = RunCubeBuild(*data_, DataAreaFolder(), state_.DataAreaName, &savedFile);
     if (failure.isEmpty()) {
+        std::printf("quencube: cube saved to %s\n",
+                    QFileInfo(savedFile).absoluteFilePath().toLocal8Bit().constData());
+        std::fflush(stdout);
         Finish(0);
         return;
     }

@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 
 #include "framework/sql/hkw_lib.h"
+#include "framework/sql/singleselect.h"
 #include "framework/sql/sqlidentifier.h"
 #include "framework/sql/storedquery.h"
+#include "framework/sql/storedqueryerror.h"
 #include "platform/odbc/dataset.h"
 
 namespace qxescal {
@@ -99,9 +101,16 @@ TConditionText BuildConditionText(TOEDataSet& ruleLines, const QString& database
 }
 
 TRows SelectOpenCalls(THdbc& db, const TSqlDialect& dialect, const TConditionText& condition) {
+    // The condition stays inside its parentheses, so it only narrows the
+    // open calls; a "--" comment at its end stops at the line break.
+    try {
+        CheckEnclosedCondition(condition.text);
+    } catch (const EStoredQuery& e) {
+        throw ECondition(e.Message());
+    }
     return RunStoredSelect(db, dialect,
                            QStringLiteral("select * from qxcalls where stat='O' and (") +
-                               condition.text + QStringLiteral(")"),
+                               condition.text + QStringLiteral("\n)"),
                            condition.params);
 }
 

@@ -60,7 +60,9 @@ TConditionText BuildConditionText(TOEDataSet& ruleLines, const QString& database
                                   TOEDataSet& dictionaryFields);
 
 // The open calls meeting the condition text, as one read-only SELECT (a
-// second statement is refused with EStoredQuery). Outside transactions.
+// second statement is refused with EStoredQuery). A text that could reach
+// beyond the open calls (a parenthesis, quote or comment it does not close
+// itself) is refused with ECondition. Outside transactions.
 TRows SelectOpenCalls(THdbc& db, const TSqlDialect& dialect, const TConditionText& condition);
 
 }  // namespace qxescal

@@ -165,7 +165,13 @@ void TEscalationActions::CloseCall(TActionTally& tally) {
 
 void TEscalationActions::BumpCall(TActionTally& tally) {
     const QString direction = Param(QStringLiteral("param1")).trimmed().toUpper();
-    if (direction != QLatin1String("I") && direction != QLatin1String("D")) return;
+    if (direction != QLatin1String("I") && direction != QLatin1String("D")) {
+        log_(QStringLiteral("Escalation Agent: action %1 has no priority direction, call %2 "
+                            "unchanged")
+                 .arg(Param(QStringLiteral("actcode")).trimmed())
+                 .arg(CallNumber()));
+        return;
+    }
     const double points = data_.TActions.FieldByName(QStringLiteral("paramn1")).AsFloat();
     const double priority = data_.TCalls.FieldByName(QStringLiteral("priority")).AsFloat();
     double result;

@@ -10,6 +10,7 @@
 #include "agents/shell/countergroup.h"
 #include "agents/shell/lednumber.h"
 #include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/selectrows.h"
 
 namespace qxescal {
 
@@ -68,15 +69,46 @@ void Tmainscreen::StartAgent() {
     tick_->ResetCounters();
 }
 
+QString Tmainscreen::EnabledText() const {
+    const TRows conditions = SelectRows(
+        Data()->Hdbc1, QStringLiteral("select code, check_mins from qx_cond order by code"));
+    QStringList each;
+    for (int i = 0; i < conditions.Count(); ++i) {
+        const QVariant minutes = conditions.Value(i, 1);
+        each << (minutes.isNull() || minutes.toLongLong() <= 0
+                     ? QStringLiteral("%1 never").arg(conditions.Value(i, 0).toString().trimmed())
+                     : QStringLiteral("%1 every %2 minutes")
+                           .arg(conditions.Value(i, 0).toString().trimmed())
+                           .arg(minutes.toLongLong()));
+    }
+    return QStringLiteral("Conditions: ") +
+           (each.isEmpty() ? QStringLiteral("none") : each.join(QStringLiteral(", ")));
+}
+
 void Tmainscreen::Timer1Timer() {
     VrUptime->SetValue(VrUptime->Value() + 1);
     if (!tick_) return;
+    const QList<TLedNumber*> counters = {VrCondChecked,   VrOutMail,     VrCallsClosed,
+                                         VrPriorityEscal, VrDataChanges, VrNumErrors};
+    QList<qint64> before;
+    for (TLedNumber* c : counters) before << c->Value();
     try {
         tick_->Tick();
     } catch (const std::exception& e) {
         CountError();
         Log(QStringLiteral("Escl Agent Error - ") + ExceptionMessage(e));
     }
+    QList<qint64> done;
+    for (int i = 0; i < counters.size(); ++i) done << counters.at(i)->Value() - before.at(i);
+    if (done.at(0) == 0 && done.at(5) == 0) return;  // nothing fell due
+    Journal(QStringLiteral("Tick: %1 conditions checked, %2 e-mail requests, %3 calls closed, "
+                           "%4 priority changes, %5 data changes, %6 errors")
+                .arg(done.at(0))
+                .arg(done.at(1))
+                .arg(done.at(2))
+                .arg(done.at(3))
+                .arg(done.at(4))
+                .arg(done.at(5)));
 }
 
 void Tmainscreen::CountConditionChecked() { VrCondChecked->SetValue(VrCondChecked->Value() + 1); }

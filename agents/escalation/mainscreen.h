@@ -60,6 +60,7 @@ public:
 protected:
     std::unique_ptr<TAgentData> MakeData() override;
     void StartAgent() override;
+    QString EnabledText() const override;
 
 private:
     void BuildWindow();

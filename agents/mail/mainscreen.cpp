@@ -98,6 +98,17 @@ void Tmainscreen::StartAgent() {
     VrOutmins->SetValue(Settings.out_mins);
 }
 
+QString Tmainscreen::EnabledText() const {
+    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+    return QStringLiteral(
+               "Incoming mail %1 (every %2 minutes); outgoing e-mail %3, pager %4 "
+               "(every %5 minutes)")
+        .arg(onOff(Settings.in_enable))
+        .arg(Settings.in_mins)
+        .arg(onOff(Settings.out_enable), onOff(Settings.pg_enable))
+        .arg(Settings.out_mins);
+}
+
 void Tmainscreen::ReadParams() {
     Settings = ReadAgentSettings(Data()->TChktable);
     if (outgoing_) outgoing_->Settings = Settings;
@@ -157,22 +168,34 @@ void Tmainscreen::EndPass(bool waitCursor) {
 
 void Tmainscreen::Button1Click() {
     if (!BeginPass(true)) return;
+    const int opened = callsOpened_;
+    const qint64 errors = vrReadErrors->Value();
     try {
         incoming_->Run();
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
     EndPass(true);
+    Journal(QStringLiteral("Incoming pass: %1 calls opened, %2 errors")
+                .arg(callsOpened_ - opened)
+                .arg(vrReadErrors->Value() - errors));
 }
 
 void Tmainscreen::Button2Click() {
     if (!BeginPass(false)) return;
+    const int sent = emailsSent_;
+    const qint64 paged = VrOutPager->Value();
+    const qint64 errors = vrWriteErrors->Value();
     try {
         outgoing_->Run();
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
     EndPass(false);
+    Journal(QStringLiteral("Outgoing pass: %1 e-mails sent, %2 pager messages sent, %3 errors")
+                .arg(emailsSent_ - sent)
+                .arg(VrOutPager->Value() - paged)
+                .arg(vrWriteErrors->Value() - errors));
 }
 
 void Tmainscreen::ShowStatus(const QString& text) {

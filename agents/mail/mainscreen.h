@@ -84,6 +84,7 @@ Q_SIGNALS:
 protected:
     std::unique_ptr<TAgentData> MakeData() override;
     void StartAgent() override;
+    QString EnabledText() const override;
 
 private:
     void BuildWindow();

@@ -11,12 +11,18 @@
 TAgentData::TAgentData(const TLoginState& login, const TClock& clock, const QString& program)
     : login_(login), clock_(clock), program_(program) {}
 
-void TAgentData::LogEvent(const QString& text) {
+bool TAgentData::LogEvent(const QString& text) {
     const QString line = LogTextLength > 0 ? text.left(LogTextLength) : text;
+    // The log's user column holds a user code's length.
+    constexpr int kUserLength = 10;
+    const QString user = login_.UserCode.isEmpty() ? LoginUser.trimmed().toUpper().left(kUserLength)
+                                                   : login_.UserCode;
     try {
-        WriteSystemLog(Hdbc1, clock_.Now(), login_.UserCode, line);
+        WriteSystemLog(Hdbc1, clock_.Now(), user, line);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s (not logged: %s)\n", program_.toLocal8Bit().constData(),
                      line.toLocal8Bit().constData(), ExceptionMessage(e).toLocal8Bit().constData());
+        return false;
     }
+    return true;
 }

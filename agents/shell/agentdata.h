@@ -23,12 +23,15 @@ public:
     // `program` names the agent on the standard error.
     TAgentData(const TLoginState& login, const TClock& clock, const QString& program);
 
-    // One qxsyslog line at the agent's time for the logged-in user; the text
-    // is cut to LogTextLength characters (0: not cut) and travels as a
-    // parameter. A line that cannot
-    // be written is reported on the standard error instead, never raised.
-    void LogEvent(const QString& text);
+    // One qxsyslog line at the agent's time for the logged-in user (before
+    // the login is accepted, for LoginUser); the text is cut to
+    // LogTextLength characters (0: not cut) and travels as a parameter. A
+    // line that cannot be written is reported on the standard error instead,
+    // never raised: false then.
+    bool LogEvent(const QString& text);
     int LogTextLength = 80;
+    // The user code the login was tried with.
+    QString LoginUser;
 
     const TLoginState& Login() const { return login_; }
     const TClock& Clock() const { return clock_; }

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <cstdio>
 
 #include "agents/shell/agentdata.h"
+#include "agents/shell/agentjournal.h"
 #include "agents/shell/agentlogin.h"
 #include "agents/shell/lednumber.h"
 #include "agents/shell/ledscanner.h"
@@ -105,6 +105,7 @@ void TAgentWindow::FinishWindow(QWidget* central) {
 TDataModuleBase* TAgentWindow::CreateDataModule(const QString& userName, const QString& password) {
     std::unique_ptr<TAgentData> data = MakeData();
     data->ConnectStringOverride = ConnectStringOverride;
+    data->LoginUser = userName;
     data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
     data_ = std::move(data);
     return data_.get();
@@ -120,7 +121,12 @@ void TAgentWindow::CheckIndex(const QString& dataSource, const QString& userName
 
 void TAgentWindow::InstallUnattendedSink() {
     if (sinkInstalled_) return;
-    ui::SetUnattendedSink([this](const ui::Message& m) { Log(m.text); });
+    ui::SetUnattendedSink([this](const ui::Message& m) {
+        if (running_)
+            Log(m.text);
+        else
+            Refuse(m.text);
+    });
     sinkInstalled_ = true;
 }
 
@@ -136,14 +142,19 @@ bool TAgentWindow::FormCreate() {
     try {
         lock_ = std::make_unique<TLoginLock>();
         if (!lock_->TakeNamed(data_->Hdbc1, identity_.lockName)) {
-            Log(identity_.alreadyRunning);
+            Refuse(identity_.alreadyRunning);
             return false;
         }
         StartAgent();
     } catch (const std::exception& e) {
-        Log(ExceptionMessage(e));
+        Refuse(ExceptionMessage(e));
         return false;
     }
+    running_ = true;
+    const QStringList area = LoginArguments();
+    Journal(QStringLiteral("Started on data area %1 as user %2").arg(area.value(0), area.value(1)));
+    const QString enabled = EnabledText();
+    if (!enabled.isEmpty()) Journal(enabled);
     Timer1->start();
     StartTray();
     return true;
@@ -193,12 +204,30 @@ void TAgentWindow::Restore1Click() {
     activateWindow();
 }
 
+QStringList TAgentWindow::LoginArguments() const {
+    if (Arguments.size() == 3) return Arguments;
+    return {state_.DataSourceName, state_.UserCode};
+}
+
 void TAgentWindow::Log(const QString& text) {
-    if (data_ && data_->Hdbc1.Connected())
-        data_->LogEvent(text);
-    else
-        std::fprintf(stderr, "%s: %s\n", identity_.program.toLocal8Bit().constData(),
-                     text.toLocal8Bit().constData());
+    // A line the system log could not take is on the standard error already.
+    const bool connected = data_ && data_->Hdbc1.Connected();
+    const bool stored = connected && data_->LogEvent(text);
+    if (!connected || (stored && RunsHeadless())) PrintAgentLine(identity_.program, text);
+    ShowInEventLog(text);
+}
+
+void TAgentWindow::Journal(const QString& text) {
+    if (RunsHeadless()) PrintAgentLine(identity_.program, text);
+}
+
+void TAgentWindow::Refuse(const QString& text) {
+    if (data_ && data_->Hdbc1.Connected()) data_->LogEvent(text);
+    PrintAgentLine(identity_.program, RefusalText(LoginArguments(), text));
+    ShowInEventLog(text);
+}
+
+void TAgentWindow::ShowInEventLog(const QString& text) {
     if (EventLog) {
         EventLog->addItem(Clock.Now().toString(QStringLiteral("yyyy-MM-dd hh:mm  ")) + text);
         while (EventLog->count() > kLogLines) delete EventLog->takeItem(0);

@@ -5,7 +5,9 @@
 // one-minute timer and the animated tray icon. The window is not shown at
 // start; the tray menu shows it. Where there is no tray (a server without a
 // desktop) the agent runs all the same. Nothing is ever asked in a box:
-// messages go to the system log and to the window's log list.
+// messages go to the system log and to the window's log list, and without a
+// display to the standard error too (agentjournal.h); a refused start says
+// why there, with the data area and user.
 //
 // An agent derives its form, builds its window from the pieces below and
 // supplies its data module, its start and its tick:
@@ -88,8 +90,12 @@ public:
     void QuitAgent();      // Quit: ends the program
     void Restore1Click();  // shows the window, centred
     // One line in the system log (the standard error before the login) and
-    // in the window's log list.
+    // in the window's log list; without a display on the standard error too.
     void Log(const QString& text);
+    // A line for the journal only: without a display, on the standard error
+    // (the start, what is enabled, each pass's counts; the window shows
+    // them on its counters).
+    void Journal(const QString& text);
     bool TrayShown() const;
 
     TLoginState& Login() { return state_; }
@@ -121,6 +127,8 @@ protected:
     // The agent's own start once it holds the lock (settings, passes). An
     // exception ends the program; its message is logged.
     virtual void StartAgent() = 0;
+    // What the started agent does, in one line for the journal ("" none).
+    virtual QString EnabledText() const { return QString(); }
 
     // The OK (HideWindow) and Quit (QuitAgent) buttons at the window's foot,
     // named as the agent names them.
@@ -142,6 +150,13 @@ protected:
 private:
     void StartTray();
     void InstallUnattendedSink();
+    // Why the agent does not start: in the system log when connected (for
+    // the user who tried), in the log list, and on the standard error with
+    // the data area and user.
+    void Refuse(const QString& text);
+    void ShowInEventLog(const QString& text);
+    // Data area and user the agent was started for.
+    QStringList LoginArguments() const;
 
     TAgentIdentity identity_;
     TLoginState state_;
@@ -151,4 +166,5 @@ private:
     QTimer* trayAnimation_ = nullptr;
     int trayFrame_ = 0;
     bool sinkInstalled_ = false;
+    bool running_ = false;  // started: messages are log lines, no refusals
 };

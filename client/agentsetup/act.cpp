@@ -25,7 +25,9 @@
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/referencelookup.h"
+#include "framework/navigator/fieldrules.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/schema/dictionary.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "ui_act.h"
@@ -77,6 +79,10 @@ TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
     EdPlaces = form.EdPlaces;
     MemResolution = form.MemResolution;
     PageControl1->tabBar()->hide();
+    // The pages keep their place while the button comes and goes.
+    QSizePolicy keepPlace = sbMessFields->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    sbMessFields->setSizePolicy(keepPlace);
     sbMessFields->hide();
 
     TEsclActs.SetSQL(QStringLiteral("select * from qx_act order by code"));
@@ -143,7 +149,8 @@ TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
         [this] { ValidateSave(); });
     n->Loaded();
 
-    for (QWidget* box : {static_cast<QWidget*>(EdSubject), static_cast<QWidget*>(MemMessage)})
+    for (QWidget* box : {static_cast<QWidget*>(EdSubject), static_cast<QWidget*>(MemMessage),
+                         static_cast<QWidget*>(MemResolution)})
         box->installEventFilter(this);
     connect(sbMessFields, &QPushButton::clicked, this, &TSActs::sbMessFieldsClick);
     connect(RXDBCEditType, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -177,6 +184,7 @@ void TSActs::ShowTypePage() {
 void TSActs::RXDBCEditTypeChange() { ShowTypePage(); }
 
 void TSActs::EsclActsStateChange() {
+    shownType_ = Text("acttype").trimmed();
     const bool editing = EsclActs.Editing();
     for (QWidget* w : {static_cast<QWidget*>(RXDBCEditType), static_cast<QWidget*>(RxNotifyVia),
                        static_cast<QWidget*>(RxPriorityBy)})
@@ -193,6 +201,7 @@ void TSActs::EsclActsStateChange() {
 }
 
 void TSActs::TEsclActsAfterScroll() {
+    shownType_ = Text("acttype").trimmed();
     ShowTypePage();
     CbNotifyContact->setVisible(Text("param5").trimmed() != QLatin1String("P"));
     shownField_ = Text("param1").trimmed();
@@ -204,6 +213,11 @@ void TSActs::CallFieldsDataChange() {
     changing_ = true;
     try {
         ShowTypePage();
+        const QString type = Text("acttype").trimmed();
+        if (EsclActs.Editing() && type != shownType_) {
+            shownType_ = type;
+            ResetParameters();
+        }
         const bool pager = Text("param5").trimmed() == QLatin1String("P");
         // The escalation agent notifies a ticked contact whatever the method,
         // so a contact that the pager cannot reach is unticked here.
@@ -222,6 +236,31 @@ void TSActs::CallFieldsDataChange() {
         throw;
     }
     changing_ = false;
+}
+
+void TSActs::ResetParameters() {
+    // No parameter means the same to two types: a new type starts from the
+    // parameters of a new action.
+    static const char* const kParameters[] = {"param1",  "param2",  "param3",  "param4",
+                                              "param5",  "paraml1", "paraml2", "paraml3",
+                                              "paramn1", "paramd1"};
+    const QDateTime now = context_.Clock().Now();
+    const TDictionary& dictionary = swDBNavigator1->Rules().Dictionary();
+    for (const char* name : kParameters) {
+        TField& field = TEsclActs.FieldByName(QLatin1String(name));
+        field.Clear();
+        for (const TDictField* entry : dictionary.FieldsOf(QStringLiteral("QX_ACT"))) {
+            if (entry->field_name.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) !=
+                    0 ||
+                entry->usedef.trimmed().toUpper() != QLatin1String("T"))
+                continue;
+            const QVariant v = FieldDefaultValue(*entry, context_.UserCode, now);
+            if (v.isValid()) field.SetValue(v);
+        }
+    }
+    NotifyUser->ClearDisplay();
+    CallField->ClearDisplay();
+    EsclActs.Notify();
 }
 
 void TSActs::SetNewValueVisibility(const QString& type, bool reference) {
@@ -322,6 +361,7 @@ void TSActs::ValidateSave() {
     e.Subject = Text("param2");
     e.Message = Text("param4");
     e.Field = Text("param1");
+    e.PriorityBy = Text("param1");
     const TField& places = TEsclActs.FieldByName(QStringLiteral("paramn1"));
     e.Places = places.IsNull() ? QVariant() : QVariant(places.AsFloat());
     e.Resolution = Text("param2");

@@ -4,7 +4,9 @@
 // (the new-value box fits the field's type), change the call's priority, or
 // close the call. While the subject or message box of a notification has
 // the focus in edit, "Insert field into message subject/text" puts a call
-// field's placeholder at the caret.
+// field's placeholder at the caret; so it does in a close action's
+// resolution text. A type changed while editing starts from a new action's
+// parameters, since each type reads them for something else.
 #pragma once
 
 #include "client/reference/referencewindow.h"
@@ -78,12 +80,15 @@ protected:
 private:
     void swDBNavigator1Click(TswEventButton button, bool& continueAction);
     void ShowTypePage();
+    // The parameters of a new action, when the action's type changes.
+    void ResetParameters();
     QString Text(const char* field);
     void SetNewValueVisibility(const QString& type, bool reference);
 
     TLoginContext& context_;
     QWidget* messageBox_ = nullptr;  // the subject or message box last focused
     QString shownField_;             // the field the new-value box was set up for
+    QString shownType_;              // the type the parameters were entered for
     bool refLoaded_ = false;
     bool changing_ = false;
 };

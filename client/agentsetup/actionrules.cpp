@@ -40,6 +40,11 @@ TSaveCheckResult CheckAction(THdbc& db, const TActionEntry& e) {
          [&] { return Blank(e.Message); }},
         {"Fieldname cannot be left blank", kChangeDataPage, "CallField",
          [&] { return Blank(e.Field); }},
+        {"Call Priority by cannot be left blank", kPriorityPage, "RxPriorityBy",
+         [&] {
+             const QString by = e.PriorityBy.trimmed().toUpper();
+             return by != QLatin1String("I") && by != QLatin1String("D");
+         }},
         {"Number of places cannot be left blank", kPriorityPage, "EdPlaces",
          [&] { return e.Places.isNull() || e.Places.toDouble() == 0; }},
         {"Problem Resolution Text cannot be left blank", kClosePage, "MemResolution",

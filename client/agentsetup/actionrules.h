@@ -24,7 +24,9 @@ struct TActionEntry {
     QString Message;              // param4
     // Change call data.
     QString Field;  // param1
-    // Change priority: the number of places (paramn1), null when blank.
+    // Change priority: "I" increase or "D" decrease (param1), and the
+    // number of places (paramn1), null when blank.
+    QString PriorityBy;
     QVariant Places;
     // Close.
     QString Resolution;  // param2

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/odbc/selectvalue.h"
+
 namespace {
 
 struct TCheck {
@@ -12,6 +14,17 @@ struct TCheck {
 };
 
 bool Blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// Whether `minor` is a minor type of the major type `major`.
+bool MinorOfMajor(THdbc& db, const QString& major, const QString& minor) {
+    if (Blank(major) || Blank(minor)) return false;
+    return SelectValue(db,
+                       QStringLiteral("select count(*) from qxptminr where code = :minor and "
+                                      "maj_code = :major"),
+                       {{QStringLiteral("minor"), minor.trimmed()},
+                        {QStringLiteral("major"), major.trimmed()}})
+               .toInt() > 0;
+}
 
 }  // namespace
 
@@ -38,7 +51,7 @@ TSaveCheckResult CheckEmailSystem(THdbc& db, const TEmailSystemEntry& e) {
         {"Invalid Reference for Default Major Type", kEmailIncomingPage, "DefMajor",
          incoming(missing("qxptmajr", e.Major))},
         {"Invalid Reference for Default Minor Type", kEmailIncomingPage, "DefMinor",
-         incoming(missing("qxptminr", e.Minor))},
+         incoming([&] { return !MinorOfMajor(db, e.Major, e.Minor); })},
         {"Attachment directory cannot be left blank", kEmailIncomingPage, "EdAttachDir",
          incoming([&] { return Blank(e.AttachDir); })},
     };

@@ -1,7 +1,8 @@
 // The save checks of an e-mail system (a qx_email row), run in order; the
 // first that fails refuses the save. A system used for incoming mail needs
-// default users, severity and call types that exist, and an attachment
-// directory; one used only for outgoing mail needs none of them.
+// default users, severity and call types that exist (the minor type one of
+// the major type's), and an attachment directory; one used only for
+// outgoing mail needs none of them.
 //
 //   TEmailSystemEntry e{.Code = "MAIN", .SysDesc = "Main", .UserId = "help"};
 //   if (auto p = CheckEmailSystem(db, e)) ShowPageAndFocus(p->Page, p->Control, p->Message);

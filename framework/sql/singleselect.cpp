@@ -17,11 +17,13 @@ enum Reading : unsigned {
 constexpr unsigned kReadingCount = 16;
 
 struct Scan {
-    int end = -1;               // the first ";" outside quotes and comments
-    bool moreAfterEnd = false;  // anything but ";", white space and comments after it
-    bool unclosed = false;      // the text ends inside quotes or a block comment
-    bool dollar = false;        // a "$" outside quotes
-    QStringList words;          // words outside quotes and comments, upper case
+    int end = -1;                 // the first ";" outside quotes and comments
+    bool moreAfterEnd = false;    // anything but ";", white space and comments after it
+    bool unclosed = false;        // the text ends inside quotes or a block comment
+    bool dollar = false;          // a "$" outside quotes
+    int depth = 0;                // "(" less ")" outside quotes and comments
+    bool closesUnopened = false;  // a ")" outside quotes with no "(" before it
+    QStringList words;            // words outside quotes and comments, upper case
 };
 
 Scan Read(const QString& s, unsigned reading) {
@@ -89,6 +91,8 @@ Scan Read(const QString& s, unsigned reading) {
         }
         if (r.end >= 0) r.moreAfterEnd = true;
         if (c == QLatin1Char('$')) r.dollar = true;
+        if (c == QLatin1Char('(')) ++r.depth;
+        if (c == QLatin1Char(')') && --r.depth < 0) r.closesUnopened = true;
         if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i + 1;
             while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_'))) ++j;
@@ -136,4 +140,15 @@ QString CheckSingleSelect(const QString& sql) {
     Check(plain);
     for (unsigned reading = 1; reading < kReadingCount; ++reading) Check(Read(sql, reading));
     return (plain.end < 0 ? sql : sql.left(plain.end)).trimmed();
+}
+
+void CheckEnclosedCondition(const QString& condition) {
+    for (unsigned reading = 0; reading < kReadingCount; ++reading) {
+        const Scan r = Read(condition, reading);
+        if (r.closesUnopened)
+            Refuse(QStringLiteral("The condition closes a parenthesis it did not open."));
+        if (r.depth > 0) Refuse(QStringLiteral("The condition leaves a parenthesis open."));
+        if (r.unclosed)
+            Refuse(QStringLiteral("The condition has a quote or comment that is not closed."));
+    }
 }

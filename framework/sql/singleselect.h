@@ -19,3 +19,12 @@
 #include <QString>
 
 QString CheckSingleSelect(const QString& sql);
+
+// Checks a condition that a statement puts between parentheses of its
+// WHERE (a stored escalation rule): under every reading its parentheses
+// pair up outside quotes and comments and it ends outside them, so it can
+// only narrow what the statement around it selects. EStoredQuery otherwise.
+//
+//   CheckEnclosedCondition("priority > 5 or (severity = '1')");   // passes
+//   CheckEnclosedCondition("1=1) or (stat='C'");                  // throws
+void CheckEnclosedCondition(const QString& condition);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -190,14 +191,22 @@ TEST_P(CubeProgram, BuildsTheFileBesideQuendataAndFailsWithExitCodeOne) {
     // A refused login: nothing logged, no file.
     auto refused = q.Start({"Main", "ADMIN", "not the password"});
     ASSERT_TRUE(refused->waitForFinished(60000));
-    EXPECT_EQ(refused->exitCode(), 1) << refused->readAll().toStdString();
+    const QString refusedOut = QString::fromLocal8Bit(refused->readAll());
+    EXPECT_EQ(refused->exitCode(), 1) << refusedOut.toStdString();
+    EXPECT_TRUE(refusedOut.contains("quencube: data area Main, user ADMIN: Incorrect Password"))
+        << refusedOut.toStdString();
     EXPECT_EQ(LogLines(q.Db()), QStringList());
     EXPECT_FALSE(QFile::exists(cubeFile));
 
     auto run = q.Start({"Main", "ADMIN", password});
     ASSERT_TRUE(run->waitForFinished(60000));
     EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run->exitCode(), 0) << run->readAll().toStdString();
+    const QString runOut = QString::fromLocal8Bit(run->readAll());
+    EXPECT_EQ(run->exitCode(), 0) << runOut.toStdString();
+    // Where the cube went, for the scheduler's record.
+    EXPECT_TRUE(
+        runOut.contains("quencube: cube saved to " + QFileInfo(cubeFile).absoluteFilePath() + "\n"))
+        << runOut.toStdString();
     EXPECT_EQ(LogLines(q.Db()), QStringList({quencube::kStartedLine, quencube::kEndedLine}))
         << LogLines(q.Db()).join('\n').toStdString();
     EXPECT_EQ(CubeTotal(q.Db(), cubeFile), 62);

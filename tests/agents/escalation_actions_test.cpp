@@ -108,6 +108,23 @@ TEST_P(EscalationActions, PriorityMovesStayWithin0And100) {
     EXPECT_EQ(f.Agent().VrPriorityEscal->Value(), cases.size());
 }
 
+// A priority action saved without its direction cannot be applied: the call
+// keeps its priority and gets no action row, and the log says so once.
+TEST_P(EscalationActions, APriorityActionWithoutDirectionIsLoggedNotApplied) {
+    EscalationFixture f(GetParam());
+    f.AddCall(2101, {{"priority", 40}});
+    f.AddAction("NODIR", "B", {{"paramn1", 5}});
+    OnCall(f, "NODIR", 2101, "NODIR");
+    ASSERT_TRUE(f.StartAgent());
+    f.Agent().Timer1Timer();
+    EXPECT_EQ(f.One("select priority from qxcalls where callnumber = 2101").toInt(), 40);
+    EXPECT_TRUE(Comments(f, 2101, "EACTION").isEmpty());
+    EXPECT_EQ(f.Agent().VrPriorityEscal->Value(), 0);
+    EXPECT_EQ(f.LogLines(),
+              QStringList{"Escalation Agent: action NODIR has no priority direction, call 2101 "
+                          "unchanged"});
+}
+
 TEST_P(EscalationActions, ClosingChargesTheSlaOnceAndTheCallIsNotSelectedAgain) {
     EscalationFixture f(GetParam());
     f.Insert("qxslahed", {{"slanumber", 5},

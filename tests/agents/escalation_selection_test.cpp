@@ -120,6 +120,51 @@ TEST_P(EscalationSelection, AConditionThatCannotRunIsLoggedAndTheOthersRun) {
     EXPECT_EQ(f.One("select count(*) from qxcalls").toInt(), 7);
 }
 
+// Stored SQL stands inside the parentheses after "stat='O' and": a text
+// that would close them is refused with one log line at each firing, and
+// never reaches the closed call 1004 (whose refusal would log a line per
+// closed call).
+TEST_P(EscalationSelection, StoredSqlOnlyNarrowsTheOpenCalls) {
+    struct Case {
+        const char* sqlrules;
+        QStringList actioned;
+        const char* logged;  // "": nothing logged
+    };
+    const QList<Case> cases = {
+        {"1=1) or (stat='C'", {}, "The condition closes a parenthesis it did not open."},
+        {"1=1) union select * from qxcalls where (1=1",
+         {},
+         "The condition closes a parenthesis it did not open."},
+        {"(priority = 7", {}, "The condition leaves a parenthesis open."},
+        {"priority = 7 or clper_co = ')' or (stat='C'",
+         {},
+         "The condition leaves a parenthesis open."},
+        // Read as one database kind reads it, the comment ends early.
+        {"priority = 7 /* /* */ ) or (stat='C' */",
+         {},
+         "The condition closes a parenthesis it did not open."},
+        // Parentheses in quotes and comments are not the statement's.
+        {"priority = 7 /* ) or (stat='C' */", {"1001"}, ""},
+        {"clper_co = ')' or (priority = 7)", {"1001"}, ""},
+        {"priority = 7 -- ) or (stat='C'", {"1001"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sqlrules);
+        EscalationFixture f(GetParam());
+        AddCalls(f);
+        f.AddCondition("COND", 1, "T", QString::fromUtf8(c.sqlrules));
+        f.Link("COND", "NOTE", 0);
+        ASSERT_TRUE(f.StartAgent());
+        f.Agent().Timer1Timer();
+        EXPECT_EQ(Actioned(f), c.actioned);
+        const QStringList expected =
+            *c.logged ? QStringList{"Escl Agent Error - " + QString::fromUtf8(c.logged)}
+                      : QStringList();
+        EXPECT_EQ(f.LogLines(), expected) << f.LogLines().join("\n").toStdString();
+        EXPECT_EQ(f.Agent().VrNumErrors->Value(), expected.size());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EscalationSelection,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

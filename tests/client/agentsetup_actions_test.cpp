@@ -294,13 +294,95 @@ TEST_P(ActionsWindow, InsertFieldPutsThePlaceholderAtTheCaretAndOnTheClipboard) 
     EXPECT_EQ(Stored("NOTE", "param2"), "Call  &Priority %&  waiting");
     EXPECT_EQ(Stored("NOTE", "param4"), "Opened by  &Opened By&");
 
-    // Not offered while only looking at the row, nor on a resolution.
+    // Not offered while only looking at the row; offered on a close
+    // action's resolution text as well.
     w_->EdSubject->setFocus();
     EXPECT_FALSE(w_->sbMessFields->isVisible());
+    QApplication::setActiveWindow(main_.get());
     NewAction("done", "Close", "Close the Call");
-    w_->MemResolution->setFocus();
+    Type(w_->MemResolution, "Closed: ");
+    EXPECT_TRUE(w_->sbMessFields->isVisible());
+    {
+        auto watch = choose("Opened By");
+        ClickOn(w_->sbMessFields);
+    }
+    EXPECT_EQ(shown, 3);
+    QApplication::setActiveWindow(main_.get());
+    EXPECT_EQ(w_->MemResolution->toPlainText(), "Closed:  &Opened By& ");
+    SaveScreenshot(w_->parentWidget(),
+                   QStringLiteral("escalation_close_%1").arg(NameOf(GetParam())));
+    w_->EdActDesc->setFocus();
     EXPECT_FALSE(w_->sbMessFields->isVisible());
     Click(snbCancel);
+}
+
+TEST_P(ActionsWindow, APriorityActionNeedsItsDirection) {
+    NewAction("bump", "Raise priority", "Change Call Priority");
+    EXPECT_EQ(w_->RxPriorityBy->currentIndex(), -1);
+    Type(w_->EdPlaces, "5");
+    EXPECT_EQ(Save(), QStringList{"Call Priority by cannot be left blank"});
+    EXPECT_EQ(w_->CurrentPage(), "tsPriority");
+    EXPECT_EQ(QApplication::focusWidget(), w_->RxPriorityBy);
+    EXPECT_EQ(Count("select count(*) from qx_act"), 0);
+    Choose(w_->RxPriorityBy, "Descrease");
+    EXPECT_TRUE(Save().isEmpty());
+    EXPECT_EQ(Stored("BUMP", "param1"), "D");
+}
+
+// Each type reads the parameters for something else: a subject is no
+// resolution, a field code no direction.
+TEST_P(ActionsWindow, ChangingTheTypeStartsFromANewActionsParameters) {
+    NewAction("swap", "Changes its mind", "Notify");
+    SetTicked(w_->CbNotifyOpener, true);
+    Choose(w_->RxNotifyVia, "Pager");
+    Type(w_->NotifyUser, "O'NEIL");
+    Type(w_->EdSubject, "Subject A");
+    Type(w_->MemMessage, "Text A");
+
+    Choose(w_->RXDBCEditType, "Close the Call");
+    EXPECT_EQ(w_->MemResolution->toPlainText(), "");
+    Type(w_->MemResolution, "Resolved");
+
+    Choose(w_->RXDBCEditType, "Notify");
+    EXPECT_EQ(w_->EdSubject->text(), "");
+    EXPECT_EQ(w_->MemMessage->toPlainText(), "");
+    EXPECT_FALSE(w_->CbNotifyOpener->isChecked());
+    EXPECT_EQ(w_->RxNotifyVia->currentText(), "Email");  // a new action's default
+    EXPECT_EQ(w_->NotifyUser->CodeBox()->text(), "");
+
+    Choose(w_->RXDBCEditType, "Change Call Data");
+    EXPECT_EQ(w_->CallField->CodeBox()->text(), "");
+    Type(w_->CallField, "QXCALLSRESLPOC");
+    Type(w_->EdNewValue, "Y");
+
+    Choose(w_->RXDBCEditType, "Change Call Priority");
+    EXPECT_EQ(w_->RxPriorityBy->currentIndex(), -1);
+    EXPECT_EQ(w_->EdPlaces->text(), "");
+    Choose(w_->RxPriorityBy, "Increase");
+    Type(w_->EdPlaces, "5");
+    EXPECT_TRUE(Save().isEmpty());
+
+    const auto empty = [this](const char* column) {
+        return One(QStringLiteral("select %1 from qx_act where code = 'SWAP'")
+                       .arg(QLatin1String(column)))
+            .toString()
+            .trimmed()
+            .isEmpty();
+    };
+    EXPECT_EQ(Stored("SWAP", "acttype"), "B");
+    EXPECT_EQ(Stored("SWAP", "param1"), "I");
+    EXPECT_EQ(One("select paramn1 from qx_act where code = 'SWAP'").toDouble(), 5);
+    for (const char* column : {"param2", "param3", "param4", "paramd1"})
+        EXPECT_TRUE(empty(column)) << column;
+    EXPECT_EQ(Stored("SWAP", "paraml2"), "F");
+    EXPECT_EQ(Stored("SWAP", "param5"), "E");
+
+    // Looking at rows and editing one without touching its type keeps it.
+    Click(snbEdit);
+    Type(w_->EdActDesc, "Raise it");
+    EXPECT_TRUE(Save().isEmpty());
+    EXPECT_EQ(Stored("SWAP", "param1"), "I");
+    EXPECT_EQ(One("select paramn1 from qx_act where code = 'SWAP'").toDouble(), 5);
 }
 
 TEST_P(ActionsWindow, YesToSavingOnLeavingRunsTheSaveChecks) {

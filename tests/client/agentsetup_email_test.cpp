@@ -117,6 +117,9 @@ TEST_P(EmailWindows, SaveChecksInOrderThenThePasswordStaysPrivate) {
         {w->DefSever, "", "LOW", "Invalid Reference for Default Severity", "tsIncoming"},
         {w->DefMajor, "NONE", "HARDWARE", "Invalid Reference for Default Major Type", "tsIncoming"},
         {w->DefMinor, "NONE", "PC", "Invalid Reference for Default Minor Type", "tsIncoming"},
+        // A minor type of another major type: calls would get a pair that
+        // does not exist.
+        {w->DefMinor, "OFFICE", "PC", "Invalid Reference for Default Minor Type", "tsIncoming"},
         {w->EdAttachDir, "", "/var/mail/attach/", "Attachment directory cannot be left blank",
          "tsIncoming"},
     };

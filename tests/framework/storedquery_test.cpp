@@ -79,6 +79,40 @@ TEST(SingleSelect, RefusesAnythingElseWithAMessage) {
     }
 }
 
+// A condition placed in parentheses stays inside them under every reading:
+// parentheses in quotes and comments do not count, and one that a database
+// kind would read as the statement's own does.
+TEST(SingleSelect, AnEnclosedConditionKeepsToItsParentheses) {
+    for (const QString& good :
+         {QString("priority > 5"), QString("(a = 1 or b = 2) and c in (select 1)"),
+          QString("clper_co = ')' or x = '('"), QString("a = 1 /* ) */ -- (\n"),
+          QString("a = 1 and \"b(\" = 2")}) {
+        EXPECT_NO_THROW(CheckEnclosedCondition(good)) << good.toStdString();
+    }
+    struct Case {
+        QString text, says;
+    } cases[] = {
+        {"1=1) or (stat='C'", "closes a parenthesis"},
+        {"(1=1", "leaves a parenthesis open"},
+        {"x = 'open", "not closed"},
+        {"x = 1 /* open", "not closed"},
+        // Where a backslash escapes nothing, the ")" is outside the quotes.
+        {"x = 'a\\' ) or (stat = '", "closes a parenthesis"},
+        // Where comments nest, the comment goes on; where they do not, it ends.
+        {"x = 1 /* /* */ ) or (stat='C' */", "closes a parenthesis"},
+        // Where brackets quote names, the ")" is inside them; elsewhere not.
+        {"[a ) or (b] = 1", "closes a parenthesis"},
+    };
+    for (const Case& c : cases) {
+        try {
+            CheckEnclosedCondition(c.text);
+            ADD_FAILURE() << "accepted: " << c.text.toStdString();
+        } catch (const EStoredQuery& e) {
+            EXPECT_TRUE(e.Message().contains(c.says)) << c.text.toStdString() << ": " << e.what();
+        }
+    }
+}
+
 TEST(SqlDialect, ReadOnlyPerKind) {
     const auto f = TSqlDialect::ForKind("F").ReadOnly();
     const auto c2 = TSqlDialect::ForKind("C2").ReadOnly();
