@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kCodeWidth = 110;
-constexpr int kDescriptionWidth = 180;
+constexpr int kDescriptionWidth = 220;
 
 // Columns as wide as their titles (the pages fill these grids later).
 void FitColumnsToTitles(QTableWidget* grid) {

@@ -1,0 +1,134 @@
+// Every module window quenrix registers, opened as a user opens it (through
+// the main window, on a call) at the size it opens with: no caption of a
+// label, check box, radio button, button, group box, tab or column heading
+// may be cut.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+
+#include "client/main/mainscreen.h"
+#include "framework/forms/formregistry.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/ui/messages.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/layoutcheck.h"
+#include "tests/support/mdiwindows.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/seeds.h"
+
+namespace {
+
+// The class names the client registers its windows under, read from the
+// sources that register them and kept when the registry knows them.
+QStringList RegisteredWindows() {
+    QStringList names;
+    const QRegularExpression quoted(QStringLiteral("\"(T[A-Za-z0-9_]+)\""));
+    QDirIterator it(QStringLiteral(QX_SOURCE_DIR "/client"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.contains(QLatin1String("RegisterFormClass("))) continue;
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(text))
+            if (FindFormClass(m.captured(1)) && !names.contains(m.captured(1)))
+                names << m.captured(1);
+    }
+    names.sort();
+    return names;
+}
+
+QMdiSubWindow* FrameOf(QMdiArea* area, const QString& className) {
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && QString::fromLatin1(sub->widget()->metaObject()->className())
+                                     .compare(className, Qt::CaseInsensitive) == 0)
+            return sub;
+    return area->currentSubWindow();
+}
+
+class WindowLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A call with a client, department, contact and both call types, so
+        // that windows that follow the active call show all they can.
+        // Its client's contacts, e-mail system and the resource on the call
+        // have descriptions of ordinary length for the lookups to show.
+        SeedRow(s_.Db(), "qx_email", {{"code", "SMTP"}, {"sysdesc", "Internet mail (SMTP)"}});
+        SeedClient(
+            s_.Db(), "ACME", "Acme Manufacturing Limited",
+            {{"psalescon", "BOB"}, {"ssalescon", "BOB"}, {"paccon", "BOB"}, {"saccon", "BOB"}})
+            .Department("IT", "Information Technology")
+            .Contact("BOB", {{"surname", "Smithers-Montgomery"},
+                             {"firstname", "Robert"},
+                             {"email_sys", "SMTP"}});
+        ExecWith(s_.Db(),
+                 "update qxclidep set psalecon = 'BOB', ssalecon = 'BOB', paccon = 'BOB', "
+                 "saccon = 'BOB' where cl_code = 'ACME'",
+                 {});
+        SeedRow(s_.Db(), "qxrestyp", {{"code", "PRINTER"}, {"rtypedesc", "Printer"}});
+        SeedRow(s_.Db(), "qxresour",
+                {{"code", "PR-0042"},
+                 {"restycode", "PRINTER"},
+                 {"resdesc", "Second floor laser printer"}});
+        SeedRow(s_.Db(), "qxcalres",
+                {{"callnumber", 1}, {"res_code", "PR-0042"}, {"comments", "Jams"}});
+        ExecWith(s_.Db(),
+                 "insert into qxcalls (callnumber, dateopen, stat, client_co, cldep_co, clper_co, "
+                 "typemajr, typeminr, probdesc) values (1, :d, 'O', 'ACME', 'IT', 'BOB', "
+                 "'HARDWARE', 'PRINTER', 'The printer on the second floor jams')",
+                 {{"d", QDate(2026, 1, 5).startOfDay()}});
+        main_ = s_.LogIn(QStringLiteral("ADMIN"), s_.Area().AdminPassword());
+        // The program fills the screen; the windows are to fit one of 1024 x 768.
+        if (main_) main_->resize(1024, 768);
+    }
+    void TearDown() override {
+        if (main_) main_->MdiArea()->closeAllSubWindows();
+        DeleteClosedWindows();
+        main_.reset();
+        DeleteClosedWindows();
+    }
+
+    ClientSession s_{Backend::Sqlite};
+    ui::ScriptedAnswerer answers_{false};
+    std::unique_ptr<TMainScreen> main_;
+};
+
+TEST_F(WindowLayout, EveryRegisteredWindowOpensWithItsCaptionsWhole) {
+    ASSERT_TRUE(main_ && main_->LoginOK);
+    const QStringList names = RegisteredWindows();
+    // The windows the menus open are among them (the list is complete).
+    for (QAction* a : main_->findChildren<QAction*>()) {
+        const QString form = a->property("form").toString();
+        if (!form.isEmpty() && FindFormClass(QStringLiteral("T") + form)) {
+            EXPECT_TRUE(names.contains(QStringLiteral("T") + form, Qt::CaseInsensitive))
+                << form.toStdString();
+        }
+    }
+    ASSERT_FALSE(names.isEmpty()) << names.join(u' ').toStdString();
+    ASSERT_TRUE(main_->OpenCall(1));
+    QMdiSubWindow* call = main_->MdiArea()->currentSubWindow();
+
+    QStringList cuts;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        main_->MdiArea()->setActiveSubWindow(call);
+        ASSERT_TRUE(main_->ShowForm(name.mid(1)));
+        QMdiSubWindow* sub = FrameOf(main_->MdiArea(), name);
+        ASSERT_NE(sub, nullptr);
+        cuts << CutCaptions(sub->widget(), name);
+        SaveScreenshot(sub, QStringLiteral("layout_") + name);
+        if (sub != call) {
+            sub->close();
+            DeleteClosedWindows();
+        }
+    }
+    EXPECT_EQ(cuts.join(u'\n').toStdString(), "") << names.size() << " windows checked";
+}
+
+}  // namespace
