@@ -2,6 +2,7 @@
 #include "client/calls/callentry.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,7 +43,9 @@ void FitColumnsToTitles(QTableWidget* grid) {
     for (int i = 0; i < grid->columnCount(); ++i) {
         const QTableWidgetItem* title = grid->horizontalHeaderItem(i);
         if (title)
-            grid->setColumnWidth(i, grid->fontMetrics().horizontalAdvance(title->text()) + 24);
+            grid->setColumnWidth(i,
+                                 qMax(grid->horizontalHeader()->defaultSectionSize(),
+                                      grid->fontMetrics().horizontalAdvance(title->text()) + 24));
     }
 }
 
