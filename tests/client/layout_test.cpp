@@ -6,14 +6,25 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 
+#include "client/agentsetup/messflds.h"
+#include "client/calls/bookmarksave.h"
+#include "client/calls/callentry.h"
+#include "client/calls/forwardcall.h"
+#include "client/knowledge/resl_pop.h"
 #include "client/main/mainscreen.h"
+#include "client/resources/callresources.h"
+#include "client/resources/resasnls.h"
+#include "client/resources/unassgn.h"
+#include "framework/calls/widgets/closecalldialog.h"
 #include "framework/forms/formregistry.h"
+#include "framework/widgets/pickpopup.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
@@ -129,6 +140,64 @@ TEST_F(WindowLayout, EveryRegisteredWindowOpensWithItsCaptionsWhole) {
         }
     }
     EXPECT_EQ(cuts.join(u'\n').toStdString(), "") << names.size() << " windows checked";
+}
+
+// The dialogs the windows open that can be made on their own, each shown as
+// the window that opens it would show it, with the call's data.
+TEST_F(WindowLayout, TheDialogsTheWindowsOpenShowTheirCaptionsWhole) {
+    ASSERT_TRUE(main_ && main_->LoginOK);
+    ASSERT_TRUE(main_->OpenCall(1));
+    auto* call = LatestWindow<TCallEntry>(main_->MdiArea());
+    ASSERT_NE(call, nullptr);
+    TLoginContext& context = main_->LoginContext();
+    TAssignStart assign;
+    assign.Mode = QStringLiteral("RESOURCE");
+    assign.TypeCode = QStringLiteral("PRINTER");
+    assign.ClientCode = QStringLiteral("ACME");
+    assign.DepartmentCode = QStringLiteral("IT");
+    assign.ContactCode = QStringLiteral("BOB");
+    TAssignStart assignClient;
+    assignClient.Mode = QStringLiteral("CLIENT");
+    assignClient.ClientCode = QStringLiteral("ACME");
+    assignClient.ResourceCode = QStringLiteral("PR-0042");
+    const TUnassignStart unassign{
+        "PR-0042", "Second floor laser printer", "ACME", "Acme Manufacturing Limited",
+        "BOB",     "Robert Smithers-Montgomery", "Jams"};
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        {"TfrmSaveBookMark", [&] { return new TfrmSaveBookMark(context, 1, main_.get()); }},
+        {"TForwardCall",
+         [&] { return new TForwardCall(context, *call, main_.get(), main_.get()); }},
+        {"TCloseCall", [&] { return new TCloseCall(s_.Db(), main_.get()); }},
+        {"TfrmMesSelFields", [&] { return new TfrmMesSelFields(s_.Db(), main_.get()); }},
+        {"TCallAvailableResources",
+         [&] { return new TCallAvailableResources(context, call->OCalls, main_.get()); }},
+        {"TAvailableResources",
+         [&] { return new TAvailableResources(context, assign, main_.get()); }},
+        {"TAvailableResources(client)",
+         [&] { return new TAvailableResources(context, assignClient, main_.get()); }},
+        {"TUnassignResource",
+         [&] { return new TUnassignResource(context, unassign, main_.get()); }},
+        {"TResolutionsPopup",
+         [&] {
+             return new TResolutionsPopup({{"PAPER", "Clear the paper path and reseat the tray"}},
+                                          main_.get());
+         }},
+        {"TPickPopup",
+         [&] {
+             return new TPickPopup(QStringLiteral("Select a user"), {QStringLiteral("User")},
+                                   {{"JS", {QStringLiteral("John Smith")}}}, main_.get());
+         }},
+    };
+    QStringList cuts;
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> d(make());
+        d->show();
+        cuts << CutCaptions(d.get(), QString::fromLatin1(name));
+        SaveScreenshot(d.get(), QStringLiteral("layout_") + QString::fromLatin1(name));
+        d->reject();
+    }
+    EXPECT_EQ(cuts.join(u'\n').toStdString(), "");
 }
 
 }  // namespace
