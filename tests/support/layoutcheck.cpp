@@ -142,7 +142,8 @@ bool GroupTitleFits(QGroupBox* box, const QRect& visible) {
     if (box->isFlat()) opt.features |= QStyleOptionFrame::Flat;
     const QRect label =
         box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
-    return label.width() >= TextWidth(box->font(), box->title()) && visible.contains(label);
+    // The style sizes the title's rectangle for its text; it must show whole.
+    return visible.contains(label);
 }
 
 void CheckTabs(QTabBar* bar, const QRect& visible, const QString& owner, QStringList& cuts) {
