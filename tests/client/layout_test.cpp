@@ -11,27 +11,41 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include "client/agentsetup/messflds.h"
 #include "client/calls/bookmarksave.h"
+#include "client/calls/callaction.h"
 #include "client/calls/callentry.h"
 #include "client/calls/forwardcall.h"
 #include "client/knowledge/resl_pop.h"
 #include "client/main/mainscreen.h"
+#include "client/reference/cligroup.h"
+#include "client/reference/maintclient.h"
 #include "client/resources/callresources.h"
 #include "client/resources/resasnls.h"
 #include "client/resources/unassgn.h"
+#include "client/sla/sla.h"
+#include "client/sla/slapt.h"
+#include "client/sla/slares.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/forms/formregistry.h"
+#include "framework/login/widgets/splashform.h"
+#include "framework/lookup/widgets/searchdialog.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/pickpopup.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/mdiwindows.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
+#include "tests/support/userinput.h"
 
 namespace {
 
@@ -61,6 +75,24 @@ QMdiSubWindow* FrameOf(QMdiArea* area, const QString& className) {
                                      .compare(className, Qt::CaseInsensitive) == 0)
             return sub;
     return area->currentSubWindow();
+}
+
+// Checks the modal window of class T that `open` brings up, then closes it.
+template <class T>
+void CheckModal(const QString& name, const std::function<void()>& open, QStringList& cuts) {
+    SCOPED_TRACE(name.toStdString());
+    int shown = 0;
+    {
+        auto watch = WhenModalShows<T>(
+            [&](T* d) {
+                cuts << CutCaptions(d, name);
+                SaveScreenshot(d, QStringLiteral("layout_") + name);
+                d->reject();
+            },
+            &shown);
+        open();
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 class WindowLayout : public ::testing::Test {
@@ -197,6 +229,52 @@ TEST_F(WindowLayout, TheDialogsTheWindowsOpenShowTheirCaptionsWhole) {
         SaveScreenshot(d.get(), QStringLiteral("layout_") + QString::fromLatin1(name));
         d->reject();
     }
+    EXPECT_EQ(cuts.join(u'\n').toStdString(), "");
+}
+
+// The modal windows the module windows open from their buttons, as a user
+// opens them.
+TEST_F(WindowLayout, TheModalWindowsOpenedFromButtonsShowTheirCaptionsWhole) {
+    ASSERT_TRUE(main_ && main_->LoginOK);
+    SeedClient::Of(s_.Db(), "ACME").Department("SALES", "Sales and Marketing");
+    SeedSla(s_.Db(), 5, {{"client", "ACME"}}).Line(1, "HARDWARE", "PRINTER");
+    QStringList cuts;
+    ASSERT_TRUE(main_->OpenCall(1));
+    auto* call = LatestWindow<TCallEntry>(main_->MdiArea());
+    ASSERT_NE(call, nullptr);
+    CheckModal<TfrmCallAction>(
+        "TfrmCallAction", [&] { ClickOn(call->navActions->Button(snbInsert)); }, cuts);
+    CheckModal<Tfrmsearch>(
+        "Tfrmsearch", [&] { ClickOn(call->swDBNavigator->Button(snbSearch)); }, cuts);
+
+    ASSERT_TRUE(main_->ShowForm(QStringLiteral("MaintClient")));
+    auto* clients = LatestWindow<TMaintClient>(main_->MdiArea());
+    ASSERT_NE(clients, nullptr);
+    clients->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+    CheckModal<TClientGrpPopup>(
+        "TClientGrpPopup", [&] { ClickOn(clients->BtnMoveDept); }, cuts);
+
+    ASSERT_TRUE(main_->ShowForm(QStringLiteral("SSLA")));
+    auto* sla = LatestWindow<TSSLA>(main_->MdiArea());
+    ASSERT_NE(sla, nullptr);
+    sla->OvcNotebook1->setCurrentIndex(1);
+    CheckModal<TSSLAIssueType>(
+        "TSSLAIssueType", [&] { ClickOn(sla->swdbnavCallTypes->Button(snbInsert)); }, cuts);
+    sla->OvcNotebook1->setCurrentIndex(0);
+    CheckModal<TSSLAResources>(
+        "TSSLAResources", [&] { ClickOn(sla->swdbnavigator1->Button(snbInsert)); }, cuts);
+    EXPECT_EQ(cuts.join(u'\n').toStdString(), "");
+}
+
+// The login window, as it shows again after a refused password.
+TEST(LoginWindowLayout, TheLoginWindowShowsItsCaptionsWhole) {
+    ClientSession s(Backend::Sqlite);
+    ui::ScriptedAnswerer answers(false);
+    QStringList cuts;
+    std::unique_ptr<TMainScreen> main;
+    CheckModal<TSplashForm>(
+        "TSplashForm",
+        [&] { main = s.LogIn(QStringLiteral("ADMIN"), QStringLiteral("wrong"), false); }, cuts);
     EXPECT_EQ(cuts.join(u'\n').toStdString(), "");
 }
 

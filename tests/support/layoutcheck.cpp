@@ -194,11 +194,18 @@ void CheckCells(QTableWidget* table, const QString& owner, QStringList& cuts) {
     }
 }
 
-// The captions of the widgets now shown in the window.
-void CheckShown(QWidget* window, const QString& windowName, QStringList& cuts) {
+// The captions of the widgets now shown in the window. The tabs of a notebook
+// count as the window opens them: once a notebook has turned to another page
+// it may have scrolled its tabs.
+void CheckShown(QWidget* window, const QString& windowName, QStringList& cuts,
+                const QSet<QTabWidget*>& turned) {
     const QString prefix = windowName + QLatin1Char('/');
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        // Qt's own parts of a control (a notebook's tab bar aside) show no
+        // caption of the window's.
+        if (!w->isVisible() ||
+            (w->objectName().startsWith(QLatin1String("qt_")) && !qobject_cast<QTabBar*>(w)))
+            continue;
         const QRect visible = VisibleRect(w, window);
         const QString owner = prefix + NameOf(w, window) + QStringLiteral(": ");
         if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -224,8 +231,9 @@ void CheckShown(QWidget* window, const QString& windowName, QStringList& cuts) {
             if (!box->title().isEmpty() && !GroupTitleFits(box, visible))
                 cuts << owner + Caption(box->title());
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
-            QWidget* named =
-                qobject_cast<QTabWidget*>(bar->parentWidget()) ? bar->parentWidget() : w;
+            auto* notebook = qobject_cast<QTabWidget*>(bar->parentWidget());
+            if (notebook && turned.contains(notebook)) continue;
+            QWidget* named = notebook ? static_cast<QWidget*>(notebook) : w;
             CheckTabs(bar, visible, prefix + NameOf(named, window) + QStringLiteral(": "), cuts);
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
             QWidget* named = header->parentWidget() ? header->parentWidget() : w;
@@ -245,7 +253,7 @@ void Settle() {
 // notebooks on those pages too), putting the first pages back.
 void CheckPages(QWidget* window, const QString& windowName, QStringList& cuts,
                 QSet<QTabWidget*>& turned) {
-    CheckShown(window, windowName, cuts);
+    CheckShown(window, windowName, cuts, turned);
     for (QTabWidget* notebook : window->findChildren<QTabWidget*>()) {
         if (!notebook->isVisible() || turned.contains(notebook)) continue;
         turned.insert(notebook);
