@@ -1,7 +1,8 @@
-// Every module window quenrix registers, opened as a user opens it (through
-// the main window, on a call) at the size it opens with: no caption of a
-// label, check box, radio button, button, group box, tab or column heading
-// may be cut.
+// quenrix's windows at the size they open with, in a main window that fills
+// a 1024 x 768 screen: every module window it registers (opened as a user
+// opens it, on a call), the dialogs those windows open and the login window.
+// No caption of a label, check box, radio button, button, group box, tab or
+// column heading may be cut.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -114,7 +115,7 @@ protected:
                  "update qxclidep set psalecon = 'BOB', ssalecon = 'BOB', paccon = 'BOB', "
                  "saccon = 'BOB' where cl_code = 'ACME'",
                  {});
-        SeedRow(s_.Db(), "qxrestyp", {{"code", "PRINTER"}, {"rtypedesc", "Printer"}});
+        SeedRow(s_.Db(), "qxrestyp", {{"code", "PRINTER"}, {"rtypedesc", "Laser Printer"}});
         SeedRow(s_.Db(), "qxresour",
                 {{"code", "PR-0042"},
                  {"restycode", "PRINTER"},
@@ -182,16 +183,9 @@ TEST_F(WindowLayout, TheDialogsTheWindowsOpenShowTheirCaptionsWhole) {
     auto* call = LatestWindow<TCallEntry>(main_->MdiArea());
     ASSERT_NE(call, nullptr);
     TLoginContext& context = main_->LoginContext();
-    TAssignStart assign;
-    assign.Mode = QStringLiteral("RESOURCE");
-    assign.TypeCode = QStringLiteral("PRINTER");
-    assign.ClientCode = QStringLiteral("ACME");
-    assign.DepartmentCode = QStringLiteral("IT");
-    assign.ContactCode = QStringLiteral("BOB");
-    TAssignStart assignClient;
-    assignClient.Mode = QStringLiteral("CLIENT");
-    assignClient.ClientCode = QStringLiteral("ACME");
-    assignClient.ResourceCode = QStringLiteral("PR-0042");
+    // Mode, type, client, department, contact, resource.
+    const TAssignStart assign{"RESOURCE", "PRINTER", "ACME", "IT", "BOB", ""};
+    const TAssignStart assignClient{"CLIENT", "", "ACME", "", "", "PR-0042"};
     const TUnassignStart unassign{
         "PR-0042", "Second floor laser printer", "ACME", "Acme Manufacturing Limited",
         "BOB",     "Robert Smithers-Montgomery", "Jams"};
