@@ -29,13 +29,13 @@ TfrmMessageView::TfrmMessageView(TLoginContext& context, TCallWindowHost* host, 
     DBGrid1->SetColumns(
         {{QStringLiteral("msgnum"), QStringLiteral("Message Number"), 115, TGridColumn::Number},
          {QStringLiteral("mesuser"), QStringLiteral("User"), 80},
-         {QStringLiteral("clicon"), QStringLiteral("Client Contact Code"), 120},
+         {QStringLiteral("clicon"), QStringLiteral("Client Contact Code"), 0},
          {QStringLiteral("esubject"), QStringLiteral("Subject"), 200},
          {QStringLiteral("outmess"), QStringLiteral("Message"), 260},
          {QStringLiteral("datequeued"), QStringLiteral("Date Queued"), 130, TGridColumn::DateTime},
          {QStringLiteral("datesent"), QStringLiteral("Date Sent"), 130, TGridColumn::DateTime},
          {QStringLiteral("method"), QStringLiteral("Send Method"), 90},
-         {QStringLiteral("email_sys"), QStringLiteral("Email System Code"), 110},
+         {QStringLiteral("email_sys"), QStringLiteral("Email System Code"), 0},
          {QStringLiteral("email_adr"), QStringLiteral("Email Address"), 200}});
     DBGrid1->SetDataSource(&OutMes);
     connect(cbUsers, qOverload<int>(&QComboBox::activated), this, &TfrmMessageView::cbUsersChange);

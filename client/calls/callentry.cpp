@@ -2,6 +2,7 @@
 #include "client/calls/callentry.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,14 +36,16 @@
 namespace {
 
 constexpr int kCodeWidth = 110;
-constexpr int kDescriptionWidth = 180;
+constexpr int kDescriptionWidth = 220;
 
 // Columns as wide as their titles (the pages fill these grids later).
 void FitColumnsToTitles(QTableWidget* grid) {
     for (int i = 0; i < grid->columnCount(); ++i) {
         const QTableWidgetItem* title = grid->horizontalHeaderItem(i);
         if (title)
-            grid->setColumnWidth(i, grid->fontMetrics().horizontalAdvance(title->text()) + 24);
+            grid->setColumnWidth(i,
+                                 qMax(grid->horizontalHeader()->defaultSectionSize(),
+                                      grid->fontMetrics().horizontalAdvance(title->text()) + 24));
     }
 }
 

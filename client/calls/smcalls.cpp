@@ -104,6 +104,9 @@ TSimilarCalls::TSimilarCalls(TLoginContext& context, TCallWindowHost& host, QWid
     connect(&SimilarCalls, &TDataSource::scrolled, this, &TSimilarCalls::TSimilarCallsAfterScroll);
     connect(DBGrid1, &TDataGrid::RowActivated, this, &TSimilarCalls::DBGrid1DblClick);
     connect(Button1, &QPushButton::clicked, this, &TSimilarCalls::Button1Click);
+    // Return in either keyword box runs the query.
+    connect(pdkeyword, &QLineEdit::returnPressed, this, &TSimilarCalls::Button1Click);
+    connect(prkeyword, &QLineEdit::returnPressed, this, &TSimilarCalls::Button1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TSimilarCalls::SpeedButton2Click);
 }
 

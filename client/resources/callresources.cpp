@@ -32,7 +32,7 @@ TCallAvailableResources::TCallAvailableResources(TLoginContext& context, TOEData
     Resources.SetDataSet(&TResources);
     using C = TGridColumn;
     ResourcesGrid->SetColumns(
-        {{QStringLiteral("code"), QStringLiteral("Resource Code"), 90},
+        {{QStringLiteral("code"), QStringLiteral("Resource Code"), 0},
          {QStringLiteral("resdesc"), QStringLiteral("Resource Description"), 170},
          {QStringLiteral("manufact"), QStringLiteral("Manufacturer"), 90},
          {QStringLiteral("serial"), QStringLiteral("Serial"), 90},
@@ -42,9 +42,9 @@ TCallAvailableResources::TCallAvailableResources(TLoginContext& context, TOEData
          {QStringLiteral("costcentr"), QStringLiteral("Cost Centre"), 80},
          {QStringLiteral("comments"), QStringLiteral("Comments"), 120},
          {QStringLiteral("slacode"), QStringLiteral("SLA"), 50, C::Number},
-         {QStringLiteral("rtypedesc"), QStringLiteral("Resource Type Description"), 150},
+         {QStringLiteral("rtypedesc"), QStringLiteral("Resource Type Description"), 0},
          {QStringLiteral("clname"), QStringLiteral("Assigned to Client"), 130},
-         {QStringLiteral("contactname"), QStringLiteral("Assigned to Client Contact"), 150}});
+         {QStringLiteral("contactname"), QStringLiteral("Assigned to Client Contact"), 0}});
     ResourcesGrid->SetDataSource(&Resources);
     connect(btAssociate, &QPushButton::clicked, this, &TCallAvailableResources::btAssociateClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);

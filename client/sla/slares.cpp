@@ -42,7 +42,7 @@ TSSLAResources::TSSLAResources(TLoginContext& context, TDataSource* line, Tswdbn
                                {"manufact", "Manfacturer", 90},
                                {"serial", "Serial Number", 110},
                                {"purchased", "Purchased", 90, TGridColumn::Date},
-                               {"purcode", "Purchase Code", 90, TGridColumn::Number},
+                               {"purcode", "Purchase Code", 0, TGridColumn::Number},
                                {"asset", "Asset Number", 90},
                                {"costcentr", "Cost Centre", -1}});
     ResourcesGrid->SetDataSource(&Resources);

@@ -242,6 +242,22 @@ TEST_P(SimilarCallsWindow, ACallWithoutDepartmentOffersNoDepartmentChoice) {
     EXPECT_EQ(Found(w), (QList<int>{1, 2, 4, 6, 7}));
 }
 
+TEST_P(SimilarCallsWindow, ReturnInAKeywordBoxRunsTheQuery) {
+    TSimilarCalls* w = OpenFromCall(1);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QRadioButton*>("rbAllClients")->click();
+    w->findChild<QRadioButton*>("rbAllCallTypes")->click();
+    TypeText(w->pdkeyword, "toner");
+    PressKey(w->pdkeyword, Qt::Key_Return);
+    EXPECT_EQ(Found(w), (QList<int>{1, 2}));
+    // The resolution box too, with what the description box holds.
+    ExecWith(Db(), "update qxcalls set probresl = 'new toner fitted' where callnumber = 7", {});
+    w->pdkeyword->clear();
+    TypeText(w->prkeyword, "fitted");
+    PressKey(w->prkeyword, Qt::Key_Enter);
+    EXPECT_EQ(Found(w), (QList<int>{7}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SimilarCallsWindow,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

@@ -61,6 +61,9 @@ struct TLookupColumn {
 
 class THKWDBReference : public QWidget {
     Q_OBJECT
+    // Widths of the code box and the description panel (a form may set them).
+    Q_PROPERTY(int ComboWidth READ ComboWidth WRITE SetComboWidth)
+    Q_PROPERTY(int PanelWidth READ PanelWidth WRITE SetPanelWidth)
 public:
     static constexpr int kHeight = 21;
 
