@@ -162,6 +162,7 @@ TEST_P(CallActionTypes, ANewActionsRowShowsItsNames) {
                       << c->ActionsGrid->CellText(1, 3).toStdString();
     EXPECT_EQ(c->ActionsGrid->CellText(row, 1), "Ada Admin");
     EXPECT_EQ(c->ActionsGrid->CellText(row, 2), "Jane Doe");
+    SaveScreenshot(c->window(), QStringLiteral("call_new_action_row_%1").arg(NameOf(GetParam())));
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 

@@ -414,8 +414,9 @@ TEST_P(CallWindow, AStoredResolutionSurvivesLaterEdits) {
         WhenModalShows<TCloseCall>([](TCloseCall* d) { ClickOn(d->btCancel); }, &dialogs);
     ClickOn(c->swDBNavigator->Button(snbPost));
     ASSERT_EQ(dialogs, 1);
-    dontClose.Stop();
     EXPECT_EQ(answers.Texts(), QStringList{kCloseQuestion});
+    // No Close Call dialog is expected until the last step.
+    auto stray = WhenModalShows<TCloseCall>([](TCloseCall* d) { ClickOn(d->btCancel); }, &dialogs);
     auto stored = [&](const char* column) {
         return One(QStringLiteral("select %1 from qxcalls where callnumber = 1000")
                        .arg(QLatin1String(column)));
@@ -444,6 +445,8 @@ TEST_P(CallWindow, AStoredResolutionSurvivesLaterEdits) {
     EXPECT_EQ(stored("probresl").toString(), "Cleaned the rollers");
     EXPECT_TRUE(stored("dateclose").isNull());
     EXPECT_EQ(c->MemResolution->toPlainText(), "Cleaned the rollers");
+    EXPECT_EQ(dialogs, 1);
+    stray.Stop();
 
     // OK: the Close Call dialog closes it with the new resolution.
     answers.Clear();

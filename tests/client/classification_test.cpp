@@ -302,6 +302,7 @@ TEST_P(Classification, AnAbsencesUserShowsByFullName) {
     EXPECT_FALSE(user->ListOpen());
     EXPECT_EQ(user->Code(), "JSMITH");
     EXPECT_EQ(user->Description(), "John Smith");
+    SaveScreenshot(w->parentWidget(), "holidays_user_picked");
 
     // Typed in.
     user->CodeBox()->clear();
