@@ -187,6 +187,12 @@ void TfrmCallAction::btOKClick() {
     const QString call =
         QString::number(qlonglong(actions->FieldByName(QStringLiteral("callnumber")).AsFloat()));
     try {
+        // Read again, on the new action, for the names its codes stand for.
+        source_->Refresh();
+    } catch (const EOdbcError& e) {
+        ui::ShowError(e.Message(), this);
+    }
+    try {
         context_.AuditEvent(
             QStringLiteral("CAACAD"),
             QStringLiteral("Call Action ") + type + QStringLiteral(" added for Call ") + call);

@@ -79,7 +79,14 @@ TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* p
 
     connect(&Calls, &TDataSource::stateChanged, this, &TCallEntry::CallsStateChange);
     connect(&Calls, &TDataSource::dataChanged, this, &TCallEntry::CallsDataChange);
-    connect(&Calls, &TDataSource::updatingRecord, this, [this] { closeAsked_ = false; });
+    connect(&Calls, &TDataSource::updatingRecord, this, [this] {
+        closeAsked_ = false;
+        // Saved without leaving the contact box: the notice comes first.
+        if (birthdayPending_) {
+            birthdayPending_ = false;
+            CheckBirthday();
+        }
+    });
     connect(&Calls, &TDataSource::cancelled, this, [this] { UpdateOptions(); });
     connect(&CallActions, &TDataSource::stateChanged, this, &TCallEntry::ActionsChanged);
     connect(&CallActions, &TDataSource::scrolled, this, &TCallEntry::ActionsChanged);
@@ -412,6 +419,11 @@ QMdiSubWindow* TCallEntry::SubWindow() const {
 }
 
 bool TCallEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == CallContact->CodeBox()) {
+        // Not when the code's list opens or another window comes up.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) ContactLeft();
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // F4 or Alt+Down opens a lookup's list.

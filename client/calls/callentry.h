@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -189,6 +190,9 @@ private:
     // The navigator's write of the call, `post` being the row's.
     void WriteCall(const std::function<void()>& post);
     void AskToClose();
+    // Runs `work` holding the call's record lock, as an edit holds it; false,
+    // with the navigator's refusal shown, when another user holds the call.
+    bool WithCallLocked(const std::function<void()>& work);
 
     // Reacting to the call (callentryoptions.cpp).
     void CallsDataChange();
@@ -197,6 +201,7 @@ private:
     void OCallsAfterEdit();
     void FocusFirstField();
     void CheckBirthday();
+    void ContactLeft();
     void UpdateMainMenu();
     void ActionsChanged();
     void FilesStateChange();
@@ -217,6 +222,15 @@ private:
     // The close question of this save.
     bool closeAsked_ = false;
     bool closeWanted_ = false;
+    bool closeQuestion_ = true;  // off while the window writes its own change
+    // The resolution and close date as stored when this edit began (null
+    // for a new call): the close question is asked only when the edit
+    // changed them, and Cancel puts them back.
+    QVariant storedResolution_;
+    QVariant storedCloseDate_;
+    // A contact typed into the contact box is checked for a birthday once
+    // the user leaves the box.
+    bool birthdayPending_ = false;
     QDateTime closeDate_;              // the close date typed before the Close Call dialog
     std::function<void()> alongside_;  // written with the call by SaveChange
 };

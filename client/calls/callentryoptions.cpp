@@ -3,14 +3,17 @@
 // the main window's call menu items, focus on a new call, and the contact's
 // birthday notice.
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QLCDNumber>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "client/calls/callentry.h"
 #include "framework/forms/formregistry.h"
@@ -64,6 +67,15 @@ void TCallEntry::CallsStateChange() {
     for (int page = 1; page < OvcNotebook1->count(); ++page)
         OvcNotebook1->setTabEnabled(page, !editing);
     if (editing) OvcNotebook1->setCurrentIndex(0);
+    if (editing && before != state) {
+        // What the call had before this edit (a new call has nothing).
+        const bool inserting = state == TOEDataSet::dsInsert;
+        storedResolution_ =
+            inserting ? QVariant() : OCalls.FieldByName(QStringLiteral("probresl")).Value();
+        storedCloseDate_ =
+            inserting ? QVariant() : OCalls.FieldByName(QStringLiteral("dateclose")).Value();
+    }
+    if (!editing) birthdayPending_ = false;
     if (state == TOEDataSet::dsInsert && before != TOEDataSet::dsInsert)
         TCallsAfterInsert();
     else if (state == TOEDataSet::dsEdit && before != TOEDataSet::dsEdit)
@@ -117,7 +129,14 @@ void TCallEntry::CallsDataChange() {
     if (Calls.Editing()) {
         if (contact != shownContact_) {
             shownContact_ = contact;
-            if (settings_.BirthdayNotice && !contact.isEmpty()) CheckBirthday();
+            // While the user types the code the notice waits until the box
+            // is left, so that it never interrupts the typing.
+            if (settings_.BirthdayNotice && !contact.isEmpty()) {
+                if (CallContact->CodeBox()->hasFocus())
+                    birthdayPending_ = true;
+                else
+                    CheckBirthday();
+            }
         }
     } else {
         shownContact_ = contact;
@@ -143,6 +162,18 @@ void TCallEntry::CheckBirthday() {
     const QDate today = QDate::currentDate();
     if (day.month() == today.month() && day.day() == today.day())
         ui::ShowInformation(QStringLiteral("Today is the Client Contact's birthday!"), this);
+}
+
+void TCallEntry::ContactLeft() {
+    if (!birthdayPending_) return;
+    // Shown once the focus has moved on, and left where the user moved it.
+    QTimer::singleShot(0, this, [this] {
+        if (!birthdayPending_ || !Calls.Editing()) return;
+        birthdayPending_ = false;
+        const QPointer<QWidget> next = QApplication::focusWidget();
+        CheckBirthday();
+        if (next && next->isVisible()) next->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TCallEntry::RecalcTotal() {

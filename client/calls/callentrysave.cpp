@@ -44,8 +44,29 @@ void TCallEntry::swDBNavigatorAfterValidate() {
     }
 }
 
+namespace {
+
+// The field holds what was stored (null and blank text count as the same).
+bool SameAsStored(const TField& field, const QVariant& stored) {
+    const bool storedBlank = stored.isNull() || stored.toString().trimmed().isEmpty();
+    if (FieldIsBlank(field) || storedBlank) return FieldIsBlank(field) && storedBlank;
+    if (field.DataKind() == odbcvalue::Kind::DateTime)
+        return field.AsDateTime() == stored.toDateTime();
+    return field.AsString().trimmed() == stored.toString().trimmed();
+}
+
+void PutBack(TField& field, const QVariant& stored) {
+    if (stored.isNull()) {
+        if (!field.IsNull()) field.Clear();
+    } else {
+        field.SetValue(stored);
+    }
+}
+
+}  // namespace
+
 void TCallEntry::AskToClose() {
-    if (closeAsked_) return;  // once per save, however often the write is tried
+    if (closeAsked_ || !closeQuestion_) return;  // once per save, however often the write is tried
     closeAsked_ = true;
     closeWanted_ = false;
     // A call closed already is not closed again (its write is refused).
@@ -55,6 +76,9 @@ void TCallEntry::AskToClose() {
     TField& resolution = OCalls.FieldByName(QStringLiteral("probresl"));
     TField& closed = OCalls.FieldByName(QStringLiteral("dateclose"));
     if (FieldIsBlank(resolution) && FieldIsBlank(closed)) return;
+    // Only a resolution or close date entered or changed by this edit asks.
+    if (SameAsStored(resolution, storedResolution_) && SameAsStored(closed, storedCloseDate_))
+        return;
     if (ui::ConfirmOkCancel(kCloseQuestion, this)) {
         // The call is saved open with its resolution; the Close Call dialog
         // that follows closes it. An open call has no close date.
@@ -62,8 +86,10 @@ void TCallEntry::AskToClose() {
         closeDate_ = closed.AsDateTime();
         if (!closed.IsNull()) closed.Clear();
     } else {
-        if (!resolution.IsNull()) resolution.Clear();
-        if (!closed.IsNull()) closed.Clear();
+        // Nothing of this edit's resolution is written: the call keeps what
+        // it had.
+        PutBack(resolution, storedResolution_);
+        PutBack(closed, storedCloseDate_);
     }
 }
 
@@ -138,9 +164,7 @@ void TCallEntry::NotifyCallsChanged() {
     }
 }
 
-bool TCallEntry::SaveChange(const std::function<void(TOEDataSet& call)>& change,
-                            const std::function<void()>& alongside) {
-    if (!OCalls.Active() || OCalls.IsEmpty() || Calls.Editing()) return false;
+bool TCallEntry::WithCallLocked(const std::function<void()>& work) {
     TNavigatorRecordRules& rules = swDBNavigator->Rules();
     try {
         rules.LockCurrentRecord();
@@ -148,22 +172,41 @@ bool TCallEntry::SaveChange(const std::function<void(TOEDataSet& call)>& change,
         ui::ShowError(e.Message(), this);
         return false;
     }
+    struct Unlock {
+        TCallEntry* window;
+        TNavigatorRecordRules& rules;
+        ~Unlock() {
+            try {
+                rules.UnlockCurrentRecord();
+            } catch (const EOdbcError& e) {
+                ui::ShowError(e.Message(), window);
+            }
+        }
+    } unlock{this, rules};
+    work();
+    return true;
+}
+
+bool TCallEntry::SaveChange(const std::function<void(TOEDataSet& call)>& change,
+                            const std::function<void()>& alongside) {
+    if (!OCalls.Active() || OCalls.IsEmpty() || Calls.Editing()) return false;
     bool saved = false;
-    try {
-        Calls.Edit();
-        change(OCalls);
-        alongside_ = alongside;
-        saved = swDBNavigator->PostAndAudit();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
-    alongside_ = nullptr;
-    if (Calls.Editing()) Calls.Cancel();
-    try {
-        rules.UnlockCurrentRecord();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
+    const bool locked = WithCallLocked([&] {
+        // The window's own change: nothing of the resolution is asked.
+        closeQuestion_ = false;
+        try {
+            Calls.Edit();
+            change(OCalls);
+            alongside_ = alongside;
+            saved = swDBNavigator->PostAndAudit();
+        } catch (const std::exception& e) {
+            ui::ShowError(ExceptionMessage(e), this);
+        }
+        closeQuestion_ = true;
+        alongside_ = nullptr;
+        if (Calls.Editing()) Calls.Cancel();
+    });
+    if (!locked) return false;
     if (saved) NotifyCallsChanged();
     UpdateOptions();
     return saved;

@@ -132,7 +132,8 @@ void TCallEntry::SLAGridMouseUp(int row, int column) {
     const QString callText = QString::number(qint64(call));
     if (Applied(SLAGrid, row)) {
         if (!CanRemoveSla) return;
-        RemoveCallSla(context_.Db(), qint64(call), internal);
+        // The call is held as an edit holds it while its SLA changes.
+        if (!WithCallLocked([&] { RemoveCallSla(context_.Db(), qint64(call), internal); })) return;
         MarkSla(SLAGrid, number, false);
         context_.AuditEvent(
             QStringLiteral("CASLDL"),
@@ -147,20 +148,25 @@ void TCallEntry::SLAGridMouseUp(int row, int column) {
     for (int r = 0; r < SLAGrid->rowCount(); ++r)
         if (Applied(SLAGrid, r) && Cell(SLAGrid, r, kType) == type)
             replaced.insert(Cell(SLAGrid, r, kNumber));
-    for (const QString& old : replaced) {
-        const QString question =
-            type + QStringLiteral(" SLA number ") + old +
-            QStringLiteral(
-                " has already been flagged against this call\rOnly one SLA of either "
-                "Internal/External type can be flagged against a call at any one "
-                "time\rDo you wish to assign SLA number ") +
-            number + QStringLiteral(" as being associated with this call instead?");
-        if (!ui::ConfirmOkCancel(question, this)) return;
-    }
-    TCallSlaRow picked;
-    picked.Internal = internal;
-    picked.WhatCovered = Cell(SLAGrid, row, kWhat);
-    ApplyCallSla(context_.Db(), qint64(call), number.toLongLong(), CoverOf(picked));
+    bool applied = false;
+    const bool locked = WithCallLocked([&] {
+        for (const QString& old : replaced) {
+            const QString question =
+                type + QStringLiteral(" SLA number ") + old +
+                QStringLiteral(
+                    " has already been flagged against this call\rOnly one SLA of either "
+                    "Internal/External type can be flagged against a call at any one "
+                    "time\rDo you wish to assign SLA number ") +
+                number + QStringLiteral(" as being associated with this call instead?");
+            if (!ui::ConfirmOkCancel(question, this)) return;
+        }
+        TCallSlaRow picked;
+        picked.Internal = internal;
+        picked.WhatCovered = Cell(SLAGrid, row, kWhat);
+        ApplyCallSla(context_.Db(), qint64(call), number.toLongLong(), CoverOf(picked));
+        applied = true;
+    });
+    if (!locked || !applied) return;
     for (const QString& old : replaced) MarkSla(SLAGrid, old, false);
     MarkSla(SLAGrid, number, true);
     context_.AuditEvent(

@@ -28,6 +28,7 @@
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/schema/dictionary.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/errors.h"
@@ -202,6 +203,20 @@ void TSSLA::SetUpNavigators() {
     h->SerialControlFieldName = QStringLiteral("L_SLANO");
     h->FocusControlOnInsert = RxDBCBSLATYPE;
     h->FocusControlOnEdit = RxDBCBSLATYPE;
+    // An SLA that calls are charged to stays: they would name a missing SLA.
+    h->OnClick = [this](Tswdbnavigator& n, TswEventButton b, bool& go) {
+        if (b != snbDelete || !SLAHeader.Active() || TSLAHeader.IsEmpty() ||
+            TSLAHeader.GetState() == TOEDataSet::dsInsert)
+            return;
+        const double number = TSLAHeader.FieldByName(QStringLiteral("slanumber")).AsFloat();
+        if (!SlaAppliedToCalls(context_.Db(), number)) return;
+        go = false;
+        const TDictTable* calls = n.Rules().Dictionary().Table(QStringLiteral("QXCALLS"));
+        const QString table = calls ? calls->tabldesc.trimmed() : QStringLiteral("Calls");
+        ui::ShowError(QStringLiteral("This record is cross referenced in table(s) ") + table +
+                          QStringLiteral(" - cannot delete"),
+                      this);
+    };
     // A new SLA starts with its whole cost allowance left.
     h->AfterValidate = [this](Tswdbnavigator&) {
         if (TSLAHeader.GetState() == TOEDataSet::dsInsert)

@@ -64,3 +64,11 @@ qint64 DuplicateSla(THdbc& db, const TSqlDialect& dialect, double slaNumber) {
     transaction.Commit();
     return to;
 }
+
+bool SlaAppliedToCalls(THdbc& db, double slaNumber) {
+    return SelectValue(db,
+                       QStringLiteral("select count(*) from qxcalls "
+                                      "where covintsla = :sla or covextsla = :sla"),
+                       {{QStringLiteral("sla"), qint64(slaNumber)}})
+               .toLongLong() > 0;
+}

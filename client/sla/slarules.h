@@ -14,6 +14,10 @@ class TSqlDialect;
 // without lines), written to the header's cost alone, by key.
 double RecalcSlaTotal(THdbc& db, double slaNumber);
 
+// Whether a call names the SLA as its internal (covintsla) or external
+// (covextsla) SLA: such an SLA is not deleted.
+bool SlaAppliedToCalls(THdbc& db, double slaNumber);
+
 // Copies the header (balances included) and its covered resources and call
 // types under the next l_slano, all in one transaction; links and calls are
 // not copied. Returns the new number.

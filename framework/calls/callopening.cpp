@@ -23,10 +23,16 @@ void OpenCall(THdbc& db, const TNewCall& call,
     // All or nothing; inside the caller's transaction when one is open.
     TTransaction transaction(db, TTransaction::kJoinOpen);
     writeRow(OpenCallColumns(call.DateOpen));
-    TClock moment;
-    if (call.ActionMoment.isValid()) moment.Set(call.ActionMoment);
-    AddCallAction(QStringLiteral("OPEN"), call.OpenedBy, call.OpenedBy, call.CallNumber,
-                  call.ActionComment, db, nullptr, moment);
+    if (call.ActionMoment.isValid() || !call.DateOpen.isValid()) {
+        TClock moment;
+        if (call.ActionMoment.isValid()) moment.Set(call.ActionMoment);
+        AddCallAction(QStringLiteral("OPEN"), call.OpenedBy, call.OpenedBy, call.CallNumber,
+                      call.ActionComment, db, nullptr, moment);
+    } else {
+        // The action that opens the call never sorts before the call.
+        AddCallActionAt(QStringLiteral("OPEN"), call.OpenedBy, call.OpenedBy, call.CallNumber,
+                        call.ActionComment, db, call.DateOpen);
+    }
     transaction.Commit();
 }
 

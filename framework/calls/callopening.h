@@ -33,7 +33,8 @@ struct TNewCall {
     // The opening action's person and assignee.
     QString OpenedBy;
     QString ActionComment = QStringLiteral("Call Opened");
-    // When the opening action is dated; invalid: now.
+    // When the opening action is dated (to the minute); invalid: at
+    // DateOpen, seconds included (now, when that is invalid too).
     QDateTime ActionMoment;
     // The row's other columns, for the writer's own insert.
     TCallColumns Columns;

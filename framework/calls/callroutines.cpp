@@ -39,8 +39,21 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
                    double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
                    const TClock& clock) {
+    AddCallActionAt(actionCode, personCode, assignedTo, callNumber, comment, db,
+                    NowToTheMinute(clock));
+    if (refreshSet) {
+        if (refreshSet->Active())
+            refreshSet->Refresh();
+        else
+            refreshSet->Open();
+        refreshSet->First();
+    }
+}
+
+void AddCallActionAt(const QString& actionCode, const QString& personCode,
+                     const QString& assignedTo, double callNumber, const QString& comment,
+                     THdbc& db, const QDateTime& moment) {
     const qint64 call = Whole(callNumber);
-    const QDateTime now = NowToTheMinute(clock);
     InsertWithNextNumber(
         db,
         QStringLiteral(
@@ -56,17 +69,10 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
             s.ParamByName(QStringLiteral("person")) = personCode;
             s.ParamByName(QStringLiteral("assigned")) = assignedTo;
             s.ParamByName(QStringLiteral("comment")) = comment.left(80);
-            s.ParamByName(QStringLiteral("now")) = now;
+            s.ParamByName(QStringLiteral("now")) = moment;
             s.ParamByName(QStringLiteral("next")) = next;
             s.Execute();
         });
-    if (refreshSet) {
-        if (refreshSet->Active())
-            refreshSet->Refresh();
-        else
-            refreshSet->Open();
-        refreshSet->First();
-    }
 }
 
 double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,

@@ -9,6 +9,7 @@
 // given (to the minute: seconds are always 00).
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,11 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
                    double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
                    const TClock& clock);
+// The same, dated and completed at the moment given, as it is (seconds
+// included): an action that must not sort before the event it records.
+void AddCallActionAt(const QString& actionCode, const QString& personCode,
+                     const QString& assignedTo, double callNumber, const QString& comment,
+                     THdbc& db, const QDateTime& moment);
 
 // Queues one message in qxoutmes. Method "E" takes the e-mail system and
 // address of the user (or else of the contact) and queues nothing without

@@ -135,6 +135,37 @@ TEST_P(CallActionTypes, SystemTypesAreNotOfferedForANewAction) {
     EXPECT_EQ(tall.Shown(), 1);
 }
 
+// A new action's row names its person, assignee and type as soon as it is
+// saved, without the call being read again.
+TEST_P(CallActionTypes, ANewActionsRowShowsItsNames) {
+    ui::ScriptedAnswerer answers;
+    ExecWith(Db(), "update qxusers set firstname = 'Ada', sname = 'Admin' where code = 'ADMIN'",
+             {});
+    SeedUser(Db(), "JANE").Person("Jane", "Doe").Insert();
+    LogIn();
+    TCallEntry* c = OpenCall(1);
+    ASSERT_NE(c, nullptr);
+    auto add = WhenModalShows<TfrmCallAction>([](TfrmCallAction* d) {
+        TypeText(d->ActionType->CodeBox(), "PHONE");
+        d->ActionAssigned->CodeBox()->clear();
+        TypeText(d->ActionAssigned->CodeBox(), "JANE");
+        ClickOn(d->btOK);
+    });
+    c->navActions->ClickButton(snbInsert);
+    ASSERT_EQ(add.Shown(), 1);
+    ASSERT_EQ(Actions(1), 2);
+    ASSERT_EQ(c->ActionsGrid->RowCount(), 2);
+    int row = -1;
+    for (int r = 0; r < 2; ++r)
+        if (c->ActionsGrid->CellText(r, 3) == "Telephone Call") row = r;
+    ASSERT_GE(row, 0) << c->ActionsGrid->CellText(0, 3).toStdString() << "|"
+                      << c->ActionsGrid->CellText(1, 3).toStdString();
+    EXPECT_EQ(c->ActionsGrid->CellText(row, 1), "Ada Admin");
+    EXPECT_EQ(c->ActionsGrid->CellText(row, 2), "Jane Doe");
+    SaveScreenshot(c->window(), QStringLiteral("call_new_action_row_%1").arg(NameOf(GetParam())));
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CallActionTypes,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

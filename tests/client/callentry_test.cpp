@@ -21,8 +21,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <deque>
 #include <functional>
 
 #include "client/calls/callaction.h"
@@ -396,6 +398,154 @@ TEST_P(CallWindow, AResolutionAtSaveClosesOnlyThroughTheDialog) {
     EXPECT_EQ(OpenActions(2000), 1);
     EXPECT_EQ(Count("qxaction", "callnumber = 2000"), 1);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
+// A resolution stored with the call (the Close Call dialog was left open)
+// is asked about again only when an edit changes it, and Cancel keeps it.
+TEST_P(CallWindow, AStoredResolutionSurvivesLaterEdits) {
+    ui::ScriptedAnswerer answers;
+    LogIn();
+    TCallEntry* c = NewCall();
+    ASSERT_NE(c, nullptr);
+    FillCall(c);
+    c->MemResolution->setPlainText("Cleaned the rollers");
+    int dialogs = 0;
+    auto dontClose =
+        WhenModalShows<TCloseCall>([](TCloseCall* d) { ClickOn(d->btCancel); }, &dialogs);
+    ClickOn(c->swDBNavigator->Button(snbPost));
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_EQ(answers.Texts(), QStringList{kCloseQuestion});
+    // No Close Call dialog is expected until the last step.
+    auto stray = WhenModalShows<TCloseCall>([](TCloseCall* d) { ClickOn(d->btCancel); }, &dialogs);
+    auto stored = [&](const char* column) {
+        return One(QStringLiteral("select %1 from qxcalls where callnumber = 1000")
+                       .arg(QLatin1String(column)));
+    };
+    ASSERT_EQ(stored("probresl").toString(), "Cleaned the rollers");
+
+    // An edit of the problem alone: no question, the resolution stays.
+    answers.Clear();
+    ClickOn(c->swDBNavigator->Button(snbEdit));
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsEdit);
+    c->MemProblem->setPlainText("Printer jams on the second page");
+    ClickOn(c->swDBNavigator->Button(snbPost));
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(stored("probdesc").toString(), "Printer jams on the second page");
+    EXPECT_EQ(stored("probresl").toString(), "Cleaned the rollers");
+
+    // A changed resolution asks; Cancel keeps the one stored before.
+    answers.Answer(false);
+    ClickOn(c->swDBNavigator->Button(snbEdit));
+    c->MemResolution->setPlainText("Replaced the rollers");
+    ClickOn(c->swDBNavigator->Button(snbPost));
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_EQ(answers.Texts(), QStringList{kCloseQuestion});
+    EXPECT_EQ(stored("stat").toString(), "O");
+    EXPECT_EQ(stored("probresl").toString(), "Cleaned the rollers");
+    EXPECT_TRUE(stored("dateclose").isNull());
+    EXPECT_EQ(c->MemResolution->toPlainText(), "Cleaned the rollers");
+    EXPECT_EQ(dialogs, 1);
+    stray.Stop();
+
+    // OK: the Close Call dialog closes it with the new resolution.
+    answers.Clear();
+    auto closeIt = WhenModalShows<TCloseCall>(
+        [](TCloseCall* d) {
+            EXPECT_EQ(d->EditResolution->toPlainText(), "Replaced the rollers");
+            ClickOn(d->btCloseCall);
+        },
+        &dialogs);
+    ClickOn(c->swDBNavigator->Button(snbEdit));
+    c->MemResolution->setPlainText("Replaced the rollers");
+    ClickOn(c->swDBNavigator->Button(snbPost));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(answers.Texts(), QStringList{kCloseQuestion});
+    EXPECT_EQ(stored("stat").toString(), "C");
+    EXPECT_EQ(stored("probresl").toString(), "Replaced the rollers");
+}
+
+// The action that opens a call carries the call's own open time, seconds
+// and all, so that it never sorts before the call.
+TEST_P(CallWindow, TheOpeningActionCarriesTheCallsOpenTime) {
+    ui::ScriptedAnswerer answers;
+    LogIn();
+    TCallEntry* c = NewCall();
+    ASSERT_NE(c, nullptr);
+    FillCall(c);
+    // The open time stamped on the new call, seconds included.
+    const QDateTime opened(QDate::currentDate(), QTime(2, 25, 23));
+    c->OCalls.FieldByName("dateopen").SetAsDateTime(opened);
+    ClickOn(c->swDBNavigator->Button(snbPost));
+    ASSERT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse)
+        << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(One("select dateopen from qxcalls where callnumber = 1000").toDateTime(), opened);
+    EXPECT_EQ(One("select act_date from qxaction where callnumber = 1000 and act_co = 'OPEN'")
+                  .toDateTime(),
+              opened);
+    EXPECT_EQ(One("select completed from qxaction where callnumber = 1000 and act_co = 'OPEN'")
+                  .toDateTime(),
+              opened);
+}
+
+// The birthday notice waits until the contact box is left, and the focus
+// then stays where the user moved it: a user typing ahead fills the next
+// box, not the contact.
+TEST_P(CallWindow, TypingGoesOnPastTheBirthdayNotice) {
+    Exec("update qxcontrl set cl_bday = 'T'");
+    const QDate today = QDate::currentDate();
+    SeedClient::Of(*db_, "ACME")
+        .Contact("ANN", {{"cldp_code", "IT"},
+                         {"firstname", "Ann"},
+                         {"surname", "Born"},
+                         {"dob", QDate(1980, today.month(), today.day()).startOfDay()}});
+    LogIn();
+    TCallEntry* c = NewCall();
+    ASSERT_NE(c, nullptr);
+    c->CallClient->SetCode("ACME");
+    c->CallDepartment->SetCode("IT");
+    ClickOn(c->CallContact->CodeBox());
+    ASSERT_EQ(QApplication::focusWidget(), c->CallContact->CodeBox());
+    // The user types the contact and Tab without looking up, then answers
+    // the notice with Enter and types the assignee.
+    std::deque<std::pair<int, QString>> typedAhead = {
+        {Qt::Key_A, "A"}, {Qt::Key_N, "N"}, {Qt::Key_N, "N"}, {Qt::Key_Tab, ""}};
+    // Keys go to the focus, or to the notice while it is up.
+    auto press = [](int key, const QString& text) {
+        QWidget* target = QApplication::activeModalWidget();
+        if (!target ||
+            (QApplication::focusWidget() && QApplication::focusWidget()->window() == target))
+            target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        PressKey(target, key, Qt::NoModifier, text);
+    };
+    auto typeAhead = [&] {
+        while (!typedAhead.empty()) {
+            const auto [key, text] = typedAhead.front();
+            typedAhead.pop_front();
+            press(key, text);
+        }
+    };
+    QStringList notices;
+    auto watch = WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        notices << box->text();
+        typeAhead();
+        press(Qt::Key_Return, "\r");
+    });
+    typeAhead();
+    for (int i = 0; i < 50 && watch.Shown() == 0; ++i) QTest::qWait(20);
+    const ui::ScriptedAnswerer answers;  // any later box is recorded, not shown
+    EXPECT_EQ(notices, QStringList{"Today is the Client Contact's birthday!"});
+    // The main window is active again once the notice is gone.
+    QApplication::setActiveWindow(w_.get());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), c->CallAssignedTo->CodeBox());
+    TypeKeys("JANE");
+    EXPECT_EQ(c->CallContact->Code(), "ANN");
+    EXPECT_EQ(c->CallAssignedTo->Code(), "JANE");
+    EXPECT_EQ(c->OCalls.FieldByName("clper_co").AsString().trimmed(), "ANN");
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+    c->swDBNavigator->ClickButton(snbCancel);
 }
 
 TEST_P(CallWindow, ANewCallAndItsOpeningActionAreWrittenTogether) {

@@ -19,6 +19,8 @@
 #include "client/main/mainscreen.h"
 #include "client/resources/callresources.h"
 #include "client/sla/sla.h"
+#include "framework/login/loginlock.h"
+#include "framework/navigator/recordlocks.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
@@ -207,6 +209,42 @@ TEST_P(CallSlaPage, ResourcesLinkedAndUnlinked) {
     EXPECT_EQ(One("select probdesc from qxcalls where callnumber = 100").toString(),
               "Jammed twice");
     EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 100").toInt(), 5);
+}
+
+// Applying or removing an SLA holds the call as an edit does: while another
+// user edits the call both are refused with the navigator's message and
+// nothing moves; afterwards no lock is left behind.
+TEST_P(CallSlaPage, RefusedWhileAnotherUserEditsTheCall) {
+    ui::ScriptedAnswerer answers;
+    SeedUser(s_.Db(), "UA").Person("Ann", "Adams").Insert();
+    Exec("update qxcalls set covintsla = 5 where callnumber = 101");
+    TCallEntry* c = OpenCall(101);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(Ticked(c, 0));
+    auto other = s_.Area().Connect();
+    TLoginLock login;
+    ExecWith(s_.Db(), "update qxusers set lckfile = :l where code = 'UA'",
+             {{"l", login.TakeLock(*other, s_.Area().Kind())}});
+    const QString table = c->swDBNavigator->Rules().TableName();
+    const QString key = c->swDBNavigator->Rules().RecordKeyString();
+    LockRecord(*other, "UA", table, key);
+    const QString refusal =
+        "User UA is currently updating this record - you cannot edit it at this time";
+    ClickApply(c, 1);  // SLA 6 in place of 5
+    ClickApply(c, 0);  // SLA 5 taken off
+    EXPECT_EQ(answers.Texts(), QStringList({refusal, refusal}));
+    EXPECT_TRUE(Ticked(c, 0));
+    EXPECT_FALSE(Ticked(c, 1));
+    EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 101").toInt(), 5);
+    EXPECT_EQ(Balances(), "10/500 10/500");
+    EXPECT_EQ(One("select count(*) from qxsyslog where lgevent like 'SLA %'").toInt(), 0);
+
+    UnlockRecord(*other, "UA", table, key);
+    answers.Clear();
+    ClickApply(c, 0);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+    EXPECT_EQ(One("select covintsla from qxcalls where callnumber = 101").toInt(), 0);
+    EXPECT_EQ(One("select count(*) from qxlocks where lockactive = 'T'").toInt(), 0);
 }
 
 // A double click on a covering SLA opens the SLA window on that SLA, and

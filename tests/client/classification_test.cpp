@@ -3,6 +3,7 @@
 // menu of the running client on real data areas of each kind.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimeEdit>
 
 #include "client/main/mainmenu.h"
@@ -23,6 +25,7 @@
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/forms/formregistry.h"
 #include "framework/lookup/widgets/codelookup.h"
+#include "framework/lookup/widgets/codelookuppopup.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/hdbc.h"
@@ -289,6 +292,47 @@ TEST_P(Classification, AbsencesAreNumberedPerUser) {
     Click(w->swDBNavigator, snbPost);
     EXPECT_EQ(One("select userholno from qxholidy where comments = 'Moving flat'").toInt(), 2);
     EXPECT_EQ(Count("select count(*) from qxholidy"), 3);
+}
+
+// The user of an absence is described by first name and surname, not by
+// the surname the list shows.
+TEST_P(Classification, AnAbsencesUserShowsByFullName) {
+    ui::ScriptedAnswerer answers;
+    ExecWith(Db(),
+             "insert into qxholidy (usercode, userholno, datefrom, dateto, comments) values "
+             "('BJONES', 1, :f, :t, 'Course')",
+             {{"f", QDate(2004, 3, 2).startOfDay()}, {"t", QDate(2004, 3, 5).startOfDay()}});
+    LogIn();
+    auto* w = Open<TSHolidays>("miSupportPersonnelAvailability");
+    ASSERT_NE(w, nullptr);
+    THKWDBReference* user = w->HolidayUser;
+    EXPECT_EQ(user->Code(), "BJONES");
+    EXPECT_EQ(user->Description(), "Bill Jones");
+
+    // Picked from the list.
+    Click(w->swDBNavigator, snbInsert);
+    ClickOn(user->DropDownButton());
+    ASSERT_TRUE(user->ListOpen());
+    QTableView* grid = user->Popup()->Grid();
+    QAbstractItemModel* m = grid->model();
+    int row = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString().trimmed() == "JSMITH") row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m->index(row, 1).data().toString().trimmed(), "Smith");  // the "Surname" column
+    ClickOn(grid->viewport(), grid->visualRect(m->index(row, 1)).center());
+    ClickOn(user->Popup()->OkButton());
+    EXPECT_FALSE(user->ListOpen());
+    EXPECT_EQ(user->Code(), "JSMITH");
+    EXPECT_EQ(user->Description(), "John Smith");
+    SaveScreenshot(w->parentWidget(), "holidays_user_picked");
+
+    // Typed in.
+    user->CodeBox()->clear();
+    TypeText(user->CodeBox(), "BJONES");
+    EXPECT_EQ(user->Description(), "Bill Jones");
+    EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("|").toStdString();
+    Click(w->swDBNavigator, snbCancel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Classification,

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -19,6 +20,7 @@
 #include "client/calls/callentry.h"
 #include "client/calls/forwardcandidates.h"
 #include "client/main/mainscreen.h"
+#include "framework/calls/widgets/closecalldialog.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/passworddigest.h"
 #include "framework/navigator/recordlocks.h"
@@ -295,6 +297,36 @@ TEST_P(ForwardCall, ForwardsThroughTheCallWindow) {
     EXPECT_EQ(c->OCalls.FieldByName("currasgn").AsString().trimmed(), "BJONES");
     EXPECT_EQ(c->OCalls.GetState(), TOEDataSet::dsBrowse);
     EXPECT_EQ(Count("select count(*) from qxlocks where lockactive = 'T'"), 0);
+}
+
+// A call stored open with a resolution (the Close Call dialog was left with
+// "Don't Close Call") is forwarded without the close question, and keeps
+// its resolution.
+TEST_P(ForwardCall, KeepsAStoredResolutionAndNeverAsksToClose) {
+    ui::ScriptedAnswerer answers;
+    answers.Answer({true, false});  // the forward, then Cancel to any close question
+    Settings("F", "F", "F");
+    ExecWith(Db(), "update qxcalls set probresl = 'Cleaned the rollers' where callnumber = 1", {});
+    TCallEntry* c = CallWindow();
+    ASSERT_NE(c, nullptr);
+    int closeDialogs = 0;
+    auto close =
+        WhenModalShows<TCloseCall>([](TCloseCall* d) { ClickOn(d->btCancel); }, &closeDialogs);
+    auto watch = WhenModalShows<TForwardCall>([&](TForwardCall* d) {
+        ChooseUser(d, "Jones");
+        ClickOn(d->sbForward);
+    });
+    ClickOn(c->BtnForwardCall);
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_EQ(answers.Texts(), QStringList{"Forward Call to selected user?"});
+    EXPECT_EQ(closeDialogs, 0);
+    EXPECT_EQ(Assignee(), "BJONES");
+    EXPECT_EQ(ForwardActions(), 1);
+    EXPECT_EQ(One("select stat from qxcalls where callnumber = 1").toString(), "O");
+    EXPECT_EQ(One("select probresl from qxcalls where callnumber = 1").toString(),
+              "Cleaned the rollers");
+    EXPECT_TRUE(One("select dateclose from qxcalls where callnumber = 1").isNull());
+    EXPECT_EQ(c->MemResolution->toPlainText(), "Cleaned the rollers");
 }
 
 TEST_P(ForwardCall, RefusedWhileAnotherUserEditsTheCall) {

@@ -283,6 +283,7 @@ TEST_P(SlaWindow, LinesAddedAndEditedThroughTheirDialogs) {
 TEST_P(SlaWindow, DeletingAnSlaTakesItsLinesAlong) {
     Exec("insert into qxsladrs (slanumber, slalineno, rescode, cost) values (6, 1, 'PC09', 5)");
     Exec("insert into qxslafil (slanumber, fileno, slafile) values (6, 1, '/bin/false')");
+    Exec("update qxcalls set covintsla = 0 where callnumber = 77");  // no call names SLA 5
     ui::ScriptedAnswerer answers;
     TSSLA* w = Open();
     ASSERT_NE(w, nullptr);
@@ -307,6 +308,34 @@ TEST_P(SlaWindow, DeletingAnSlaTakesItsLinesAlong) {
     EXPECT_EQ(w->dxDBGrid2->RowCount(), 0);
     // Only the two confirmations were asked.
     EXPECT_EQ(answers.Texts().size(), 2) << answers.Texts().join("|").toStdString();
+}
+
+// An SLA that a call names as its internal or external SLA is not deleted:
+// the call would name a missing SLA.
+TEST_P(SlaWindow, AnSlaAppliedToACallIsNotDeleted) {
+    ExecWith(s_.Db(),
+             "insert into qxcalls (callnumber, stat, covintsla, covextsla, probdesc, dateopen) "
+             "values (78, 'C', 0, 6, 'Broken', :opened)",
+             {{"opened", QDateTime(QDate(2004, 3, 6), QTime(10, 0))}});
+    ui::ScriptedAnswerer answers;
+    TSSLA* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (int sla : {5, 6}) {  // internal on call 77, external on call 78
+        SCOPED_TRACE(sla);
+        answers.Clear();
+        w->LocateSla(sla);
+        ASSERT_EQ(w->EdSlaNumber->text(), QString::number(sla));
+        ClickOn(w->swDBNavigator->Button(snbDelete));
+        EXPECT_EQ(answers.Texts(),
+                  QStringList{"This record is cross referenced in table(s) Calls - cannot delete"});
+        EXPECT_EQ(answers.Count(ui::Kind::Error), 1);
+        EXPECT_EQ(One(QStringLiteral("select count(*) from qxslahed where slanumber = %1").arg(sla))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(w->EdSlaNumber->text(), QString::number(sla));
+    }
+    EXPECT_EQ(One("select count(*) from qxsladrs where slanumber = 5").toInt(), 2);
+    EXPECT_EQ(One("select count(*) from qxsladpt where slanumber = 5").toInt(), 1);
 }
 
 // A double click on a call of the SLA's history opens that call.

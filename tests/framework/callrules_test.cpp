@@ -257,6 +257,38 @@ TEST_P(CallRules, OpenWritesTheRowItsAnalysisAndItsOpeningAction) {
     EXPECT_EQ(Count("qxaction", "callnumber = 2001 and act_co = 'OPEN'"), 1);
 }
 
+// The opening action is dated the call's open time as it is, seconds
+// included; a moment given for it is taken to the minute.
+TEST_P(CallRules, TheOpeningActionIsDatedTheCallsOpenTime) {
+    const QDateTime opened(QDate(2026, 12, 31), QTime(2, 25, 23));
+    const struct {
+        const char* name;
+        QDateTime actionMoment;
+        QDateTime dated;
+    } cases[] = {
+        {"open time", QDateTime(), opened},
+        {"moment given", QDateTime(QDate(2026, 12, 31), QTime(2, 26, 40)),
+         QDateTime(QDate(2026, 12, 31), QTime(2, 26))},
+    };
+    int number = 2000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNewCall call = NewCall();
+        call.CallNumber = number;
+        call.DateOpen = opened;
+        call.ActionMoment = c.actionMoment;
+        OpenCall(*db_, call);
+        const QString where = QStringLiteral("callnumber = %1 and act_co = 'OPEN'").arg(number);
+        EXPECT_EQ(One("select act_date from qxaction where " + where).toDateTime(), c.dated);
+        EXPECT_EQ(One("select completed from qxaction where " + where).toDateTime(), c.dated);
+        EXPECT_EQ(
+            One(QStringLiteral("select dateopen from qxcalls where callnumber = %1").arg(number))
+                .toDateTime(),
+            opened);
+        ++number;
+    }
+}
+
 TEST_P(CallRules, AnOpenThatFailsOrIsGivenUpWritesNothing) {
     struct Case {
         const char* name;

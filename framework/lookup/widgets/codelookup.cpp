@@ -192,10 +192,18 @@ QVariant THKWDBReference::CodeParameter(const QVariant& value) const {
     return ok ? QVariant(number) : QVariant();  // not a number: matches nothing
 }
 
+// The description: LookupDisplay, or else the list's last column (the list
+// may show something else beside the code, such as the surname alone).
 QString THKWDBReference::DescriptionExpression() const {
     const QString last = columns_.isEmpty() ? QString() : columns_.last().FieldName.trimmed();
-    if (NumericCode()) return lookupDisplay_.isEmpty() ? last : lookupDisplay_;
-    return last.isEmpty() ? lookupDisplay_ : last;
+    return lookupDisplay_.isEmpty() ? last : lookupDisplay_;
+}
+
+QString THKWDBReference::ListRowDescription() {
+    if (!list_ || !list_->Active() || list_->IsEmpty()) return QString();
+    if (TField* shown = list_->FindField(ResultName(lookupDisplay_))) return shown->AsString();
+    TField* key = list_->FindField(ResultName(lookupField_));
+    return key && !key->IsNull() ? LookupDescription(key->Value()) : QString();
 }
 
 QString THKWDBReference::FilterClause() const {
@@ -260,7 +268,10 @@ void THKWDBReference::RefreshDisplay() {
             list_->Locate(ResultName(lookupField_), Code(),
                           TOEDataSet::loCaseInsensitive | TOEDataSet::loPartialKey)) {
             popup_->SelectRow(list_->RecNo());
-            if (list_->FieldCount() > 1) description = list_->Fields(1).AsString();
+            if (!lookupDisplay_.isEmpty())
+                description = ListRowDescription();
+            else if (list_->FieldCount() > 1)
+                description = list_->Fields(1).AsString();
         }
         panel_->setText(description);
         return;
@@ -398,8 +409,7 @@ void THKWDBReference::TakeOverRow() {
         TField* field = BoundField();
         if (field && Editing() && field->AsString() != code) WriteField(code);
     }
-    if (!lookupDisplay_.isEmpty() && list_->FieldCount() >= 2)
-        panel_->setText(list_->Fields(1).AsString());
+    if (!lookupDisplay_.isEmpty()) panel_->setText(ListRowDescription());
     codeBox_->setFocus();
 }
 

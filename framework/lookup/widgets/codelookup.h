@@ -177,6 +177,9 @@ private:
     // " and (<row condition>)", or nothing.
     QString RowClause() const;
     QString LookupDescription(const QVariant& code);
+    // The description of the list's current row: its description column
+    // when the list shows it, else looked up by the row's code.
+    QString ListRowDescription();
     void ApplyCodeBoxState();
     void LayOut();
     void CodeBoxChanged(const QString& text);
