@@ -111,16 +111,20 @@ qint64 TTableCopy::Run(const QString& tableCode) {
                 progress_.AddError(
                     QStringLiteral("ERROR : Field %1 does not exist on target table %2")
                         .arg(m, code));
+            ++done;
+            // The rows done, this one included, so that the last row shows
+            // the table complete.
             if (count != 0) {
-                const int percent = int(std::lround(double(done) * 100.0 / double(count)));
+                const int percent =
+                    int(std::lround(double(qMin(done, count)) * 100.0 / double(count)));
                 if (percent != shown) {
                     shown = percent;
                     progress_.RowPercent(percent);
                 }
             }
-            ++done;
         }
         if (bulk) bulk->Finish();
+        if (shown != 100) progress_.RowPercent(100);
     } catch (const EBulkInsertError& e) {
         reader.Close();
         QString where = QStringLiteral("row %1").arg(e.Row() + 1);
