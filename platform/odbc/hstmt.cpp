@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -73,7 +74,8 @@ struct THstmt::Impl {
     int canPosition = -1;  // the driver reads a column of any row of a block
     bool paramsReset = true;
     long rowCount = -1;
-    std::weak_ptr<const void> session;  // of the connection the handle was made on
+    std::weak_ptr<const void> session;                   // of the connection the handle was made on
+    std::atomic<SQLHSTMT> cancelTarget{SQL_NULL_HSTMT};  // h, for Cancel from another thread
 
     // Whether the connection the handle was made on went, taking the handle
     // with it: then it is forgotten, never freed.
@@ -81,6 +83,7 @@ struct THstmt::Impl {
         if (h == SQL_NULL_HSTMT || !session.expired()) return false;
         if (cursor) cursor->Abandon();
         cursor.reset();
+        cancelTarget = SQL_NULL_HSTMT;
         h = SQL_NULL_HSTMT;
         prepared = false;
         hasResult = false;
@@ -96,6 +99,7 @@ THstmt::THstmt(THdbc& db) : db_(db), d(std::make_unique<Impl>()) {}
 
 THstmt::~THstmt() {
     if (d->HandleGone()) return;
+    d->cancelTarget = SQL_NULL_HSTMT;
     d->cursor.reset();
     if (d->h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->h);
 }
@@ -167,6 +171,12 @@ void THstmt::Allocate() {
     SQLHDBC dbc = db_.Handle();
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &d->h), SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
     d->session = db_.Session();
+    d->cancelTarget = d->h;
+}
+
+void THstmt::Cancel() {
+    SQLHSTMT h = d->cancelTarget;
+    if (h != SQL_NULL_HSTMT) SQLCancel(h);
 }
 
 void* THstmt::Handle() const { return d->h; }

@@ -200,7 +200,7 @@ TEST(MoveTest, AwkwardRowsMoveToPostgresAndBackToSqlite) {
     ASSERT_TRUE(move.Run(Request(pg, false)));
     EXPECT_EQ(progress.Errors(), QStringList{"0 tables were not copied"});
     // The row bar moves only when its per cent changes.
-    EXPECT_EQ(progress.PercentsOf("QXACTION"), (QList<int>{20, 40, 60, 80}));
+    EXPECT_EQ(progress.PercentsOf("QXACTION"), (QList<int>{20, 40, 60, 80, 100}));
     auto pgDb = pg.Connect();
     ExpectSameTables(*source, *pgDb, dict);
     for (const QString& t : AwkwardTables()) EXPECT_EQ(CountRows(*pgDb, t), 5);
@@ -212,6 +212,9 @@ TEST(MoveTest, AwkwardRowsMoveToPostgresAndBackToSqlite) {
     EXPECT_EQ(back.Errors(), QStringList{"0 tables were not copied"});
     auto liteDb = lite.Connect();
     ExpectSameTables(*source, *liteDb, dict);
+    // Each table's row bar ends complete.
+    EXPECT_EQ(back.PercentsOf("QXACTION").value(4), 100);
+    EXPECT_EQ(back.PercentsOf("QXCALLS").value(4), 100);
 
     pgDb.reset();
     liteDb.reset();
