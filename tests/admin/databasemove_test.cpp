@@ -422,6 +422,45 @@ TEST(MoveTest, TheLoggedInDatabaseIsKnownByWhatTheDatabaseSays) {
     }
 }
 
+class MoveRowsTest : public ::testing::TestWithParam<Backend> {};
+
+// An older area's table may hold rows that share the key its first index
+// slot names, which the copy's unique index refuses: the error line names
+// the key and how many rows have it. Fractions of a second move with their
+// date-times.
+TEST_P(MoveRowsTest, DuplicateKeysAreNamedAndFractionsOfASecondKept) {
+    TestDataArea area(GetParam());
+    auto source = area.Connect();
+    for (const TSchemaIndex& index : TOESchema(*source).Indexes("qxctvia"))
+        source->ExecSQL("drop index " + index.name);
+    SeedRow(*source, "qxctvia", {{"code", "Phone"}, {"omethod", "Telephone again"}});
+    source->ExecSQL(
+        "insert into qxaction (callnumber, actnumber, act_date) "
+        "values (7, 1, '2026-03-01 12::00::00.750')");
+    TDatabaseMove::SetAllCopyFlags(*source, false);
+    TDatabaseMove::SetCopyFlag(*source, "QXCTVIA", true);
+    TDatabaseMove::SetCopyFlag(*source, "QXACTION", true);
+
+    TargetDatabase target(GetParam());
+    RecordingProgress progress;
+    TDatabaseMove move(*source, progress);
+    ASSERT_TRUE(move.Run(Request(target, false)));
+    const QStringList errors = progress.Errors();
+    ASSERT_EQ(errors.size(), 2) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors[0].startsWith("QXCTVIA, duplicate key: 2 rows have CODE = 'Phone': "))
+        << errors[0].toStdString();
+    EXPECT_EQ(errors[1], "1 tables were not copied");
+    EXPECT_EQ(move.FailedTables(), QStringList{"QXCTVIA"});
+
+    auto db = target.Connect();
+    EXPECT_EQ(SelectValue(*db, "select act_date from qxaction where callnumber = 7").toDateTime(),
+              QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0, 750)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, MoveRowsTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
 TEST(MoveTest, DeclinedDropChangesNothing) {
     TestDataArea area(Backend::Sqlite);
     auto source = area.Connect();
