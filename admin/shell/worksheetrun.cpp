@@ -9,7 +9,10 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
 
-TWorksheetRun::TWorksheetRun(THdbc& db, QObject* parent) : QObject(parent), db_(db) {}
+TWorksheetRun::TWorksheetRun(THdbc& db, QObject* parent) : QObject(parent), db_(db) {
+    stopAgain_.setInterval(500);
+    connect(&stopAgain_, &QTimer::timeout, this, &TWorksheetRun::Stop);
+}
 
 TWorksheetRun::~TWorksheetRun() {
     if (!thread_) return;
@@ -32,6 +35,7 @@ void TWorksheetRun::Start(const QString& text) {
 void TWorksheetRun::Stop() {
     if (!thread_) return;
     stopping_ = true;
+    if (!stopAgain_.isActive()) stopAgain_.start();
     std::lock_guard<std::mutex> hold(readerLock_);
     if (reader_) reader_->Cancel();
 }
@@ -81,6 +85,7 @@ void TWorksheetRun::Work(const QString& text) {
 }
 
 void TWorksheetRun::Ended() {
+    stopAgain_.stop();
     delete thread_;
     thread_ = nullptr;
     // The connection is given back for the next reader when it is still

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
 #include <atomic>
 #include <memory>
@@ -51,7 +52,8 @@ public:
     void Start(const QString& text);
     bool Running() const { return thread_ != nullptr; }
     // Cancels the running statement; Finished follows once the driver gave
-    // it up. Called again while the run has not yet noticed, it asks again.
+    // it up. Until then it asks again now and then, for a stop that came
+    // before the statement reached the driver.
     void Stop();
     const TWorksheetResult& Result() const { return result_; }
 
@@ -66,6 +68,7 @@ private:
     THdbc& db_;
     std::unique_ptr<THdbc> connection_;
     QThread* thread_ = nullptr;
+    QTimer stopAgain_;
     TWorksheetResult result_;
     std::atomic<bool> stopping_{false};
     std::mutex readerLock_;
