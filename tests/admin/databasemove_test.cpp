@@ -301,29 +301,36 @@ TEST(MoveTest, MissingTargetColumnsAreNamedAndNullLogicalsBecomeF) {
               rows);
 }
 
+// The data source leads to the logged-in database: refused before any
+// question, the area as it was.
+void ExpectRefused(const TestDataArea& area, const QString& dsn) {
+    auto source = area.Connect();
+    TDatabaseMove::SetAllCopyFlags(*source, true);
+    const qint64 users = CountRows(*source, "qxusers");
+    RecordingProgress progress;
+    TDatabaseMove move(*source, progress);
+    int asked = 0;
+    move.ConfirmDrop = [&](const QString&) { return ++asked, false; };
+    TUpsizeRequest r;
+    r.dataSource = dsn;
+    r.kind = area.Kind();
+    try {
+        move.Run(r);
+        ADD_FAILURE() << "not refused";
+    } catch (const EUpsizeRefused& e) {
+        EXPECT_EQ(e.Text(), "The target database is the database you are logged in to");
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(CountRows(*source, "qxusers"), users);
+    EXPECT_TRUE(TOESchema(*source).TableExists("qxcalls"));
+}
+
 TEST(MoveTest, TheLoggedInDatabaseIsRefusedWhateverTheDataSource) {
     for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
+        SCOPED_TRACE(NameOf(b));
         TestDataArea area(b);
         TestInstallation other(area, "QxSame");  // another name for the same database
-        auto source = area.Connect();
-        TDatabaseMove::SetAllCopyFlags(*source, true);
-        const qint64 users = CountRows(*source, "qxusers");
-        RecordingProgress progress;
-        TDatabaseMove move(*source, progress);
-        int asked = 0;
-        move.ConfirmDrop = [&](const QString&) { return ++asked, true; };
-        TUpsizeRequest r;
-        r.dataSource = other.Dsn();
-        r.kind = area.Kind();
-        try {
-            move.Run(r);
-            ADD_FAILURE() << NameOf(b);
-        } catch (const EUpsizeRefused& e) {
-            EXPECT_EQ(e.Text(), "The target database is the database you are logged in to");
-        }
-        EXPECT_EQ(asked, 0);
-        EXPECT_EQ(CountRows(*source, "qxusers"), users);
-        EXPECT_TRUE(TOESchema(*source).TableExists("qxcalls"));
+        ExpectRefused(area, other.Dsn());
     }
 }
 
@@ -348,29 +355,6 @@ public:
 private:
     QString name_;
 };
-
-// The data source leads to the logged-in database: refused before any
-// question, the area as it was.
-void ExpectRefused(const TestDataArea& area, const QString& dsn) {
-    auto source = area.Connect();
-    TDatabaseMove::SetAllCopyFlags(*source, true);
-    const qint64 users = CountRows(*source, "qxusers");
-    RecordingProgress progress;
-    TDatabaseMove move(*source, progress);
-    int asked = 0;
-    move.ConfirmDrop = [&](const QString&) { return ++asked, false; };
-    TUpsizeRequest r;
-    r.dataSource = dsn;
-    r.kind = area.Kind();
-    try {
-        move.Run(r);
-        ADD_FAILURE() << "not refused";
-    } catch (const EUpsizeRefused& e) {
-        EXPECT_EQ(e.Text(), "The target database is the database you are logged in to");
-    }
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(CountRows(*source, "qxusers"), users);
-}
 
 // Whether a target is the logged-in database is what the databases say,
 // not what the data sources are called or which driver they name.
