@@ -1,34 +1,33 @@
 #include "admin/shell/sqlworksheet.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "framework/widgets/datagrid.h"
+#include "admin/shell/worksheetgrid.h"
 #include "platform/odbc/exceptionmessage.h"
-#include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "ui_sqlworksheet.h"
 
 namespace quenadmin {
 
 TfrmSQL::TfrmSQL(THdbc& db, QWidget* parent)
-    : QDialog(parent),
-      OEQuery1(&db),
-      DataSource1(&OEQuery1),
-      form_(std::make_unique<Ui::TfrmSQL>()) {
+    : QDialog(parent), OEQuery1(db), form_(std::make_unique<Ui::TfrmSQL>()) {
     form_->setupUi(this);
     Memo1 = form_->Memo1;
     Splitter1 = form_->Splitter1;
     DBGrid1 = form_->DBGrid1;
     StatusBar1 = form_->StatusBar1;
     btnExecute = form_->btnExecute;
+    btnStop = form_->btnStop;
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 2);
-    DBGrid1->SetDataSource(&DataSource1);
+    btnStop->setEnabled(false);
     connect(btnExecute, &QPushButton::clicked, this, &TfrmSQL::btnExecuteClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmSQL::btnStopClick);
     for (QWidget* w : {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(DBGrid1),
                        static_cast<QWidget*>(btnExecute)})
         w->installEventFilter(this);
@@ -39,25 +38,64 @@ TfrmSQL::~TfrmSQL() = default;
 QString TfrmSQL::StatusText() const { return StatusBar1->currentMessage(); }
 
 void TfrmSQL::btnExecuteClick() {
+    if (OEQuery1.Running()) return;
     StatusBar1->clearMessage();
-    DataSource1.Close();
+    DBGrid1->Clear();
     try {
         // As typed: the worksheet has no parameters to give, and a server's
         // own syntax ("select 1::int") must reach it unchanged.
-        OEQuery1.SetRawSQL(Memo1->toPlainText());
-        const bool rows = OEQuery1.OpenIfResult();
-        QList<TGridColumn> columns;
-        for (int i = 0; rows && i < OEQuery1.FieldCount(); ++i) {
-            const QString name = OEQuery1.Fields(i).FieldName();
-            columns.append({name, name});
-        }
-        DBGrid1->SetColumns(columns);
-        DataSource1.Notify();
-        if (rows)
-            StatusBar1->showMessage(QStringLiteral("%1 rows returned").arg(OEQuery1.RecordCount()));
+        OEQuery1.Start(Memo1->toPlainText());
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
+        return;
     }
+    btnExecute->setEnabled(false);
+    btnStop->setEnabled(true);
+    StatusBar1->showMessage(QStringLiteral("Executing..."));
+    QEventLoop wait;
+    connect(&OEQuery1, &TWorksheetRun::Finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    btnStop->setEnabled(false);
+    btnExecute->setEnabled(true);
+    ShowResult();
+    if (closeWhenStopped_) {
+        closeWhenStopped_ = false;
+        QDialog::reject();
+    }
+}
+
+void TfrmSQL::ShowResult() {
+    const TWorksheetResult& r = OEQuery1.Result();
+    StatusBar1->clearMessage();
+    if (r.stopped) {
+        DBGrid1->SetRows(r.columns, r.rows);
+        StatusBar1->showMessage(QStringLiteral("Stopped"));
+        return;
+    }
+    if (!r.error.isEmpty()) {
+        // 24000: the statement returned no result set; it ran.
+        if (r.sqlState != QLatin1String("24000")) ui::ShowError(r.error, this);
+        return;
+    }
+    if (!r.hasRows) return;
+    DBGrid1->SetRows(r.columns, r.rows);
+    StatusBar1->showMessage(r.capped ? QStringLiteral("First %1 rows shown").arg(r.rows.size())
+                                     : QStringLiteral("%1 rows returned").arg(r.rows.size()));
+}
+
+void TfrmSQL::btnStopClick() {
+    if (!OEQuery1.Running()) return;
+    StatusBar1->showMessage(QStringLiteral("Stopping..."));
+    OEQuery1.Stop();
+}
+
+void TfrmSQL::reject() {
+    if (OEQuery1.Running()) {
+        closeWhenStopped_ = true;
+        btnStopClick();
+        return;
+    }
+    QDialog::reject();
 }
 
 bool TfrmSQL::eventFilter(QObject* watched, QEvent* event) {

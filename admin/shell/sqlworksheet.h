@@ -4,22 +4,25 @@
 // error shows the driver's message. F9 released in the memo, the grid or on
 // the button runs it as Execute does.
 //
+// The statement runs off the window's thread (see TWorksheetRun): while it
+// runs the window stays usable, the status says so and Stop cancels it. The
+// grid shows at most the first MaxRows rows ("First 10000 rows shown").
+//
 //   TfrmSQL sheet(data.Hdbc1, mainWindow);
 //   sheet.Memo1->setPlainText("select * from qxusers");
-//   sheet.btnExecuteClick();        // status: "1 rows returned"
+//   sheet.btnExecuteClick();        // returns when it ran: "1 rows returned"
 #pragma once
 
 #include <QDialog>
 #include <memory>
 
-#include "framework/databinding/datasource.h"
-#include "platform/odbc/dataset.h"
+#include "admin/shell/worksheetrun.h"
 
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
-class TDataGrid;
+class TWorksheetGrid;
 class THdbc;
 namespace Ui {
 class TfrmSQL;
@@ -33,24 +36,34 @@ public:
     TfrmSQL(THdbc& db, QWidget* parent = nullptr);
     ~TfrmSQL() override;
 
+    // Runs the memo's statement; returns once it ended or was stopped.
     void btnExecuteClick();
+    // Cancels the running statement.
+    void btnStopClick();
     // The status bar's text.
     QString StatusText() const;
+    bool Running() const { return OEQuery1.Running(); }
 
-    TOEDataSet OEQuery1;
-    TDataSource DataSource1;
+    TWorksheetRun OEQuery1;
 
     QPlainTextEdit* Memo1;
     QSplitter* Splitter1;
-    TDataGrid* DBGrid1;
+    TWorksheetGrid* DBGrid1;
     QStatusBar* StatusBar1;
     QPushButton* btnExecute;
+    QPushButton* btnStop;
+
+    // Closing while a statement runs stops it first.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowResult();
+
     std::unique_ptr<Ui::TfrmSQL> form_;
+    bool closeWhenStopped_ = false;
 };
 
 }  // namespace quenadmin

@@ -1,6 +1,12 @@
 #include "admin/upsize/databasemove.h"
 
+#include <sql.h>
+#include <sqlext.h>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 
 #include "admin/shell/progressreport.h"
@@ -16,6 +22,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/schema.h"
+#include "platform/odbc/selectvalue.h"
 
 namespace {
 
@@ -25,18 +32,52 @@ public:
     explicit EStepFailed(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
-QString FilePath(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+// Whether two paths name one file: the same device and inode, so that a
+// link or another spelling of the path is seen through.
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsPostgres(THdbc& db) {
+    return db.GetInfoString(SQL_DBMS_NAME)
+        .contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+}
+
+// Whether two PostgreSQL connections share one database: an advisory lock
+// is held per database of a server, so a lock that one takes is refused to
+// the other exactly when both are in the same database of the same server.
+// Any login may take one; the key is random and both are let go at once.
+bool SharesLocks(THdbc& a, THdbc& b) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QVariantMap key{
+            {QStringLiteral("k"), qint64(QRandomGenerator::global()->generate64() >> 1)}};
+        const QString take =
+            QStringLiteral("select case when pg_try_advisory_lock(:k) then 1 else 0 end");
+        if (SelectValue(a, take, key).toInt() != 1) continue;  // someone else's: another key
+        const bool taken = SelectValue(b, take, key).toInt() == 1;
+        if (taken) SelectValue(b, QStringLiteral("select pg_advisory_unlock(:k)"), key);
+        SelectValue(a, QStringLiteral("select pg_advisory_unlock(:k)"), key);
+        return !taken;
+    }
+    return false;
 }
 
 }  // namespace
 
-bool SameDatabase(const THdbc& a, const THdbc& b) {
-    if (a.DriverName().compare(b.DriverName(), Qt::CaseInsensitive) != 0) return false;
-    if (a.IsSqlite()) return FilePath(a.DatabaseName()) == FilePath(b.DatabaseName());
-    return a.DatabaseName() == b.DatabaseName();
+bool SameDatabase(THdbc& a, THdbc& b) {
+    if (a.IsSqlite() || b.IsSqlite())
+        return a.IsSqlite() && b.IsSqlite() && SameFile(a.DatabaseName(), b.DatabaseName());
+    const bool pa = IsPostgres(a), pb = IsPostgres(b);
+    if (pa != pb) return false;
+    if (pa) return SharesLocks(a, b);
+    // Another kind of server: its name and the database's.
+    return a.GetInfoString(SQL_SERVER_NAME) == b.GetInfoString(SQL_SERVER_NAME) &&
+           a.DatabaseName() == b.DatabaseName();
 }
 
 TDatabaseMove::TDatabaseMove(THdbc& source, TProgressReport& progress)

@@ -74,6 +74,7 @@ private:
     QStringList failedTables_;
 };
 
-// Whether two connections reach one database: the same driver and the same
-// database (the same file for SQLite), whatever the data source names.
-bool SameDatabase(const THdbc& a, const THdbc& b);
+// Whether two connections reach one database, as the databases themselves
+// tell it, whatever the data sources, drivers or paths used: for SQLite the
+// same file; for PostgreSQL one advisory lock that the two cannot both hold.
+bool SameDatabase(THdbc& a, THdbc& b);

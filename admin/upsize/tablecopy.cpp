@@ -111,16 +111,20 @@ qint64 TTableCopy::Run(const QString& tableCode) {
                 progress_.AddError(
                     QStringLiteral("ERROR : Field %1 does not exist on target table %2")
                         .arg(m, code));
+            ++done;
+            // The rows done, this one included, so that the last row shows
+            // the table complete.
             if (count != 0) {
-                const int percent = int(std::lround(double(done) * 100.0 / double(count)));
+                const int percent =
+                    int(std::lround(double(qMin(done, count)) * 100.0 / double(count)));
                 if (percent != shown) {
                     shown = percent;
                     progress_.RowPercent(percent);
                 }
             }
-            ++done;
         }
         if (bulk) bulk->Finish();
+        if (shown != 100) progress_.RowPercent(100);
     } catch (const EBulkInsertError& e) {
         reader.Close();
         QString where = QStringLiteral("row %1").arg(e.Row() + 1);
@@ -146,6 +150,21 @@ qint64 TTableCopy::Run(const QString& tableCode) {
                     if (f && TooLarge(*f, row.Column(c))) column = copied[c].toUpper();
                 }
             }
+            row.Close();
+            // The table's key is unique on the target: rows of an older
+            // area that share one are named, so that they can be mended.
+            THstmt holders(source_);
+            holders.SetSQL(QStringLiteral("select count(*) from %1 where %2")
+                               .arg(table, conditions.join(QStringLiteral(" and "))));
+            for (int i = 0; i < k.size(); ++i)
+                holders.ParamByName(QStringLiteral("k%1").arg(i)) = k[i];
+            holders.Execute();
+            const qint64 sharing = holders.Fetch() ? holders.Column(0).toLongLong() : 0;
+            if (sharing > 1)
+                throw ETableCopyError(QStringLiteral("%1, duplicate key: %2 rows have %3: %4")
+                                          .arg(code)
+                                          .arg(sharing)
+                                          .arg(parts.join(QStringLiteral(", ")), DriverMessage(e)));
         }
         QString text = QStringLiteral("%1, %2").arg(code, where);
         if (!column.isEmpty()) text += QStringLiteral(", column %1").arg(column);

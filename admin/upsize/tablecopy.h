@@ -14,7 +14,8 @@ class THdbc;
 class TProgressReport;
 
 // A row the target refused: the text names the table, the row's key, the
-// column (when it can be told) and the driver's message.
+// column (when it can be told) and the driver's message; for rows that
+// share one key, the key and how many rows have it.
 class ETableCopyError : public std::runtime_error {
 public:
     explicit ETableCopyError(const QString& text) : std::runtime_error(text.toStdString()) {}

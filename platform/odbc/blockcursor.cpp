@@ -111,6 +111,7 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
 }
 
 TBlockCursor::~TBlockCursor() {
+    if (!h_) return;
     SQLHSTMT h = static_cast<SQLHSTMT>(h_);
     SQLFreeStmt(h, SQL_UNBIND);
     SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);

@@ -23,6 +23,9 @@ public:
     // hstmt: an SQLHSTMT whose result is open and described by columns.
     TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition);
     ~TBlockCursor();  // unbinds the buffers from the statement
+    // The statement handle is gone (its connection was closed): the cursor
+    // no longer touches it.
+    void Abandon() { h_ = nullptr; }
     TBlockCursor(const TBlockCursor&) = delete;
     TBlockCursor& operator=(const TBlockCursor&) = delete;
 

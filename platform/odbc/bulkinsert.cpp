@@ -146,17 +146,22 @@ void Put(Slot& s, const TargetCol& col, const QVariant& v) {
     PutText(s, v.toString());
 }
 
-// A packed date-time as "yyyy-MM-dd HH:mm:ss", written directly: going
-// through a local QDateTime asks the time-zone database on every value.
-void PutDateTime(Slot& s, qint64 p) {
+// A packed date-time as "yyyy-MM-dd HH:mm:ss[.zzz]" (the fraction only when
+// there is one), written directly: going through a local QDateTime asks the
+// time-zone database on every value.
+void PutDateTime(Slot& s, qint64 packed) {
+    const int ms = int(packed % 1000);
+    const qint64 p = packed / 1000;
     const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
     const qint64 day = p / 1000000;
     const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
-    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec))
-        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(p)));
+    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
+        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
     char text[32];
-    const int n =
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, sec);
+    const int n = ms ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo,
+                                     d, h, mi, sec, ms)
+                     : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d,
+                                     h, mi, sec);
     PutBytes(s, text, n);
 }
 
@@ -380,8 +385,9 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
                     if (info.kind == odbcvalue::Kind::DateTime) {
                         col.target = Target::DateTime;
                         col.sqlType = SQL_TYPE_TIMESTAMP;
-                        col.size = 19;
-                        col.digits = 0;
+                        // Room for the milliseconds of "yyyy-MM-dd HH:mm:ss.zzz".
+                        col.size = 23;
+                        col.digits = 3;
                     }
             }
             d->cols.push_back(col);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 using odbcvalue::Kind;
@@ -23,6 +24,25 @@ double ParseDouble(const char* p, qsizetype len) {
     return std::strtod(s.c_str(), nullptr);
 }
 
+// Digits only, with an optional sign: a decimal of scale 0.
+bool IsWhole(const char* p, qsizetype len) {
+    while (len > 0 && *p == ' ') ++p, --len;
+    while (len > 0 && p[len - 1] == ' ') --len;
+    if (len > 0 && (*p == '-' || *p == '+')) ++p, --len;
+    if (len == 0) return false;
+    for (qsizetype k = 0; k < len; ++k)
+        if (p[k] < '0' || p[k] > '9') return false;
+    return true;
+}
+
+// A whole number as a 64-bit integer: the nearest one when it is wider.
+qint64 Clamped(double f) {
+    if (!(f == f)) return 0;
+    if (f >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
+    if (f <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(f);
+}
+
 int Digits(const char* p, int n) {
     int v = 0;
     for (int k = 0; k < n; ++k) {
@@ -40,18 +60,24 @@ bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
     // The common forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss[.fff]" directly.
     if (len >= 10 && t[4] == '-' && t[7] == '-') {
         const int y = Digits(t, 4), mo = Digits(t + 5, 2), d = Digits(t + 8, 2);
-        int h = 0, mi = 0, s = 0;
+        int h = 0, mi = 0, s = 0, ms = 0;
         bool ok = y >= 0 && mo >= 0 && d >= 0;
         if (ok && len == 10) {
         } else if (ok && len >= 19 && (t[10] == ' ' || t[10] == 'T') && t[13] == ':' &&
                    t[16] == ':' && (len == 19 || t[19] == '.')) {
             h = Digits(t + 11, 2), mi = Digits(t + 14, 2), s = Digits(t + 17, 2);
             ok = h >= 0 && mi >= 0 && s >= 0;
+            // The fraction to the millisecond; further digits are dropped.
+            for (qsizetype k = 20, scale = 100; ok && k < len; ++k, scale /= 10) {
+                ok = t[k] >= '0' && t[k] <= '9';
+                ms += (t[k] - '0') * int(scale);
+            }
         } else {
             ok = false;
         }
-        if (ok && QDate::isValid(y, mo, d) && QTime::isValid(h, mi, s)) {
-            *packed = ((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s;
+        if (ok && QDate::isValid(y, mo, d) && QTime::isValid(h, mi, s, ms)) {
+            *packed =
+                (((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s) * 1000 + ms;
             return true;
         }
     }
@@ -64,17 +90,21 @@ bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
 qint64 PackDateTime(const QDateTime& v) {
     const QDate d = v.date();
     const QTime t = v.time();
-    return ((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
-            t.minute()) *
-               100 +
-           t.second();
+    return (((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
+             t.minute()) *
+                100 +
+            t.second()) *
+               1000 +
+           t.msec();
 }
 
 QDateTime UnpackDateTime(qint64 p) {
+    const int ms = int(p % 1000);
+    p /= 1000;
     const int s = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
     const qint64 day = p / 1000000;
     return QDateTime(QDate(int(day / 10000), int(day / 100 % 100), int(day % 100)),
-                     QTime(h, mi, s));
+                     QTime(h, mi, s, ms));
 }
 
 QVariant ToVariant(const TCell& c, Kind kind) {
@@ -91,7 +121,9 @@ QVariant ToVariant(const TCell& c, Kind kind) {
             if (kind == Kind::Integer) {
                 qint64 n = 0;
                 if (ParseInt(c.text, c.len, &n)) return QVariant(static_cast<qlonglong>(n));
-                return QVariant(static_cast<qlonglong>(ParseDouble(c.text, c.len)));
+                // Wider than 64 bits: the digits as sent, not a number that
+                // cannot hold them.
+                return QVariant(ExactText(c));
             }
             return QVariant(ParseDouble(c.text, c.len));
         }
@@ -115,8 +147,13 @@ QString ToString(const TCell& c) {
             return QString::number(c.f, 'g', 15);
         case TCell::Text:
             return QString::fromUtf8(c.text, c.len);
-        case TCell::Decimal:
+        case TCell::Decimal: {
+            // A whole number is shown with all its digits, however wide.
+            qint64 n = 0;
+            if (ParseInt(c.text, c.len, &n)) return QString::number(n);
+            if (IsWhole(c.text, c.len)) return ExactText(c);
             return QString::number(ParseDouble(c.text, c.len), 'g', 15);
+        }
         case TCell::DateTime:
             return odbcvalue::DateTimeText(UnpackDateTime(c.i));
         case TCell::False:
@@ -137,14 +174,14 @@ qint64 ToInteger(const TCell& c) {
         case TCell::Int:
             return c.i;
         case TCell::Double:
-            return static_cast<qint64>(c.f);
+            return Clamped(c.f);
         case TCell::True:
             return 1;
         case TCell::Decimal:
         case TCell::Text: {
             qint64 n = 0;
             if (ParseInt(c.text, c.len, &n)) return n;
-            return static_cast<qint64>(ParseDouble(c.text, c.len));
+            return Clamped(ParseDouble(c.text, c.len));
         }
         default:
             return 0;

@@ -15,7 +15,8 @@
 
 struct TCell {
     // Decimal is a NUMERIC/DECIMAL value kept as the exact text the driver
-    // sent; DateTime is packed as the number yyyyMMddHHmmss.
+    // sent; DateTime is packed as the number yyyyMMddHHmmsszzz (to the
+    // millisecond).
     enum Tag : unsigned char { Null, Int, Double, Text, Decimal, DateTime, False, True };
     Tag tag = Null;
     qint64 i = 0;

@@ -49,6 +49,7 @@ struct THdbc::Impl {
     QString userName;
     QString password;
     std::unique_ptr<THdbc> spareTwin;  // kept for the next reader
+    std::shared_ptr<const void> session;
 };
 
 THdbc::THdbc() : d(std::make_unique<Impl>()) {}
@@ -98,6 +99,7 @@ void THdbc::Connect() {
         }
     }
     d->connected = true;
+    d->session = std::make_shared<const int>(0);
     d->userName = UserName;
     d->password = Password;
     d->driverName = GetInfoString(SQL_DRIVER_NAME);
@@ -139,6 +141,7 @@ void THdbc::KeepStreamingTwin(std::unique_ptr<THdbc> twin) {
 
 void THdbc::Disconnect() {
     d->spareTwin.reset();
+    d->session.reset();  // the statements on it learn that their handles go
     if (d->dbc == SQL_NULL_HDBC) return;
     if (d->connected) {
         if (d->inTransaction) {
@@ -239,6 +242,7 @@ void THdbc::ExecSQL(const QString& sql) {
 
 void* THdbc::EnvHandle() const { return SharedEnv(); }
 void* THdbc::Handle() const { return d->dbc; }
+std::weak_ptr<const void> THdbc::Session() const { return d->session; }
 
 TTransaction::TTransaction(THdbc& db, Mode mode) : db_(db) {
     own_ = !(mode == kJoinOpen && db_.InTransaction());

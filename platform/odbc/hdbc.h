@@ -62,6 +62,10 @@ public:
 
     void* EnvHandle() const;  // SQLHENV
     void* Handle() const;     // SQLHDBC, null while disconnected
+    // Alive while the connection stays connected. Disconnecting frees every
+    // statement handle made on it, so a statement that keeps one checks this
+    // first and, once it has expired, frees nothing and makes a new handle.
+    std::weak_ptr<const void> Session() const;
 
 private:
     struct Impl;

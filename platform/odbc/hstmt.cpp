@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -73,11 +74,32 @@ struct THstmt::Impl {
     int canPosition = -1;  // the driver reads a column of any row of a block
     bool paramsReset = true;
     long rowCount = -1;
+    std::weak_ptr<const void> session;                   // of the connection the handle was made on
+    std::atomic<SQLHSTMT> cancelTarget{SQL_NULL_HSTMT};  // h, for Cancel from another thread
+
+    // Whether the connection the handle was made on went, taking the handle
+    // with it: then it is forgotten, never freed.
+    bool HandleGone() {
+        if (h == SQL_NULL_HSTMT || !session.expired()) return false;
+        if (cursor) cursor->Abandon();
+        cursor.reset();
+        cancelTarget = SQL_NULL_HSTMT;
+        h = SQL_NULL_HSTMT;
+        prepared = false;
+        hasResult = false;
+        cursorDone = false;
+        bound.clear();
+        paramsReset = true;
+        canPosition = -1;
+        return true;
+    }
 };
 
 THstmt::THstmt(THdbc& db) : db_(db), d(std::make_unique<Impl>()) {}
 
 THstmt::~THstmt() {
+    if (d->HandleGone()) return;
+    d->cancelTarget = SQL_NULL_HSTMT;
     d->cursor.reset();
     if (d->h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->h);
 }
@@ -143,10 +165,18 @@ void THstmt::ClearParams() {
 }
 
 void THstmt::Allocate() {
+    d->HandleGone();
     db_.Connect();
     if (d->h != SQL_NULL_HSTMT) return;
     SQLHDBC dbc = db_.Handle();
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &d->h), SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
+    d->session = db_.Session();
+    d->cancelTarget = d->h;
+}
+
+void THstmt::Cancel() {
+    SQLHSTMT h = d->cancelTarget;
+    if (h != SQL_NULL_HSTMT) SQLCancel(h);
 }
 
 void* THstmt::Handle() const { return d->h; }
@@ -210,9 +240,13 @@ void THstmt::BindParams() {
                 case QMetaType::QDate: {
                     QDateTime dt = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay()
                                                                          : v.toDateTime();
-                    b.indicator = PutText(b.bytes, odbcvalue::DateTimeText(dt));
+                    // The fraction of a second only when there is one.
+                    const bool ms = dt.time().msec() != 0;
+                    b.indicator =
+                        PutText(b.bytes, ms ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                            : odbcvalue::DateTimeText(dt));
                     sqlType = SQL_TYPE_TIMESTAMP;
-                    columnSize = 19;
+                    columnSize = ms ? 23 : 19;
                     break;
                 }
                 case QMetaType::Bool:
@@ -300,6 +334,8 @@ int THstmt::ColumnCount() const { return static_cast<int>(d->columns.size()); }
 const TColumnInfo& THstmt::ColumnInfo(int i) const { return d->columns.at(i); }
 
 bool THstmt::Fetch() {
+    if (d->HandleGone())
+        throw EDatabaseUsage(QStringLiteral("The connection was closed while the rows were read"));
     if (!d->hasResult || d->cursorDone) return false;
     if (!d->cursor) {
         if (d->canPosition < 0) {
@@ -327,6 +363,7 @@ void THstmt::TakeRow(QVector<QVariant>& into) {
 }
 
 void THstmt::Close() {
+    d->HandleGone();
     d->cursor.reset();
     d->cursorDone = false;
     if (d->h != SQL_NULL_HSTMT && d->hasResult) SQLFreeStmt(d->h, SQL_CLOSE);

@@ -74,6 +74,11 @@ public:
     TCell Cell(int i) const;                // the same, not yet converted (see cell.h)
     void TakeRow(QVector<QVariant>& into);  // moves the fetched row out
     void Close();                           // closes the cursor; the text and parameters stay
+    // Asks the driver to stop the statement that Execute or Fetch is running
+    // on another thread; that call then fails with the driver's message.
+    // Safe to call from any thread while the statement exists; does nothing
+    // before the statement has a handle.
+    void Cancel();
 
     THdbc& Hdbc() const { return db_; }
     void* Handle() const;

@@ -26,18 +26,31 @@ void TOEReader::SetSQL(const QString& sql) {
     stmt_->SetSQL(sql);
 }
 
+void TOEReader::SetRawSQL(const QString& text) {
+    SetSQL(QString());
+    stmt_->SetRawSQL(text);
+}
+
 QVariant& TOEReader::ParamByName(const QString& name) {
     if (!stmt_) throw EDatabaseUsage(QStringLiteral("The reader has no statement"));
     return stmt_->ParamByName(name);
 }
 
 void TOEReader::Open() {
+    if (!OpenIfResult())
+        throw EDatabaseUsage(QStringLiteral("The statement returns no rows: %1").arg(stmt_->SQL()));
+}
+
+bool TOEReader::OpenIfResult() {
     if (!stmt_) throw EDatabaseUsage(QStringLiteral("The reader has no statement"));
     stmt_->Execute();
-    if (!stmt_->HasResult()) {
-        stmt_->Close();
-        throw EDatabaseUsage(QStringLiteral("The statement returns no rows: %1").arg(stmt_->SQL()));
-    }
+    if (stmt_->HasResult()) return true;
+    stmt_->Close();
+    return false;
+}
+
+void TOEReader::Cancel() {
+    if (stmt_) stmt_->Cancel();
 }
 
 bool TOEReader::Next() { return stmt_ && stmt_->Fetch(); }

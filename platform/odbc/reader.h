@@ -38,8 +38,16 @@ public:
     TOEReader& operator=(const TOEReader&) = delete;
 
     void SetSQL(const QString& sql);
+    // The text goes to the driver as written (see THstmt::SetRawSQL).
+    void SetRawSQL(const QString& text);
     QVariant& ParamByName(const QString& name);
     void Open();
+    // Runs the statement: true when it returns rows to read, false when it
+    // returns none (an UPDATE), which has then run.
+    bool OpenIfResult();
+    // Stops the statement that Open or Next runs on another thread (see
+    // THstmt::Cancel); that call then throws the driver's error.
+    void Cancel();
     bool Next();             // moves to the next row; false at the end
     void Close();            // ends the read early (the destructor does it too)
     bool Streaming() const;  // rows come from the driver as they are read

@@ -1,8 +1,11 @@
 #include "admin/upsize/databasemove.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "admin/upsize/copylist.h"
 #include "admin/upsize/newdatabaseoptions.h"
@@ -11,10 +14,13 @@
 #include "framework/login/passworddigest.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/schema/dictionary.h"
+#include "platform/odbc/administrator.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/schema.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/upsize_fixture.h"
+#include "tests/support/odbcenv.h"
+#include "tests/support/pgcluster.h"
 #include "tests/support/testapp.h"
 
 namespace {
@@ -200,7 +206,7 @@ TEST(MoveTest, AwkwardRowsMoveToPostgresAndBackToSqlite) {
     ASSERT_TRUE(move.Run(Request(pg, false)));
     EXPECT_EQ(progress.Errors(), QStringList{"0 tables were not copied"});
     // The row bar moves only when its per cent changes.
-    EXPECT_EQ(progress.PercentsOf("QXACTION"), (QList<int>{20, 40, 60, 80}));
+    EXPECT_EQ(progress.PercentsOf("QXACTION"), (QList<int>{20, 40, 60, 80, 100}));
     auto pgDb = pg.Connect();
     ExpectSameTables(*source, *pgDb, dict);
     for (const QString& t : AwkwardTables()) EXPECT_EQ(CountRows(*pgDb, t), 5);
@@ -212,6 +218,9 @@ TEST(MoveTest, AwkwardRowsMoveToPostgresAndBackToSqlite) {
     EXPECT_EQ(back.Errors(), QStringList{"0 tables were not copied"});
     auto liteDb = lite.Connect();
     ExpectSameTables(*source, *liteDb, dict);
+    // Each table's row bar ends complete.
+    EXPECT_EQ(back.PercentsOf("QXACTION").value(4), 100);
+    EXPECT_EQ(back.PercentsOf("QXCALLS").value(4), 100);
 
     pgDb.reset();
     liteDb.reset();
@@ -294,31 +303,149 @@ TEST(MoveTest, MissingTargetColumnsAreNamedAndNullLogicalsBecomeF) {
               rows);
 }
 
+// The data source leads to the logged-in database: refused before any
+// question, the area as it was.
+void ExpectRefused(const TestDataArea& area, const QString& dsn) {
+    auto source = area.Connect();
+    TDatabaseMove::SetAllCopyFlags(*source, true);
+    const qint64 users = CountRows(*source, "qxusers");
+    RecordingProgress progress;
+    TDatabaseMove move(*source, progress);
+    int asked = 0;
+    move.ConfirmDrop = [&](const QString&) { return ++asked, false; };
+    TUpsizeRequest r;
+    r.dataSource = dsn;
+    r.kind = area.Kind();
+    try {
+        move.Run(r);
+        ADD_FAILURE() << "not refused";
+    } catch (const EUpsizeRefused& e) {
+        EXPECT_EQ(e.Text(), "The target database is the database you are logged in to");
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(CountRows(*source, "qxusers"), users);
+    EXPECT_TRUE(TOESchema(*source).TableExists("qxcalls"));
+}
+
 TEST(MoveTest, TheLoggedInDatabaseIsRefusedWhateverTheDataSource) {
     for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
+        SCOPED_TRACE(NameOf(b));
         TestDataArea area(b);
         TestInstallation other(area, "QxSame");  // another name for the same database
-        auto source = area.Connect();
-        TDatabaseMove::SetAllCopyFlags(*source, true);
-        const qint64 users = CountRows(*source, "qxusers");
-        RecordingProgress progress;
-        TDatabaseMove move(*source, progress);
-        int asked = 0;
-        move.ConfirmDrop = [&](const QString&) { return ++asked, true; };
-        TUpsizeRequest r;
-        r.dataSource = other.Dsn();
-        r.kind = area.Kind();
-        try {
-            move.Run(r);
-            ADD_FAILURE() << NameOf(b);
-        } catch (const EUpsizeRefused& e) {
-            EXPECT_EQ(e.Text(), "The target database is the database you are logged in to");
-        }
-        EXPECT_EQ(asked, 0);
-        EXPECT_EQ(CountRows(*source, "qxusers"), users);
-        EXPECT_TRUE(TOESchema(*source).TableExists("qxcalls"));
+        ExpectRefused(area, other.Dsn());
     }
 }
+
+// A connection-string value, e.g. "Servername".
+QString ConnectValue(const QString& connectString, const QString& key) {
+    for (const QString& part : connectString.split(';'))
+        if (part.startsWith(key + '=')) return part.mid(key.size() + 1);
+    return QString();
+}
+
+// A user data source removed again at the end.
+class DataSource {
+public:
+    DataSource(const QString& driver, const QList<QPair<QString, QString>>& attributes) {
+        static int serial = 0;
+        name_ = QString("QxOther%1_%2").arg(getpid()).arg(++serial);
+        TOEAdministrator::AddUserDataSource(name_, driver, attributes);
+    }
+    ~DataSource() { TOEAdministrator::RemoveUserDataSource(name_); }
+    QString Name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+// Whether a target is the logged-in database is what the databases say,
+// not what the data sources are called or which driver they name.
+TEST(MoveTest, TheLoggedInDatabaseIsKnownByWhatTheDatabaseSays) {
+    {
+        SCOPED_TRACE("SQLite: the same file through a linked folder");
+        TestDataArea area(Backend::Sqlite);
+        QTemporaryDir elsewhere;
+        const QString linked = elsewhere.filePath("linked");
+        ASSERT_TRUE(QFile::link(area.Dir(), linked));
+        DataSource dsn("SQLite3", {{"Database", linked + "/./quenrix.db"}, {"Timeout", "5000"}});
+        ExpectRefused(area, dsn.Name());
+    }
+    {
+        SCOPED_TRACE("PostgreSQL: the same database through the ANSI driver");
+        TestDataArea area(Backend::Postgres);
+        const QString ansi = testenv::PostgresDriver().replace("psqlodbcw.so", "psqlodbca.so");
+        DataSource dsn(ansi, {{"Servername", ConnectValue(area.ConnectString(), "Servername")},
+                              {"Port", "5432"},
+                              {"Database", ConnectValue(area.ConnectString(), "Database")},
+                              {"Username", PgCluster::Shared().User()}});
+        ExpectRefused(area, dsn.Name());
+    }
+    {
+        SCOPED_TRACE("PostgreSQL: a database of the same name on another server");
+        TestDataArea area(Backend::Postgres);
+        const QString name = ConnectValue(area.ConnectString(), "Database");
+        PgCluster other;
+        other.Psql("postgres", "CREATE DATABASE " + name);
+        DataSource dsn("PostgreSQL Unicode", {{"Servername", other.SocketDir()},
+                                              {"Port", "5432"},
+                                              {"Database", name},
+                                              {"Username", other.User()}});
+        auto source = area.Connect();
+        TDatabaseMove::SetAllCopyFlags(*source, false);
+        TDatabaseMove::SetCopyFlag(*source, "QXCTVIA", true);
+        RecordingProgress progress;
+        TDatabaseMove move(*source, progress);
+        TUpsizeRequest r;
+        r.dataSource = dsn.Name();
+        r.kind = "C2";
+        ASSERT_TRUE(move.Run(r));
+        EXPECT_EQ(progress.Errors(), QStringList{"0 tables were not copied"});
+        THdbc copy;
+        copy.DataSource = dsn.Name();
+        copy.Connect();
+        EXPECT_GT(CountRows(*source, "qxctvia"), 0);
+        EXPECT_EQ(CountRows(copy, "qxctvia"), CountRows(*source, "qxctvia"));
+    }
+}
+
+class MoveRowsTest : public ::testing::TestWithParam<Backend> {};
+
+// An older area's table may hold rows that share the key its first index
+// slot names, which the copy's unique index refuses: the error line names
+// the key and how many rows have it. Fractions of a second move with their
+// date-times.
+TEST_P(MoveRowsTest, DuplicateKeysAreNamedAndFractionsOfASecondKept) {
+    TestDataArea area(GetParam());
+    auto source = area.Connect();
+    for (const TSchemaIndex& index : TOESchema(*source).Indexes("qxctvia"))
+        source->ExecSQL("drop index " + index.name);
+    SeedRow(*source, "qxctvia", {{"code", "Phone"}, {"omethod", "Telephone again"}});
+    source->ExecSQL(
+        "insert into qxaction (callnumber, actnumber, act_date) "
+        "values (7, 1, '2026-03-01 12::00::00.750')");
+    TDatabaseMove::SetAllCopyFlags(*source, false);
+    TDatabaseMove::SetCopyFlag(*source, "QXCTVIA", true);
+    TDatabaseMove::SetCopyFlag(*source, "QXACTION", true);
+
+    TargetDatabase target(GetParam());
+    RecordingProgress progress;
+    TDatabaseMove move(*source, progress);
+    ASSERT_TRUE(move.Run(Request(target, false)));
+    const QStringList errors = progress.Errors();
+    ASSERT_EQ(errors.size(), 2) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors[0].startsWith("QXCTVIA, duplicate key: 2 rows have CODE = 'Phone': "))
+        << errors[0].toStdString();
+    EXPECT_EQ(errors[1], "1 tables were not copied");
+    EXPECT_EQ(move.FailedTables(), QStringList{"QXCTVIA"});
+
+    auto db = target.Connect();
+    EXPECT_EQ(SelectValue(*db, "select act_date from qxaction where callnumber = 7").toDateTime(),
+              QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0, 750)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, MoveRowsTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 TEST(MoveTest, DeclinedDropChangesNothing) {
     TestDataArea area(Backend::Sqlite);

@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 #include "admin/shell/mainscreen.h"
-#include "framework/widgets/datagrid.h"
+#include "admin/shell/worksheetgrid.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
@@ -127,6 +130,134 @@ TEST_P(SqlWorksheetTest, RunsWhatIsTypedAndSaysHowItWent) {
     // Each worksheet is freed when closed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w->findChildren<TfrmSQL*>().isEmpty());
+}
+
+// Once a statement runs, `act` is done as the user would: the window is
+// still live and offers Stop.
+void WhileRunning(TfrmSQL* sheet, std::function<void()> act) {
+    auto* poll = new QTimer(sheet);
+    QObject::connect(poll, &QTimer::timeout, sheet, [=] {
+        if (!sheet->Running() || !sheet->btnStop->isEnabled()) return;
+        poll->stop();
+        poll->deleteLater();
+        // Give the statement a moment inside the server before acting.
+        QTimer::singleShot(300, sheet, act);
+    });
+    poll->start(20);
+}
+
+// Rows without end and two columns of one name: the grid shows the first
+// 10,000 rows read forward, each column from its own place in the result.
+TEST_P(SqlWorksheetTest, ShowsTheFirstRowsAndEachColumnByPosition) {
+    AdminSession s(GetParam());
+    ui::ScriptedAnswerer answers;
+    SeedClient(s.Db(), "ACME", "Acme Corp", {{"city", "Leeds"}});
+    SeedRow(s.Db(), "qxclidep", {{"cl_code", "ACME"}, {"depcode", "SALES"}, {"city", "York"}});
+    // 101 calls, each with one action: the join below without its
+    // condition gives 10,201 rows.
+    s.Db().ExecSQL(
+        "insert into qxcalls (callnumber, probdesc, stat, dateopen) "
+        "with recursive r(n) as (select 1 union all select n + 1 from r where n < 101) "
+        "select n, 'problem ' || n, 'O', current_timestamp from r");
+    s.Db().ExecSQL(
+        "insert into qxaction (callnumber, actnumber, act_coment) "
+        "select callnumber, 1, 'action of ' || probdesc from qxcalls");
+    auto w = s.LogIn("ADMIN", s.Area().AdminPassword());
+    ASSERT_TRUE(w->LoginOK) << answers.Texts().join("|").toStdString();
+
+    struct Case {
+        const char* sql;
+        QString status;
+        int rows;
+        QStringList firstRow;
+    } cases[] = {
+        {"select a.city, b.city from qxclient a, qxclidep b",
+         "1 rows returned",
+         1,
+         {"Leeds", "York"}},
+        {"select a.callnumber, a.probdesc, b.act_coment from qxcalls a, qxaction b",
+         "First 10000 rows shown",
+         10000,
+         {}},
+        {"with recursive r(n) as (select 1 union all select n + 1 from r) select n from r",
+         "First 10000 rows shown",
+         10000,
+         {"1"}},
+    };
+    auto watch = WhenModalShows<TfrmSQL>([&](TfrmSQL* sheet) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.sql);
+            sheet->Memo1->clear();
+            sheet->Memo1->setFocus();
+            TypeText(sheet->Memo1, c.sql);
+            ClickOn(sheet->btnExecute);
+            EXPECT_EQ(sheet->StatusText(), c.status);
+            EXPECT_EQ(sheet->DBGrid1->RowCount(), c.rows);
+            for (int col = 0; col < c.firstRow.size(); ++col)
+                EXPECT_EQ(sheet->DBGrid1->CellText(0, col).trimmed(), c.firstRow[col]);
+            if (c.firstRow.size() == 2) {
+                EXPECT_EQ(sheet->DBGrid1->ColumnTitle(0), "city");
+                EXPECT_EQ(sheet->DBGrid1->ColumnTitle(1), "city");
+                SaveOverMain(w.get(), sheet, "quenadmin_sql_worksheet_same_names");
+            }
+        }
+        EXPECT_EQ(sheet->DBGrid1->CellText(9999, 0), "10000");
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+        PressKey(sheet, Qt::Key_Escape);
+    });
+    ChooseMenuItem(w.get(), "SQLWorksheet1");
+    EXPECT_EQ(watch.Shown(), 1);
+}
+
+// A statement that would run for ever is stopped from the window: no error
+// box, and the worksheet and the program's own connection work on.
+TEST_P(SqlWorksheetTest, StopEndsAStatementThatWouldRunForEver) {
+    AdminSession s(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto w = s.LogIn("ADMIN", s.Area().AdminPassword());
+    ASSERT_TRUE(w->LoginOK) << answers.Texts().join("|").toStdString();
+    const QString endless = GetParam() == Backend::Postgres
+                                ? "select pg_sleep(100000)"
+                                : "with recursive r(n) as (select 1 union all select n + 1 from r) "
+                                  "select count(*) from r";
+    bool shot = false;
+    auto watch = WhenModalShows<TfrmSQL>([&](TfrmSQL* sheet) {
+        EXPECT_EQ(sheet->btnStop->text(), "Stop");
+        EXPECT_FALSE(sheet->btnStop->isEnabled());
+        TypeText(sheet->Memo1, endless);
+        WhileRunning(sheet, [&] {
+            EXPECT_EQ(sheet->StatusText(), "Executing...");
+            EXPECT_FALSE(sheet->btnExecute->isEnabled());
+            SaveOverMain(w.get(), sheet, "quenadmin_sql_worksheet_running");
+            shot = true;
+            ClickOn(sheet->btnStop);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ClickOn(sheet->btnExecute);  // returns when the statement ended
+        EXPECT_TRUE(shot);
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(sheet->StatusText(), "Stopped");
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+        EXPECT_FALSE(sheet->btnStop->isEnabled());
+        EXPECT_TRUE(sheet->btnExecute->isEnabled());
+
+        sheet->Memo1->clear();
+        TypeText(sheet->Memo1, "select code from qxusers");
+        PressKey(sheet->Memo1, Qt::Key_F9);
+        EXPECT_EQ(sheet->StatusText(), "1 rows returned");
+        EXPECT_EQ(SelectValue(s.Db(), "select count(*) from qxusers").toInt(), 1);
+
+        // Closing the window while a statement runs stops it and closes.
+        sheet->Memo1->clear();
+        TypeText(sheet->Memo1, endless);
+        WhileRunning(sheet, [sheet] { PressKey(sheet, Qt::Key_Escape); });
+        ClickOn(sheet->btnExecute);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    ChooseMenuItem(w.get(), "SQLWorksheet1");
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SqlWorksheetTest,

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "framework/sql/sqldialect.h"
+#include "platform/odbc/cell.h"
+#include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/exec.h"
@@ -83,6 +87,86 @@ TEST_P(StatementsTest, ExceptionMessageGivesTheDriversText) {
         const QString text = ExceptionMessage(std::current_exception());
         EXPECT_TRUE(text.contains("nosuchtable", Qt::CaseInsensitive)) << text.toStdString();
     }
+}
+
+// quenadmin disconnects and connects again after its login: the statements
+// and data sets made on the first connection learn that it went, free
+// nothing twice, and run again on the new one.
+TEST_P(StatementsTest, ADisconnectLeavesStatementsAndDataSetsUsableAfterAReconnect) {
+    for (const char* code : {"A", "B", "C"})
+        Exec(*db_, "insert into items (code, qty) values (:code, 1)", {{"code", code}});
+    TOEDataSet items(db_.get());
+    items.SetSQL("select code, qty from items order by code");
+    items.Open();
+    THstmt open(*db_);  // a result not yet read to its end
+    open.SetSQL("select code from items order by code");
+    open.Execute();
+    ASSERT_TRUE(open.Fetch());
+    THstmt prepared(*db_);
+    prepared.SetSQL("select count(*) from items where qty = :qty");
+    prepared.Prepare();
+
+    db_->Disconnect();
+    EXPECT_EQ(items.RecordCount(), 3);  // the rows read stay readable
+    EXPECT_EQ(items.FieldByName("code").AsString().trimmed(), "A");
+    db_->Connect();
+    Exec(*db_, "insert into items (code, qty) values ('D', 1)");
+
+    items.Refresh();
+    EXPECT_EQ(items.RecordCount(), 4);
+    open.Execute();
+    int rows = 0;
+    while (open.Fetch()) ++rows;
+    EXPECT_EQ(rows, 4);
+    prepared.ParamByName("qty") = 1;
+    prepared.Execute();
+    ASSERT_TRUE(prepared.Fetch());
+    EXPECT_EQ(prepared.Column(0).toLongLong(), 4);
+
+    // Gone for good: closing and freeing afterwards touches nothing.
+    open.Execute();
+    ASSERT_TRUE(open.Fetch());
+    db_->Disconnect();
+    open.Close();
+    items.Close();
+    db_.reset();
+}
+
+// Values the program cannot hold as a number or a date-time of its own
+// come back whole: a whole decimal wider than 64 bits as its digits, a
+// date-time with its milliseconds.
+TEST_P(StatementsTest, WideDecimalsAndFractionsOfASecondAreKept) {
+    const bool pg = GetParam() == Backend::Postgres;
+    db_->ExecSQL(pg ? "create table wide (id integer, big numeric(30,0), at timestamp)"
+                    : "create table wide (id integer, big numeric(30,0), at datetime)");
+    db_->ExecSQL(pg ? "insert into wide values (1, 123456789012345678901234, "
+                      "'2026-03-01 12::00::00.750')"
+                    : "insert into wide values (1, '123456789012345678901234', "
+                      "'2026-03-01 12::00::00.750')");
+    THstmt st(*db_);
+    st.SetSQL("select big, at from wide");
+    st.Execute();
+    ASSERT_TRUE(st.Fetch());
+    // SQLite keeps so wide a number only as a floating one: its text is all
+    // it has.
+    const QString exact = pg ? "123456789012345678901234" : odbccell::ExactText(st.Cell(0));
+    EXPECT_NE(st.Column(0).toString(), "-9223372036854775808");
+    EXPECT_EQ(st.Column(0).toString(), exact);
+    EXPECT_EQ(odbccell::ToString(st.Cell(0)), exact);
+    EXPECT_EQ(st.Column(1).toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0, 750)));
+
+    TOEDataSet wide(db_.get());
+    wide.SetSQL("select id, big, at from wide");
+    wide.SetUpdateTarget("wide", {"id"});
+    wide.Open();
+    EXPECT_EQ(wide.FieldByName("big").AsString(), exact);
+    EXPECT_EQ(wide.FieldByName("at").AsDateTime().time().msec(), 750);
+    // Written back through a parameter, the fraction stays.
+    wide.Edit();
+    wide.FieldByName("at").SetValue(QDateTime(QDate(2026, 3, 2), QTime(8, 30, 15, 250)));
+    wide.Post();
+    EXPECT_EQ(SelectRows(*db_, "select at from wide").Value(0, 0).toDateTime(),
+              QDateTime(QDate(2026, 3, 2), QTime(8, 30, 15, 250)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest,

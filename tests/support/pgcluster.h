@@ -12,7 +12,10 @@
 class PgCluster {
 public:
     static PgCluster& Shared();  // started on first use
-    static bool Available();     // the server binaries are installed
+    // Another cluster of its own, for a test that needs a second server;
+    // stopped when it goes.
+    PgCluster();
+    static bool Available();  // the server binaries are installed
 
     QString SocketDir() const { return dir_; }
     QString User() const { return QStringLiteral("qxtest"); }
@@ -24,7 +27,6 @@ public:
     ~PgCluster();
 
 private:
-    PgCluster();
     QString dir_;
     qint64 pid_ = 0;
     int next_ = 0;
