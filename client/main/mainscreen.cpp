@@ -17,8 +17,6 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include "client/agentsetup/conditionwindows.h"
@@ -658,12 +656,6 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
         return false;
     }
     return true;
-}
-
-void TMainScreen::MarkTabPage(QTabWidget* notebook, QWidget* page, bool marked) {
-    const int index = notebook ? notebook->indexOf(page) : -1;
-    if (index < 0) return;
-    notebook->tabBar()->setTabTextColor(index, marked ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 void TMainScreen::LoadFormDesign(QWidget* form) {

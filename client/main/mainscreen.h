@@ -20,7 +20,6 @@
 
 class QLabel;
 class QMdiArea;
-class QTabWidget;
 class QTimer;
 class TData;
 class TLoginContext;
@@ -99,9 +98,6 @@ public:
     // name + ".sfm") through FormDesignLoader, then its size from the
     // dictionary; nothing happens without a layout file or a loader.
     void LoadFormDesign(QWidget* form) override;
-    // Colours the caption of a notebook page that lists rows blue while it
-    // has some (marked), else black.
-    static void MarkTabPage(QTabWidget* notebook, QWidget* page, bool marked);
     std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
     // The folder that holds the data-area file; relative paths of the
     // settings row are taken from here.
