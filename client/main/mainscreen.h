@@ -15,8 +15,8 @@
 
 #include "client/calls/callwindowhost.h"
 #include "framework/app/clock.h"
-#include "framework/login/loginhost.h"
 #include "framework/login/loginstate.h"
+#include "framework/login/widgets/datamodulehost.h"
 
 class QLabel;
 class QMdiArea;
@@ -25,7 +25,7 @@ class TData;
 class TLoginContext;
 class Tswdbnavigator;
 
-class TMainScreen : public QMainWindow, public TLoginHost, public TCallWindowHost {
+class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
     Q_OBJECT
 public:
     explicit TMainScreen(QWidget* parent = nullptr);
@@ -49,7 +49,6 @@ public:
     // replaces the data source (tests).
     QString DataAreaFile;
     QStringList Arguments;
-    QString ConnectStringOverride;
 
     // Published handlers.
     void FormShow();
@@ -133,12 +132,9 @@ public:
 
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
-    TDataModuleBase* CreateDataModule(const QString& userName, const QString& password) override;
-    TDataModuleBase* DataModule() override;
-    void CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
-                    const std::function<void(const QString&)>& status) override;
 
 protected:
+    void DataModuleOpened() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
