@@ -17,6 +17,14 @@ function(qx_split_library dir)
   target_include_directories(${ARG_CORE} PUBLIC ${PROJECT_SOURCE_DIR})
   add_library(${ARG_WIDGETS} STATIC ${widget_sources})
   target_link_libraries(${ARG_WIDGETS} PUBLIC ${ARG_CORE} Qt6::Gui Qt6::Widgets)
+  qx_publish_forms(${ARG_WIDGETS})
+endfunction()
+
+# qx_publish_forms(<lib>): a window inherits its Designer form, so its header
+# includes the generated ui_<form>.h; whoever includes the header finds it.
+# (Form file names are unique across the project.)
+function(qx_publish_forms lib)
+  target_include_directories(${lib} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${lib}_autogen/include)
 endfunction()
 
 # qx_program(LIBRARY <lib> DIR <dir> MAIN <main.cpp>... PROGRAMS <name>...
@@ -46,6 +54,7 @@ function(qx_program)
   if(sources)
     add_library(${ARG_LIBRARY} STATIC ${sources})
     target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_LINKS})
+    qx_publish_forms(${ARG_LIBRARY})
   else()
     add_library(${ARG_LIBRARY} INTERFACE)
     target_link_libraries(${ARG_LIBRARY} INTERFACE ${ARG_LINKS})

@@ -14,7 +14,6 @@
 #include "admin/upsize/upsizelauncher.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/login/logincontext.h"
-#include "framework/login/widgets/checkindex.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/ui/messages.h"
@@ -23,7 +22,9 @@
 namespace quenadmin {
 
 Tmainscreen::Tmainscreen(QWidget* parent)
-    : QMainWindow(parent), form_(std::make_unique<Ui::Tmainscreen>()) {
+    : QMainWindow(parent),
+      TDataModuleHost(data_, [] { return std::make_unique<TData>(); }),
+      form_(std::make_unique<Ui::Tmainscreen>()) {
     form_->setupUi(this);
     RefreshData1 = form_->RefreshData1;
     // Shown for desktop data areas once logged in.
@@ -100,22 +101,6 @@ void Tmainscreen::closeEvent(QCloseEvent* event) {
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isWindow() && w != frmprogress_ && w->isVisible()) w->close();
     event->accept();
-}
-
-TDataModuleBase* Tmainscreen::CreateDataModule(const QString& userName, const QString& password) {
-    auto data = std::make_unique<TData>();
-    data->ConnectStringOverride = ConnectStringOverride;
-    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
-    data_ = std::move(data);
-    return data_.get();
-}
-
-TDataModuleBase* Tmainscreen::DataModule() { return data_.get(); }
-
-void Tmainscreen::CheckIndex(const QString& dataSource, const QString& userName,
-                             const QString& password,
-                             const std::function<void(const QString&)>& status) {
-    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
 }
 
 void Tmainscreen::ShowUpsize(bool newDatabase) {

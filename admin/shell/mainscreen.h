@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "framework/app/clock.h"
-#include "framework/login/loginhost.h"
 #include "framework/login/loginstate.h"
+#include "framework/login/widgets/datamodulehost.h"
 
 class QAction;
 class QMdiArea;
@@ -31,7 +31,7 @@ namespace quenadmin {
 class TData;
 class Tfrmprogress;
 
-class Tmainscreen : public QMainWindow, public TLoginHost {
+class Tmainscreen : public QMainWindow, public TDataModuleHost {
     Q_OBJECT
 public:
     explicit Tmainscreen(QWidget* parent = nullptr);
@@ -50,7 +50,6 @@ public:
     // replaces the data source (tests).
     QString DataAreaFile;
     QStringList Arguments;
-    QString ConnectStringOverride;
 
     // Money is shown without a currency symbol and without decimals.
     void FormCreate();
@@ -76,10 +75,6 @@ public:
 
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
-    TDataModuleBase* CreateDataModule(const QString& userName, const QString& password) override;
-    TDataModuleBase* DataModule() override;
-    void CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
-                    const std::function<void(const QString&)>& status) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,13 +14,14 @@
 #include "agents/shell/agentjournal.h"
 #include "agents/shell/agentlogin.h"
 #include "framework/login/dataareas.h"
-#include "framework/login/widgets/checkindex.h"
 #include "framework/widgets/centre.h"
 #include "platform/ui/messages.h"
 
 namespace quencube {
 
-Tmainscreen::Tmainscreen(QWidget* parent) : QMainWindow(parent) {
+Tmainscreen::Tmainscreen(QWidget* parent)
+    : QMainWindow(parent),
+      TDataModuleHost(data_, [this] { return std::make_unique<TData>(state_, Clock); }) {
     setObjectName(QStringLiteral("mainscreen"));
     setWindowTitle(QStringLiteral("Quenrix! Cube Builder"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -116,22 +117,6 @@ void Tmainscreen::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     Animate1->Stop();
     Q_EMIT Finished(exitCode_);
-}
-
-TDataModuleBase* Tmainscreen::CreateDataModule(const QString& userName, const QString& password) {
-    auto data = std::make_unique<TData>(state_, Clock);
-    data->ConnectStringOverride = ConnectStringOverride;
-    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
-    data_ = std::move(data);
-    return data_.get();
-}
-
-TDataModuleBase* Tmainscreen::DataModule() { return data_.get(); }
-
-void Tmainscreen::CheckIndex(const QString& dataSource, const QString& userName,
-                             const QString& password,
-                             const std::function<void(const QString&)>& status) {
-    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
 }
 
 }  // namespace quencube

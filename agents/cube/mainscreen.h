@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "framework/app/clock.h"
-#include "framework/login/loginhost.h"
 #include "framework/login/loginstate.h"
+#include "framework/login/widgets/datamodulehost.h"
 
 class QLabel;
 class QTimer;
@@ -30,7 +30,7 @@ namespace quencube {
 
 class TData;
 
-class Tmainscreen : public QMainWindow, public TLoginHost {
+class Tmainscreen : public QMainWindow, public TDataModuleHost {
     Q_OBJECT
 public:
     static constexpr int kTimerMs = 100;
@@ -42,7 +42,6 @@ public:
     // program's own), and a connection string in place of the data source.
     QString DataAreaFile;
     QStringList Arguments;
-    QString ConnectStringOverride;
     TClock Clock;
 
     // The login, on the first show only.
@@ -60,10 +59,6 @@ public:
 
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
-    TDataModuleBase* CreateDataModule(const QString& userName, const QString& password) override;
-    TDataModuleBase* DataModule() override;
-    void CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
-                    const std::function<void(const QString&)>& status) override;
 
 Q_SIGNALS:
     void Finished(int exitCode);

@@ -15,8 +15,9 @@ bool TAgentData::LogEvent(const QString& text) {
     const QString line = LogTextLength > 0 ? text.left(LogTextLength) : text;
     // The log's user column holds a user code's length.
     constexpr int kUserLength = 10;
-    const QString user = login_.UserCode.isEmpty() ? LoginUser.trimmed().toUpper().left(kUserLength)
-                                                   : login_.UserCode;
+    const QString user = login_.UserCode.isEmpty()
+                             ? OpenedUser().trimmed().toUpper().left(kUserLength)
+                             : login_.UserCode;
     try {
         WriteSystemLog(Hdbc1, clock_.Now(), user, line);
     } catch (const std::exception& e) {

@@ -24,14 +24,12 @@ public:
     TAgentData(const TLoginState& login, const TClock& clock, const QString& program);
 
     // One qxsyslog line at the agent's time for the logged-in user (before
-    // the login is accepted, for LoginUser); the text is cut to
+    // the login is accepted, for the user it was opened with); the text is cut to
     // LogTextLength characters (0: not cut) and travels as a parameter. A
     // line that cannot be written is reported on the standard error instead,
     // never raised: false then.
     bool LogEvent(const QString& text);
     int LogTextLength = 80;
-    // The user code the login was tried with.
-    QString LoginUser;
 
     const TLoginState& Login() const { return login_; }
     const TClock& Clock() const { return clock_; }

@@ -18,7 +18,6 @@
 #include "agents/shell/trayframes.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/loginlock.h"
-#include "framework/login/widgets/checkindex.h"
 #include "framework/widgets/centre.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
@@ -29,7 +28,9 @@ constexpr int kLogLines = 500;
 }
 
 TAgentWindow::TAgentWindow(TAgentIdentity identity, QWidget* parent)
-    : QMainWindow(parent), identity_(std::move(identity)) {
+    : QMainWindow(parent),
+      TDataModuleHost(data_, [this] { return MakeData(); }),
+      identity_(std::move(identity)) {
     setObjectName(QStringLiteral("mainscreen"));
     setWindowTitle(identity_.title);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -100,23 +101,6 @@ void TAgentWindow::FinishWindow(QWidget* central) {
     setCentralWidget(central);
     adjustSize();
     setFixedSize(sizeHint());
-}
-
-TDataModuleBase* TAgentWindow::CreateDataModule(const QString& userName, const QString& password) {
-    std::unique_ptr<TAgentData> data = MakeData();
-    data->ConnectStringOverride = ConnectStringOverride;
-    data->LoginUser = userName;
-    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
-    data_ = std::move(data);
-    return data_.get();
-}
-
-TDataModuleBase* TAgentWindow::DataModule() { return data_.get(); }
-
-void TAgentWindow::CheckIndex(const QString& dataSource, const QString& userName,
-                              const QString& password,
-                              const std::function<void(const QString&)>& status) {
-    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
 }
 
 void TAgentWindow::InstallUnattendedSink() {

@@ -39,8 +39,8 @@
 #include <memory>
 
 #include "framework/app/clock.h"
-#include "framework/login/loginhost.h"
 #include "framework/login/loginstate.h"
+#include "framework/login/widgets/datamodulehost.h"
 
 class QAction;
 class QHBoxLayout;
@@ -62,7 +62,7 @@ struct TAgentIdentity {
     QString alreadyRunning;  // logged when another agent holds the lock
 };
 
-class TAgentWindow : public QMainWindow, public TLoginHost {
+class TAgentWindow : public QMainWindow, public TDataModuleHost {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 60000;
@@ -74,7 +74,6 @@ public:
     // program's own), and a connection string that replaces the data source.
     QString DataAreaFile;
     QStringList Arguments;
-    QString ConnectStringOverride;
     // The moment on everything the agent writes; tests set it.
     TClock Clock;
 
@@ -111,10 +110,6 @@ public:
 
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
-    TDataModuleBase* CreateDataModule(const QString& userName, const QString& password) override;
-    TDataModuleBase* DataModule() override;
-    void CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
-                    const std::function<void(const QString&)>& status) override;
 
 Q_SIGNALS:
     void QuitRequested();

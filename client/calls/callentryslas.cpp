@@ -17,6 +17,7 @@
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/widgets/tabpages.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
@@ -60,12 +61,6 @@ void SetApplied(QTableWidget* grid, int row, bool applied) {
 void MarkSla(QTableWidget* grid, const QString& number, bool applied) {
     for (int r = 0; r < grid->rowCount(); ++r)
         if (Cell(grid, r, kNumber) == number) SetApplied(grid, r, applied);
-}
-
-void MarkPage(QTabWidget* notebook, QWidget* page, bool marked) {
-    const int index = notebook->indexOf(page);
-    if (index >= 0)
-        notebook->tabBar()->setTabTextColor(index, marked ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 }  // namespace
@@ -214,7 +209,7 @@ void TCallEntry::LoadCallResources() {
     }
     if (rows == 0) ResGrid->setRowCount(1);
     const bool hasType = !Cell(ResGrid, ResGrid->rowCount() - 1, kResType).isEmpty();
-    MarkPage(OvcNotebook1, ResGrid->parentWidget(), hasType);
+    MarkTabPage(OvcNotebook1, ResGrid->parentWidget(), hasType);
     const bool canChange = BtnCloseCall->isEnabled();
     swdbnavigator3->Button(snbInsert)->setEnabled(canChange);
     swdbnavigator3->Button(snbDelete)->setEnabled(canChange && hasType);

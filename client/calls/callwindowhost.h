@@ -1,14 +1,13 @@
-// What the call window asks of the program's main window: the window frame
-// it lives in, the other module windows and commands, and the call commands
-// of the main menu. The main window implements it and hands it to the call
-// windows it creates (callwindows.h).
+// What the call window asks of the program's main window beyond what every
+// module window asks (TWindowHost): how it starts, the active call, the
+// call commands of the main menu, remote control and forwarding. The main
+// window implements it and hands it to the call windows it creates
+// (callwindows.h).
 #pragma once
 
 #include <QString>
 
-class QMdiArea;
-class QWidget;
-class TOEDataSet;
+#include "framework/forms/windowhost.h"
 
 // How a new call window starts.
 struct TCallWindowStart {
@@ -42,25 +41,14 @@ public:
     virtual void RefreshCall() = 0;
 };
 
-class TCallWindowHost {
+class TCallWindowHost : public TWindowHost {
 public:
-    virtual ~TCallWindowHost() = default;
     // The start of the call window being created (taken once).
     virtual TCallWindowStart TakeCallWindowStart() = 0;
-    virtual QMdiArea* MdiArea() const = 0;
-    // The active call window's call data (null when none is active).
+    // Set by the call window that becomes active (null when none is).
     virtual void SetActiveCallData(TOEDataSet* calls) = 0;
-    virtual TOEDataSet* ActiveCallData() const = 0;
     virtual void ShowCallCommands(const TCallCommands& commands) = 0;
-    virtual void LoadFormDesign(QWidget* form) = 0;
-    virtual bool ShowForm(const QString& name) = 0;
-    // Shows the call in a call window (a browsing one, else a new one).
-    virtual bool OpenCall(double callNumber) = 0;
     virtual bool LaunchRemoteControl(const QString& contactCode, const QString& clientCode) = 0;
-    // Every call window showing the call reads it again.
-    virtual void RefreshCallScreen(double callNumber) = 0;
-    // A call was saved or closed (the open-call count).
-    virtual void CallsChanged() = 0;
     // The user a call was last forwarded to.
     virtual void SetForwardToUser(const QString& userCode) = 0;
 };

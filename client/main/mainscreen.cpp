@@ -17,8 +17,6 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include "client/agentsetup/conditionwindows.h"
@@ -46,7 +44,6 @@
 #include "framework/login/logincontext.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/rights.h"
-#include "framework/login/widgets/checkindex.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/lookup/widgets/searchdialog.h"
 #include "framework/navigator/navigatorhost.h"
@@ -68,7 +65,9 @@ std::unique_ptr<TData> g_data;
 
 }  // namespace
 
-TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent) {
+TMainScreen::TMainScreen(QWidget* parent)
+    : QMainWindow(parent),
+      TDataModuleHost(g_data, [this] { return std::make_unique<TData>(state_); }) {
     MainScreen = this;
     RegisterCallWindows(*this);
     RegisterClassificationWindows(*this);
@@ -182,22 +181,7 @@ TMainScreen::~TMainScreen() {
     if (MainScreen == this) MainScreen = nullptr;
 }
 
-TDataModuleBase* TMainScreen::CreateDataModule(const QString& userName, const QString& password) {
-    auto data = std::make_unique<TData>(state_);
-    data->ConnectStringOverride = ConnectStringOverride;
-    data->Open(state_.DataSourceName, state_.DatabaseKind, userName, password);
-    g_data = std::move(data);
-    Data = g_data.get();
-    return Data;
-}
-
-TDataModuleBase* TMainScreen::DataModule() { return Data; }
-
-void TMainScreen::CheckIndex(const QString& dataSource, const QString& userName,
-                             const QString& password,
-                             const std::function<void(const QString&)>& status) {
-    RunCheckIndex(dataSource, userName, password, ConnectStringOverride, status);
-}
+void TMainScreen::DataModuleOpened() { Data = g_data.get(); }
 
 void TMainScreen::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -658,12 +642,6 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
         return false;
     }
     return true;
-}
-
-void TMainScreen::MarkTabPage(QTabWidget* notebook, QWidget* page, bool marked) {
-    const int index = notebook ? notebook->indexOf(page) : -1;
-    if (index < 0) return;
-    notebook->tabBar()->setTabTextColor(index, marked ? QColor(Qt::blue) : QColor(Qt::black));
 }
 
 void TMainScreen::LoadFormDesign(QWidget* form) {

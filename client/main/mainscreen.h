@@ -15,18 +15,17 @@
 
 #include "client/calls/callwindowhost.h"
 #include "framework/app/clock.h"
-#include "framework/login/loginhost.h"
 #include "framework/login/loginstate.h"
+#include "framework/login/widgets/datamodulehost.h"
 
 class QLabel;
 class QMdiArea;
-class QTabWidget;
 class QTimer;
 class TData;
 class TLoginContext;
 class Tswdbnavigator;
 
-class TMainScreen : public QMainWindow, public TLoginHost, public TCallWindowHost {
+class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
     Q_OBJECT
 public:
     explicit TMainScreen(QWidget* parent = nullptr);
@@ -50,7 +49,6 @@ public:
     // replaces the data source (tests).
     QString DataAreaFile;
     QStringList Arguments;
-    QString ConnectStringOverride;
 
     // Published handlers.
     void FormShow();
@@ -99,9 +97,6 @@ public:
     // name + ".sfm") through FormDesignLoader, then its size from the
     // dictionary; nothing happens without a layout file or a loader.
     void LoadFormDesign(QWidget* form) override;
-    // Colours the caption of a notebook page that lists rows blue while it
-    // has some (marked), else black.
-    static void MarkTabPage(QTabWidget* notebook, QWidget* page, bool marked);
     std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
     // The folder that holds the data-area file; relative paths of the
     // settings row are taken from here.
@@ -137,12 +132,9 @@ public:
 
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
-    TDataModuleBase* CreateDataModule(const QString& userName, const QString& password) override;
-    TDataModuleBase* DataModule() override;
-    void CheckIndex(const QString& dataSource, const QString& userName, const QString& password,
-                    const std::function<void(const QString&)>& status) override;
 
 protected:
+    void DataModuleOpened() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,41 +1,23 @@
 #include "client/resources/manufacturers.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QShowEvent>
-
-#include "client/calls/callwindowhost.h"
-#include "client/resources/registernavigator.h"
-#include "framework/databinding/widgets/fieldbinding.h"
+#include "client/resources/registerrows.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/widgets/datagrid.h"
-#include "ui_manufacturers.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 
-TfrmManufacturers::TfrmManufacturers(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
-    : QWidget(parent), TManufacturers(&context.Db()), host_(host) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TfrmManufacturers form;
-    form.setupUi(this);
-    swDBNavigator = form.swDBNavigator;
-    EdCode = form.EdCode;
-    EdName = form.EdName;
-    EdSupPhone = form.EdSupPhone;
-    EdWebUrl = form.EdWebUrl;
-    MemComments = form.MemComments;
-    ManufacturersGrid = form.ManufacturersGrid;
-
-    TManufacturers.SetSQL(QStringLiteral("select * from qxmanfct order by code"));
-    TManufacturers.SetUpdateTarget(QStringLiteral("qxmanfct"), {QStringLiteral("code")});
+TfrmManufacturers::TfrmManufacturers(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent), TManufacturers(&context.Db()) {
+    setupUi(this);
+    PrepareManufacturers(TManufacturers);
     Manufacturers.setObjectName(QStringLiteral("Manufacturers"));
     Manufacturers.SetDataSet(&TManufacturers);
-    TFieldBinding::Bind(EdCode, &Manufacturers, QStringLiteral("code"));
+    BindFields(&Manufacturers, {{EdCode, "code"},
+                                {EdName, "name"},
+                                {EdSupPhone, "supphone"},
+                                {EdWebUrl, "weburl"},
+                                {MemComments, "comments"}});
     KeepUpperCase(EdCode);
-    TFieldBinding::Bind(EdName, &Manufacturers, QStringLiteral("name"));
-    TFieldBinding::Bind(EdSupPhone, &Manufacturers, QStringLiteral("supphone"));
-    TFieldBinding::Bind(EdWebUrl, &Manufacturers, QStringLiteral("weburl"));
-    TFieldBinding::Bind(MemComments, &Manufacturers, QStringLiteral("comments"));
     ManufacturersGrid->SetColumns(
         {{QStringLiteral("code"), QStringLiteral("Code"), 100},
          {QStringLiteral("name"), QStringLiteral("Name"), 220},
@@ -43,24 +25,14 @@ TfrmManufacturers::TfrmManufacturers(TLoginContext& context, TCallWindowHost* ho
          {QStringLiteral("weburl"), QStringLiteral("WWW Address"), -1}});
     ManufacturersGrid->SetDataSource(&Manufacturers);
 
-    swDBNavigator->SetDataSource(&Manufacturers);
-    SetUpRegisterNavigator(swDBNavigator, QStringLiteral("DBMN"), this);
-    swDBNavigator->PrimaryKeyControl = EdCode;
-    swDBNavigator->FocusControlOnInsert = EdCode;
-    swDBNavigator->FocusControlOnEdit = EdName;
+    Configure(swDBNavigator, &Manufacturers,
+              RecordNavigator(QStringLiteral("DBMN"), EdCode, EdName));
     swDBNavigator->Loaded();
 }
 
-TfrmManufacturers::~TfrmManufacturers() {
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
-}
+TfrmManufacturers::~TfrmManufacturers() { DeleteControls(); }
 
-void TfrmManufacturers::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    if (host_) host_->LoadFormDesign(this);
+void TfrmManufacturers::FirstShow() {
     Manufacturers.Open();
     swDBNavigator->setFocus();
 }

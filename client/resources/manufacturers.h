@@ -3,39 +3,20 @@
 // maker still named by a resource cannot be deleted.
 #pragma once
 
-#include <QWidget>
-
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_manufacturers.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class TCallWindowHost;
-class TDataGrid;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TfrmManufacturers : public QWidget {
+class TfrmManufacturers : public TModuleWindow, public Ui::TfrmManufacturers {
     Q_OBJECT
 public:
-    TfrmManufacturers(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TfrmManufacturers(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TfrmManufacturers() override;
 
     TOEDataSet TManufacturers;
     TDataSource Manufacturers;
 
-    Tswdbnavigator* swDBNavigator;
-    QLineEdit* EdCode;
-    QLineEdit* EdName;
-    QLineEdit* EdSupPhone;
-    QLineEdit* EdWebUrl;
-    QPlainTextEdit* MemComments;
-    TDataGrid* ManufacturersGrid;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TCallWindowHost* host_;
-    bool shown_ = false;
+    void FirstShow() override;
 };

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 
 #include "client/calls/callwindowhost.h"
-#include "client/main/mainscreen.h"
 #include "client/resources/registerlookup.h"
 #include "client/resources/registernavigator.h"
 #include "client/resources/resourceinfo.h"
@@ -19,6 +18,7 @@
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
+#include "framework/widgets/tabpages.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
@@ -247,7 +247,6 @@ void TSResources::UpdateInfo() {
             p.source->Close();
             ui::ShowError(e.Message(), this);
         }
-        TMainScreen::MarkTabPage(PageControl1, p.page,
-                                 p.source->Active() && !p.source->DataSet()->IsEmpty());
+        MarkTabPage(PageControl1, p.page, p.source->Active() && !p.source->DataSet()->IsEmpty());
     }
 }

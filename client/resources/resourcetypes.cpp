@@ -1,58 +1,29 @@
 #include "client/resources/resourcetypes.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QShowEvent>
-
-#include "client/calls/callwindowhost.h"
-#include "client/resources/registernavigator.h"
-#include "framework/databinding/widgets/fieldbinding.h"
+#include "client/resources/registerrows.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/widgets/datagrid.h"
-#include "ui_resourcetypes.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 
-TTResTypes::TTResTypes(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
-    : QWidget(parent), TResourceTypes(&context.Db()), host_(host) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TTResTypes form;
-    form.setupUi(this);
-    swDBNavigator = form.swDBNavigator;
-    EdCode = form.EdCode;
-    EdDescription = form.EdDescription;
-    MemComments = form.MemComments;
-    TypesGrid = form.TypesGrid;
-
-    TResourceTypes.SetSQL(QStringLiteral("select * from qxrestyp order by code"));
-    TResourceTypes.SetUpdateTarget(QStringLiteral("qxrestyp"), {QStringLiteral("code")});
+TTResTypes::TTResTypes(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent), TResourceTypes(&context.Db()) {
+    setupUi(this);
+    PrepareResourceTypes(TResourceTypes);
     ResourceTypes.setObjectName(QStringLiteral("ResourceTypes"));
     ResourceTypes.SetDataSet(&TResourceTypes);
-    TFieldBinding::Bind(EdCode, &ResourceTypes, QStringLiteral("code"));
+    BindFields(&ResourceTypes,
+               {{EdCode, "code"}, {EdDescription, "rtypedesc"}, {MemComments, "comments"}});
     KeepUpperCase(EdCode);
-    TFieldBinding::Bind(EdDescription, &ResourceTypes, QStringLiteral("rtypedesc"));
-    TFieldBinding::Bind(MemComments, &ResourceTypes, QStringLiteral("comments"));
     TypesGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Code"), 100},
                            {QStringLiteral("rtypedesc"), QStringLiteral("Description"), -1}});
     TypesGrid->SetDataSource(&ResourceTypes);
 
-    swDBNavigator->SetDataSource(&ResourceTypes);
-    SetUpRegisterNavigator(swDBNavigator, QStringLiteral("RSTY"), this);
-    swDBNavigator->PrimaryKeyControl = EdCode;
-    swDBNavigator->FocusControlOnInsert = EdCode;
-    swDBNavigator->FocusControlOnEdit = EdDescription;
+    Configure(swDBNavigator, &ResourceTypes,
+              RecordNavigator(QStringLiteral("RSTY"), EdCode, EdDescription));
     swDBNavigator->Loaded();
 }
 
-TTResTypes::~TTResTypes() {
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
-}
+TTResTypes::~TTResTypes() { DeleteControls(); }
 
-void TTResTypes::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    if (host_) host_->LoadFormDesign(this);
-    ResourceTypes.Open();
-}
+void TTResTypes::FirstShow() { ResourceTypes.Open(); }

@@ -3,37 +3,20 @@
 // by a resource cannot be deleted.
 #pragma once
 
-#include <QWidget>
-
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_resourcetypes.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class TCallWindowHost;
-class TDataGrid;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TTResTypes : public QWidget {
+class TTResTypes : public TModuleWindow, public Ui::TTResTypes {
     Q_OBJECT
 public:
-    TTResTypes(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TTResTypes(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TTResTypes() override;
 
     TOEDataSet TResourceTypes;
     TDataSource ResourceTypes;
 
-    Tswdbnavigator* swDBNavigator;
-    QLineEdit* EdCode;
-    QLineEdit* EdDescription;
-    QPlainTextEdit* MemComments;
-    TDataGrid* TypesGrid;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TCallWindowHost* host_;
-    bool shown_ = false;
+    void FirstShow() override;
 };

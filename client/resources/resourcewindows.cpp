@@ -1,5 +1,6 @@
 #include "client/resources/resourcewindows.h"
 
+#include "client/calls/callwindowhost.h"
 #include "client/resources/manufacturers.h"
 #include "client/resources/resassgn.h"
 #include "client/resources/resources.h"

@@ -12,7 +12,6 @@
 #include <QTimeEdit>
 
 #include "client/calls/callwindowhost.h"
-#include "client/main/mainscreen.h"
 #include "client/resources/registerlookup.h"
 #include "client/resources/registernavigator.h"
 #include "client/sla/slalnedt.h"
@@ -453,8 +452,8 @@ void TSSLA::dxDBGrid1DblClick() {
 }
 
 void TSSLA::dxDBGrid3DblClick() {
-    if (!CallHistory.Active() || TCallHistory.IsEmpty() || !MainScreen) return;
-    MainScreen->OpenCall(TCallHistory.FieldByName(QStringLiteral("callnumber")).AsFloat());
+    if (!CallHistory.Active() || TCallHistory.IsEmpty() || !host_) return;
+    host_->OpenCall(TCallHistory.FieldByName(QStringLiteral("callnumber")).AsFloat());
 }
 
 void TSSLA::dxDBGrid4DblClick() {

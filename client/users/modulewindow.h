@@ -1,10 +1,5 @@
-// What the users area's module windows do to their frame in the main
-// window.
+// The users area's windows that are not yet on TModuleWindow take its fixed
+// frame from there.
 #pragma once
 
-class QWidget;
-
-// A fixed border and no system buttons: the frame cannot be resized,
-// minimised or maximised, and the window is left through its own buttons.
-// Call once the window is shown.
-void FixModuleWindowFrame(QWidget* window);
+#include "framework/forms/widgets/modulewindow.h"

@@ -1,23 +1,17 @@
 #include "client/users/uusers.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
-
 #include "client/users/rightseditor.h"
 #include "client/users/rightspage.h"
 #include "client/users/useraccounts.h"
 #include "client/users/usercalltypes.h"
 #include "client/users/userpickers.h"
 #include "client/users/userwindowparts.h"
-#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/app/widgets/connectreporting.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/recordruleerror.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
 #include "framework/widgets/reservedpages.h"
@@ -25,43 +19,13 @@
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
-#include "ui_uusers.h"
 
-TUsers::TUsers(TLoginContext& context, QWidget* parent, TCallWindowHost* host)
-    : TReferenceWindow(parent, host),
+TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
+    : TModuleWindow(context, host, parent),
       TUsersData(&context.Db()),
       TUserGroups(&context.Db()),
       context_(context) {
-    Ui::Users form;
-    form.setupUi(this);
-    swDBNavigator = form.swDBNavigator;
-    swdbnavigator1 = form.swdbnavigator1;
-    pcUsers = form.pcUsers;
-    tsDetails = form.tsDetails;
-    tsPermissions = form.tsPermissions;
-    tsCallTypes = form.tsCallTypes;
-    tsGroups = form.tsGroups;
-    EditCODE = form.EditCODE;
-    EditSURNAME = form.EditSURNAME;
-    EdPassword = form.EdPassword;
-    EdVerify = form.EdVerify;
-    cbIsAdmin = form.cbIsAdmin;
-    cbAllCalls = form.cbAllCalls;
-    lkEmailSys = form.lkEmailSys;
-    lkManager = form.lkManager;
-    tvRights = form.tvRights;
-    sbGrantRevoke = form.sbGrantRevoke;
-    sbAddAll = form.sbAddAll;
-    sbDeleteAll = form.sbDeleteAll;
-    RxDBLCMajorCallType = form.RxDBLCMajorCallType;
-    lbMinorTypes = form.lbMinorTypes;
-    lbUserTypes = form.lbUserTypes;
-    btnAssociate = form.btnAssociate;
-    btnDisassociate = form.btnDisassociate;
-    EdSkillLevel = form.EdSkillLevel;
-    EdSkillComments = form.EdSkillComments;
-    DBGrid1 = form.DBGrid1;
-    SpeedButton1 = form.SpeedButton1;
+    setupUi(this);
 
     accounts_ = std::make_unique<TUserAccounts>(context.Db(), context.UserCode, context.IsAdmin,
                                                 AuditThrough(context_));
@@ -88,21 +52,17 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TCallWindowHost* host)
     UserGroups.setObjectName(QStringLiteral("UserGroups"));
     UserGroups.SetDataSet(&TUserGroups);
 
-    struct Binding {
-        const char* editor;
-        const char* field;
-    };
-    for (const Binding& b :
-         {Binding{"EditCODE", "code"}, Binding{"EditSURNAME", "sname"},
-          Binding{"EditFIRSTNAME", "firstname"}, Binding{"EdMaxApp", "maxapp"},
-          Binding{"EdWorkPhone", "workphone"}, Binding{"EdHomePhone", "homephone"},
-          Binding{"EditEMAIL", "email"}, Binding{"EdPgUnit", "pg_unit"}})
-        TFieldBinding::Bind(findChild<QLineEdit*>(QString::fromLatin1(b.editor)), &Users,
-                            QString::fromLatin1(b.field));
-    for (const Binding& b : {Binding{"cbIsAdmin", "isadmin"}, Binding{"cbAllCalls", "allcalls"},
-                             Binding{"cbAcptCalls", "acptcalls"}})
-        TFieldBinding::Bind(findChild<QCheckBox*>(QString::fromLatin1(b.editor)), &Users,
-                            QString::fromLatin1(b.field));
+    BindFields(&Users, {{EditCODE, "code"},
+                        {EditSURNAME, "sname"},
+                        {EditFIRSTNAME, "firstname"},
+                        {EdMaxApp, "maxapp"},
+                        {EdWorkPhone, "workphone"},
+                        {EdHomePhone, "homephone"},
+                        {EditEMAIL, "email"},
+                        {EdPgUnit, "pg_unit"},
+                        {cbIsAdmin, "isadmin"},
+                        {cbAllCalls, "allcalls"},
+                        {cbAcptCalls, "acptcalls"}});
     KeepUpperCase(EditCODE);
     // Only an administrator gives or takes administration.
     if (!context.IsAdmin) {
@@ -124,11 +84,11 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TCallWindowHost* host)
     connect(EdPassword, &QLineEdit::textEdited, this, [this] { passwordTyped_ = true; });
     connect(EdVerify, &QLineEdit::textEdited, this, [this] { passwordTyped_ = true; });
     connect(RxDBLCMajorCallType, &QComboBox::activated, this, &TUsers::RxDBLCMajorCallTypeChange);
-    connect(btnAssociate, &QPushButton::clicked, this, &TUsers::btnAssociateClick);
-    connect(btnDisassociate, &QPushButton::clicked, this, &TUsers::btnDisassociateClick);
+    ConnectReporting(btnAssociate, &QPushButton::clicked, this, &TUsers::btnAssociateClick);
+    ConnectReporting(btnDisassociate, &QPushButton::clicked, this, &TUsers::btnDisassociateClick);
     connect(lbUserTypes, &QListWidget::currentRowChanged, this, &TUsers::UserTypeChanged);
-    connect(EdSkillLevel, &QSpinBox::editingFinished, this, &TUsers::SaveSkill);
-    connect(EdSkillComments, &QLineEdit::editingFinished, this, &TUsers::SaveSkill);
+    ConnectReporting(EdSkillLevel, &QSpinBox::editingFinished, this, &TUsers::SaveSkill);
+    ConnectReporting(EdSkillComments, &QLineEdit::editingFinished, this, &TUsers::SaveSkill);
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
 
     THstmt majors(context.Db());
@@ -154,7 +114,7 @@ void TUsers::SetUpLookups() {
 
 void TUsers::SetUpNavigators() {
     Tswdbnavigator* nav = swDBNavigator;
-    SetUpAccountNavigator(nav, this, &Users, QStringLiteral("SPSP"), EditCODE, EditSURNAME);
+    Configure(nav, &Users, RecordNavigator(QStringLiteral("SPSP"), EditCODE, EditSURNAME));
     nav->DisplayColumns = {QStringLiteral("fullname")};
     nav->OnClick = [this](Tswdbnavigator& n, TswEventButton b, bool& go) {
         try {
@@ -345,29 +305,20 @@ void TUsers::SaveSkill() {
     if (item->data(Qt::UserRole + 1).toInt() == EdSkillLevel->value() &&
         item->data(Qt::UserRole + 2).toString() == EdSkillComments->text())
         return;
-    try {
-        TUserCallTypes(context_.Db(), CurrentCode(), {})
-            .SetSkill(RxDBLCMajorCallType->currentData().toString(),
-                      item->data(Qt::UserRole).toString(), EdSkillLevel->value(),
-                      EdSkillComments->text());
-        item->setData(Qt::UserRole + 1, EdSkillLevel->value());
-        item->setData(Qt::UserRole + 2, EdSkillComments->text());
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
+    TUserCallTypes(context_.Db(), CurrentCode(), {})
+        .SetSkill(RxDBLCMajorCallType->currentData().toString(),
+                  item->data(Qt::UserRole).toString(), EdSkillLevel->value(),
+                  EdSkillComments->text());
+    item->setData(Qt::UserRole + 1, EdSkillLevel->value());
+    item->setData(Qt::UserRole + 2, EdSkillComments->text());
 }
 
 void TUsers::btnAssociateClick() {
     QListWidgetItem* minor = lbMinorTypes->currentItem();
     if (!minor) return;
     const QString code = minor->data(Qt::UserRole).toString();
-    try {
-        TUserCallTypes(context_.Db(), CurrentCode(), AuditThrough(context_))
-            .Associate(RxDBLCMajorCallType->currentData().toString(), code);
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-        return;
-    }
+    TUserCallTypes(context_.Db(), CurrentCode(), AuditThrough(context_))
+        .Associate(RxDBLCMajorCallType->currentData().toString(), code);
     ShowUserTypes();
     for (int i = 0; i < lbUserTypes->count(); ++i)
         if (lbUserTypes->item(i)->data(Qt::UserRole).toString() == code)
@@ -378,14 +329,9 @@ void TUsers::btnDisassociateClick() {
     QListWidgetItem* item = lbUserTypes->currentItem();
     if (!item) return;
     const int row = lbUserTypes->currentRow();
-    try {
-        TUserCallTypes(context_.Db(), CurrentCode(), AuditThrough(context_))
-            .Disassociate(RxDBLCMajorCallType->currentData().toString(),
-                          item->data(Qt::UserRole).toString());
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-        return;
-    }
+    TUserCallTypes(context_.Db(), CurrentCode(), AuditThrough(context_))
+        .Disassociate(RxDBLCMajorCallType->currentData().toString(),
+                      item->data(Qt::UserRole).toString());
     ShowUserTypes();
     if (lbUserTypes->count() > 0) lbUserTypes->setCurrentRow(qMin(row, lbUserTypes->count() - 1));
 }

@@ -8,31 +8,18 @@
 
 #include <memory>
 
-#include "client/reference/referencewindow.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_uusers.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class TCallWindowHost;
-class TDataGrid;
-class TEventTree;
-class THKWDBReference;
-class TLoginContext;
 class TRightsPage;
 class TUserAccounts;
-class Tswdbnavigator;
 
-class TUsers : public TReferenceWindow {
+class TUsers : public TModuleWindow, public Ui::TUsers {
     Q_OBJECT
 public:
-    explicit TUsers(TLoginContext& context, QWidget* parent = nullptr,
-                    TCallWindowHost* host = nullptr);
+    explicit TUsers(TLoginContext& context, QWidget* parent = nullptr, TWindowHost* host = nullptr);
     ~TUsers() override;
 
     void FormShow();
@@ -49,34 +36,6 @@ public:
     TOEDataSet TUserGroups;
     TDataSource UserGroups;
 
-    Tswdbnavigator* swDBNavigator;
-    Tswdbnavigator* swdbnavigator1;
-    QTabWidget* pcUsers;
-    QWidget* tsDetails;
-    QWidget* tsPermissions;
-    QWidget* tsCallTypes;
-    QWidget* tsGroups;
-    QLineEdit* EditCODE;
-    QLineEdit* EditSURNAME;
-    QLineEdit* EdPassword;
-    QLineEdit* EdVerify;
-    QCheckBox* cbIsAdmin;
-    QCheckBox* cbAllCalls;
-    THKWDBReference* lkEmailSys;
-    THKWDBReference* lkManager;
-    TEventTree* tvRights;
-    QPushButton* sbGrantRevoke;
-    QPushButton* sbAddAll;
-    QPushButton* sbDeleteAll;
-    QComboBox* RxDBLCMajorCallType;
-    QListWidget* lbMinorTypes;
-    QListWidget* lbUserTypes;
-    QPushButton* btnAssociate;
-    QPushButton* btnDisassociate;
-    QSpinBox* EdSkillLevel;
-    QLineEdit* EdSkillComments;
-    TDataGrid* DBGrid1;
-    QPushButton* SpeedButton1;
     TRightsPage* RightsPage;
 
 private:

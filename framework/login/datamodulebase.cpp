@@ -28,6 +28,7 @@ TDataModuleBase::~TDataModuleBase() = default;
 void TDataModuleBase::Open(const QString& dataSource, const QString& databaseKind,
                            const QString& userName, const QString& password) {
     kind_ = databaseKind;
+    openedUser_ = userName;
     if (!Hdbc1.Connected()) {
         Hdbc1.DataSource = dataSource;
         Hdbc1.ConnectString = ConnectStringOverride;

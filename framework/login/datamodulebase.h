@@ -29,6 +29,9 @@ public:
     void Open(const QString& dataSource, const QString& databaseKind, const QString& userName,
               const QString& password);
     QString DatabaseKind() const { return kind_; }
+    // The user code the module was opened with (before the login is
+    // accepted, the only trace of who tried).
+    QString OpenedUser() const { return openedUser_; }
 
     // The connection string to use instead of the data source (tests).
     QString ConnectStringOverride;
@@ -38,6 +41,7 @@ protected:
 
 private:
     QString kind_;
+    QString openedUser_;
 };
 
 // Whether a data source names its own login (a user name in its entry), in

@@ -19,7 +19,14 @@ bool IsConnectionLost(const std::exception& e);
 void ReportHandlerError(const std::exception& e, QWidget* parent = nullptr);
 void ReportHandlerError(const QString& text, QWidget* parent = nullptr);
 
-// Runs a handler's work and reports what it raises as above.
+// Runs a handler's work and reports what it raises as above, one error box
+// over `parent` with:
+// - a database error (EOdbcError): what the driver said; a lost connection
+//   once only;
+// - a refused write or delete (TRecordRuleError) and any other
+//   std::exception: its message;
+// - anything else: "Unknown error".
+// (ConnectReporting in connectreporting.h connects a handler this way.)
 //
 //   ReportingErrors(this, [this] { FormShow(); });
 template <class F>
@@ -28,5 +35,7 @@ void ReportingErrors(QWidget* parent, F&& work) {
         work();
     } catch (const std::exception& e) {
         ReportHandlerError(e, parent);
+    } catch (...) {
+        ReportHandlerError(QStringLiteral("Unknown error"), parent);
     }
 }

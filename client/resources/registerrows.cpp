@@ -1,0 +1,13 @@
+#include "client/resources/registerrows.h"
+
+#include "platform/odbc/dataset.h"
+
+void PrepareManufacturers(TOEDataSet& rows) {
+    rows.SetSQL(QStringLiteral("select * from qxmanfct order by code"));
+    rows.SetUpdateTarget(QStringLiteral("qxmanfct"), {QStringLiteral("code")});
+}
+
+void PrepareResourceTypes(TOEDataSet& rows) {
+    rows.SetSQL(QStringLiteral("select * from qxrestyp order by code"));
+    rows.SetUpdateTarget(QStringLiteral("qxrestyp"), {QStringLiteral("code")});
+}
