@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "agents/mail/gmimeinit.h"
+#include "agents/mail/notification.h"
 
 namespace quenmail {
 
@@ -70,7 +71,9 @@ QString NormaliseLineEnds(QString s) {
 QString HtmlToText(const QString& html) {
     QTextDocument doc;
     doc.setHtml(html);
-    return doc.toPlainText();
+    // An image of the page becomes an object replacement character, which
+    // says nothing in a text (the images themselves are kept as files).
+    return doc.toPlainText().remove(QChar::ObjectReplacementCharacter);
 }
 
 QString MimeTypeOf(GMimeObject* object) {
@@ -100,13 +103,16 @@ QString AddressOf(InternetAddressList* list) {
         if (INTERNET_ADDRESS_IS_MAILBOX(a)) {
             const QString addr =
                 FromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
-            // No address is longer than 254 characters (the longest a mail
-            // path holds), and every stored address fits that.
-            bool clean = addr.size() <= kMaxAddress && addr.contains(QLatin1Char('@')) &&
-                         !addr.startsWith(QLatin1Char('@')) && !addr.endsWith(QLatin1Char('@'));
+            // Only an address mail can be sent to is kept: no address is
+            // longer than 254 characters (the longest a mail path holds),
+            // and one that is no valid mailbox would be stored with the
+            // contact and could never be written to.
+            bool clean = addr.size() <= kMaxAddress;
             for (QChar c : addr)
                 if (c.unicode() <= 0x20 || c.unicode() == 0x7F) clean = false;
-            if (clean) return addr;
+            TMailbox mailbox;
+            QString why;
+            if (clean && ParseMailbox(addr, mailbox, why)) return addr;
         } else if (INTERNET_ADDRESS_IS_GROUP(a)) {
             const QString inner =
                 AddressOf(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)));

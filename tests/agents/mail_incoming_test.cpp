@@ -386,6 +386,7 @@ TEST_P(Incoming, AnEmptyMailboxWritesNothing) {
 // Nothing is lost and nothing is opened twice once it is back.
 TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
     DeliverNumbered("Message", 5);
+    Agent().Incoming().GroupSize = 2;  // the server dies after the first group's commit
     int committed = 0;
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         if (++committed == 2) pop_.Stop();
@@ -413,6 +414,7 @@ TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
 // server: right after a commit, or with every deletion sent but no QUIT.
 TEST_P(Incoming, CrashAfterTheCommitOnlyDeletesAtTheNextPass) {
     DeliverNumbered("Crash", 3);
+    Agent().Incoming().GroupSize = 1;  // the agent dies after the first message's commit
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         Agent().Incoming().Session()->Abandon();
     };
@@ -774,6 +776,7 @@ TEST_P(Incoming, ServerWithoutUidlIsRead) {
     DeliverNumbered("No ids", 3);
     Pop3Proxy proxy(pop_.Port(), std::numeric_limits<qsizetype>::max(), true);
     f_->Exec("update qx_email set param1 = :p", {{"p", proxy.HostAndPort()}});
+    Agent().Incoming().GroupSize = 2;  // the agent dies after the first group's commit
     int committed = 0;
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         if (++committed == 2) Agent().Incoming().Session()->Abandon();
