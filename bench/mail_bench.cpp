@@ -3,12 +3,14 @@
 // rows a second that an outgoing pass sends (aiosmtpd sink, SMTP), on each
 // database kind. Beside each rate stands its reference, the same work with
 // no database: the same messages fetched and deleted over POP3, and as many
-// messages sent to the sink, and the ratio of the two.
+// messages sent to the sink, and the ratio of the two. Each kind's line says
+// how durable its commits are, as the database itself reports it.
 //
 //   bench_mail_bench [messages] [sqlite|postgres]
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
@@ -78,13 +80,40 @@ double BareSmtp(SmtpSink& smtp, int count) {
     return t.nsecsElapsed() / 1e9;
 }
 
+// The data area the bench works on.
+std::unique_ptr<MailAgentFixture> BenchArea(Backend backend) {
+    // >>> The PostgreSQL cluster, and so its durability, is chosen on this line. <<<
+    return std::make_unique<MailAgentFixture>(backend);
+}
+
+// How a commit reaches the disk, as the database says.
+QString Durability(MailAgentFixture& f) {
+    if (f.Area().backend() == Backend::Sqlite)
+        return QStringLiteral("journal mode %1")
+            .arg(f.One(QStringLiteral("pragma journal_mode")).toString());
+    QStringList off;
+    for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"}) {
+        const QString value =
+            f.One(QStringLiteral("select current_setting('%1')").arg(QLatin1String(setting)))
+                .toString();
+        if (value != QLatin1String("on"))
+            off << QStringLiteral("%1=%2").arg(QLatin1String(setting), value);
+    }
+    return off.isEmpty() ? QStringLiteral(
+                               "durable cluster (fsync, synchronous_commit, "
+                               "full_page_writes on)")
+                         : QStringLiteral("NOT a durable cluster (%1)").arg(off.join(", "));
+}
+
 void Run(Backend backend, int count) {
     DovecotServer pop;
     pop.AddUser("bench", "bench pw");
     pop.Start();
     SmtpSink smtp;
     smtp.Start();
-    MailAgentFixture f(backend);
+    const std::unique_ptr<MailAgentFixture> area = BenchArea(backend);
+    MailAgentFixture& f = *area;
+    std::printf("%-8s %s\n", NameOf(backend), qPrintable(Durability(f)));
     EmailSystemRow row;
     row.code = "BENCH";
     row.server = pop.HostAndPort();

@@ -317,8 +317,15 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
                 s.ParamByName(QStringLiteral("n")) = next - 1;
                 s.Execute();
             }
-            const QString dir = AttachmentDirectory();
-            if (!dir.isEmpty() && QFileInfo(dir).isDir()) SyncDirectory(dir);
+            // Every file of the group reaches the disk before the calls
+            // that name them.
+            QStringList files;
+            for (const TGroupItem* item : calls)
+                if (item->call) files += item->written;
+            if (!files.isEmpty()) {
+                SyncFiles(files);
+                SyncDirectory(AttachmentDirectory());
+            }
         }
         if (BeforeGroupCommit) BeforeGroupCommit();
         t.Commit();
@@ -405,7 +412,7 @@ void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, c
         try {
             textPath = WriteNewFile(dir, textName,
                                     MessageTextPage(item.message.subject, item.message.bodyText),
-                                    false)
+                                    false, 0, TFlush::Later)
                            .path;
             item.written << textPath;
         } catch (const EMailError& e) {
@@ -472,7 +479,8 @@ TIncomingMail::TSender TIncomingMail::SenderFor(const QString& address) {
 TWrittenFile TIncomingMail::WriteAttachment(const QString& dir, const QString& name,
                                             const QByteArray& data) {
     const QString key = dir + QLatin1Char('/') + name;
-    const TWrittenFile f = WriteNewFile(dir, name, data, true, nextSuffix_.value(key));
+    const TWrittenFile f =
+        WriteNewFile(dir, name, data, true, nextSuffix_.value(key), TFlush::Later);
     nextSuffix_.insert(key, f.suffix + 1);
     return f;
 }

@@ -118,7 +118,7 @@ bool LooksLikeCallText(const QString& name) {
 }
 
 TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
-                          bool avoidCallTextNames, int firstSuffix) {
+                          bool avoidCallTextNames, int firstSuffix, TFlush flush) {
     QString base = dir;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) base.chop(1);
     if (base.isEmpty()) throw EMailError(QStringLiteral("no attachment directory is set"));
@@ -149,7 +149,7 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
             }
             done += w;
         }
-        if (ok && ::fsync(fd) != 0) ok = false;
+        if (ok && flush == TFlush::Now && ::fsync(fd) != 0) ok = false;
         const QString why = ok ? QString() : ErrnoText();
         if (::close(fd) != 0 && ok) ok = false;
         if (!ok) {
@@ -160,6 +160,16 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
         return {path, name, n};
     }
     throw EMailError(QStringLiteral("no free file name for %1 in %2").arg(wanted, base));
+}
+
+void SyncFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::fsync(fd) == 0;
+        const QString why = ok ? QString() : ErrnoText();
+        if (fd >= 0) ::close(fd);
+        if (!ok) throw EMailError(QStringLiteral("cannot write %1: %2").arg(path, why));
+    }
 }
 
 void SyncDirectory(const QString& dir) {

@@ -55,8 +55,7 @@ QByteArray EnvelopeDomain(const TMailbox& m) {
 QByteArray QueuedMessageId(const QString& dataArea, qint64 messageNumber, const TMailbox& from) {
     const QByteArray area =
         QCryptographicHash::hash(dataArea.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return "quenrix." + area + '.' + QByteArray::number(messageNumber) + '@' +
-           EnvelopeDomain(from);
+    return "quenrix." + area + '.' + QByteArray::number(messageNumber) + '@' + EnvelopeDomain(from);
 }
 
 bool ParseMailbox(const QString& text, TMailbox& mailbox, QString& why) {

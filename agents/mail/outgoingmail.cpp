@@ -94,8 +94,8 @@ void TOutgoingMail::SendEmail() {
             throw EMailError(QStringLiteral("return address: ") + why);
         if (!ParseMailbox(QueueText("email_adr"), to, why)) throw EMailError(why);
         const QByteArray message =
-            ComposeNotification(from, to, QueueText("esubject"), QueueText("outmess"),
-                                clock_.Now(), QueuedMessageId(DataArea(), number, from));
+            ComposeNotification(from, to, QueueText("esubject"), QueueText("outmess"), clock_.Now(),
+                                QueuedMessageId(DataArea(), number, from));
         smtp_->Send(from.envelope, to.envelope, message);
     } catch (const EMailError& e) {
         report_.Log(QStringLiteral("Email agent error sending email - ") + e.Message());

@@ -9,9 +9,7 @@ namespace {
 const QString kName = QStringLiteral("quenmail_item");
 }  // namespace
 
-TSavepoint::TSavepoint(THdbc& db) : db_(db) {
-    db_.ExecSQL(QStringLiteral("SAVEPOINT ") + kName);
-}
+TSavepoint::TSavepoint(THdbc& db) : db_(db) { db_.ExecSQL(QStringLiteral("SAVEPOINT ") + kName); }
 
 TSavepoint::~TSavepoint() {
     if (done_) return;
