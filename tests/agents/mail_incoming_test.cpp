@@ -9,21 +9,27 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <atomic>
 #include <limits>
 #include <thread>
 
 #include "agents/mail/incomingmail.h"
+#include "agents/mail/maildata.h"
 #include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
+#include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "agents/shell/lednumber.h"
+#include "framework/app/clock.h"
+#include "framework/login/loginstate.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -957,6 +963,148 @@ TEST_P(Incoming, FilesThatCannotBeStoredAreNamedAfterThreePasses) {
         f_->LogLines().filter("Email agent error saving email attachment for Call 1000 - ").size(),
         1)
         << f_->LogLines().join('\n').toStdString();
+}
+
+// A pass run by another process on its own connection, killed with SIGKILL
+// at the moment `hook` names: before its first group commits, or after the
+// commit and before any deletion reaches the server.
+enum class KillPoint { BeforeCommit, AfterCommit };
+
+class SilentReport : public quenmail::TPassReport {
+public:
+    void ShowStatus(const QString&) override {}
+    void Log(const QString&) override {}
+    void CountReadError() override {}
+    void CountWriteError() override {}
+    void CountCallOpened() override {}
+    void CountEmailSent() override {}
+    void CountPagerSent() override {}
+};
+
+int KilledPass(MailAgentFixture& f, KillPoint point) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TLoginState login;
+        login.DatabaseKind = f.Area().Kind();
+        login.UserCode = QStringLiteral("ADMIN");
+        TClock clock;
+        quenmail::Tdata data(login, clock);
+        data.ConnectStringOverride = f.Area().ConnectString();
+        data.Open(QString(), login.DatabaseKind, login.UserCode, f.Area().AdminPassword());
+        SilentReport report;
+        quenmail::TIncomingMail incoming(data, report, clock);
+        if (point == KillPoint::BeforeCommit)
+            incoming.BeforeGroupCommit = [] { ::raise(SIGKILL); };
+        else
+            incoming.AfterCallCommitted = [](qint64) { ::raise(SIGKILL); };
+        incoming.Run();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+// The agent killed with SIGKILL inside a group: before the commit nothing is
+// in the database and every message stays on the server; after it, the next
+// pass only deletes the messages of the committed group.
+TEST_P(Incoming, KillBetweenTheCommitAndTheDeletesLosesAndDoublesNothing) {
+    for (const KillPoint point : {KillPoint::BeforeCommit, KillPoint::AfterCommit}) {
+        const bool after = point == KillPoint::AfterCommit;
+        SCOPED_TRACE(after ? "after the commit" : "before the commit");
+        const QString subject = after ? "After" : "Before";
+        DeliverNumbered(subject, 25);  // a group of 20 and one of 5
+        ASSERT_EQ(KilledPass(*f_, point), SIGKILL);
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 25);
+        EXPECT_EQ(Calls(), after ? 20 : 0);
+        EXPECT_EQ(f_->Count("select count(*) from qxmailid"), after ? 20 : 0);
+        EXPECT_EQ(f_->Count("select count(*) from qxaction"), after ? 20 : 0);
+        EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), after ? 1019 : 999);
+        if (!after) {
+            EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 0);
+            EXPECT_EQ(f_->Count("select count(*) from qxclicon"), 0);
+        }
+
+        const qint64 deletedBefore = OnlyDeleted();
+        Agent().Button1Click();
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+        EXPECT_EQ(Calls(), 25);
+        ExpectOneCallEach(subject, 25);
+        EXPECT_EQ(OnlyDeleted() - deletedBefore, after ? 20 : 0);
+        EXPECT_EQ(Agent().vrReadErrors->Value(), 0) << f_->LogLines().join('\n').toStdString();
+        for (const char* table : {"qxcalls", "qxaction", "qxcalfil", "qxmailid"})
+            f_->Exec(QStringLiteral("delete from %1").arg(table));
+        f_->Exec("update qxcontrl set l_callno = 999");
+    }
+}
+
+// A message whose rows the database refuses rolls back alone, in the middle
+// of its group: its files are removed, its call number goes to the next
+// message, and the others of the group are stored and deleted. It stays in
+// the mailbox; at the third pass it becomes a call without its files, the
+// failure written beside their names.
+TEST_P(Incoming, AFailingMessageInTheMiddleOfAGroupRollsBackAlone) {
+    if (GetParam() == Backend::Sqlite) {
+        f_->Exec(
+            "create trigger poison before insert on qxcalfil when new.callfile like '%poison%' "
+            "begin select raise(abort, 'poisoned file'); end");
+    } else {
+        f_->Exec(
+            "create function poison() returns trigger language plpgsql as $$ begin if "
+            "new.callfile like '%poison%' then raise exception 'poisoned file'; end if; return "
+            "new; end $$");
+        f_->Exec(
+            "create trigger poison before insert on qxcalfil for each row execute function "
+            "poison()");
+    }
+    auto deliver = [&](const QByteArray& subject, const QByteArray& file) {
+        pop_.Deliver(kPopUser, "From: ann@outside.example\r\nSubject: " + subject +
+                                   "\r\nMIME-Version: 1.0\r\n"
+                                   "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+                                   "Content-Type: text/plain\r\n\r\nText of " +
+                                   subject +
+                                   "\r\n--B\r\nContent-Type: text/plain\r\n"
+                                   "Content-Disposition: attachment; filename=\"" +
+                                   file + "\"\r\n\r\ncontent\r\n--B--\r\n");
+    };
+    deliver("First", "first.txt");
+    deliver("Middle", "poison.txt");
+    deliver("Last", "last.txt");
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Agent().Button1Click();
+        EXPECT_EQ(Calls(), 2);
+        EXPECT_EQ(CallFor("First"), 1000);
+        EXPECT_EQ(CallFor("Last"), 1001);
+        EXPECT_EQ(CallFor("Middle"), 0);
+        EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), 1001);
+        EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 4);
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 1);
+        QStringList files = QDir(f_->AttachDir()).entryList(QDir::Files);
+        files.sort();
+        EXPECT_EQ(files, QStringList({"1000.htm", "1001.htm", "first.txt", "last.txt"}));
+        EXPECT_EQ(f_->LogLines().filter("poisoned file").size(), pass);
+        EXPECT_EQ(Agent().vrReadErrors->Value(), pass);
+    }
+    Agent().Button1Click();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    const qint64 middle = f_->Count("select max(callnumber) from qxcalls");
+    ASSERT_EQ(middle, 1002);
+    EXPECT_EQ(Files(middle).size(), 0);
+    const QString problem = Column("probdesc", middle);
+    EXPECT_TRUE(
+        problem.startsWith("Incoming Email, Subject: Middle\n\nFiles of the email that "
+                           "could not be stored: 1002.htm, poison.txt\n\nText of Middle"))
+        << problem.toStdString();
+    EXPECT_FALSE(QFile::exists(f_->AttachDir() + "/poison.txt"));
+    EXPECT_EQ(f_->LogLines()
+                  .filter(QRegularExpression("saving email (attachment|body text) for Call 1002 - "
+                                             ".*poisoned file"))
+                  .size(),
+              2)
+        << f_->LogLines().join('\n').toStdString();
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Incoming, ::testing::Values(Backend::Sqlite, Backend::Postgres),
