@@ -223,7 +223,19 @@ TIncomingMessage ParseIncomingMessage(const QByteArray& raw) {
         m.bodyText = NormaliseLineEnds(DecodeText(raw, nullptr));
         return m;
     }
-    m.fromAddress = AddressOf(g_mime_message_get_from(message));
+    InternetAddressList* from = g_mime_message_get_from(message);
+    m.fromAddress = AddressOf(from);
+    // The parser is lenient ("a@b@c" reads as "a@b"): a lone mailbox must
+    // be exactly what the header says.
+    GMimeHeader* header =
+        g_mime_header_list_get_header(g_mime_object_get_header_list(GMIME_OBJECT(message)), "From");
+    const char* written = header ? g_mime_header_get_raw_value(header) : nullptr;
+    if (!m.fromAddress.isEmpty() && written && internet_address_list_length(from) == 1) {
+        TMailbox whole;
+        QString why;
+        if (!ParseMailbox(QString::fromUtf8(written), whole, why) || whole.address != m.fromAddress)
+            m.fromAddress.clear();
+    }
     m.subject = OneLine(FromUtf8(g_mime_message_get_subject(message)));
     TPartWalker walker(m);
     walker.Walk(g_mime_message_get_mime_part(message));

@@ -965,6 +965,55 @@ TEST_P(Incoming, FilesThatCannotBeStoredAreNamedAfterThreePasses) {
         << f_->LogLines().join('\n').toStdString();
 }
 
+// The images of an HTML-only message are kept as files, and leave no mark
+// in the stored text.
+TEST_P(Incoming, HtmlImagesLeaveNoMarkInTheText) {
+    pop_.Deliver(kPopUser, Crlf("From: bob@outside.example\n"
+                                "Subject: Pictures\n"
+                                "MIME-Version: 1.0\n"
+                                "Content-Type: text/html; charset=utf-8\n"
+                                "\n"
+                                "<html><body><p>Before <img src=\"cid:a\"> between "
+                                "<img src=\"cid:b\"> after</p></body></html>\n"));
+    Agent().Button1Click();
+    const QList<FileRow> files = Files(CallFor("Pictures"));
+    ASSERT_EQ(files.size(), 1);
+    const QString page = QString::fromUtf8(ReadFile(files[0].path));
+    EXPECT_TRUE(page.contains("Before  between  after")) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar::ObjectReplacementCharacter)) << page.toStdString();
+}
+
+// A sender address that is no mailbox mail could be sent to is no address:
+// the call gets a contact without one, and no such address is stored.
+TEST_P(Incoming, UnusableSenderAddressesAreNoAddress) {
+    const char* senders[] = {
+        "a..b@outside.example",
+        "<user@-bad-.example>",
+        "\"john doe\"@outside.example",
+        "=?utf-8?q?Ann?= <ann@under_score.example>",
+        "=?utf-8?q?=3Cann=40outside=2Eexample=3E?= <a@b@c.example>",
+    };
+    int i = 0;
+    for (const char* from : senders)
+        pop_.Deliver(kPopUser, Crlf(QStringLiteral("From: %1\nSubject: Sender %2\n\nText\n")
+                                        .arg(QLatin1String(from))
+                                        .arg(++i)
+                                        .toUtf8()
+                                        .constData()));
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), i);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon where email is not null and "
+                        "rtrim(email) <> ''"),
+              0)
+        << f_->One("select max(email) from qxclicon").toString().toStdString();
+    for (int n = 1; n <= i; ++n) {
+        const QString contact = Column("clper_co", CallFor(QStringLiteral("Sender %1").arg(n)));
+        EXPECT_FALSE(contact.isEmpty()) << n;
+        EXPECT_EQ(Column("client_co", CallFor(QStringLiteral("Sender %1").arg(n))), "UNKNOWN");
+    }
+}
+
 // A pass run by another process on its own connection, killed with SIGKILL
 // at the moment `hook` names: before its first group commits, or after the
 // commit and before any deletion reaches the server.
