@@ -9,7 +9,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -28,12 +27,11 @@
 #include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "agents/shell/lednumber.h"
-#include "framework/app/clock.h"
-#include "framework/login/loginstate.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
+#include "tests/agents/mail_childagent.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
 #include "tests/support/seeds.h"
@@ -1015,43 +1013,20 @@ TEST_P(Incoming, UnusableSenderAddressesAreNoAddress) {
 }
 
 // A pass run by another process on its own connection, killed with SIGKILL
-// at the moment `hook` names: before its first group commits, or after the
+// at the moment `point` names: before its first group commits, or after the
 // commit and before any deletion reaches the server.
 enum class KillPoint { BeforeCommit, AfterCommit };
 
-class SilentReport : public quenmail::TPassReport {
-public:
-    void ShowStatus(const QString&) override {}
-    void Log(const QString&) override {}
-    void CountReadError() override {}
-    void CountWriteError() override {}
-    void CountCallOpened() override {}
-    void CountEmailSent() override {}
-    void CountPagerSent() override {}
-};
-
 int KilledPass(MailAgentFixture& f, KillPoint point) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        TLoginState login;
-        login.DatabaseKind = f.Area().Kind();
-        login.UserCode = QStringLiteral("ADMIN");
-        TClock clock;
-        quenmail::Tdata data(login, clock);
-        data.ConnectStringOverride = f.Area().ConnectString();
-        data.Open(QString(), login.DatabaseKind, login.UserCode, f.Area().AdminPassword());
-        SilentReport report;
-        quenmail::TIncomingMail incoming(data, report, clock);
-        if (point == KillPoint::BeforeCommit)
-            incoming.BeforeGroupCommit = [] { ::raise(SIGKILL); };
-        else
-            incoming.AfterCallCommitted = [](qint64) { ::raise(SIGKILL); };
-        incoming.Run();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+    return RunInChildAgent(
+        f, [point](quenmail::Tdata& data, quenmail::TPassReport& report, const TClock& clock) {
+            quenmail::TIncomingMail incoming(data, report, clock);
+            if (point == KillPoint::BeforeCommit)
+                incoming.BeforeGroupCommit = [] { ::raise(SIGKILL); };
+            else
+                incoming.AfterCallCommitted = [](qint64) { ::raise(SIGKILL); };
+            incoming.Run();
+        });
 }
 
 // The agent killed with SIGKILL inside a group: before the commit nothing is
