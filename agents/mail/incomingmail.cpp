@@ -362,7 +362,7 @@ bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
         TSavepoint one(db);
         try {
             WriteCall(item, callNumber, true, QString());
-            one.Release();
+            one.Keep();
             item.call = callNumber;
             return true;
         } catch (const EMailError& e) {
@@ -391,7 +391,7 @@ bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
     TSavepoint bare(db);
     try {
         WriteCall(item, callNumber, false, failure);
-        bare.Release();
+        bare.Keep();
         item.call = callNumber;
         return true;
     } catch (const EOdbcError& e) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "agents/mail/mailerror.h"
 
@@ -163,13 +164,27 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
 }
 
 void SyncFiles(const QStringList& paths) {
+    // All writes are started first, so that the disk takes them together;
+    // each file's flush then mostly waits for its own.
+    std::vector<int> fds;
+    fds.reserve(size_t(paths.size()));
+    auto closeAll = [&] {
+        for (const int fd : fds)
+            if (fd >= 0) ::close(fd);
+    };
     for (const QString& path : paths) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        const bool ok = fd >= 0 && ::fsync(fd) == 0;
-        const QString why = ok ? QString() : ErrnoText();
-        if (fd >= 0) ::close(fd);
-        if (!ok) throw EMailError(QStringLiteral("cannot write %1: %2").arg(path, why));
+        if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds.push_back(fd);
     }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (fds[size_t(i)] < 0 || ::fsync(fds[size_t(i)]) != 0) {
+            const QString why = ErrnoText();
+            closeAll();
+            throw EMailError(QStringLiteral("cannot write %1: %2").arg(paths[i], why));
+        }
+    }
+    closeAll();
 }
 
 void SyncDirectory(const QString& dir) {

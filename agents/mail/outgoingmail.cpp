@@ -185,7 +185,7 @@ void TOutgoingMail::StampSent() {
         s.Execute();
         const long changed = s.RowCount();
         if (changed == 1) {
-            one.Release();
+            one.Keep();
             continue;
         }
         // A stamp that is not on exactly this one row is no stamp.

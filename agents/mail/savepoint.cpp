@@ -5,7 +5,7 @@
 namespace quenmail {
 
 namespace {
-// One name serves: savepoints of this kind are never nested.
+// One name serves: a rollback goes back to the latest savepoint of the name.
 const QString kName = QStringLiteral("quenmail_item");
 }  // namespace
 
@@ -19,15 +19,10 @@ TSavepoint::~TSavepoint() {
     }
 }
 
-void TSavepoint::Release() {
-    done_ = true;
-    db_.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + kName);
-}
-
 void TSavepoint::Rollback() {
     done_ = true;
+    // The savepoint stays, emptied; the next of the same name hides it.
     db_.ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kName);
-    db_.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + kName);
 }
 
 }  // namespace quenmail

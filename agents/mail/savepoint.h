@@ -1,11 +1,12 @@
 // A savepoint in the transaction the connection runs: the work done since it
 // was set is undone alone by Rollback, or when it goes out of scope without
-// Release, and the transaction goes on with the work before it.
+// Keep, and the transaction goes on with the work before it. A kept
+// savepoint costs no statement: it ends with the transaction.
 //
 //   TTransaction t(db);
 //   for (const Item& item : group) {
 //       TSavepoint one(db);
-//       try { Write(item); one.Release(); } catch (const EOdbcError& e) { one.Rollback(); ... }
+//       try { Write(item); one.Keep(); } catch (const EOdbcError& e) { one.Rollback(); ... }
 //   }
 //   t.Commit();
 #pragma once
@@ -21,7 +22,7 @@ public:
     TSavepoint(const TSavepoint&) = delete;
     TSavepoint& operator=(const TSavepoint&) = delete;
 
-    void Release();
+    void Keep() { done_ = true; }
     void Rollback();
 
 private:
