@@ -358,6 +358,7 @@ bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
     THdbc& db = data_.Hdbc1;
     const QList<TGroupItem::TMissing> missing = item.missing;
     QString failure;
+    bool textFile = false;  // the text file could not be written (before the last try)
     {
         TSavepoint one(db);
         try {
@@ -366,19 +367,19 @@ bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
             item.call = callNumber;
             return true;
         } catch (const EMailError& e) {
-            // The text file could not be written (before the last try).
-            one.Rollback();
-            RemoveFiles(item.written);
-            item.written.clear();
-            LogError(QStringLiteral("Email agent error saving email body text - ") + e.Message());
-            item.failed = true;
-            return false;
+            failure = e.Message();
+            textFile = true;
         } catch (const EOdbcError& e) {
-            one.Rollback();
-            RemoveFiles(item.written);
-            item.written.clear();
             failure = e.Message();
         }
+        one.Rollback();
+        RemoveFiles(item.written);
+        item.written.clear();
+    }
+    if (textFile) {
+        LogError(QStringLiteral("Email agent error saving email body text - ") + failure);
+        item.failed = true;
+        return false;
     }
     LogError(QStringLiteral("Email agent error - ") + failure);
     item.missing = missing;
