@@ -3,12 +3,16 @@
 // rows a second that an outgoing pass sends (aiosmtpd sink, SMTP), on each
 // database kind. Beside each rate stands its reference, the same work with
 // no database: the same messages fetched and deleted over POP3, and as many
-// messages sent to the sink, and the ratio of the two.
+// messages sent to the sink, and the ratio of the two. Each kind's line says
+// how durable its commits are, as the database itself reports it. Every
+// figure is the best of three rounds.
 //
 //   bench_mail_bench [messages] [sqlite|postgres]
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
@@ -78,13 +82,42 @@ double BareSmtp(SmtpSink& smtp, int count) {
     return t.nsecsElapsed() / 1e9;
 }
 
+// The data area the bench works on.
+std::unique_ptr<MailAgentFixture> BenchArea(Backend backend) {
+    // >>> The PostgreSQL cluster, and so its durability, is chosen on this line. <<<
+    return std::make_unique<MailAgentFixture>(backend);
+}
+
+// How a commit reaches the disk, as the database says.
+QString Durability(MailAgentFixture& f) {
+    if (f.Area().backend() == Backend::Sqlite)
+        return QStringLiteral("journal mode %1")
+            .arg(f.One(QStringLiteral("pragma journal_mode")).toString());
+    QStringList off;
+    for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"}) {
+        const QString value =
+            f.One(QStringLiteral("select current_setting('%1')").arg(QLatin1String(setting)))
+                .toString();
+        if (value != QLatin1String("on"))
+            off << QStringLiteral("%1=%2").arg(QLatin1String(setting), value);
+    }
+    return off.isEmpty() ? QStringLiteral(
+                               "durable cluster (fsync, synchronous_commit, "
+                               "full_page_writes on)")
+                         : QStringLiteral("NOT a durable cluster (%1)").arg(off.join(", "));
+}
+
+constexpr int kRounds = 3;
+
 void Run(Backend backend, int count) {
     DovecotServer pop;
     pop.AddUser("bench", "bench pw");
     pop.Start();
     SmtpSink smtp;
     smtp.Start();
-    MailAgentFixture f(backend);
+    const std::unique_ptr<MailAgentFixture> area = BenchArea(backend);
+    MailAgentFixture& f = *area;
+    std::printf("%-8s %s\n", NameOf(backend), qPrintable(Durability(f)));
     EmailSystemRow row;
     row.code = "BENCH";
     row.server = pop.HostAndPort();
@@ -96,41 +129,53 @@ void Run(Backend backend, int count) {
         return;
     }
     f.SetSettings({{"in_enable", "T"}, {"out_enable", "T"}});
-    const double popBare = BarePop(pop, count);
-    for (int i = 0; i < count; ++i) pop.Deliver("bench", Message(i));
-
-    QElapsedTimer t;
-    t.start();
-    f.Agent().Button1Click();
-    const double in = t.nsecsElapsed() / 1e9;
-    const qint64 calls = f.Count("select count(*) from qxcalls");
-
-    // The outgoing pass sends through the SMTP sink.
-    f.Exec("update qx_email set param1 = :p", {{"p", smtp.HostAndPort()}});
     f.Exec(
         "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email, email_sys) values "
         "('BENCH', 'ACME', 'IT', 'Bench', 'bench@example.com', 'BENCH')");
-    for (int i = 0; i < count; ++i)
-        QueueOutgoingMessage(
-            "", "BENCH", QStringLiteral("Call %1 updated").arg(1000 + i),
-            QStringLiteral("Your call %1 has a new action.\n.\nRegards").arg(1000 + i), "E",
-            f.Db());
-    t.restart();
-    f.Agent().Button2Click();
-    const double out = t.nsecsElapsed() / 1e9;
-    const qint64 sent = f.Count("select count(*) from qxoutmes where datesent is not null");
-    const qint64 sinkBefore = smtp.Messages().size();
-    const double smtpBare = BareSmtp(smtp, count);
+    // On a shared machine a single run says more about the others' disk
+    // work than about the agent's: each figure is the best of a few rounds,
+    // the references' included.
+    double popBare = 1e9, in = 1e9, out = 1e9, smtpBare = 1e9;
+    qint64 calls = 0, sent = 0, received = 0, receivedBefore = 0;
+    int mailboxLeft = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        f.Exec("update qx_email set param1 = :p", {{"p", pop.HostAndPort()}});
+        popBare = std::min(popBare, BarePop(pop, count));
+        for (int i = 0; i < count; ++i) pop.Deliver("bench", Message(i));
+        const qint64 callsBefore = f.Count("select count(*) from qxcalls");
+        QElapsedTimer t;
+        t.start();
+        f.Agent().Button1Click();
+        in = std::min(in, t.nsecsElapsed() / 1e9);
+        calls = f.Count("select count(*) from qxcalls") - callsBefore;
+        mailboxLeft = pop.MessageCount("bench");
 
+        // The outgoing pass sends through the SMTP sink.
+        f.Exec("update qx_email set param1 = :p", {{"p", smtp.HostAndPort()}});
+        for (int i = 0; i < count; ++i)
+            QueueOutgoingMessage(
+                "", "BENCH", QStringLiteral("Call %1 updated").arg(1000 + i),
+                QStringLiteral("Your call %1 has a new action.\n.\nRegards").arg(1000 + i), "E",
+                f.Db());
+        const qint64 sentBefore =
+            f.Count("select count(*) from qxoutmes where datesent is not null");
+        t.restart();
+        f.Agent().Button2Click();
+        out = std::min(out, t.nsecsElapsed() / 1e9);
+        sent = f.Count("select count(*) from qxoutmes where datesent is not null") - sentBefore;
+        received = smtp.Messages().size() - receivedBefore;
+        smtpBare = std::min(smtpBare, BareSmtp(smtp, count));
+        receivedBefore = smtp.Messages().size();
+    }
     std::printf(
         "%-8s incoming: %lld of %d messages to calls in %.2f s = %.1f messages/s (mailbox left: "
         "%d); POP3 alone %.1f messages/s; ratio %.2f\n",
-        NameOf(backend), calls, count, in, calls / in, pop.MessageCount("bench"), count / popBare,
+        NameOf(backend), calls, count, in, calls / in, mailboxLeft, count / popBare,
         (calls / in) / (count / popBare));
     std::printf(
         "%-8s outgoing: %lld of %d queue rows sent in %.2f s = %.1f rows/s (sink received %lld); "
         "SMTP alone %.1f messages/s; ratio %.2f\n",
-        NameOf(backend), sent, count, out, sent / out, sinkBefore, count / smtpBare,
+        NameOf(backend), sent, count, out, sent / out, received, count / smtpBare,
         (sent / out) / (count / smtpBare));
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <exception>
 
 #include "agents/mail/incomingmessage.h"
@@ -16,6 +17,7 @@
 #include "agents/mail/messagetext.h"
 #include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
+#include "agents/mail/savepoint.h"
 #include "framework/app/clock.h"
 #include "framework/calls/callopening.h"
 #include "framework/calls/callroutines.h"
@@ -124,9 +126,35 @@ bool TIncomingMail::LoginPOPServer() {
     }
 }
 
+struct TIncomingMail::TGroupItem {
+    TPop3Entry entry;
+    QByteArray raw;
+    QString id;
+    TMessageRecord record;
+    bool read = false;  // retrieved and parsed
+    TIncomingMessage message;
+    bool accepted = false;
+    TSender sender;
+    bool lastTry = false;
+    bool haveDir = false;
+    // Attachments written before the transaction: path and given name.
+    QList<QPair<QString, QString>> attachments;
+    QStringList missingAttachments;
+    QStringList written;  // every file written for the message
+    struct TMissing {
+        QString name, why;  // why: empty when there was no directory to store into
+        bool text = false;
+    };
+    QList<TMissing> missing;  // of the call made
+    qint64 call = 0;
+    bool failed = false;  // a pass that could not store the message
+};
+
 void TIncomingMail::ProcessMailbox() {
     report_.ShowStatus(QStringLiteral("Retrieving messages"));
     nextSuffix_.clear();
+    senders_.clear();
+    unknownClientChecked_ = false;
     std::exception_ptr failure;
     try {
         if (!pop_->Messages().isEmpty() && !pop_->ReadUniqueIds()) {
@@ -137,10 +165,9 @@ void TIncomingMail::ProcessMailbox() {
             OpenSession();
         }
         const QList<TPop3Entry> messages = pop_->Messages();
-        for (const TPop3Entry& m : messages) {
-            if (!pop_->Open()) break;
-            ProcessMessage(m);
-        }
+        const int group = std::max(GroupSize, 1);
+        for (qsizetype at = 0; at < messages.size() && pop_->Open(); at += group)
+            ProcessGroup(messages.mid(at, group));
     } catch (const EMailError& e) {
         LogError(QStringLiteral("Email agent error - ") + e.Message());
     } catch (...) {
@@ -174,153 +201,293 @@ QString TIncomingMail::AttachmentDirectory() const {
     return dir;
 }
 
-void TIncomingMail::ProcessMessage(const TPop3Entry& entry) {
-    THdbc& db = data_.Hdbc1;
-    try {
-        // Without a unique id the message is known by its content.
-        QByteArray raw;
-        if (entry.uid.isEmpty()) raw = pop_->Retrieve(entry);
-        const QString id = MessageIdFor(entry.uid, raw);
-        const TMessageRecord record = ReadMessageRecord(db, system_.code, id);
+void TIncomingMail::ProcessGroup(const QList<TPop3Entry>& entries) {
+    QList<TGroupItem> items;
+    QStringList ids;
+    for (const TPop3Entry& entry : entries) {
+        if (!pop_->Open()) break;
+        TGroupItem item;
+        item.entry = entry;
+        try {
+            // Without a unique id the message is known by its content.
+            if (entry.uid.isEmpty()) item.raw = pop_->Retrieve(entry);
+        } catch (const EMailError& e) {
+            LogError(QStringLiteral("Email agent error - ") + e.Message());
+            continue;
+        }
+        item.id = MessageIdFor(entry.uid, item.raw);
+        ids << item.id;
+        items.append(std::move(item));
+    }
+    const QHash<QString, TMessageRecord> records =
+        ReadMessageRecords(data_.Hdbc1, system_.code, ids);
+    for (TGroupItem& item : items) item.record = records.value(item.id);
+    ReadGroup(items);
+    StoreGroup(items);
+    for (const TGroupItem& item : items)
+        if (item.failed) CountFailedPass(data_.Hdbc1, system_.code, item.id);
+    DeleteGroup(items);
+}
+
+void TIncomingMail::ReadGroup(QList<TGroupItem>& items) {
+    for (TGroupItem& item : items) {
         // Already a call: a pass ended after the commit and before the server
         // removed the message. Only the deletion is left to do.
-        if (record.callNumber) {
-            pop_->Delete(entry);
-            report_.Log(QStringLiteral("Email agent deleted message already opened as Call %1")
-                            .arg(record.callNumber));
-            return;
+        if (item.record.callNumber || !pop_->Open()) continue;
+        try {
+            if (item.raw.isNull()) item.raw = pop_->Retrieve(item.entry);
+        } catch (const EMailError& e) {
+            LogError(QStringLiteral("Email agent error - ") + e.Message());
+            continue;
         }
-        if (raw.isNull()) raw = pop_->Retrieve(entry);
-        const TIncomingMessage message = ParseIncomingMessage(raw);
+        item.message = ParseIncomingMessage(item.raw);
+        item.raw = QByteArray();
+        item.read = true;
+        item.accepted = Accepted(item.message.subject);
+        item.lastTry = item.record.failedPasses + 1 >= kFilePasses;
+        if (item.accepted && !WriteAttachments(item)) item.failed = true;
+    }
+}
+
+bool TIncomingMail::WriteAttachments(TGroupItem& item) {
+    const QString dir = AttachmentDirectory();
+    item.haveDir = !dir.isEmpty() && QFileInfo(dir).isDir();
+    if (!item.haveDir) {
+        LogError(QStringLiteral("Email agent error saving email body text - no attachment "
+                                "directory \"%1\"")
+                     .arg(dir));
+        if (!item.lastTry) return false;
+    }
+    // The attachments are written before the group's transaction, so that
+    // no other program waits for a call number while they are.
+    for (const TMailAttachment& a : item.message.attachments) {
+        const QString name = SafeFileName(a.name, a.mimeType);
+        if (!item.haveDir) {
+            item.missing.append({name, QString(), false});
+            continue;
+        }
+        try {
+            const TWrittenFile f = WriteAttachment(dir, name, a.data);
+            item.written << f.path;
+            item.attachments.append({f.path, name});
+        } catch (const EMailError& e) {
+            if (!item.lastTry) {
+                RemoveFiles(item.written);
+                item.written.clear();
+                item.attachments.clear();
+                LogError(QStringLiteral("Email agent error saving email attachment - ") +
+                         e.Message());
+                return false;
+            }
+            item.missing.append({name, e.Message(), false});
+        }
+    }
+    return true;
+}
+
+void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
+    bool anyRead = false;
+    for (const TGroupItem& item : items) anyRead = anyRead || item.read;
+    if (!anyRead) return;
+    THdbc& db = data_.Hdbc1;
+    newSenders_.clear();
+    try {
+        TTransaction t(db);
         // Every sender becomes a contact, accepted or not; but a message
         // without a sender that stays in the mailbox would make a new
         // nameless contact at every pass.
-        const bool accepted = Accepted(message.subject);
-        if (accepted || !message.fromAddress.isEmpty()) GetUserfromEmail(message.fromAddress);
-        if (!accepted) return;
-
-        const qint64 call =
-            MakeCall(message, id, record.failedPasses + 1 >= kFilePasses, record.found);
-        if (!call) {
-            CountFailedPass(db, system_.code, id);
-            return;
+        for (TGroupItem& item : items) {
+            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
+                item.sender = SenderFor(item.message.fromAddress);
+        }
+        QList<TGroupItem*> calls;
+        for (TGroupItem& item : items)
+            if (item.read && item.accepted && !item.failed) calls.append(&item);
+        if (!calls.isEmpty()) {
+            // The numbers are taken inside the transaction: a message that
+            // fails gives its number to the next, and a group that fails
+            // gives them all back.
+            const qint64 first = data_.NextSerialNo(QStringLiteral("l_callno"));
+            qint64 next = first;
+            for (TGroupItem* item : calls)
+                if (OpenCallFor(*item, next)) ++next;
+            if (next != first + 1) {
+                THstmt s(db);
+                s.SetSQL(QStringLiteral("update qxcontrl set l_callno = :n"));
+                s.ParamByName(QStringLiteral("n")) = next - 1;
+                s.Execute();
+            }
+            // Every file of the group reaches the disk before the calls
+            // that name them.
+            QStringList files;
+            for (const TGroupItem* item : calls)
+                if (item->call) files += item->written;
+            if (!files.isEmpty()) {
+                SyncFiles(files);
+                SyncDirectory(AttachmentDirectory());
+            }
+        }
+        if (BeforeGroupCommit) BeforeGroupCommit();
+        t.Commit();
+    } catch (...) {
+        for (TGroupItem& item : items) RemoveFiles(item.written);
+        newSenders_.clear();
+        unknownClientChecked_ = false;
+        throw;
+    }
+    senders_.insert(newSenders_);
+    newSenders_.clear();
+    for (const TGroupItem& item : items) {
+        if (!item.call) continue;
+        for (const TGroupItem::TMissing& m : item.missing) {
+            if (m.why.isEmpty()) continue;
+            const QString what =
+                m.text ? QStringLiteral("body text") : QStringLiteral("attachment");
+            LogError(QStringLiteral("Email agent error saving email %1 for Call %2 - ")
+                         .arg(what)
+                         .arg(item.call) +
+                     m.why);
         }
         // The call is opened: counted even if the deletion below fails (the
         // message is then recognised and only deleted at the next pass).
         report_.CountCallOpened();
-        if (AfterCallCommitted) AfterCallCommitted(call);
-        pop_->Delete(entry);
+    }
+}
+
+bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
+    THdbc& db = data_.Hdbc1;
+    const QList<TGroupItem::TMissing> missing = item.missing;
+    QString failure;
+    bool textFile = false;  // the text file could not be written (before the last try)
+    {
+        TSavepoint one(db);
+        try {
+            WriteCall(item, callNumber, true, QString());
+            one.Keep();
+            item.call = callNumber;
+            return true;
+        } catch (const EMailError& e) {
+            failure = e.Message();
+            textFile = true;
+        } catch (const EOdbcError& e) {
+            failure = e.Message();
+        }
+        one.Rollback();
+        RemoveFiles(item.written);
+        item.written.clear();
+    }
+    if (textFile) {
+        LogError(QStringLiteral("Email agent error saving email body text - ") + failure);
+        item.failed = true;
+        return false;
+    }
+    LogError(QStringLiteral("Email agent error - ") + failure);
+    item.missing = missing;
+    if (!item.lastTry) {
+        item.failed = true;
+        return false;
+    }
+    // At the last try the message becomes a call without its files, the
+    // failure written beside their names.
+    TSavepoint bare(db);
+    try {
+        WriteCall(item, callNumber, false, failure);
+        bare.Keep();
+        item.call = callNumber;
+        return true;
+    } catch (const EOdbcError& e) {
+        bare.Rollback();
+        LogError(QStringLiteral("Email agent error - ") + e.Message());
+        item.failed = true;
+        return false;
+    }
+}
+
+void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why) {
+    THdbc& db = data_.Hdbc1;
+    const QString dir = AttachmentDirectory();
+    const QString textName = QString::number(callNumber) + QStringLiteral(".htm");
+    QList<QPair<QString, QString>> links;  // path, comment
+    QString textPath;
+    if (files && item.haveDir) {
+        try {
+            textPath = WriteNewFile(dir, textName,
+                                    MessageTextPage(item.message.subject, item.message.bodyText),
+                                    false, 0, TFlush::Later)
+                           .path;
+            item.written << textPath;
+        } catch (const EMailError& e) {
+            if (!item.lastTry) throw;
+            item.missing.prepend({textName, e.Message(), true});
+        }
+    } else {
+        item.missing.prepend({textName, why, true});
+    }
+    if (!textPath.isEmpty())
+        links.append({textPath, QStringLiteral("Full text of the email message")});
+    for (const auto& [path, name] : item.attachments) {
+        if (files)
+            links.append({path, QStringLiteral("Attached file ") + name});
+        else
+            item.missing.append({name, why, false});
+    }
+    QString problem = QStringLiteral("Incoming Email, Subject: ") + item.message.subject;
+    if (!item.missing.isEmpty()) {
+        QStringList names;
+        for (const TGroupItem::TMissing& m : item.missing) names << m.name;
+        problem += QStringLiteral("\n\nFiles of the email that could not be stored: ") +
+                   names.join(QStringLiteral(", "));
+        // The text of the message is kept with the call when its file is lost.
+        if (textPath.isEmpty()) problem += QStringLiteral("\n\n") + item.message.bodyText;
+    }
+    OpenCall(db, NewCall(callNumber, problem, item.sender));
+    LinkFilesToNewCall(links, callNumber);
+    RecordCall(db, system_.code, item.id, callNumber, item.record.found);
+}
+
+void TIncomingMail::DeleteGroup(const QList<TGroupItem>& items) {
+    try {
+        for (const TGroupItem& item : items) {
+            if (!pop_->Open()) return;
+            if (item.record.callNumber) {
+                pop_->Delete(item.entry);
+                report_.Log(QStringLiteral("Email agent deleted message already opened as Call %1")
+                                .arg(item.record.callNumber));
+            } else if (item.call) {
+                if (AfterCallCommitted) AfterCallCommitted(item.call);
+                pop_->Delete(item.entry);
+            }
+        }
     } catch (const EMailError& e) {
         LogError(QStringLiteral("Email agent error - ") + e.Message());
     }
 }
 
+TIncomingMail::TSender TIncomingMail::SenderFor(const QString& address) {
+    const QString key = address.trimmed().toUpper();
+    if (!key.isEmpty()) {
+        auto known = senders_.constFind(key);
+        if (known != senders_.constEnd()) return known.value();
+        known = newSenders_.constFind(key);
+        if (known != newSenders_.constEnd()) return known.value();
+    }
+    GetUserfromEmail(address);
+    const TSender sender{ClientCode, DepartmentCode, ContactCode};
+    if (!key.isEmpty()) newSenders_.insert(key, sender);
+    return sender;
+}
+
 TWrittenFile TIncomingMail::WriteAttachment(const QString& dir, const QString& name,
                                             const QByteArray& data) {
     const QString key = dir + QLatin1Char('/') + name;
-    const TWrittenFile f = WriteNewFile(dir, name, data, true, nextSuffix_.value(key));
+    const TWrittenFile f =
+        WriteNewFile(dir, name, data, true, nextSuffix_.value(key), TFlush::Later);
     nextSuffix_.insert(key, f.suffix + 1);
     return f;
 }
 
-qint64 TIncomingMail::MakeCall(const TIncomingMessage& message, const QString& messageId,
-                               bool lastTry, bool recordFound) {
-    THdbc& db = data_.Hdbc1;
-    const QString dir = AttachmentDirectory();
-    const bool haveDir = !dir.isEmpty() && QFileInfo(dir).isDir();
-    if (!haveDir) {
-        LogError(QStringLiteral("Email agent error saving email body text - no attachment "
-                                "directory \"%1\"")
-                     .arg(dir));
-        if (!lastTry) return 0;
-    }
-    // The attachments are written before the call's transaction, so that no
-    // other program waits for the call number while they are.
-    QStringList written;
-    QList<QPair<QString, QString>> links;  // path, comment
-    struct TMissing {
-        QString name, why;  // why: empty when there was no directory to store into
-        bool text = false;
-    };
-    QList<TMissing> missing;
-    for (const TMailAttachment& a : message.attachments) {
-        const QString name = SafeFileName(a.name, a.mimeType);
-        if (!haveDir) {
-            missing.append({name, QString(), false});
-            continue;
-        }
-        try {
-            const TWrittenFile f = WriteAttachment(dir, name, a.data);
-            written << f.path;
-            links.append({f.path, QStringLiteral("Attached file ") + name});
-        } catch (const EMailError& e) {
-            if (!lastTry) {
-                RemoveFiles(written);
-                LogError(QStringLiteral("Email agent error saving email attachment - ") +
-                         e.Message());
-                return 0;
-            }
-            missing.append({name, e.Message(), false});
-        }
-    }
-    qint64 call = 0;
-    try {
-        // The number is taken inside the transaction: a pass that fails
-        // gives it back.
-        TTransaction t(db);
-        call = data_.NextSerialNo(QStringLiteral("l_callno"));
-        const QString textName = QString::number(call) + QStringLiteral(".htm");
-        QString textPath;
-        if (haveDir) {
-            try {
-                textPath = WriteNewFile(dir, textName,
-                                        MessageTextPage(message.subject, message.bodyText), false)
-                               .path;
-                written << textPath;
-            } catch (const EMailError& e) {
-                if (!lastTry) {
-                    t.Rollback();
-                    RemoveFiles(written);
-                    LogError(QStringLiteral("Email agent error saving email body text - ") +
-                             e.Message());
-                    return 0;
-                }
-                missing.prepend({textName, e.Message(), true});
-            }
-        } else {
-            missing.prepend({textName, QString(), true});
-        }
-        if (haveDir) SyncDirectory(dir);
-        QString problem = QStringLiteral("Incoming Email, Subject: ") + message.subject;
-        if (!missing.isEmpty()) {
-            QStringList names;
-            for (const TMissing& m : missing) names << m.name;
-            problem += QStringLiteral("\n\nFiles of the email that could not be stored: ") +
-                       names.join(QStringLiteral(", "));
-            // The text of the message is kept with the call when its file is lost.
-            if (textPath.isEmpty()) problem += QStringLiteral("\n\n") + message.bodyText;
-        }
-        OpenCall(db, NewCall(call, problem));
-        if (!textPath.isEmpty())
-            links.prepend({textPath, QStringLiteral("Full text of the email message")});
-        LinkFilesToNewCall(links, call);
-        RecordCall(db, system_.code, messageId, call, recordFound);
-        t.Commit();
-    } catch (...) {
-        RemoveFiles(written);
-        throw;
-    }
-    for (const TMissing& m : missing) {
-        if (m.why.isEmpty()) continue;
-        const QString what = m.text ? QStringLiteral("body text") : QStringLiteral("attachment");
-        LogError(
-            QStringLiteral("Email agent error saving email %1 for Call %2 - ").arg(what).arg(call) +
-            m.why);
-    }
-    return call;
-}
-
-TNewCall TIncomingMail::NewCall(qint64 callNumber, const QString& problem) const {
+TNewCall TIncomingMail::NewCall(qint64 callNumber, const QString& problem,
+                                const TSender& sender) const {
     TNewCall call;
     call.CallNumber = double(callNumber);
     call.DateOpen = ToTheMinute(clock_.Now());
@@ -328,9 +495,9 @@ TNewCall TIncomingMail::NewCall(qint64 callNumber, const QString& problem) const
     call.OpenedBy = system_.openBy.toString();
     call.ActionComment = QStringLiteral("Call opened automatically from email received via ") +
                          system_.sysdesc + QStringLiteral(" system");
-    call.Columns = {{QStringLiteral("client_co"), ClientCode},
-                    {QStringLiteral("cldep_co"), DepartmentCode},
-                    {QStringLiteral("clper_co"), ContactCode},
+    call.Columns = {{QStringLiteral("client_co"), sender.client},
+                    {QStringLiteral("cldep_co"), sender.department},
+                    {QStringLiteral("clper_co"), sender.contact},
                     {QStringLiteral("typemajr"), system_.major},
                     {QStringLiteral("typeminr"), system_.minor},
                     {QStringLiteral("severity"), system_.severity},
@@ -360,29 +527,8 @@ QString TIncomingMail::FitColumn(const QString& table, const QString& column,
     return it.value() > 0 ? value.left(it.value()) : value;
 }
 
-void TIncomingMail::GetUserfromEmail(const QString& address) {
+void TIncomingMail::MakeUnknownClient() {
     THdbc& db = data_.Hdbc1;
-    const QString wanted = address.trimmed().toUpper();
-    // An empty address (no From, or none that could be read) never matches
-    // a contact whose address is empty.
-    if (!wanted.isEmpty()) {
-        THstmt s(db);
-        // A contact row without a code cannot be a call's contact: it is
-        // passed over (taking it would make a new contact at every message).
-        s.SetSQL(
-            QStringLiteral("select clpercode, cl_code, cldp_code from qxclicon "
-                           "where upper(rtrim(email)) = :address and clpercode is not null and "
-                           "rtrim(clpercode) <> '' order by cl_code, clpercode"));
-        s.ParamByName(QStringLiteral("address")) = wanted;
-        s.Execute();
-        if (s.Fetch()) {
-            ContactCode = s.Column(0).toString().trimmed();
-            ClientCode = s.Column(1).toString().trimmed();
-            DepartmentCode = s.Column(2).toString().trimmed();
-            return;
-        }
-    }
-    TTransaction transaction(db, TTransaction::kJoinOpen);
     if (!Exists(db, QStringLiteral("select code from qxclient where code = :c"),
                 {{QStringLiteral("c"), kUnknown}})) {
         THstmt s(db);
@@ -406,6 +552,33 @@ void TIncomingMail::GetUserfromEmail(const QString& address) {
                       QStringLiteral("Unknown Client Department via Email Agent"));
         s.Execute();
     }
+    unknownClientChecked_ = true;
+}
+
+void TIncomingMail::GetUserfromEmail(const QString& address) {
+    THdbc& db = data_.Hdbc1;
+    const QString wanted = address.trimmed().toUpper();
+    // An empty address (no From, or none that could be read) never matches
+    // a contact whose address is empty.
+    if (!wanted.isEmpty()) {
+        THstmt s(db);
+        // A contact row without a code cannot be a call's contact: it is
+        // passed over (taking it would make a new contact at every message).
+        s.SetSQL(
+            QStringLiteral("select clpercode, cl_code, cldp_code from qxclicon "
+                           "where upper(rtrim(email)) = :address and clpercode is not null and "
+                           "rtrim(clpercode) <> '' order by cl_code, clpercode"));
+        s.ParamByName(QStringLiteral("address")) = wanted;
+        s.Execute();
+        if (s.Fetch()) {
+            ContactCode = s.Column(0).toString().trimmed();
+            ClientCode = s.Column(1).toString().trimmed();
+            DepartmentCode = s.Column(2).toString().trimmed();
+            return;
+        }
+    }
+    TTransaction transaction(db, TTransaction::kJoinOpen);
+    if (!unknownClientChecked_) MakeUnknownClient();
     QString code;
     for (int attempt = 0;; ++attempt) {
         code = QString::number(QRandomGenerator::global()->bounded(99999999));

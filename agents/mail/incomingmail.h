@@ -3,15 +3,19 @@
 // message into a call, with its first action, the message text and the
 // attachments stored as files linked to the call.
 //
-// Nothing is lost and nothing is done twice: a message is deleted from the
-// mailbox only after its call, action, file rows and files were written and
-// committed as one; anything failing before that leaves it on the server for
-// the next pass and no call behind, and spends no call number. The message's
-// unique id is recorded with its call (qxmailid), so a message whose call was
-// committed but whose deletion never reached the server is recognised at the
-// next pass and only deleted. A message whose files cannot be stored is tried
-// at three passes; at the third it becomes a call with the files that could
-// be stored, its description naming the others.
+// Nothing is lost and nothing is done twice. Messages are taken in groups:
+// the messages of a group are retrieved and their files written and flushed
+// to disk, then the group's calls, actions, file rows and records are
+// written in one transaction, one savepoint per message, and only after the
+// commit are the group's messages deleted from the mailbox. Anything failing
+// before the commit leaves the messages on the server and no call behind,
+// and spends no call number; a message that fails alone is undone alone
+// (its files removed) and the rest of its group goes on. The message's
+// unique id is recorded with its call (qxmailid), so a message whose call
+// was committed but whose deletion never reached the server is recognised
+// at the next pass and only deleted. A message that cannot be stored is
+// tried at three passes; at the third it becomes a call with the files that
+// could be stored, its description naming the others.
 //
 //   TIncomingMail incoming(data, report, clock);
 //   incoming.AttachBase = "/srv/quenrix/";
@@ -64,31 +68,54 @@ public:
     QString DepartmentCode;
     QString ContactCode;
 
-    // Passes at which a message's files could not be stored before it
-    // becomes a call without them.
+    // Passes at which a message could not be stored before it becomes a
+    // call without its files.
     static constexpr int kFilePasses = 3;
 
-    // For tests: called after a message's call was committed and before the
-    // message is deleted; and before the closing QUIT.
+    // Messages taken in one transaction.
+    int GroupSize = 20;
+
+    // For tests: called before a group's transaction commits; after a
+    // message's call was committed and before the message is deleted; and
+    // before the closing QUIT.
+    std::function<void()> BeforeGroupCommit;
     std::function<void(qint64 callNumber)> AfterCallCommitted;
     std::function<void()> BeforeQuit;
     TPop3Session* Session() const { return pop_.get(); }
 
 private:
+    struct TSender {
+        QString client, department, contact;
+    };
+    struct TGroupItem;
+
     void OpenSession();
-    void ProcessMessage(const TPop3Entry& entry);
-    // Stores the files of an accepted message and opens its call; returns
-    // its number, or 0 when the files could not be stored and the message
-    // waits for another pass (at the last try the call is made without them).
-    qint64 MakeCall(const TIncomingMessage& message, const QString& messageId, bool lastTry,
-                    bool recordFound);
+    void ProcessGroup(const QList<TPop3Entry>& entries);
+    // Retrieves and parses the group's new messages and writes the
+    // attachments of those accepted.
+    void ReadGroup(QList<TGroupItem>& items);
+    // Writes an accepted message's attachments; false when they could not
+    // be stored and the message waits for another pass.
+    bool WriteAttachments(TGroupItem& item);
+    // The group's senders, calls and records in one transaction.
+    void StoreGroup(QList<TGroupItem>& items);
+    // One message's call under its own savepoint; false when it was undone.
+    bool OpenCallFor(TGroupItem& item, qint64 callNumber);
+    // The call, with the text file and the attachments written, or (files
+    // false) with none, each named in the description with `why`.
+    void WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why);
+    void DeleteGroup(const QList<TGroupItem>& items);
+    // The "UNKNOWN" client and department of new contacts, made when missing.
+    void MakeUnknownClient();
+    // The sender's codes, read or made once a pass.
+    TSender SenderFor(const QString& address);
     // Writes an attachment, starting after the names this pass already took.
     TWrittenFile WriteAttachment(const QString& dir, const QString& name, const QByteArray& data);
     // The files of a call opened in the present transaction, numbered from 1.
     void LinkFilesToNewCall(const QList<QPair<QString, QString>>& files, qint64 callNumber);
     bool Accepted(const QString& subject) const;
     // The call a message opens: its row's columns and opening action.
-    TNewCall NewCall(qint64 callNumber, const QString& problem) const;
+    TNewCall NewCall(qint64 callNumber, const QString& problem, const TSender& sender) const;
     QString AttachmentDirectory() const;
     void LogError(const QString& text);
     // A text cut to the width the data area's dictionary gives the column:
@@ -109,6 +136,11 @@ private:
     QHash<QString, int> widths_;
     // For the present pass: the first "_n" worth trying per attachment path.
     QHash<QString, int> nextSuffix_;
+    // For the present pass: senders by address in upper case; those made in
+    // the open transaction are kept only once it commits.
+    QHash<QString, TSender> senders_;
+    QHash<QString, TSender> newSenders_;
+    bool unknownClientChecked_ = false;
     bool recordsChecked_ = false;
 };
 

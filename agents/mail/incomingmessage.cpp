@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "agents/mail/gmimeinit.h"
+#include "agents/mail/notification.h"
 
 namespace quenmail {
 
@@ -70,7 +71,9 @@ QString NormaliseLineEnds(QString s) {
 QString HtmlToText(const QString& html) {
     QTextDocument doc;
     doc.setHtml(html);
-    return doc.toPlainText();
+    // An image of the page becomes an object replacement character, which
+    // says nothing in a text (the images themselves are kept as files).
+    return doc.toPlainText().remove(QChar::ObjectReplacementCharacter);
 }
 
 QString MimeTypeOf(GMimeObject* object) {
@@ -100,13 +103,16 @@ QString AddressOf(InternetAddressList* list) {
         if (INTERNET_ADDRESS_IS_MAILBOX(a)) {
             const QString addr =
                 FromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
-            // No address is longer than 254 characters (the longest a mail
-            // path holds), and every stored address fits that.
-            bool clean = addr.size() <= kMaxAddress && addr.contains(QLatin1Char('@')) &&
-                         !addr.startsWith(QLatin1Char('@')) && !addr.endsWith(QLatin1Char('@'));
+            // Only an address mail can be sent to is kept: no address is
+            // longer than 254 characters (the longest a mail path holds),
+            // and one that is no valid mailbox would be stored with the
+            // contact and could never be written to.
+            bool clean = addr.size() <= kMaxAddress;
             for (QChar c : addr)
                 if (c.unicode() <= 0x20 || c.unicode() == 0x7F) clean = false;
-            if (clean) return addr;
+            TMailbox mailbox;
+            QString why;
+            if (clean && ParseMailbox(addr, mailbox, why)) return addr;
         } else if (INTERNET_ADDRESS_IS_GROUP(a)) {
             const QString inner =
                 AddressOf(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)));
@@ -217,7 +223,19 @@ TIncomingMessage ParseIncomingMessage(const QByteArray& raw) {
         m.bodyText = NormaliseLineEnds(DecodeText(raw, nullptr));
         return m;
     }
-    m.fromAddress = AddressOf(g_mime_message_get_from(message));
+    InternetAddressList* from = g_mime_message_get_from(message);
+    m.fromAddress = AddressOf(from);
+    // The parser is lenient ("a@b@c" reads as "a@b"): a lone mailbox must
+    // be exactly what the header says.
+    GMimeHeader* header =
+        g_mime_header_list_get_header(g_mime_object_get_header_list(GMIME_OBJECT(message)), "From");
+    const char* written = header ? g_mime_header_get_raw_value(header) : nullptr;
+    if (!m.fromAddress.isEmpty() && written && internet_address_list_length(from) == 1) {
+        TMailbox whole;
+        QString why;
+        if (!ParseMailbox(QString::fromUtf8(written), whole, why) || whole.address != m.fromAddress)
+            m.fromAddress.clear();
+    }
     m.subject = OneLine(FromUtf8(g_mime_message_get_subject(message)));
     TPartWalker walker(m);
     walker.Walk(g_mime_message_get_mime_part(message));

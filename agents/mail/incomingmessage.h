@@ -20,7 +20,7 @@ struct TMailAttachment {
 
 struct TIncomingMessage {
     // The address part of the first mailbox of From; empty when From is
-    // missing or holds no usable address.
+    // missing or holds no address mail could be sent to.
     QString fromAddress;
     QString subject;  // decoded, on one line
     // The readable text: the plain-text parts, or the text of the HTML part

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "agents/mail/mailerror.h"
 
@@ -118,7 +119,7 @@ bool LooksLikeCallText(const QString& name) {
 }
 
 TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
-                          bool avoidCallTextNames, int firstSuffix) {
+                          bool avoidCallTextNames, int firstSuffix, TFlush flush) {
     QString base = dir;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) base.chop(1);
     if (base.isEmpty()) throw EMailError(QStringLiteral("no attachment directory is set"));
@@ -149,7 +150,7 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
             }
             done += w;
         }
-        if (ok && ::fsync(fd) != 0) ok = false;
+        if (ok && flush == TFlush::Now && ::fsync(fd) != 0) ok = false;
         const QString why = ok ? QString() : ErrnoText();
         if (::close(fd) != 0 && ok) ok = false;
         if (!ok) {
@@ -160,6 +161,30 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
         return {path, name, n};
     }
     throw EMailError(QStringLiteral("no free file name for %1 in %2").arg(wanted, base));
+}
+
+void SyncFiles(const QStringList& paths) {
+    // All writes are started first, so that the disk takes them together;
+    // each file's flush then mostly waits for its own.
+    std::vector<int> fds;
+    fds.reserve(size_t(paths.size()));
+    auto closeAll = [&] {
+        for (const int fd : fds)
+            if (fd >= 0) ::close(fd);
+    };
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds.push_back(fd);
+    }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (fds[size_t(i)] < 0 || ::fsync(fds[size_t(i)]) != 0) {
+            const QString why = ErrnoText();
+            closeAll();
+            throw EMailError(QStringLiteral("cannot write %1: %2").arg(paths[i], why));
+        }
+    }
+    closeAll();
 }
 
 void SyncDirectory(const QString& dir) {

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace quenmail {
 
@@ -31,13 +32,19 @@ struct TWrittenFile {
     int suffix = 0;  // the n of "name_n.ext"; 0 when the name was taken as given
 };
 
-// Creates a new file in `dir` holding `data` (flushed to disk). With
+// Creates a new file in `dir` holding `data`, flushed to disk unless the
+// writer flushes its files together later (SyncFiles). With
 // avoidCallTextNames a name in the form of a call's text file is never used.
 // firstSuffix: the first "_n" tried (0: the name as given first), for a
 // writer that knows the lower ones are taken.
 // Throws EMailError saying why; a file that was begun is removed again.
+enum class TFlush { Now, Later };
 TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
-                          bool avoidCallTextNames, int firstSuffix = 0);
+                          bool avoidCallTextNames, int firstSuffix = 0, TFlush flush = TFlush::Now);
+
+// Flushes files written with TFlush::Later to disk: after the first, the
+// others mostly ride along. Throws EMailError for a file that cannot be.
+void SyncFiles(const QStringList& paths);
 
 // Flushes the directory's entries to disk (after new files were made).
 void SyncDirectory(const QString& dir);

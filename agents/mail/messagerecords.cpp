@@ -92,6 +92,30 @@ TMessageRecord ReadMessageRecord(THdbc& db, const QString& system, const QString
     return r;
 }
 
+QHash<QString, TMessageRecord> ReadMessageRecords(THdbc& db, const QString& system,
+                                                  const QStringList& ids) {
+    QHash<QString, TMessageRecord> out;
+    if (ids.isEmpty()) return out;
+    QStringList marks;
+    for (qsizetype i = 0; i < ids.size(); ++i) marks << QStringLiteral(":id%1").arg(i);
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("select uidl, callnumber, tries from qxmailid where email_sys = :sys "
+                            "and uidl in (%1)")
+                 .arg(marks.join(QLatin1Char(','))));
+    s.ParamByName(QStringLiteral("sys")) = system;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        s.ParamByName(QStringLiteral("id%1").arg(i)) = ids[i];
+    s.Execute();
+    while (s.Fetch()) {
+        TMessageRecord r;
+        r.found = true;
+        r.callNumber = s.Column(1).isNull() ? 0 : s.Column(1).toLongLong();
+        r.failedPasses = s.Column(2).isNull() ? 0 : s.Column(2).toInt();
+        out.insert(s.Column(0).toString().trimmed(), r);
+    }
+    return out;
+}
+
 int CountFailedPass(THdbc& db, const QString& system, const QString& id) {
     TTransaction t(db);
     THstmt s(db);

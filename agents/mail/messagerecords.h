@@ -11,7 +11,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class THdbc;
 class TSqlDialect;
@@ -35,6 +37,10 @@ struct TMessageRecord {
 };
 
 TMessageRecord ReadMessageRecord(THdbc& db, const QString& system, const QString& id);
+// The records of several messages in one statement, by id; a message
+// without a row is not in the result.
+QHash<QString, TMessageRecord> ReadMessageRecords(THdbc& db, const QString& system,
+                                                  const QStringList& ids);
 
 // Counts one more pass that could not store the message's files; returns
 // the count. Commits at once.

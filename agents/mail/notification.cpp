@@ -2,6 +2,7 @@
 
 #include <gmime/gmime.h>
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include "agents/mail/gmimeinit.h"
@@ -44,7 +45,18 @@ bool EnvelopeForm(const QByteArray& a) {
     return !a.isEmpty() && a.size() <= 254 && form.match(QString::fromLatin1(a)).hasMatch();
 }
 
+QByteArray EnvelopeDomain(const TMailbox& m) {
+    const QByteArray domain = m.envelope.mid(m.envelope.indexOf('@') + 1);
+    return domain.isEmpty() ? QByteArray("localhost") : domain;
+}
+
 }  // namespace
+
+QByteArray QueuedMessageId(const QString& dataArea, qint64 messageNumber, const TMailbox& from) {
+    const QByteArray area =
+        QCryptographicHash::hash(dataArea.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return "quenrix." + area + '.' + QByteArray::number(messageNumber) + '@' + EnvelopeDomain(from);
+}
 
 bool ParseMailbox(const QString& text, TMailbox& mailbox, QString& why) {
     EnsureGMime();
@@ -81,7 +93,8 @@ bool ParseMailbox(const QString& text, TMailbox& mailbox, QString& why) {
 }
 
 QByteArray ComposeNotification(const TMailbox& from, const TMailbox& to, const QString& subject,
-                               const QString& text, const QDateTime& date) {
+                               const QString& text, const QDateTime& date,
+                               const QByteArray& messageId) {
     EnsureGMime();
     GMimeMessage* message = g_mime_message_new(TRUE);
     auto add = [&](GMimeAddressType type, const TMailbox& m) {
@@ -101,11 +114,13 @@ QByteArray ComposeNotification(const TMailbox& from, const TMailbox& to, const Q
     GDateTime* when = g_date_time_new_from_unix_local(date.toSecsSinceEpoch());
     g_mime_message_set_date(message, when);
     g_date_time_unref(when);
-    const QByteArray domain = from.envelope.mid(from.envelope.indexOf('@') + 1);
-    char* id =
-        g_mime_utils_generate_message_id(domain.isEmpty() ? "localhost" : domain.constData());
-    g_mime_message_set_message_id(message, id);
-    g_free(id);
+    if (messageId.isEmpty()) {
+        char* id = g_mime_utils_generate_message_id(EnvelopeDomain(from).constData());
+        g_mime_message_set_message_id(message, id);
+        g_free(id);
+    } else {
+        g_mime_message_set_message_id(message, messageId.constData());
+    }
 
     QString body = text;
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));

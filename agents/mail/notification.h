@@ -25,7 +25,16 @@ struct TMailbox {
 // several, a group, or one that cannot travel in an SMTP envelope.
 bool ParseMailbox(const QString& text, TMailbox& mailbox, QString& why);
 
+// messageId: the Message-Id without angle brackets ("id@domain"); empty: a
+// new one is made up.
 QByteArray ComposeNotification(const TMailbox& from, const TMailbox& to, const QString& subject,
-                               const QString& text, const QDateTime& date);
+                               const QString& text, const QDateTime& date,
+                               const QByteArray& messageId = QByteArray());
+
+// The Message-Id of a queued message, the same every time the row is sent:
+// made from the data area and the row's number, at the sender's domain. A
+// message sent again after the agent died before stamping it carries the id
+// of the first sending, so a mail client shows it once.
+QByteArray QueuedMessageId(const QString& dataArea, qint64 messageNumber, const TMailbox& from);
 
 }  // namespace quenmail

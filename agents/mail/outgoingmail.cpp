@@ -6,6 +6,7 @@
 #include "agents/mail/mailerror.h"
 #include "agents/mail/notification.h"
 #include "agents/mail/passreport.h"
+#include "agents/mail/savepoint.h"
 #include "agents/mail/smtpsession.h"
 #include "framework/app/clock.h"
 #include "platform/odbc/hstmt.h"
@@ -30,6 +31,7 @@ qint64 TOutgoingMail::QueueNumber() {
 void TOutgoingMail::Run() {
     LastSignedIn.clear();
     smtp_.reset();
+    sent_.clear();
     try {
         // E-mail systems edited since the last pass take effect now.
         TOEDataSet& systems = data_.TEmailSystems;
@@ -49,9 +51,15 @@ void TOutgoingMail::Run() {
             else if (method == QLatin1String("P") && Settings.pg_enable)
                 SendPager();
         }
+        StampSent();
     } catch (...) {
         smtp_.reset();
         report_.ShowStatus(QString());
+        // What was sent is stamped still, when the database lets it.
+        try {
+            StampSent();
+        } catch (...) {
+        }
         throw;
     }
     smtp_.reset();
@@ -85,17 +93,18 @@ void TOutgoingMail::SendEmail() {
         if (!ParseMailbox(systems.FieldByName(QStringLiteral("param3")).AsString(), from, why))
             throw EMailError(QStringLiteral("return address: ") + why);
         if (!ParseMailbox(QueueText("email_adr"), to, why)) throw EMailError(why);
-        const QByteArray message = ComposeNotification(from, to, QueueText("esubject"),
-                                                       QueueText("outmess"), clock_.Now());
+        const QByteArray message =
+            ComposeNotification(from, to, QueueText("esubject"), QueueText("outmess"), clock_.Now(),
+                                QueuedMessageId(DataArea(), number, from));
         smtp_->Send(from.envelope, to.envelope, message);
     } catch (const EMailError& e) {
         report_.Log(QStringLiteral("Email agent error sending email - ") + e.Message());
         report_.CountWriteError();
         return;
     }
-    StampSent(number);
     report_.CountEmailSent();
     LastSignedIn = systemCode;
+    Sent(number);
 }
 
 bool TOutgoingMail::LoginSMTPServer() {
@@ -147,10 +156,22 @@ void TOutgoingMail::SendPager() {
         return;
     }
     report_.CountPagerSent();
-    StampSent(number);
+    Sent(number);
 }
 
-void TOutgoingMail::StampSent(qint64 messageNumber) {
+QString TOutgoingMail::DataArea() {
+    if (dataArea_.isEmpty()) dataArea_ = data_.Hdbc1.DatabaseName();
+    return dataArea_;
+}
+
+void TOutgoingMail::Sent(qint64 messageNumber) {
+    sent_.append(messageNumber);
+    if (sent_.size() >= GroupSize) StampSent();
+}
+
+void TOutgoingMail::StampSent() {
+    if (sent_.isEmpty()) return;
+    if (BeforeStamping) BeforeStamping(sent_);
     THdbc& db = data_.Hdbc1;
     TTransaction t(db);
     THstmt s(db);
@@ -158,18 +179,24 @@ void TOutgoingMail::StampSent(qint64 messageNumber) {
     const QDateTime now = clock_.Now();
     s.ParamByName(QStringLiteral("sent")) =
         QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    s.ParamByName(QStringLiteral("n")) = messageNumber;
-    s.Execute();
-    const long changed = s.RowCount();
-    if (changed != 1) {
-        // Roll back: a stamp that is not on exactly this one row is no stamp.
+    for (const qint64 number : std::as_const(sent_)) {
+        TSavepoint one(db);
+        s.ParamByName(QStringLiteral("n")) = number;
+        s.Execute();
+        const long changed = s.RowCount();
+        if (changed == 1) {
+            one.Keep();
+            continue;
+        }
+        // A stamp that is not on exactly this one row is no stamp.
+        one.Rollback();
         report_.Log(QStringLiteral("Email agent error - stamping queue message %1 changed %2 rows")
-                        .arg(messageNumber)
+                        .arg(number)
                         .arg(changed));
         report_.CountWriteError();
-        return;
     }
     t.Commit();
+    sent_.clear();
 }
 
 }  // namespace quenmail

@@ -14,20 +14,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <atomic>
 #include <limits>
 #include <thread>
 
 #include "agents/mail/incomingmail.h"
+#include "agents/mail/maildata.h"
 #include "agents/mail/mailserver.h"
 #include "agents/mail/mainscreen.h"
+#include "agents/mail/passreport.h"
 #include "agents/mail/pop3session.h"
 #include "agents/shell/lednumber.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
+#include "tests/agents/mail_childagent.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
 #include "tests/support/seeds.h"
@@ -386,6 +390,7 @@ TEST_P(Incoming, AnEmptyMailboxWritesNothing) {
 // Nothing is lost and nothing is opened twice once it is back.
 TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
     DeliverNumbered("Message", 5);
+    Agent().Incoming().GroupSize = 2;  // the server dies after the first group's commit
     int committed = 0;
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         if (++committed == 2) pop_.Stop();
@@ -413,6 +418,7 @@ TEST_P(Incoming, ServerDyingMidPassLosesAndDuplicatesNothing) {
 // server: right after a commit, or with every deletion sent but no QUIT.
 TEST_P(Incoming, CrashAfterTheCommitOnlyDeletesAtTheNextPass) {
     DeliverNumbered("Crash", 3);
+    Agent().Incoming().GroupSize = 1;  // the agent dies after the first message's commit
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         Agent().Incoming().Session()->Abandon();
     };
@@ -774,6 +780,7 @@ TEST_P(Incoming, ServerWithoutUidlIsRead) {
     DeliverNumbered("No ids", 3);
     Pop3Proxy proxy(pop_.Port(), std::numeric_limits<qsizetype>::max(), true);
     f_->Exec("update qx_email set param1 = :p", {{"p", proxy.HostAndPort()}});
+    Agent().Incoming().GroupSize = 2;  // the agent dies after the first group's commit
     int committed = 0;
     Agent().Incoming().AfterCallCommitted = [&](qint64) {
         if (++committed == 2) Agent().Incoming().Session()->Abandon();
@@ -954,6 +961,174 @@ TEST_P(Incoming, FilesThatCannotBeStoredAreNamedAfterThreePasses) {
         f_->LogLines().filter("Email agent error saving email attachment for Call 1000 - ").size(),
         1)
         << f_->LogLines().join('\n').toStdString();
+}
+
+// The images of an HTML-only message are kept as files, and leave no mark
+// in the stored text.
+TEST_P(Incoming, HtmlImagesLeaveNoMarkInTheText) {
+    pop_.Deliver(kPopUser, Crlf("From: bob@outside.example\n"
+                                "Subject: Pictures\n"
+                                "MIME-Version: 1.0\n"
+                                "Content-Type: text/html; charset=utf-8\n"
+                                "\n"
+                                "<html><body><p>Before <img src=\"cid:a\"> between "
+                                "<img src=\"cid:b\"> after</p></body></html>\n"));
+    Agent().Button1Click();
+    const QList<FileRow> files = Files(CallFor("Pictures"));
+    ASSERT_EQ(files.size(), 1);
+    const QString page = QString::fromUtf8(ReadFile(files[0].path));
+    EXPECT_TRUE(page.contains("Before  between  after")) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar::ObjectReplacementCharacter)) << page.toStdString();
+}
+
+// A sender address that is no mailbox mail could be sent to is no address:
+// the call gets a contact without one, and no such address is stored.
+TEST_P(Incoming, UnusableSenderAddressesAreNoAddress) {
+    const char* senders[] = {
+        "a..b@outside.example",
+        "<user@-bad-.example>",
+        "\"john doe\"@outside.example",
+        "=?utf-8?q?Ann?= <ann@under_score.example>",
+        "=?utf-8?q?=3Cann=40outside=2Eexample=3E?= <a@b@c.example>",
+    };
+    int i = 0;
+    for (const char* from : senders)
+        pop_.Deliver(kPopUser, Crlf(QStringLiteral("From: %1\nSubject: Sender %2\n\nText\n")
+                                        .arg(QLatin1String(from))
+                                        .arg(++i)
+                                        .toUtf8()
+                                        .constData()));
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), i);
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon where email is not null and "
+                        "rtrim(email) <> ''"),
+              0)
+        << f_->One("select max(email) from qxclicon").toString().toStdString();
+    for (int n = 1; n <= i; ++n) {
+        const QString contact = Column("clper_co", CallFor(QStringLiteral("Sender %1").arg(n)));
+        EXPECT_FALSE(contact.isEmpty()) << n;
+        EXPECT_EQ(Column("client_co", CallFor(QStringLiteral("Sender %1").arg(n))), "UNKNOWN");
+    }
+}
+
+// A pass run by another process on its own connection, killed with SIGKILL
+// at the moment `point` names: before its first group commits, or after the
+// commit and before any deletion reaches the server.
+enum class KillPoint { BeforeCommit, AfterCommit };
+
+int KilledPass(MailAgentFixture& f, KillPoint point) {
+    return RunInChildAgent(
+        f, [point](quenmail::Tdata& data, quenmail::TPassReport& report, const TClock& clock) {
+            quenmail::TIncomingMail incoming(data, report, clock);
+            if (point == KillPoint::BeforeCommit)
+                incoming.BeforeGroupCommit = [] { ::raise(SIGKILL); };
+            else
+                incoming.AfterCallCommitted = [](qint64) { ::raise(SIGKILL); };
+            incoming.Run();
+        });
+}
+
+// The agent killed with SIGKILL inside a group: before the commit nothing is
+// in the database and every message stays on the server; after it, the next
+// pass only deletes the messages of the committed group.
+TEST_P(Incoming, KillBetweenTheCommitAndTheDeletesLosesAndDoublesNothing) {
+    for (const KillPoint point : {KillPoint::BeforeCommit, KillPoint::AfterCommit}) {
+        const bool after = point == KillPoint::AfterCommit;
+        SCOPED_TRACE(after ? "after the commit" : "before the commit");
+        const QString subject = after ? "After" : "Before";
+        DeliverNumbered(subject, 25);  // a group of 20 and one of 5
+        ASSERT_EQ(KilledPass(*f_, point), SIGKILL);
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 25);
+        EXPECT_EQ(Calls(), after ? 20 : 0);
+        EXPECT_EQ(f_->Count("select count(*) from qxmailid"), after ? 20 : 0);
+        EXPECT_EQ(f_->Count("select count(*) from qxaction"), after ? 20 : 0);
+        EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), after ? 1019 : 999);
+        if (!after) {
+            EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 0);
+            EXPECT_EQ(f_->Count("select count(*) from qxclicon"), 0);
+        }
+
+        const qint64 deletedBefore = OnlyDeleted();
+        Agent().Button1Click();
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+        EXPECT_EQ(Calls(), 25);
+        ExpectOneCallEach(subject, 25);
+        EXPECT_EQ(OnlyDeleted() - deletedBefore, after ? 20 : 0);
+        EXPECT_EQ(Agent().vrReadErrors->Value(), 0) << f_->LogLines().join('\n').toStdString();
+        for (const char* table : {"qxcalls", "qxaction", "qxcalfil", "qxmailid"})
+            f_->Exec(QStringLiteral("delete from %1").arg(table));
+        f_->Exec("update qxcontrl set l_callno = 999");
+    }
+}
+
+// A message whose rows the database refuses rolls back alone, in the middle
+// of its group: its files are removed, its call number goes to the next
+// message, and the others of the group are stored and deleted. It stays in
+// the mailbox; at the third pass it becomes a call without its files, the
+// failure written beside their names.
+TEST_P(Incoming, AFailingMessageInTheMiddleOfAGroupRollsBackAlone) {
+    if (GetParam() == Backend::Sqlite) {
+        f_->Exec(
+            "create trigger poison before insert on qxcalfil when new.callfile like '%poison%' "
+            "begin select raise(abort, 'poisoned file'); end");
+    } else {
+        f_->Exec(
+            "create function poison() returns trigger language plpgsql as $$ begin if "
+            "new.callfile like '%poison%' then raise exception 'poisoned file'; end if; return "
+            "new; end $$");
+        f_->Exec(
+            "create trigger poison before insert on qxcalfil for each row execute function "
+            "poison()");
+    }
+    auto deliver = [&](const QByteArray& subject, const QByteArray& file) {
+        pop_.Deliver(kPopUser, "From: ann@outside.example\r\nSubject: " + subject +
+                                   "\r\nMIME-Version: 1.0\r\n"
+                                   "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+                                   "Content-Type: text/plain\r\n\r\nText of " +
+                                   subject +
+                                   "\r\n--B\r\nContent-Type: text/plain\r\n"
+                                   "Content-Disposition: attachment; filename=\"" +
+                                   file + "\"\r\n\r\ncontent\r\n--B--\r\n");
+    };
+    deliver("First", "first.txt");
+    deliver("Middle", "poison.txt");
+    deliver("Last", "last.txt");
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Agent().Button1Click();
+        EXPECT_EQ(Calls(), 2);
+        EXPECT_EQ(CallFor("First"), 1000);
+        EXPECT_EQ(CallFor("Last"), 1001);
+        EXPECT_EQ(CallFor("Middle"), 0);
+        EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), 1001);
+        EXPECT_EQ(f_->Count("select count(*) from qxcalfil"), 4);
+        EXPECT_EQ(pop_.MessageCount(kPopUser), 1);
+        QStringList files = QDir(f_->AttachDir()).entryList(QDir::Files);
+        files.sort();
+        EXPECT_EQ(files, QStringList({"1000.htm", "1001.htm", "first.txt", "last.txt"}));
+        EXPECT_EQ(f_->LogLines().filter("poisoned file").size(), pass);
+        EXPECT_EQ(Agent().vrReadErrors->Value(), pass);
+    }
+    Agent().Button1Click();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    const qint64 middle = f_->Count("select max(callnumber) from qxcalls");
+    ASSERT_EQ(middle, 1002);
+    EXPECT_EQ(Files(middle).size(), 0);
+    const QString problem = Column("probdesc", middle);
+    EXPECT_TRUE(
+        problem.startsWith("Incoming Email, Subject: Middle\n\nFiles of the email that "
+                           "could not be stored: 1002.htm, poison.txt\n\nText of Middle"))
+        << problem.toStdString();
+    EXPECT_FALSE(QFile::exists(f_->AttachDir() + "/poison.txt"));
+    EXPECT_EQ(f_->LogLines()
+                  .filter(QRegularExpression("saving email (attachment|body text) for Call 1002 - "
+                                             ".*poisoned file"))
+                  .size(),
+              2)
+        << f_->LogLines().join('\n').toStdString();
+    Agent().Button1Click();
+    EXPECT_EQ(Calls(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Incoming, ::testing::Values(Backend::Sqlite, Backend::Postgres),

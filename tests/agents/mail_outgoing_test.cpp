@@ -8,13 +8,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "agents/mail/incomingmessage.h"
 #include "agents/mail/mainscreen.h"
+#include "agents/mail/outgoingmail.h"
 #include "agents/shell/lednumber.h"
 #include "framework/calls/callroutines.h"
 #include "platform/odbc/hdbc.h"
+#include "tests/agents/mail_childagent.h"
 #include "tests/support/mailagent.h"
 #include "tests/support/seeds.h"
 #include "tests/support/smtpsink.h"
@@ -280,6 +283,49 @@ TEST_P(Outgoing, PagerRowsArePagedOnce) {
     Agent().Button2Click();
     EXPECT_EQ(Agent().VrOutPager->Value(), 1);
     EXPECT_EQ(Agent().vrWriteErrors->Value(), 2);
+}
+
+QByteArray MessageId(const QByteArray& mail) {
+    static const QRegularExpression id(QStringLiteral("\r\nMessage-Id: *(<[^>]*>)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return id.match(QString::fromLatin1(mail)).captured(1).toLatin1();
+}
+
+// The agent killed with SIGKILL after sending and before stamping: the next
+// pass sends the rows again, each with the Message-Id it went out with the
+// first time, so a mail client shows it once.
+TEST_P(Outgoing, KillBetweenSendAndStampResendsWithTheSameMessageId) {
+    const qint64 first = Queue("", "CARL", "First", "First text", "E");
+    const qint64 second = Queue("", "CARL", "Second", "Second text", "E");
+    Queue("JANE", "", "Third", "Third text", "E");
+    const int signal = RunInChildAgent(
+        *f_, [](quenmail::Tdata& data, quenmail::TPassReport& report, const TClock& clock) {
+            quenmail::TOutgoingMail outgoing(data, report, clock);
+            outgoing.Settings.out_enable = true;
+            outgoing.BeforeStamping = [](const QList<qint64>&) { ::raise(SIGKILL); };
+            outgoing.Run();
+        });
+    ASSERT_EQ(signal, SIGKILL);
+    ASSERT_EQ(sinkA_.Messages().size(), 2);
+    ASSERT_EQ(sinkB_.Messages().size(), 1);
+    EXPECT_FALSE(IsSent(first));
+
+    Agent().Button2Click();
+    const auto a = sinkA_.Messages();
+    const auto b = sinkB_.Messages();
+    ASSERT_EQ(a.size(), 4);
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_TRUE(IsSent(first));
+    EXPECT_TRUE(IsSent(second));
+    EXPECT_FALSE(MessageId(a[0].data).isEmpty()) << a[0].data.toStdString();
+    EXPECT_EQ(MessageId(a[2].data), MessageId(a[0].data));
+    EXPECT_EQ(MessageId(a[3].data), MessageId(a[1].data));
+    EXPECT_EQ(MessageId(b[1].data), MessageId(b[0].data));
+    EXPECT_NE(MessageId(a[0].data), MessageId(a[1].data));
+    EXPECT_NE(MessageId(a[0].data), MessageId(b[0].data));
+
+    Agent().Button2Click();
+    EXPECT_EQ(sinkA_.Messages().size() + sinkB_.Messages().size(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Outgoing, ::testing::Values(Backend::Sqlite, Backend::Postgres),
