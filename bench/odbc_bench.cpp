@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/durablepostgres.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
@@ -341,6 +342,7 @@ int main(int argc, char** argv) {
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
+    UseDurablePostgres(!only || std::strcmp(only, "postgres") == 0);
     if (!only || std::strcmp(only, "sqlite") == 0) Run(Backend::Sqlite, rows);
     if (!only || std::strcmp(only, "postgres") == 0) Run(Backend::Postgres, rows);
     return 0;
