@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "framework/app/clock.h"
+#include "framework/calls/historyrows.h"
 #include "framework/sql/counters.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
@@ -19,14 +20,17 @@ const TClock& SystemClock() {
     return clock;
 }
 
-// The current time as the system writes it: seconds are always 00.
-QDateTime NowToTheMinute(const TClock& clock) {
-    QDateTime now = clock.Now();
-    now.setTime(QTime(now.time().hour(), now.time().minute()));
-    return now;
-}
-
 qint64 Whole(double v) { return static_cast<qint64>(v); }
+
+void InsertRow(THdbc& db, const QString& table, const QStringList& columns,
+               const QVariantList& values) {
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, columns.join(QLatin1Char(',')),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    for (int i = 0; i < values.size(); ++i) s.Param(i) = values[i];
+    s.Execute();
+}
 
 }  // namespace
 
@@ -39,27 +43,8 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
                    double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
                    const TClock& clock) {
-    const qint64 call = Whole(callNumber);
-    const QDateTime now = NowToTheMinute(clock);
-    InsertWithNextNumber(
-        db,
-        QStringLiteral(
-            "SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
-        {{QStringLiteral("call"), call}}, [&](qint64 next) {
-            THstmt s(db);
-            s.SetSQL(QStringLiteral(
-                "INSERT INTO QXACTION "
-                "(CALLNUMBER,ACT_CO,PERSON_CO,ASSIGNED,ACT_COMENT,ACT_DATE,ACTNUMBER,COMPLETED) "
-                "VALUES (:call, :code, :person, :assigned, :comment, :now, :next, :now)"));
-            s.ParamByName(QStringLiteral("call")) = call;
-            s.ParamByName(QStringLiteral("code")) = actionCode;
-            s.ParamByName(QStringLiteral("person")) = personCode;
-            s.ParamByName(QStringLiteral("assigned")) = assignedTo;
-            s.ParamByName(QStringLiteral("comment")) = comment.left(80);
-            s.ParamByName(QStringLiteral("now")) = now;
-            s.ParamByName(QStringLiteral("next")) = next;
-            s.Execute();
-        });
+    InsertCallAction(
+        db, CallActionRow(actionCode, personCode, assignedTo, Whole(callNumber), comment, clock));
     if (refreshSet) {
         if (refreshSet->Active())
             refreshSet->Refresh();
@@ -67,6 +52,19 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
             refreshSet->Open();
         refreshSet->First();
     }
+}
+
+qint64 InsertCallAction(THdbc& db, const TCallActionRow& row) {
+    qint64 number = 0;
+    InsertWithNextNumber(
+        db,
+        QStringLiteral(
+            "SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
+        {{QStringLiteral("call"), row.call}}, [&](qint64 next) {
+            InsertRow(db, QStringLiteral("QXACTION"), TCallActionRow::Columns(), row.Values(next));
+            number = next;
+        });
+    return number;
 }
 
 double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
@@ -80,6 +78,16 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
                             const QString& subject, const QString& messageText,
                             const QString& method, THdbc& db, const QString& clientCode,
                             const TClock& clock) {
+    TQueuedMessage message;
+    if (!MakeQueuedMessage(userCode, contactCode, subject, messageText, method, db, clientCode,
+                           clock, message))
+        return 0;
+    return static_cast<double>(InsertQueuedMessage(db, message));
+}
+
+bool MakeQueuedMessage(const QString& userCode, const QString& contactCode, const QString& subject,
+                       const QString& messageText, const QString& method, THdbc& db,
+                       const QString& clientCode, const TClock& clock, TQueuedMessage& message) {
     QString system, address;
     if (method == QLatin1String("E")) {
         auto read = [&](const QString& sql, const QString& code) {
@@ -109,30 +117,22 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
             read(QStringLiteral("select email_sys, email from qxusers where code = :code"),
                  userCode);
     }
-    if (method != QLatin1String("P") && method != QLatin1String("E")) return 0;
-    if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return 0;
-    const QDateTime now = NowToTheMinute(clock);
+    if (method != QLatin1String("P") && method != QLatin1String("E")) return false;
+    if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return false;
+    message = {userCode, contactCode, subject.left(40), messageText,
+               method,   system,      address,          ToTheMinute(clock.Now())};
+    return true;
+}
+
+qint64 InsertQueuedMessage(THdbc& db, const TQueuedMessage& message) {
     qint64 number = 0;
-    InsertWithNextNumber(
-        db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {}, [&](qint64 next) {
-            THstmt s(db);
-            s.SetSQL(QStringLiteral(
-                "INSERT INTO QXOUTMES "
-                "(MSGNUM,MESUSER,CLICON,ESUBJECT,OUTMESS,DATEQUEUED,METHOD,EMAIL_SYS,EMAIL_ADR) "
-                "VALUES (:n, :user, :contact, :subject, :text, :now, :method, :system, :address)"));
-            s.ParamByName(QStringLiteral("n")) = next;
-            s.ParamByName(QStringLiteral("user")) = userCode;
-            s.ParamByName(QStringLiteral("contact")) = contactCode;
-            s.ParamByName(QStringLiteral("subject")) = subject.left(40);
-            s.ParamByName(QStringLiteral("text")) = messageText;
-            s.ParamByName(QStringLiteral("now")) = now;
-            s.ParamByName(QStringLiteral("method")) = method;
-            s.ParamByName(QStringLiteral("system")) = system;
-            s.ParamByName(QStringLiteral("address")) = address;
-            s.Execute();
-            number = next;
-        });
-    return static_cast<double>(number);
+    InsertWithNextNumber(db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {},
+                         [&](qint64 next) {
+                             InsertRow(db, QStringLiteral("QXOUTMES"), TQueuedMessage::Columns(),
+                                       message.Values(next));
+                             number = next;
+                         });
+    return number;
 }
 
 void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber) {
