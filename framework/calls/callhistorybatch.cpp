@@ -1,5 +1,7 @@
 #include "framework/calls/callhistorybatch.h"
 
+#include <algorithm>
+
 #include "framework/calls/callroutines.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/hstmt.h"
@@ -70,8 +72,9 @@ void TCallHistoryBatch::BackTo(const TMark& mark) {
 }
 
 void TCallHistoryBatch::WriteCall(qint64 call) {
-    bool any = false;
-    for (const TNumberedAction& a : actions_) any = any || (!a.written && a.row.call == call);
+    const bool any = std::any_of(actions_.cbegin(), actions_.cend(), [call](const auto& a) {
+        return !a.written && a.row.call == call;
+    });
     if (any) {
         TBulkInsert bulk(db_, QStringLiteral("QXACTION"), TCallActionRow::Columns());
         for (TNumberedAction& a : actions_) {
@@ -85,7 +88,9 @@ void TCallHistoryBatch::WriteCall(qint64 call) {
 }
 
 void TCallHistoryBatch::Write() {
-    if (!actions_.isEmpty()) {
+    const bool anyAction = std::any_of(actions_.cbegin(), actions_.cend(),
+                                       [](const TNumberedAction& a) { return !a.written; });
+    if (anyAction) {
         TBulkInsert bulk(db_, QStringLiteral("QXACTION"), TCallActionRow::Columns());
         for (const TNumberedAction& a : actions_)
             if (!a.written) bulk.Add(a.row.Values(a.number));
