@@ -23,18 +23,7 @@ struct FailureCase {
 // The notification's placeholder looks up a table that does not exist,
 // only for the call that holds a value to look up (the failing call's
 // client).
-void PlaceholderCannotBeRead(EscalationFixture& f) {
-    f.Insert("qxddflds", {{"code", "XBROKEN"},
-                          {"tbl", "QXCALLS"},
-                          {"field_name", "NOTABLE.name"},
-                          {"field_alas", "Broken"},
-                          {"field_real", "V"},
-                          {"field_type", "C"},
-                          {"ref_table", "NOTABLE"},
-                          {"ref_key", "code"},
-                          {"ref_field", "name"},
-                          {"lookup", "client_co"}});
-}
+void PlaceholderCannotBeRead(EscalationFixture& f) { f.AddBrokenReferenceField(); }
 
 // The database refuses a row the batch writes for that call.
 void Refuse(EscalationFixture& f, const char* event) {
