@@ -164,25 +164,26 @@ void TEscalationBatch::CallClosed() {
     calls_.ReadAgain(data_.Hdbc1);
 }
 
-// One statement for the batch's priority moves. A call closed since the
-// batch read it makes the count fall short: the batch is done again call
-// by call, where that call is skipped.
+// The batch's priority moves, one statement per new priority (whole points
+// 0..100, so a few statements for a batch). A call closed since the batch
+// read it makes the count fall short: the batch is done again call by call,
+// where that call is skipped.
 void TEscalationBatch::WritePriorities() {
-    if (priorities_.isEmpty()) return;
-    THstmt s(data_.Hdbc1);
-    QString cases;
-    for (int i = 0; i < priorities_.size(); ++i) cases += QStringLiteral(" when ? then ?");
-    s.SetSQL(QStringLiteral("update qxcalls set priority = cast(case callnumber%1 end as numeric) "
-                            "where callnumber in (%2) and rtrim(stat) = 'O'")
-                 .arg(cases, Marks(priorities_.size())));
-    int p = 0;
-    for (auto it = priorities_.cbegin(); it != priorities_.cend(); ++it) {
-        s.Param(p++) = it.key();
-        s.Param(p++) = it.value();
+    QMap<double, QVector<qint64>> byPriority;
+    for (auto it = priorities_.cbegin(); it != priorities_.cend(); ++it)
+        byPriority[it.value()] << it.key();
+    long changed = 0;
+    for (auto it = byPriority.cbegin(); it != byPriority.cend(); ++it) {
+        THstmt s(data_.Hdbc1);
+        s.SetSQL(QStringLiteral("update qxcalls set priority = ? where callnumber in (%1) and "
+                                "rtrim(stat) = 'O'")
+                     .arg(Marks(it.value().size())));
+        s.Param(0) = it.key();
+        for (int i = 0; i < it.value().size(); ++i) s.Param(i + 1) = it.value()[i];
+        s.Execute();
+        changed += s.RowCount();
     }
-    for (auto it = priorities_.cbegin(); it != priorities_.cend(); ++it) s.Param(p++) = it.key();
-    s.Execute();
-    if (s.RowCount() != priorities_.size())
+    if (changed != priorities_.size())
         throw std::runtime_error("a call of the batch is no longer open");
     priorities_.clear();
 }
