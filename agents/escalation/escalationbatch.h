@@ -2,9 +2,11 @@
 // selected calls, in one transaction: about 100 calls, fewer when the batch
 // has held the write lock for about 100 ms. The batch's calls, their action
 // numbers and the last message number are read once; priority moves, action
-// rows and queued messages are kept and written at the end as sets (one
-// UPDATE, bulk inserts). Work that must reach the database at once (closing
-// a call, changing its data) takes a savepoint for the call.
+// rows and queued messages are kept and written at the end as sets (an
+// UPDATE per new priority, bulk inserts). A call whose work stays in memory
+// is undone in memory; work that must reach the database at once (closing a
+// call, changing its data, reading a calculated field) takes a savepoint for
+// the call.
 //
 // Each call stands alone: a call found not open is skipped with a log line;
 // a call whose action fails is undone (kept rows dropped, its savepoint
@@ -51,7 +53,7 @@ public:
 
     // For the actions, on the current call:
     TBatchCalls& Call() { return calls_; }
-    // The call's priority, kept for the batch's UPDATE (or written at once
+    // The call's priority, kept for the batch's writes (or written at once
     // once the call works directly); ECallNotOpen when the call is no
     // longer open.
     void SetPriority(double priority);
