@@ -25,7 +25,10 @@ bool Switch(const QString& value) { return value.trimmed().toUpper() == QLatin1S
 }  // namespace
 
 TEscalationActions::TEscalationActions(Tdata& data, const TClock& clock, TEscalationBatch& batch)
-    : data_(data), clock_(clock), batch_(batch) {}
+    : data_(data),
+      clock_(clock),
+      batch_(batch),
+      log_([&batch](const QString& line) { batch.Log(line); }) {}
 
 qint64 TEscalationActions::CallNumber() { return batch_.Call().Number(); }
 
@@ -213,9 +216,9 @@ void TEscalationActions::ChangeCall(TActionTally& tally) {
                       .left(80));
         ++tally.dataChanges;
     } else {
-        batch_.Log(QStringLiteral("Escalation Agent cannot change field %1 of call %2")
-                       .arg(code.isEmpty() ? QStringLiteral("(none)") : code)
-                       .arg(CallNumber()));
+        log_(QStringLiteral("Escalation Agent cannot change field %1 of call %2")
+                 .arg(code.isEmpty() ? QStringLiteral("(none)") : code)
+                 .arg(CallNumber()));
     }
     // The call as stored, for the SLA check.
     batch_.BeginDirectWork();

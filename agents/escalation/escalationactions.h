@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TClock;
 
@@ -53,6 +54,8 @@ private:
     Tdata& data_;
     const TClock& clock_;
     TEscalationBatch& batch_;
+    // A log line of the call, written once its batch is committed.
+    std::function<void(const QString&)> log_;
 };
 
 }  // namespace qxescal
