@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/clock.h"
 #include "framework/calls/callroutines.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/hstmt.h"
@@ -42,7 +43,10 @@ qint64 TCallHistoryBatch::NextAction(qint64 call) {
 
 void TCallHistoryBatch::AddAction(const TCallActionRow& row) {
     if (direct_) {
-        InsertCallAction(db_, row);
+        TClock at;
+        at.Set(row.moment);
+        AddCallAction(row.code, row.person, row.assigned, double(row.call), row.comment, db_,
+                      nullptr, at);
         return;
     }
     actions_.push_back({row, NextAction(row.call), false});

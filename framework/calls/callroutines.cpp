@@ -20,17 +20,10 @@ const TClock& SystemClock() {
     return clock;
 }
 
-qint64 Whole(double v) { return static_cast<qint64>(v); }
+// The current time as the system writes it: seconds are always 00.
+QDateTime NowToTheMinute(const TClock& clock) { return ToTheMinute(clock.Now()); }
 
-void InsertRow(THdbc& db, const QString& table, const QStringList& columns,
-               const QVariantList& values) {
-    THstmt s(db);
-    s.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, columns.join(QLatin1Char(',')),
-                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    for (int i = 0; i < values.size(); ++i) s.Param(i) = values[i];
-    s.Execute();
-}
+qint64 Whole(double v) { return static_cast<qint64>(v); }
 
 }  // namespace
 
@@ -43,8 +36,27 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
 void AddCallAction(const QString& actionCode, const QString& personCode, const QString& assignedTo,
                    double callNumber, const QString& comment, THdbc& db, TOEDataSet* refreshSet,
                    const TClock& clock) {
-    InsertCallAction(
-        db, CallActionRow(actionCode, personCode, assignedTo, Whole(callNumber), comment, clock));
+    const qint64 call = Whole(callNumber);
+    const QDateTime now = NowToTheMinute(clock);
+    InsertWithNextNumber(
+        db,
+        QStringLiteral(
+            "SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
+        {{QStringLiteral("call"), call}}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(QStringLiteral(
+                "INSERT INTO QXACTION "
+                "(CALLNUMBER,ACT_CO,PERSON_CO,ASSIGNED,ACT_COMENT,ACT_DATE,ACTNUMBER,COMPLETED) "
+                "VALUES (:call, :code, :person, :assigned, :comment, :now, :next, :now)"));
+            s.ParamByName(QStringLiteral("call")) = call;
+            s.ParamByName(QStringLiteral("code")) = actionCode;
+            s.ParamByName(QStringLiteral("person")) = personCode;
+            s.ParamByName(QStringLiteral("assigned")) = assignedTo;
+            s.ParamByName(QStringLiteral("comment")) = comment.left(80);
+            s.ParamByName(QStringLiteral("now")) = now;
+            s.ParamByName(QStringLiteral("next")) = next;
+            s.Execute();
+        });
     if (refreshSet) {
         if (refreshSet->Active())
             refreshSet->Refresh();
@@ -52,19 +64,6 @@ void AddCallAction(const QString& actionCode, const QString& personCode, const Q
             refreshSet->Open();
         refreshSet->First();
     }
-}
-
-qint64 InsertCallAction(THdbc& db, const TCallActionRow& row) {
-    qint64 number = 0;
-    InsertWithNextNumber(
-        db,
-        QStringLiteral(
-            "SELECT MAX(ACTNUMBER) AS NEXT_ACTION FROM QXACTION WHERE CALLNUMBER = :call"),
-        {{QStringLiteral("call"), row.call}}, [&](qint64 next) {
-            InsertRow(db, QStringLiteral("QXACTION"), TCallActionRow::Columns(), row.Values(next));
-            number = next;
-        });
-    return number;
 }
 
 double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
@@ -120,18 +119,24 @@ bool MakeQueuedMessage(const QString& userCode, const QString& contactCode, cons
     if (method != QLatin1String("P") && method != QLatin1String("E")) return false;
     if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return false;
     message = {userCode, contactCode, subject.left(40), messageText,
-               method,   system,      address,          ToTheMinute(clock.Now())};
+               method,   system,      address,          NowToTheMinute(clock)};
     return true;
 }
 
 qint64 InsertQueuedMessage(THdbc& db, const TQueuedMessage& message) {
     qint64 number = 0;
-    InsertWithNextNumber(db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {},
-                         [&](qint64 next) {
-                             InsertRow(db, QStringLiteral("QXOUTMES"), TQueuedMessage::Columns(),
-                                       message.Values(next));
-                             number = next;
-                         });
+    InsertWithNextNumber(
+        db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {}, [&](qint64 next) {
+            THstmt s(db);
+            s.SetSQL(QStringLiteral("INSERT INTO QXOUTMES (%1) VALUES (%2)")
+                         .arg(TQueuedMessage::Columns().join(QLatin1Char(',')),
+                              QStringList(TQueuedMessage::Columns().size(), QStringLiteral("?"))
+                                  .join(QLatin1Char(','))));
+            const QVariantList values = message.Values(next);
+            for (int i = 0; i < values.size(); ++i) s.Param(i) = values[i];
+            s.Execute();
+            number = next;
+        });
     return number;
 }
 

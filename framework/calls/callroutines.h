@@ -16,7 +16,6 @@ class THdbc;
 class TOEDataSet;
 class TSqlDialect;
 class TClock;
-struct TCallActionRow;
 struct TQueuedMessage;
 
 // Appends the next numbered action (MAX + 1 within the call) to qxaction,
@@ -44,10 +43,6 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
                             const QString& subject, const QString& messageText,
                             const QString& method, THdbc& db, const QString& clientCode,
                             const TClock& clock);
-
-// Writes one action row with the call's next action number (as
-// AddCallAction does) and returns the number.
-qint64 InsertCallAction(THdbc& db, const TCallActionRow& row);
 
 // The message QueueOutgoingMessage queues, made but not written; false when
 // it queues nothing (a method that queues nothing, or "E" without the

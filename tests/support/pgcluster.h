@@ -16,11 +16,8 @@
 
 class PgCluster {
 public:
-    enum class Durability { Fast, ServerDefault };
     static PgCluster& Shared();  // started on first use
     static bool Available();     // the server binaries are installed
-    // How Shared() starts the cluster; only before its first use.
-    static void SetDurability(Durability durability);
 
     QString SocketDir() const { return dir_; }
     QString User() const { return QStringLiteral("qxtest"); }
@@ -29,6 +26,10 @@ public:
     QString ConnectString(const QString& database) const;
     // Runs SQL through psql as the cluster's superuser.
     void Psql(const QString& database, const QString& sql) const;
+
+    enum class Durability { Fast, ServerDefault };
+    // How clusters start from now on (Shared() only before its first use).
+    static void SetDurability(Durability durability);
     // The running server's fsync, synchronous_commit and full_page_writes,
     // e.g. "fsync=on synchronous_commit=on full_page_writes=on".
     QString DurabilityText() const;
