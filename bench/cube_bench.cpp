@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/durablepostgres.h"
 #include "framework/calls/callcube.h"
 #include "platform/cube/cube.h"
 #include "platform/odbc/bulkinsert.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         backends << Backend::Sqlite;
         if (PgCluster::Available()) backends << Backend::Postgres;
     }
+    UseDurablePostgres(backends.contains(Backend::Postgres));
     for (Backend b : backends)
         for (qint64 n : sizes) Run(b, n);
     return 0;

@@ -1,8 +1,12 @@
 // How fast the escalation agent works through many open calls: one tick
 // with three conditions due (1 % of the calls notified, 10 % bumped, none
 // selected) over 10,000 and 100,000 open calls, on each database kind.
-// Beside it stand the same three selections run as plain SELECTs through
-// THstmt, with every row read and nothing done to the calls.
+// Beside it stand (a) the same three selections run as plain SELECTs
+// through THstmt, every row read and nothing done to the calls, and (b) a
+// hand-written set-based reference doing the same writes in one
+// transaction: per action kind one UPDATE of the calls and one INSERT ...
+// SELECT of the action rows (and of the queued messages). The tick's time
+// per acted-on call shows whether it grows linearly.
 //
 //   bench_escalation_bench [sqlite|postgres] [calls...]
 #include <QElapsedTimer>
@@ -11,7 +15,10 @@
 
 #include "agents/escalation/escalationdata.h"
 #include "agents/shell/lednumber.h"
+#include "bench/durablepostgres.h"
 #include "platform/odbc/bulkinsert.h"
+#include "platform/odbc/exec.h"
+#include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/agents/escalation_fixture.h"
 #include "tests/support/testapp.h"
@@ -48,6 +55,56 @@ double RawSelects(EscalationFixture& f, qint64& rows) {
     return t.elapsed() / 1000.0;
 }
 
+// The tick's writes done by hand as sets, in one transaction: the bump
+// (UPDATE and its action rows), the notification (queued messages and
+// their action rows), and the bump of the condition that selects nothing.
+double SetBasedReference(EscalationFixture& f) {
+    THdbc& db = f.Db();
+    const QVariantMap now = {{"now", EscalationFixture::Moment()}};
+    auto where = [](const char* condition) {
+        return QStringLiteral(" from qxcalls c where c.stat='O' and (%1)")
+            .arg(QString::fromLatin1(condition).replace(QLatin1String("callnumber"),
+                                                        QLatin1String("c.callnumber")));
+    };
+    auto actions = [&](const char* condition, const QString& comment) {
+        return QStringLiteral(
+                   "insert into qxaction (callnumber, act_co, person_co, assigned, act_coment, "
+                   "act_date, actnumber, completed) select c.callnumber, 'EACTION', 'ADMIN', "
+                   "'ADMIN', '%1', :now, coalesce((select max(a.actnumber) from qxaction a where "
+                   "a.callnumber = c.callnumber), 0) + 1, :now")
+                   .arg(comment) +
+               where(condition);
+    };
+    auto bump = [&](const char* condition) {
+        Exec(db,
+             QStringLiteral("update qxcalls set priority = case when priority + 1 > 100 then 100 "
+                            "else priority + 1 end where stat='O' and (%1)")
+                 .arg(QLatin1String(condition)));
+        Exec(db,
+             actions(condition, QStringLiteral("Escalation Agent automatically Increased priority "
+                                               "level by 1 point(s)")),
+             now);
+    };
+    QElapsedTimer t;
+    t.start();
+    TTransaction transaction(db);
+    Exec(db,
+         QStringLiteral("insert into qxoutmes (msgnum, mesuser, clicon, esubject, outmess, "
+                        "datequeued, method, email_sys, email_adr) select (select "
+                        "coalesce(max(msgnum), 0) from qxoutmes) + row_number() over (order by "
+                        "c.callnumber), 'ADMIN', '', 'Call ' || cast(c.callnumber as integer), "
+                        "'Severity ' || c.severity, :now, 'P', '', ''") +
+             where(kNotified),
+         now);
+    Exec(db,
+         actions(kNotified, QStringLiteral("Escalation Agent generated alarm email to user ADMIN")),
+         now);
+    bump(kBumped);
+    bump(kNone);
+    transaction.Commit();
+    return t.elapsed() / 1000.0;
+}
+
 void Run(Backend backend, int calls) {
     EscalationFixture f(backend);
     AddCalls(f, calls);
@@ -63,6 +120,7 @@ void Run(Backend backend, int calls) {
     f.Link("BUMPED", "BUMP", 0);
     f.AddCondition("NONE", 1, "T", QString::fromLatin1(kNone));
     f.Link("NONE", "BUMP", 0);
+    if (backend == Backend::Postgres) f.Exec("analyze");
     if (!f.StartAgent()) {
         std::fprintf(stderr, "the agent did not start\n");
         return;
@@ -73,12 +131,18 @@ void Run(Backend backend, int calls) {
     t.start();
     f.Agent().Timer1Timer();
     const double tick = t.elapsed() / 1000.0;
+    const qint64 notified = f.Agent().VrOutMail->Value();
+    const qint64 bumped = f.Agent().VrPriorityEscal->Value();
+    const double reference = SetBasedReference(f);
+    const qint64 actedOn = notified + bumped;
     std::printf(
-        "%-8s %7d calls: tick %8.2f s (%lld notified, %lld bumped, %lld errors); "
-        "raw selects %6.3f s for %lld rows\n",
-        NameOf(backend), calls, tick, qlonglong(f.Agent().VrOutMail->Value()),
-        qlonglong(f.Agent().VrPriorityEscal->Value()), qlonglong(f.Agent().VrNumErrors->Value()),
-        raw, qlonglong(rows));
+        "%-8s %7d calls: tick %8.3f s (%lld notified, %lld bumped, %lld errors; %.3f ms per "
+        "acted-on call) | (a) raw selects %6.3f s for %lld rows | (b) set-based reference "
+        "%6.3f s | tick = %.1fx (a), %.1fx (b)\n",
+        NameOf(backend), calls, tick, qlonglong(notified), qlonglong(bumped),
+        qlonglong(f.Agent().VrNumErrors->Value()), actedOn ? tick * 1000.0 / actedOn : 0.0, raw,
+        qlonglong(rows), reference, raw > 0 ? tick / raw : 0.0,
+        reference > 0 ? tick / reference : 0.0);
     std::fflush(stdout);
 }
 
@@ -97,6 +161,7 @@ int main(int argc, char** argv) {
             sizes << std::atoi(argv[i]);
     }
     if (sizes.isEmpty()) sizes = {10000, 100000};
+    UseDurablePostgres(backends.contains(Backend::Postgres));
     for (Backend b : backends)
         for (int n : sizes) Run(b, n);
     return 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/durablepostgres.h"
 #include "client/calls/forwardcandidates.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/bulkinsert.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     TestApplication();
     const bool sqlite = argc < 2 || std::strcmp(argv[1], "postgres") != 0;
     const bool postgres = argc < 2 || std::strcmp(argv[1], "sqlite") != 0;
+    UseDurablePostgres(postgres);
     if (sqlite) Run(Backend::Sqlite);
     if (postgres) Run(Backend::Postgres);
     return 0;

@@ -18,6 +18,7 @@
 #include "agents/mail/mainscreen.h"
 #include "agents/mail/pop3session.h"
 #include "agents/mail/smtpsession.h"
+#include "bench/durablepostgres.h"
 #include "framework/calls/callroutines.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     MailTestApp();
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
     const char* only = argc > 2 ? argv[2] : nullptr;
+    UseDurablePostgres(!only || std::strcmp(only, "postgres") == 0);
     if (!only || std::strcmp(only, "sqlite") == 0) Run(Backend::Sqlite, count);
     if (!only || std::strcmp(only, "postgres") == 0) Run(Backend::Postgres, count);
     return 0;

@@ -21,6 +21,7 @@
 
 #include "admin/shell/progressreport.h"
 #include "admin/upsize/databasemove.h"
+#include "bench/durablepostgres.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
 #include "framework/sql/sqldialect.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const qint64 rows = qint64(calls) * 6;
+    UseDurablePostgres();
 
     TestDataArea area(Backend::Sqlite);
     auto source = area.Connect();

@@ -3,7 +3,8 @@
 // prepared insert in one transaction), reading into a data set, reading
 // through a statement and through the streaming reader. Each figure is run
 // five times; the median rates and their ratio are printed. Last, the
-// memory a data set of 1,000,000 rows holds beside the size of its values.
+// memory a data set of 1,000,000 rows holds, and its peak while opening
+// (resident size), beside the size of its values.
 //
 //   bench_odbc_bench [rows] [sqlite|postgres]     (default: 100000, both)
 #include <malloc.h>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/durablepostgres.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
@@ -247,6 +249,10 @@ void Memory(THdbc& db, int rows) {
         raw += 8 + Code(i).toUtf8().size() + Descr(i).toUtf8().size() + 8;
     malloc_trim(0);
     const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    // The peak resident size counts from here (writing 5 resets it).
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
     const long rssBefore = KbOf("VmRSS:");
     TOEDataSet ds(&db);
     ds.SetSQL(QString::fromLatin1(kSelect));
@@ -255,9 +261,9 @@ void Memory(THdbc& db, int rows) {
     const long peak = KbOf("VmHWM:");
     std::printf(
         "data set of %d rows: raw values %.1f MB, held %.1f MB (%.2fx; row store %.1f MB), "
-        "peak resident growth while opening %.1f MB\n",
+        "peak while opening %.1f MB (%.2fx the raw values)\n",
         ds.RecordCount(), raw / 1e6, (after - before) / 1e6, (after - before) / raw,
-        ds.RowMemory() / 1e6, (peak - rssBefore) / 1e3);
+        ds.RowMemory() / 1e6, (peak - rssBefore) / 1e3, (peak - rssBefore) * 1e3 / raw);
 }
 
 QString DatabaseOf(const QString& connectString) {
@@ -341,6 +347,7 @@ int main(int argc, char** argv) {
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
+    UseDurablePostgres(!only || std::strcmp(only, "postgres") == 0);
     if (!only || std::strcmp(only, "sqlite") == 0) Run(Backend::Sqlite, rows);
     if (!only || std::strcmp(only, "postgres") == 0) Run(Backend::Postgres, rows);
     return 0;

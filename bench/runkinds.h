@@ -1,5 +1,6 @@
 // The command line of the benchmarks that run on each database kind:
-// a size, and "sqlite" or "postgres" to run on that kind only.
+// a size, and "sqlite" or "postgres" to run on that kind only. PostgreSQL
+// runs durably (durablepostgres.h).
 //
 //   int main(int argc, char** argv) {
 //       TestApplication();
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/durablepostgres.h"
 #include "tests/support/backends.h"
 
 template <class Runner>
@@ -24,6 +26,7 @@ int RunOnEachKind(int argc, char** argv, int defaultSize, Runner run) {
         else
             size = std::atoi(argv[i]);
     }
+    UseDurablePostgres(postgres);
     if (sqlite) run(Backend::Sqlite, size);
     if (postgres) run(Backend::Postgres, size);
     return 0;

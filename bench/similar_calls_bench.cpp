@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/durablepostgres.h"
 #include "client/calls/similarcalls.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/bulkinsert.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         std::printf("usage: bench_similar_calls_bench [calls]   (default 100000)\n");
         return 2;
     }
+    UseDurablePostgres();
     std::printf("similar calls: same client, keywords \"printer toner\" (whole words), %d calls\n",
                 calls);
     std::printf("%-10s %8s %12s %12s %8s\n", "database", "found", "search s", "count(*) s",

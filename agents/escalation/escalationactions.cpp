@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "agents/escalation/agentclose.h"
+#include "agents/escalation/escalationbatch.h"
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/valuetext.h"
 #include "framework/app/clock.h"
 #include "framework/calls/callroutines.h"
+#include "framework/calls/historyrows.h"
 #include "framework/login/loginstate.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqlidentifier.h"
@@ -22,12 +24,16 @@ namespace {
 bool Switch(const QString& value) { return value.trimmed().toUpper() == QLatin1String("T"); }
 }  // namespace
 
-TEscalationActions::TEscalationActions(Tdata& data, const TClock& clock,
-                                       std::function<void(const QString&)> log)
-    : data_(data), clock_(clock), log_(std::move(log)) {}
+TEscalationActions::TEscalationActions(Tdata& data, const TClock& clock, TEscalationBatch& batch)
+    : data_(data),
+      clock_(clock),
+      batch_(batch),
+      log_([&batch](const QString& line) { batch.Log(line); }) {}
 
-qint64 TEscalationActions::CallNumber() {
-    return data_.TCalls.FieldByName(QStringLiteral("callnumber")).AsInteger();
+qint64 TEscalationActions::CallNumber() { return batch_.Call().Number(); }
+
+QString TEscalationActions::CallText(const QString& column) {
+    return batch_.Call().Value(column).toString().trimmed();
 }
 
 QString TEscalationActions::Param(const QString& name) {
@@ -35,42 +41,21 @@ QString TEscalationActions::Param(const QString& name) {
 }
 
 void TEscalationActions::AddAction(const QString& comment) {
-    const QString user = data_.Login().UserCode;
-    AddCallAction(QStringLiteral("EACTION"), user, user, double(CallNumber()), comment, data_.Hdbc1,
-                  nullptr, clock_);
-}
-
-void TEscalationActions::UpdateCall(const QString& column, const QVariant& value) {
-    const qint64 call = CallNumber();
-    const long changed =
-        Exec(data_.Hdbc1,
-             QStringLiteral("update qxcalls set %1 = :value where callnumber = :call%2")
-                 .arg(CheckedSimpleName(column),
-                      closedHere_ ? QString() : QStringLiteral(" and rtrim(stat) = 'O'")),
-             {{QStringLiteral("value"), value}, {QStringLiteral("call"), call}});
-    if (changed != 1) throw ECallNotOpen::ForCall(call);
-    data_.ReadCall(call);
+    batch_.AddAction(QStringLiteral("EACTION"), comment);
 }
 
 void TEscalationActions::doactions(TActionTally& tally) {
-    closedHere_ = false;
     TOEDataSet& actions = data_.TActions;
     if (!actions.Active()) return;
     for (actions.First(); !actions.Eof(); actions.Next()) {
         const QString type = Param(QStringLiteral("acttype")).trimmed().toUpper();
         if (type == QLatin1String("N")) {
             if (Switch(Param(QStringLiteral("paraml2"))))
-                sendmess(QStringLiteral("U"),
-                         data_.TCalls.FieldByName(QStringLiteral("open_by")).AsString().trimmed(),
-                         tally);
+                sendmess(QStringLiteral("U"), CallText(QStringLiteral("open_by")), tally);
             if (Switch(Param(QStringLiteral("paraml1"))))
-                sendmess(QStringLiteral("U"),
-                         data_.TCalls.FieldByName(QStringLiteral("currasgn")).AsString().trimmed(),
-                         tally);
+                sendmess(QStringLiteral("U"), CallText(QStringLiteral("currasgn")), tally);
             if (Switch(Param(QStringLiteral("paraml3"))))
-                sendmess(QStringLiteral("C"),
-                         data_.TCalls.FieldByName(QStringLiteral("clper_co")).AsString().trimmed(),
-                         tally);
+                sendmess(QStringLiteral("C"), CallText(QStringLiteral("clper_co")), tally);
             const QString extra = Param(QStringLiteral("param3")).trimmed();
             if (!extra.isEmpty()) sendmess(QStringLiteral("U"), extra, tally);
         } else if (type == QLatin1String("D")) {
@@ -108,9 +93,10 @@ void TEscalationActions::sendmess(const QString& kind, const QString& code, TAct
         if (inSubject) subject = StrRpl(subject, placeholder, value);
         if (inText) text = StrRpl(text, placeholder, value);
     }
-    QueueOutgoingMessage(
-        user, contact, subject, text, Param(QStringLiteral("param5")).trimmed(), data_.Hdbc1,
-        data_.TCalls.FieldByName(QStringLiteral("client_co")).AsString().trimmed(), clock_);
+    TQueuedMessage message;
+    if (MakeQueuedMessage(user, contact, subject, text, Param(QStringLiteral("param5")).trimmed(),
+                          data_.Hdbc1, CallText(QStringLiteral("client_co")), clock_, message))
+        batch_.Queue(message);
     AddAction(comment);
     ++tally.outMail;
 }
@@ -119,10 +105,11 @@ QString TEscalationActions::PlaceholderValue() {
     TOEDataSet& field = data_.TDDFields2;
     const QString real = field.FieldByName(QStringLiteral("field_real")).AsString().trimmed();
     const QString name = field.FieldByName(QStringLiteral("field_name")).AsString();
-    if (real == QLatin1String("R"))
-        return ValueText(data_.TCalls.FieldByName(CheckedSimpleName(name)).Value());
+    if (real == QLatin1String("R")) return ValueText(batch_.Call().Value(CheckedSimpleName(name)));
     if (real == QLatin1String("C")) {
-        // A calculated field: its expression's value for this call.
+        // A calculated field: its expression's value for this call as
+        // stored, with what is kept for it written first.
+        batch_.BeginDirectWork();
         return ValueText(SelectValue(data_.Hdbc1,
                                      QStringLiteral("select ") +
                                          PickFromFieldList(name, data_.DatabaseKind()) +
@@ -134,10 +121,8 @@ QString TEscalationActions::PlaceholderValue() {
 
 QString TEscalationActions::lookupval() {
     TOEDataSet& field = data_.TDDFields2;
-    const QVariant key =
-        data_.TCalls
-            .FieldByName(CheckedSimpleName(field.FieldByName(QStringLiteral("lookup")).AsString()))
-            .Value();
+    const QVariant key = batch_.Call().Value(
+        CheckedSimpleName(field.FieldByName(QStringLiteral("lookup")).AsString()));
     if (key.isNull() || ValueText(key).trimmed().isEmpty()) return QString();
     TOEDataSet& lookup = data_.TLookup;
     lookup.Close();
@@ -155,11 +140,10 @@ QString TEscalationActions::lookupval() {
 }
 
 void TEscalationActions::CloseCall(TActionTally& tally) {
-    const qint64 call = CallNumber();
-    CloseCallByAgent(data_.Hdbc1, call, Param(QStringLiteral("param2")), clock_.Now(),
+    batch_.BeginDirectWork();
+    CloseCallByAgent(data_.Hdbc1, CallNumber(), Param(QStringLiteral("param2")), clock_.Now(),
                      data_.Login().UserCode);
-    closedHere_ = true;
-    data_.ReadCall(call);
+    batch_.CallClosed();
     ++tally.closed;
 }
 
@@ -173,7 +157,7 @@ void TEscalationActions::BumpCall(TActionTally& tally) {
         return;
     }
     const double points = data_.TActions.FieldByName(QStringLiteral("paramn1")).AsFloat();
-    const double priority = data_.TCalls.FieldByName(QStringLiteral("priority")).AsFloat();
+    const double priority = batch_.Call().Value(QStringLiteral("priority")).toDouble();
     double result;
     QString word;
     if (direction == QLatin1String("I")) {
@@ -186,7 +170,7 @@ void TEscalationActions::BumpCall(TActionTally& tally) {
     }
     // Priorities are whole points.
     result = std::clamp(std::round(result), 0.0, 100.0);
-    UpdateCall(QStringLiteral("priority"), result);
+    batch_.SetPriority(result);
     ++tally.priority;
     AddAction(QStringLiteral("Escalation Agent automatically ") + word +
               QStringLiteral(" priority level by ") + ValueText(points) +
@@ -231,7 +215,7 @@ void TEscalationActions::ChangeCall(TActionTally& tally) {
                         .Value();
             shown = ValueText(value);
         }
-        UpdateCall(name, value);
+        batch_.SetColumn(name, value);
         AddAction((QStringLiteral("Escalation Agent changed ") +
                    field.FieldByName(QStringLiteral("field_alas")).AsString().trimmed() +
                    QStringLiteral(" to ") + shown)
@@ -242,6 +226,9 @@ void TEscalationActions::ChangeCall(TActionTally& tally) {
                  .arg(code.isEmpty() ? QStringLiteral("(none)") : code)
                  .arg(CallNumber()));
     }
+    // The call as stored, for the SLA check.
+    batch_.BeginDirectWork();
+    data_.ReadCall(CallNumber());
     RecheckCallSlas(data_.TCalls, data_.Hdbc1, data_.Dialect());
 }
 

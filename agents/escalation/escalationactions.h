@@ -1,23 +1,23 @@
 // The actions of an escalation condition applied to one selected call:
 // notify people (queued for quenmail), close the call, move its priority or
 // change one of its stored fields. Every action leaves an action row for the
-// agent's user. The caller holds the call's transaction; any failure throws
-// (ECallNotOpen when a user closed the call meanwhile) and the caller rolls
-// the call's actions back.
+// agent's user. The call and its writes are the batch's (TEscalationBatch):
+// any failure throws (ECallNotOpen when a user closed the call meanwhile)
+// and the batch undoes the call's actions.
 //
 //   TActionTally tally;
-//   TEscalationActions(data, clock, log).doactions(tally);   // TActions on TCalls
+//   TEscalationActions(data, clock, batch).doactions(tally);   // TActions on batch.Call()
 #pragma once
 
 #include <QString>
 #include <functional>
 
 class TClock;
-class TOEDataSet;
 
 namespace qxescal {
 
 class Tdata;
+class TEscalationBatch;
 
 // What the actions on one call did, counted once they are committed.
 struct TActionTally {
@@ -29,7 +29,7 @@ struct TActionTally {
 
 class TEscalationActions {
 public:
-    TEscalationActions(Tdata& data, const TClock& clock, std::function<void(const QString&)> log);
+    TEscalationActions(Tdata& data, const TClock& clock, TEscalationBatch& batch);
 
     // Each action of the current condition, lowest RULE_SEQ first, on the
     // current call.
@@ -46,17 +46,16 @@ public:
 
 private:
     qint64 CallNumber();
+    QString CallText(const QString& column);
     QString Param(const QString& name);
     QString PlaceholderValue();
-    // Writes one column of the call; refused (ECallNotOpen) when the call is
-    // no longer open, unless this agent closed it in this pass.
-    void UpdateCall(const QString& column, const QVariant& value);
     void AddAction(const QString& comment);
 
     Tdata& data_;
     const TClock& clock_;
+    TEscalationBatch& batch_;
+    // A log line of the call, written once its batch is committed.
     std::function<void(const QString&)> log_;
-    bool closedHere_ = false;
 };
 
 }  // namespace qxescal

@@ -1,8 +1,7 @@
 #include "agents/escalation/escalationtick.h"
 
-#include "agents/escalation/agentclose.h"
 #include "agents/escalation/conditiontext.h"
-#include "agents/escalation/escalationactions.h"
+#include "agents/escalation/escalationbatch.h"
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/escalationreport.h"
 #include "framework/sql/sqldialect.h"
@@ -71,37 +70,17 @@ bool TEscalationTick::Fire() {
         return true;  // the other conditions run
     }
     const int column = calls.ColumnIndex(QStringLiteral("callnumber"));
-    for (int i = 0; i < calls.Count(); ++i) {
-        if (!ApplyToCall(calls.Value(i, column).toLongLong())) return false;
-    }
+    QVector<qint64> numbers;
+    numbers.reserve(calls.Count());
+    for (int i = 0; i < calls.Count(); ++i) numbers << calls.Value(i, column).toLongLong();
+    for (int at = 0; at < numbers.size();)
+        if (!TEscalationBatch(data_, clock_, report_).Run(numbers, at)) return false;
     return true;
 }
 
 bool TEscalationTick::ApplyToCall(qint64 callNumber) {
-    TActionTally tally;
-    try {
-        TTransaction transaction(data_.Hdbc1);
-        if (!data_.ReadCall(callNumber) ||
-            data_.TCalls.FieldByName(QStringLiteral("stat")).AsString().trimmed() !=
-                QLatin1String("O"))
-            throw ECallNotOpen::ForCall(callNumber);
-        TEscalationActions(data_, clock_, [this](const QString& line) {
-            report_.Log(line);
-        }).doactions(tally);
-        transaction.Commit();
-    } catch (const ECallNotOpen& e) {
-        report_.Log(e.Message());
-        return true;
-    } catch (const std::exception& e) {
-        report_.CountError();
-        report_.Log(kErrorPrefix + ExceptionMessage(e));
-        return false;
-    }
-    if (tally.outMail) report_.CountOutMail(tally.outMail);
-    if (tally.closed) report_.CountCallsClosed(tally.closed);
-    if (tally.priority) report_.CountPriorityChanges(tally.priority);
-    if (tally.dataChanges) report_.CountDataChanges(tally.dataChanges);
-    return true;
+    int at = 0;
+    return TEscalationBatch(data_, clock_, report_).Run({callNumber}, at);
 }
 
 }  // namespace qxescal

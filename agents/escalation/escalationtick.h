@@ -1,8 +1,8 @@
 // TEscalationTick: the escalation agent's work, without a window. At the
 // start every condition's minute counter is set to zero; at every tick each
 // condition counts one minute, and a condition that falls due selects the
-// open calls meeting it and applies its actions to each, one transaction
-// per call.
+// open calls meeting it and applies its actions to each, in batches of
+// calls with one transaction each (TEscalationBatch).
 //
 //   TEscalationTick tick(data, report, clock);
 //   tick.ResetCounters();     // at the agent's start
@@ -29,7 +29,7 @@ public:
     void Tick();
     // Makes a condition the current one (its rule lines and actions read).
     bool SelectCondition(const QString& code);
-    // The current condition's actions on one call in one transaction.
+    // The current condition's actions on one call, a batch of its own.
     // A call no longer open is skipped with a log line; false when an action
     // failed (rolled back, logged, counted): the tick ends.
     bool ApplyToCall(qint64 callNumber);

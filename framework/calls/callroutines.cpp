@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "framework/app/clock.h"
+#include "framework/calls/historyrows.h"
 #include "framework/sql/counters.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
@@ -20,11 +21,7 @@ const TClock& SystemClock() {
 }
 
 // The current time as the system writes it: seconds are always 00.
-QDateTime NowToTheMinute(const TClock& clock) {
-    QDateTime now = clock.Now();
-    now.setTime(QTime(now.time().hour(), now.time().minute()));
-    return now;
-}
+QDateTime NowToTheMinute(const TClock& clock) { return ToTheMinute(clock.Now()); }
 
 qint64 Whole(double v) { return static_cast<qint64>(v); }
 
@@ -86,6 +83,16 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
                             const QString& subject, const QString& messageText,
                             const QString& method, THdbc& db, const QString& clientCode,
                             const TClock& clock) {
+    TQueuedMessage message;
+    if (!MakeQueuedMessage(userCode, contactCode, subject, messageText, method, db, clientCode,
+                           clock, message))
+        return 0;
+    return static_cast<double>(InsertQueuedMessage(db, message));
+}
+
+bool MakeQueuedMessage(const QString& userCode, const QString& contactCode, const QString& subject,
+                       const QString& messageText, const QString& method, THdbc& db,
+                       const QString& clientCode, const TClock& clock, TQueuedMessage& message) {
     QString system, address;
     if (method == QLatin1String("E")) {
         auto read = [&](const QString& sql, const QString& code) {
@@ -115,30 +122,28 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
             read(QStringLiteral("select email_sys, email from qxusers where code = :code"),
                  userCode);
     }
-    if (method != QLatin1String("P") && method != QLatin1String("E")) return 0;
-    if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return 0;
-    const QDateTime now = NowToTheMinute(clock);
+    if (method != QLatin1String("P") && method != QLatin1String("E")) return false;
+    if (method == QLatin1String("E") && (system.isEmpty() || address.isEmpty())) return false;
+    message = {userCode, contactCode, subject.left(40), messageText,
+               method,   system,      address,          NowToTheMinute(clock)};
+    return true;
+}
+
+qint64 InsertQueuedMessage(THdbc& db, const TQueuedMessage& message) {
     qint64 number = 0;
     InsertWithNextNumber(
         db, QStringLiteral("SELECT MAX(MSGNUM) FROM QXOUTMES"), {}, [&](qint64 next) {
             THstmt s(db);
-            s.SetSQL(QStringLiteral(
-                "INSERT INTO QXOUTMES "
-                "(MSGNUM,MESUSER,CLICON,ESUBJECT,OUTMESS,DATEQUEUED,METHOD,EMAIL_SYS,EMAIL_ADR) "
-                "VALUES (:n, :user, :contact, :subject, :text, :now, :method, :system, :address)"));
-            s.ParamByName(QStringLiteral("n")) = next;
-            s.ParamByName(QStringLiteral("user")) = userCode;
-            s.ParamByName(QStringLiteral("contact")) = contactCode;
-            s.ParamByName(QStringLiteral("subject")) = subject.left(40);
-            s.ParamByName(QStringLiteral("text")) = messageText;
-            s.ParamByName(QStringLiteral("now")) = now;
-            s.ParamByName(QStringLiteral("method")) = method;
-            s.ParamByName(QStringLiteral("system")) = system;
-            s.ParamByName(QStringLiteral("address")) = address;
+            s.SetSQL(QStringLiteral("INSERT INTO QXOUTMES (%1) VALUES (%2)")
+                         .arg(TQueuedMessage::Columns().join(QLatin1Char(',')),
+                              QStringList(TQueuedMessage::Columns().size(), QStringLiteral("?"))
+                                  .join(QLatin1Char(','))));
+            const QVariantList values = message.Values(next);
+            for (int i = 0; i < values.size(); ++i) s.Param(i) = values[i];
             s.Execute();
             number = next;
         });
-    return static_cast<double>(number);
+    return number;
 }
 
 void UpdateSlaBalance(const QString& operation, THdbc& db, double callNumber, double slaNumber) {

@@ -17,6 +17,7 @@ class THdbc;
 class TOEDataSet;
 class TSqlDialect;
 class TClock;
+struct TQueuedMessage;
 
 // Appends the next numbered action (MAX + 1 within the call) to qxaction,
 // dated and completed now; the comment is cut to 80 characters. A number
@@ -48,6 +49,15 @@ double QueueOutgoingMessage(const QString& userCode, const QString& contactCode,
                             const QString& subject, const QString& messageText,
                             const QString& method, THdbc& db, const QString& clientCode,
                             const TClock& clock);
+
+// The message QueueOutgoingMessage queues, made but not written; false when
+// it queues nothing (a method that queues nothing, or "E" without the
+// recipient's e-mail system and address).
+bool MakeQueuedMessage(const QString& userCode, const QString& contactCode, const QString& subject,
+                       const QString& messageText, const QString& method, THdbc& db,
+                       const QString& clientCode, const TClock& clock, TQueuedMessage& message);
+// Writes a made message with the next free message number and returns it.
+qint64 InsertQueuedMessage(THdbc& db, const TQueuedMessage& message);
 
 // Charges ("ADD") or gives back ("REMOVE") one incident and the call's total
 // action cost on the call's SLAs (slaNumber 0), or on slaNumber alone.

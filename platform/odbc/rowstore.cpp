@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr size_t kBlock = 1 << 20;
+constexpr size_t kFirstBlock = 4 << 10;
 
 size_t VarSize(quint64 v) {
     size_t n = 1;
@@ -155,8 +157,12 @@ void TRowStore::Clear() {
 
 char* TRowStore::Reserve(size_t bytes) {
     if (bytes > freeLeft_) {
-        const size_t size = std::max(kBlock, bytes);
-        blocks_.push_back(std::make_unique<char[]>(size));
+        // Blocks grow from small to kBlock, so that a data set of a few rows
+        // takes little; they are left uninitialised (every byte is written
+        // before it is read).
+        const size_t grown = blocks_.empty() ? kFirstBlock : std::min(kBlock, 2 * blockBytes_);
+        const size_t size = std::max(grown, bytes);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
         blockBytes_ += size;
         free_ = blocks_.back().get();
         freeLeft_ = size;

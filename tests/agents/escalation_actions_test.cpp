@@ -262,16 +262,7 @@ TEST_P(EscalationActions, AFailingActionRollsBackItsCallAndEndsTheTick) {
     f.AddCall(5001);
     f.AddCall(5002);
     // A reference placeholder whose table does not exist fails the notification.
-    f.Insert("qxddflds", {{"code", "XBROKEN"},
-                          {"tbl", "QXCALLS"},
-                          {"field_name", "NOTABLE.name"},
-                          {"field_alas", "Broken"},
-                          {"field_real", "V"},
-                          {"field_type", "C"},
-                          {"ref_table", "NOTABLE"},
-                          {"ref_key", "code"},
-                          {"ref_field", "name"},
-                          {"lookup", "client_co"}});
+    f.AddBrokenReferenceField();
     f.AddAction("BUMP", "B", {{"param1", "I"}, {"paramn1", 1}});
     f.AddAction("BROKEN", "N", {{"param3", "ADMIN"}, {"param2", "&Broken&"}, {"param5", "P"}});
     f.AddCondition("A", 1, "T", "callnumber in (5001, 5002)");

@@ -92,6 +92,20 @@ public:
         for (auto it = params.begin(); it != params.end(); ++it) row[it.key()] = it.value();
         Insert(QStringLiteral("qx_act"), row);
     }
+    // The dictionary field "Broken": a reference to a table that does not
+    // exist, so its placeholder fails for a call whose client is set.
+    void AddBrokenReferenceField() {
+        Insert(QStringLiteral("qxddflds"), {{"code", "XBROKEN"},
+                                            {"tbl", "QXCALLS"},
+                                            {"field_name", "NOTABLE.name"},
+                                            {"field_alas", "Broken"},
+                                            {"field_real", "V"},
+                                            {"field_type", "C"},
+                                            {"ref_table", "NOTABLE"},
+                                            {"ref_key", "code"},
+                                            {"ref_field", "name"},
+                                            {"lookup", "client_co"}});
+    }
     void Link(const QString& condition, const QString& action, int seq) {
         Insert(QStringLiteral("qxconact"),
                {{"condcode", condition}, {"actcode", action}, {"rule_seq", seq}});

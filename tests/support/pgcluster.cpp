@@ -18,6 +18,12 @@ namespace {
 
 QString BinDir() { return QStringLiteral("/usr/lib/postgresql/15/bin"); }
 
+PgCluster::Durability& ChosenDurability() {
+    static PgCluster::Durability durability = PgCluster::Durability::Fast;
+    return durability;
+}
+bool sharedStarted = false;
+
 // Runs a server program, as the postgres user when we are root.
 QStringList AsServerUser(const QStringList& command, bool followParent) {
     if (geteuid() != 0) return command;
@@ -42,8 +48,15 @@ void RunOrThrow(const QStringList& command) {
 bool PgCluster::Available() { return QFile::exists(BinDir() + QStringLiteral("/postgres")); }
 
 PgCluster& PgCluster::Shared() {
+    sharedStarted = true;
     static PgCluster cluster;
     return cluster;
+}
+
+void PgCluster::SetDurability(Durability durability) {
+    if (sharedStarted && durability != ChosenDurability())
+        throw std::logic_error("the PostgreSQL cluster is already running");
+    ChosenDurability() = durability;
 }
 
 PgCluster::PgCluster() {
@@ -62,15 +75,22 @@ PgCluster::PgCluster() {
          QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("-U"), User(),
          QStringLiteral("--auth=trust"), QStringLiteral("-D"), dir_ + QStringLiteral("/data")},
         false));
-    const QStringList server = AsServerUser(
-        {BinDir() + QStringLiteral("/postgres"), QStringLiteral("-D"),
-         dir_ + QStringLiteral("/data"), QStringLiteral("-k"), dir_, QStringLiteral("-p"),
-         QStringLiteral("5432"), QStringLiteral("-c"), QStringLiteral("listen_addresses="),
-         QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
-         QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
-         QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
-         QStringLiteral("max_connections=200")},
-        true);
+    QStringList command = {BinDir() + QStringLiteral("/postgres"),
+                           QStringLiteral("-D"),
+                           dir_ + QStringLiteral("/data"),
+                           QStringLiteral("-k"),
+                           dir_,
+                           QStringLiteral("-p"),
+                           QStringLiteral("5432"),
+                           QStringLiteral("-c"),
+                           QStringLiteral("listen_addresses="),
+                           QStringLiteral("-c"),
+                           QStringLiteral("max_connections=200")};
+    if (ChosenDurability() == Durability::Fast) {
+        for (const char* setting : {"fsync=off", "synchronous_commit=off", "full_page_writes=off"})
+            command << QStringLiteral("-c") << QString::fromLatin1(setting);
+    }
+    const QStringList server = AsServerUser(command, true);
     // A real child, so that --pdeathsig stops the server when we die.
     std::vector<QByteArray> args;
     for (const QString& a : server) args.push_back(a.toLocal8Bit());
@@ -127,4 +147,17 @@ void PgCluster::Psql(const QString& database, const QString& sql) const {
     RunOrThrow({QStringLiteral("psql"), QStringLiteral("-q"), QStringLiteral("-v"),
                 QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), dir_, QStringLiteral("-U"),
                 User(), QStringLiteral("-d"), database, QStringLiteral("-c"), sql});
+}
+
+QString PgCluster::DurabilityText() const {
+    QProcess p;
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("-qAt"), QStringLiteral("-h"), dir_, QStringLiteral("-U"), User(),
+             QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"),
+             QStringLiteral("select string_agg(name || '=' || setting, ' ' order by name) from "
+                            "pg_settings where name in ('fsync', 'synchronous_commit', "
+                            "'full_page_writes')")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        throw std::runtime_error("cannot read the PostgreSQL settings");
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }

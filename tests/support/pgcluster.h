@@ -1,10 +1,15 @@
 // A throw-away PostgreSQL cluster for the tests of one process: created in a
 // temporary folder, listening only on a local socket, run as the postgres
 // user when the tests run as root, and stopped when the process ends (or
-// dies: the server follows its parent).
+// dies: the server follows its parent). For tests it runs with fsync,
+// synchronous_commit and full_page_writes off; a benchmark that times commits
+// asks for the server's own durable settings before first use.
 //
 //   PgCluster& pg = PgCluster::Shared();
 //   QString cs = pg.ConnectString(pg.CreateDatabase());
+//
+//   PgCluster::SetDurability(PgCluster::Durability::ServerDefault);   // benchmarks
+//   std::puts(qPrintable(PgCluster::Shared().DurabilityText()));
 #pragma once
 
 #include <QString>
@@ -24,6 +29,13 @@ public:
     QString ConnectString(const QString& database) const;
     // Runs SQL through psql as the cluster's superuser.
     void Psql(const QString& database, const QString& sql) const;
+
+    enum class Durability { Fast, ServerDefault };
+    // How clusters start from now on (Shared() only before its first use).
+    static void SetDurability(Durability durability);
+    // The running server's fsync, synchronous_commit and full_page_writes,
+    // e.g. "fsync=on synchronous_commit=on full_page_writes=on".
+    QString DurabilityText() const;
     ~PgCluster();
 
 private:
