@@ -83,9 +83,9 @@ double BareSmtp(SmtpSink& smtp, int count) {
     return t.nsecsElapsed() / 1e9;
 }
 
-// The data area the bench works on.
+// The data area the bench works on; its PostgreSQL cluster keeps the
+// server's durability (UseDurablePostgres in main).
 std::unique_ptr<MailAgentFixture> BenchArea(Backend backend) {
-    // >>> The PostgreSQL cluster, and so its durability, is chosen on this line. <<<
     return std::make_unique<MailAgentFixture>(backend);
 }
 
