@@ -1,28 +1,16 @@
 #include "client/agentsetup/agentform.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include "client/agentsetup/saveproblem.h"
-#include "client/resources/registernavigator.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
 
-void SetUpAgentNavigator(Tswdbnavigator* n, TDataSource* source, const QString& eventKey,
-                         QWidget* owner, QWidget* codeControl, QWidget* editFocus,
-                         std::function<void(TswEventButton, bool&)> onClick,
-                         std::function<void()> checkSave) {
-    n->SetDataSource(source);
-    SetUpRegisterNavigator(n, eventKey, owner);
-    n->ValidateForm = false;
-    n->PrimaryKeyControl = codeControl;
-    n->FocusControlOnInsert = codeControl;
-    n->FocusControlOnEdit = editFocus;
-    n->OnClick = [onClick = std::move(onClick)](Tswdbnavigator&, TswEventButton b, bool& go) {
-        onClick(b, go);
-    };
-    n->BeforeWrite = [checkSave = std::move(checkSave)](Tswdbnavigator&) { checkSave(); };
+void AddChoices(QComboBox* box, std::initializer_list<std::pair<const char*, const char*>> items) {
+    for (const auto& [text, value] : items)
+        box->addItem(QString::fromLatin1(text), QString::fromLatin1(value));
 }
 
 void RefuseSave(QWidget* window, QTabWidget* pages, const TSaveProblem& problem) {

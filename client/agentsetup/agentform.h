@@ -1,27 +1,17 @@
-// What the agent set-up windows share: their record navigator's settings
-// and showing a refused save.
+// What the agent set-up windows share: their choice boxes and showing a
+// refused save.
 #pragma once
 
-#include <QString>
-#include <functional>
+#include <initializer_list>
+#include <utility>
 
-#include "framework/navigator/visiblebuttons.h"
-
+class QComboBox;
 class QTabWidget;
 class QWidget;
-class TDataSource;
-class Tswdbnavigator;
 struct TSaveProblem;
 
-// Rights and audit under `eventKey`, record locks, the cross-reference check
-// on delete, the save question on leaving, the form's keys; no dictionary
-// checks, no Refresh. `onClick` runs before each button's action;
-// `checkSave` before every write (Save, or Yes to the question on leaving),
-// refusing it by throwing.
-void SetUpAgentNavigator(Tswdbnavigator* nav, TDataSource* source, const QString& eventKey,
-                         QWidget* owner, QWidget* codeControl, QWidget* editFocus,
-                         std::function<void(TswEventButton, bool&)> onClick,
-                         std::function<void()> checkSave);
+// Adds each choice: the text shown and the value stored.
+void AddChoices(QComboBox* box, std::initializer_list<std::pair<const char*, const char*>> items);
 
 // Brings the problem's page (when it names one) forward, focuses its control
 // (a code lookup's code box) and refuses the write with its message

@@ -4,7 +4,7 @@
 #include "client/agentsetup/sconditions.h"
 #include "framework/forms/formregistry.h"
 
-void RegisterConditionWindows(TCallWindowHost& host) {
+void RegisterConditionWindows(TWindowHost& host) {
     RegisterFormClass(QStringLiteral("TSConditions"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TSConditions(context, &host, parent);

@@ -5,7 +5,7 @@
 #include "client/agentsetup/messview.h"
 #include "framework/forms/formregistry.h"
 
-void RegisterEmailWindows(TCallWindowHost& host) {
+void RegisterEmailWindows(TWindowHost& host) {
     RegisterFormClass(QStringLiteral("TSEmail"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TSEmail(context, &host, parent);

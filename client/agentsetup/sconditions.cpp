@@ -1,29 +1,14 @@
 #include "client/agentsetup/sconditions.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QTabWidget>
-
 #include "client/agentsetup/conditionlinks.h"
-#include "client/agentsetup/conditionrulevalues.h"
+#include "client/agentsetup/conditionrows.h"
 #include "client/agentsetup/fieldcondition.h"
-#include "client/calls/callwindowhost.h"
-#include "client/resources/registernavigator.h"
-#include "framework/app/widgets/handlererror.h"
-#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/app/widgets/connectreporting.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/sql/sqldialect.h"
-#include "framework/widgets/datagrid.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hdbc.h"
-#include "ui_sconditions.h"
 
 namespace {
 
@@ -42,7 +27,7 @@ void SetItem(QListWidget* list, int index) {
     list->item(index)->setSelected(true);
 }
 
-QListWidgetItem* ActionItem(const TActionEntry& a) {
+QListWidgetItem* ActionItem(const TConditionAction& a) {
     auto* item = new QListWidgetItem(a.desc);
     item->setData(Qt::UserRole, a.code);
     return item;
@@ -50,47 +35,31 @@ QListWidgetItem* ActionItem(const TActionEntry& a) {
 
 }  // namespace
 
-TSConditions::TSConditions(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
-    : QWidget(parent),
+TSConditions::TSConditions(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent),
       TConditions(&context.Db()),
-      TConditionDetail(&context.Db()),
-      context_(context),
-      host_(host) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    SetUpData();
-    Ui::TSConditions form;
-    form.setupUi(this);
-    swDBNavigator1 = form.swDBNavigator1;
-    navConDet = form.navConDet;
-    SpeedButton1 = form.SpeedButton1;
-    EdCode = form.EdCode;
-    EdConddesc = form.EdConddesc;
-    EdCheckMins = form.EdCheckMins;
-    PageControl1 = form.PageControl1;
-    DBGrid1 = form.DBGrid1;
-    CBSqlOveride = form.CBSqlOveride;
-    MemSqlRules = form.MemSqlRules;
-    SrcLabel = form.SrcLabel;
-    DstLabel = form.DstLabel;
-    SrcList = form.SrcList;
-    DstList = form.DstList;
-    IncludeBtn = form.IncludeBtn;
-    ExcludeBtn = form.ExcludeBtn;
-    SpeedButton2 = form.SpeedButton2;
-    SpeedButton3 = form.SpeedButton3;
-
+      TConditionDetail(&context.Db()) {
+    PrepareConditions(TConditions);
+    PrepareConditionLines(TConditionDetail, context.Dialect());
+    Conditions.setObjectName(QStringLiteral("Conditions"));
+    Conditions.SetDataSet(&TConditions);
+    ConditionDetail.setObjectName(QStringLiteral("ConditionDetail"));
+    ConditionDetail.SetDataSet(&TConditionDetail);
+    setupUi(this);
     KeepUpperCase(EdCode);
-    TFieldBinding::Bind(EdCode, &Conditions, QStringLiteral("code"));
-    TFieldBinding::Bind(EdConddesc, &Conditions, QStringLiteral("conddesc"));
-    TFieldBinding::Bind(EdCheckMins, &Conditions, QStringLiteral("check_mins"));
-    TFieldBinding::Bind(CBSqlOveride, &Conditions, QStringLiteral("sqloveride"));
-    TFieldBinding::Bind(MemSqlRules, &Conditions, QStringLiteral("sqlrules"));
+    BindFields(&Conditions, {{EdCode, "code"},
+                             {EdConddesc, "conddesc"},
+                             {EdCheckMins, "check_mins"},
+                             {CBSqlOveride, "sqloveride"},
+                             {MemSqlRules, "sqlrules"}});
     DBGrid1->SetColumns({{QStringLiteral("ruletext"), QStringLiteral("Rule"), -1}});
     DBGrid1->SetDataSource(&ConditionDetail);
     SetUpNavigators();
 
-    connect(&Conditions, &TDataSource::scrolled, this, &TSConditions::TConditionsAfterScroll);
-    connect(&Conditions, &TDataSource::cancelled, this, &TSConditions::TConditionsAfterCancel);
+    ConnectReporting(&Conditions, &TDataSource::scrolled, this,
+                     &TSConditions::TConditionsAfterScroll);
+    ConnectReporting(&Conditions, &TDataSource::cancelled, this,
+                     &TSConditions::TConditionsAfterCancel);
     connect(&Conditions, &TDataSource::stateChanged, this, &TSConditions::ConditionsStateChange);
     connect(IncludeBtn, &QPushButton::clicked, this, &TSConditions::IncludeBtnClick);
     connect(ExcludeBtn, &QPushButton::clicked, this, &TSConditions::ExcludeBtnClick);
@@ -99,63 +68,35 @@ TSConditions::TSConditions(TLoginContext& context, TCallWindowHost* host, QWidge
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TSConditions::~TSConditions() {
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
-}
-
-void TSConditions::SetUpData() {
-    TConditions.SetSQL(QStringLiteral("select * from qx_cond order by code"));
-    TConditions.SetUpdateTarget(QStringLiteral("qx_cond"), {QStringLiteral("code")});
-    TConditionDetail.SetSQL(
-        QStringLiteral("select d.*, f.field_alas, %1 as ruletext "
-                       "from qxcondet d left join qxddflds f "
-                       "on f.code = d.fieldcode "
-                       "where d.condcode = :code order by d.seq")
-            .arg(RuleTextExpression(context_.Dialect(), QStringLiteral("d"), QStringLiteral("f"))));
-    TConditionDetail.SetUpdateTarget(QStringLiteral("qxcondet"),
-                                     {QStringLiteral("condcode"), QStringLiteral("seq")});
-    TConditionDetail.ParamByName(QStringLiteral("code")) = QString();
-    Conditions.setObjectName(QStringLiteral("Conditions"));
-    Conditions.SetDataSet(&TConditions);
-    ConditionDetail.setObjectName(QStringLiteral("ConditionDetail"));
-    ConditionDetail.SetDataSet(&TConditionDetail);
-}
+TSConditions::~TSConditions() { DeleteControls(); }
 
 void TSConditions::SetUpNavigators() {
-    Tswdbnavigator* h = swDBNavigator1;
-    h->SetDataSource(&Conditions);
-    SetUpRegisterNavigator(h, QStringLiteral("ADAGESCN"), this);
-    h->PrimaryKeyControl = EdCode;
-    h->FocusControlOnInsert = EdCode;
-    h->FocusControlOnEdit = EdConddesc;
+    Configure(swDBNavigator1, &Conditions,
+              RecordNavigator(QStringLiteral("ADAGESCN"), EdCode, EdConddesc));
     // The row and its action links are written in one transaction: a save
     // that is refused leaves the links as they were.
-    h->Rules().WriteRecord = [this](const std::function<void()>& post) { WriteCondition(post); };
+    swDBNavigator1->Rules().WriteRecord = [this](const std::function<void()>& post) {
+        SaveConditionWithLinks(Context().Db(),
+                               TConditions.FieldByName(QStringLiteral("code")).AsString(),
+                               ActionCodes(), post);
+    };
 
-    Tswdbnavigator* n = navConDet;
-    n->SetDataSource(&ConditionDetail);
-    n->SetOrientation(snboVertical);
-    {
-        TVisibleButtons::Updating updating(n->VisibleButtons());
-        for (int i = 0; i < kNavButtonCount; ++i)
-            n->VisibleButtons().Set(i, i == snbInsert || i == snbDelete);
-    }
-    n->EventKey = QStringLiteral("ADAGESCN");
-    n->AuditEvents = n->CheckUserRights = true;
-    n->SetMasterDataSource(&Conditions);
-    n->MasterDataSourceKey = QStringLiteral("code");
-    n->MasterField = QStringLiteral("condcode");
-    n->SequenceField = QStringLiteral("seq");
-    n->DisplayColumns = {QStringLiteral("field_alas"), QStringLiteral("ruletext")};
-    n->TabSheet = PageControl1;
-    n->TabNumber = 0;
-    n->SetOwnerForm(this);
-    n->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool& go) {
+    TNavigatorSetup lines =
+        LineNavigator(QStringLiteral("ADAGESCN"), &Conditions, QStringLiteral("condcode"));
+    lines.Validate = false;
+    lines.Audit = true;
+    lines.Buttons = {snbInsert, snbDelete};
+    lines.Orientation = snboVertical;
+    Configure(navConDet, &ConditionDetail, lines);
+    navConDet->SequenceField = QStringLiteral("seq");
+    navConDet->DisplayColumns = {QStringLiteral("field_alas"), QStringLiteral("ruletext")};
+    navConDet->TabSheet = PageControl1;
+    navConDet->TabNumber = 0;
+    navConDet->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool& go) {
         if (b == snbInsert) RuleInsertClick(go);
     };
-    n->InsertionForm = [this](QWidget* parent, TDataSource* source) -> QDialog* {
-        auto* dialog = new TFieldCondition(context_, source, navConDet, parent);
+    navConDet->InsertionForm = [this](QWidget* parent, TDataSource* source) -> QDialog* {
+        auto* dialog = new TFieldCondition(Context(), source, navConDet, parent);
         connect(dialog, &QDialog::accepted, this, [this] {
             ReportingErrors(this, [this] {
                 OpenRuleLines();
@@ -164,20 +105,11 @@ void TSConditions::SetUpNavigators() {
         });
         return dialog;
     };
-    h->Loaded();
-    n->Loaded();
+    swDBNavigator1->Loaded();
+    navConDet->Loaded();
 }
 
-void TSConditions::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    ReportingErrors(this, [this] { FormShow(); });
-}
-
-void TSConditions::FormShow() {
-    if (shown_) return;
-    shown_ = true;
-    if (host_) host_->LoadFormDesign(this);
+void TSConditions::FirstShow() {
     Conditions.Open();
     TConditionsAfterScroll();
     ConditionsStateChange();
@@ -195,16 +127,6 @@ QStringList TSConditions::ActionCodes() const {
     for (int i = 0; i < SrcList->count(); ++i)
         codes << SrcList->item(i)->data(Qt::UserRole).toString();
     return codes;
-}
-
-void TSConditions::WriteCondition(const std::function<void()>& post) {
-    THdbc& db = context_.Db();
-    const QString code = TConditions.FieldByName(QStringLiteral("code")).AsString().trimmed();
-    const QStringList actions = ActionCodes();
-    TTransaction transaction(db, TTransaction::kJoinOpen);
-    post();
-    WriteConditionLinks(db, code, actions);
-    transaction.Commit();
 }
 
 void TSConditions::OpenRuleLines() {
@@ -232,24 +154,20 @@ void TSConditions::RuleInsertClick(bool& continueAction) {
 }
 
 void TSConditions::TConditionsAfterScroll() {
-    ReportingErrors(this, [this] {
-        if (Inserting()) OpenRuleLines();
-        UpdateDetailLines();
-    });
+    if (Inserting()) OpenRuleLines();
+    UpdateDetailLines();
 }
 
 void TSConditions::TConditionsAfterCancel() {
-    ReportingErrors(this, [this] {
-        if (!ConditionDetail.Active()) OpenRuleLines();
-        UpdateDetailLines();
-    });
+    if (!ConditionDetail.Active()) OpenRuleLines();
+    UpdateDetailLines();
 }
 
 void TSConditions::UpdateDetailLines() {
     SrcList->clear();
     if (Conditions.Active() && !TConditions.IsEmpty() && !Inserting()) {
         const QString code = TConditions.FieldByName(QStringLiteral("code")).AsString();
-        for (const TActionEntry& a : ReadConditionActions(context_.Db(), code))
+        for (const TConditionAction& a : ReadConditionActions(Context().Db(), code))
             SrcList->addItem(ActionItem(a));
     }
     SetListBoxes();
@@ -268,7 +186,7 @@ void TSConditions::SetListBoxes() {
     DstList->clear();
     if (EditingCondition()) {
         const QStringList linked = ActionCodes();
-        for (const TActionEntry& a : ReadAllActions(context_.Db()))
+        for (const TConditionAction& a : ReadAllActions(Context().Db()))
             if (!linked.contains(a.code)) DstList->addItem(ActionItem(a));
     }
     SetButtons();
