@@ -1,4 +1,4 @@
-#include "client/agentsetup/messflds.h"
+#include "client/agentsetup/widgets/messflds.h"
 
 #include "client/agentsetup/actionrules.h"
 

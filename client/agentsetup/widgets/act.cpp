@@ -1,4 +1,4 @@
-#include "client/agentsetup/act.h"
+#include "client/agentsetup/widgets/act.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,9 +8,9 @@
 #include <QTabBar>
 
 #include "client/agentsetup/actionrules.h"
-#include "client/agentsetup/agentform.h"
-#include "client/agentsetup/agentlookup.h"
-#include "client/agentsetup/messflds.h"
+#include "client/agentsetup/widgets/agentform.h"
+#include "client/agentsetup/widgets/agentlookup.h"
+#include "client/agentsetup/widgets/messflds.h"
 #include "framework/app/clock.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/bindfields.h"

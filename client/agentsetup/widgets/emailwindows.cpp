@@ -1,8 +1,8 @@
-#include "client/agentsetup/emailwindows.h"
+#include "client/agentsetup/widgets/emailwindows.h"
 
-#include "client/agentsetup/act.h"
-#include "client/agentsetup/email.h"
-#include "client/agentsetup/messview.h"
+#include "client/agentsetup/widgets/act.h"
+#include "client/agentsetup/widgets/email.h"
+#include "client/agentsetup/widgets/messview.h"
 #include "framework/forms/formregistry.h"
 
 void RegisterEmailWindows(TWindowHost& host) {

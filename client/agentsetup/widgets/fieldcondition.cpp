@@ -1,4 +1,4 @@
-#include "client/agentsetup/fieldcondition.h"
+#include "client/agentsetup/widgets/fieldcondition.h"
 
 #include "client/agentsetup/conditionrulefields.h"
 #include "client/agentsetup/conditionrulevalues.h"

@@ -1,4 +1,4 @@
-#include "client/agentsetup/agentform.h"
+#include "client/agentsetup/widgets/agentform.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "client/agentsetup/email.h"
+#include "client/agentsetup/widgets/email.h"
 
-#include "client/agentsetup/agentform.h"
-#include "client/agentsetup/agentlookup.h"
+#include "client/agentsetup/widgets/agentform.h"
+#include "client/agentsetup/widgets/agentlookup.h"
 #include "client/agentsetup/emailsystemrules.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"

@@ -1,8 +1,8 @@
-#include "client/agentsetup/sconditions.h"
+#include "client/agentsetup/widgets/sconditions.h"
 
 #include "client/agentsetup/conditionlinks.h"
 #include "client/agentsetup/conditionrows.h"
-#include "client/agentsetup/fieldcondition.h"
+#include "client/agentsetup/widgets/fieldcondition.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"

@@ -1,7 +1,7 @@
-#include "client/agentsetup/conditionwindows.h"
+#include "client/agentsetup/widgets/conditionwindows.h"
 
-#include "client/agentsetup/fieldcondition.h"
-#include "client/agentsetup/sconditions.h"
+#include "client/agentsetup/widgets/fieldcondition.h"
+#include "client/agentsetup/widgets/sconditions.h"
 #include "framework/forms/formregistry.h"
 
 void RegisterConditionWindows(TWindowHost& host) {

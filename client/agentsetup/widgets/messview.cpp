@@ -1,4 +1,4 @@
-#include "client/agentsetup/messview.h"
+#include "client/agentsetup/widgets/messview.h"
 
 #include "client/agentsetup/messagequeue.h"
 #include "framework/app/widgets/connectreporting.h"
