@@ -1,8 +1,8 @@
 #include "client/agentsetup/widgets/email.h"
 
+#include "client/agentsetup/emailsystemrules.h"
 #include "client/agentsetup/widgets/agentform.h"
 #include "client/agentsetup/widgets/agentlookup.h"
-#include "client/agentsetup/emailsystemrules.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
@@ -16,30 +16,7 @@ TSEmail::TSEmail(TLoginContext& context, TWindowHost* host, QWidget* parent)
     PrepareEmailSystems(TEmailSystems);
     EmailSystems.setObjectName(QStringLiteral("EmailSystems"));
     EmailSystems.SetDataSet(&TEmailSystems);
-    AddChoices(CbClsEmail,
-               {{"Automatically email Client when their call is closed", "A"},
-                {"Operator has option to automatically email client when a call is closed", "O"},
-                {"Never automatically email Client when call is closed", "N"}});
-    AddChoices(CbActEmail,
-               {{"Automatically email Client when a call action is entered", "A"},
-                {"Operator has option to automatically email client when action performed", "O"},
-                {"Never automatically email Client when a call action is entered", "N"}});
-    BindFields(&EmailSystems, {{EdCode, "code"},
-                               {EdSysDesc, "sysdesc"},
-                               {EdParam1, "param1"},
-                               {EdParam2, "param2"},
-                               {EdParam3, "param3"},
-                               {EdUserID, "userid"},
-                               {EdPassword, "password"},
-                               {EdHeaderText, "headertext"},
-                               {EdAttachDir, "attachdir"},
-                               {DBCBUseForIn, "doincoming"},
-                               {DBCBUseForOut, "dooutgoing"},
-                               {MemClsText, "cls_text"},
-                               {CbClsEmail, "cls_email"},
-                               {MemActText, "act_text"},
-                               {CbActEmail, "act_email"}});
-    KeepUpperCase(EdCode);
+    SetUpEditors();
     SetUpLookups();
 
     TNavigatorSetup setup = RecordNavigator(QStringLiteral("ADAGEMES"), EdCode, EdSysDesc);
@@ -65,6 +42,33 @@ TSEmail::TSEmail(TLoginContext& context, TWindowHost* host, QWidget* parent)
 }
 
 TSEmail::~TSEmail() { DeleteControls(); }
+
+void TSEmail::SetUpEditors() {
+    AddChoices(CbClsEmail,
+               {{"Automatically email Client when their call is closed", "A"},
+                {"Operator has option to automatically email client when a call is closed", "O"},
+                {"Never automatically email Client when call is closed", "N"}});
+    AddChoices(CbActEmail,
+               {{"Automatically email Client when a call action is entered", "A"},
+                {"Operator has option to automatically email client when action performed", "O"},
+                {"Never automatically email Client when a call action is entered", "N"}});
+    BindFields(&EmailSystems, {{EdCode, "code"},
+                               {EdSysDesc, "sysdesc"},
+                               {EdParam1, "param1"},
+                               {EdParam2, "param2"},
+                               {EdParam3, "param3"},
+                               {EdUserID, "userid"},
+                               {EdPassword, "password"},
+                               {EdHeaderText, "headertext"},
+                               {EdAttachDir, "attachdir"},
+                               {DBCBUseForIn, "doincoming"},
+                               {DBCBUseForOut, "dooutgoing"},
+                               {MemClsText, "cls_text"},
+                               {CbClsEmail, "cls_email"},
+                               {MemActText, "act_text"},
+                               {CbActEmail, "act_email"}});
+    KeepUpperCase(EdCode);
+}
 
 void TSEmail::SetUpLookups() {
     const TSqlDialect& dialect = Context().Dialect();

@@ -35,6 +35,7 @@ protected:
 
 private:
     void swDBNavigator1Click(TswEventButton button, bool& continueAction);
+    void SetUpEditors();
     void SetUpLookups();
     void UpdatePages();
     void ShowPage(const QString& pageName);
