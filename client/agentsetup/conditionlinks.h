@@ -2,9 +2,8 @@
 // their order, from and to the action codes of qx_act. Descriptions are only
 // shown; a link is always made by the action's code.
 //
-//   TTransaction t(db, TTransaction::kJoinOpen);
-//   WriteConditionLinks(db, "LATE", {"MAILBOSS", "BUMP"});   // rule_seq 0 and 1
-//   t.Commit();
+//   // The row as the navigator posts it, then rule_seq 0 and 1, or neither.
+//   SaveConditionWithLinks(db, "LATE", {"MAILBOSS", "BUMP"}, post);
 #pragma once
 
 #include <QList>
