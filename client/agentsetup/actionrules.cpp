@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/selectrows.h"
+
 namespace {
 
 struct TCheck {
@@ -62,4 +65,28 @@ TSaveCheckResult CheckAction(THdbc& db, const TActionEntry& e) {
 
 QString FieldPlaceholder(const QString& alias) {
     return QStringLiteral(" &") + alias.trimmed() + QStringLiteral("& ");
+}
+
+void PrepareActions(TOEDataSet& rows) {
+    rows.SetSQL(QStringLiteral("select * from qx_act order by code"));
+    rows.SetUpdateTarget(QStringLiteral("qx_act"), {QStringLiteral("code")});
+}
+
+void PrepareCallField(TOEDataSet& field) {
+    field.SetSQL(QStringLiteral("select * from qxddflds where code = :code"));
+}
+
+QString ChangeableCallFields() {
+    return QStringLiteral(
+        "tbl = 'QXCALLS' and field_real = 'R' and field_type in ('C', 'N', 'D', 'T') "
+        "and lower(field_name) not in ('callnumber', 'stat')");
+}
+
+QStringList CallFieldAliases(THdbc& db) {
+    const TRows rows = SelectRows(
+        db, QStringLiteral(
+                "select field_alas from qxddflds where tbl = 'QXCALLS' order by field_alas"));
+    QStringList aliases;
+    for (int i = 0; i < rows.Count(); ++i) aliases << rows.Value(i, 0).toString().trimmed();
+    return aliases;
 }

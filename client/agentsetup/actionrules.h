@@ -1,14 +1,18 @@
-// Escalation actions (qx_act rows): the save checks, run in order (the first
-// failure refuses the save), and the placeholder text that stands for a call
-// field in a notification's subject or text.
+// Escalation actions (qx_act rows): the rows the window edits, the save
+// checks, run in order (the first failure refuses the save), the call
+// fields a "change call data" action may change, and the placeholder text
+// that stands for a call field in a notification's subject or text.
 //
 //   TActionEntry a{.Code = "NOTE", .ActDesc = "Tell the owner", .ActType = "N", ...};
 //   if (auto p = CheckAction(db, a)) ...   // p->Message, p->Page, p->Control
 #pragma once
 
+#include <QStringList>
 #include <QVariant>
 
 #include "client/agentsetup/saveproblem.h"
+
+class TOEDataSet;
 
 struct TActionEntry {
     QString Code;
@@ -43,6 +47,20 @@ inline constexpr const char* kClosePage = "tsClose";
 QString ActionTypePage(const QString& type);
 
 TSaveCheckResult CheckAction(THdbc& db, const TActionEntry& entry);
+
+// Sets the window's data set up on qx_act, by code.
+void PrepareActions(TOEDataSet& rows);
+// Sets a data set up on the dictionary entry (qxddflds) whose code is the
+// parameter `code`: the call field an action changes.
+void PrepareCallField(TOEDataSet& field);
+// The row condition on qxddflds of the call fields an action may change:
+// stored ones of a type it can set, but neither the call's number nor its
+// status.
+QString ChangeableCallFields();
+
+// The aliases of the calls table's dictionary fields, in order: what a
+// placeholder may name.
+QStringList CallFieldAliases(THdbc& db);
 
 // " &alias& ": what the escalation agent replaces with the call's value.
 QString FieldPlaceholder(const QString& alias);

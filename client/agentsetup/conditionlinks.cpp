@@ -1,21 +1,22 @@
 #include "client/agentsetup/conditionlinks.h"
 
 #include "platform/odbc/exec.h"
+#include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
 
 namespace {
 
-QList<TActionEntry> Entries(const TRows& rows) {
-    QList<TActionEntry> out;
+QList<TConditionAction> Entries(const TRows& rows) {
+    QList<TConditionAction> out;
     for (int i = 0; i < rows.Count(); ++i)
-        out << TActionEntry{rows.Value(i, 0).toString().trimmed(),
-                            rows.Value(i, 1).toString().trimmed()};
+        out << TConditionAction{rows.Value(i, 0).toString().trimmed(),
+                                rows.Value(i, 1).toString().trimmed()};
     return out;
 }
 
 }  // namespace
 
-QList<TActionEntry> ReadConditionActions(THdbc& db, const QString& conditionCode) {
+QList<TConditionAction> ReadConditionActions(THdbc& db, const QString& conditionCode) {
     return Entries(SelectRows(db,
                               QStringLiteral("select l.actcode, a.actdesc from qxconact l "
                                              "join qx_act a on a.code = l.actcode "
@@ -23,7 +24,7 @@ QList<TActionEntry> ReadConditionActions(THdbc& db, const QString& conditionCode
                               {{QStringLiteral("code"), conditionCode.trimmed()}}));
 }
 
-QList<TActionEntry> ReadAllActions(THdbc& db) {
+QList<TConditionAction> ReadAllActions(THdbc& db) {
     return Entries(
         SelectRows(db, QStringLiteral("select code, actdesc from qx_act order by actdesc, code")));
 }
@@ -39,4 +40,12 @@ void WriteConditionLinks(THdbc& db, const QString& conditionCode, const QStringL
              {{QStringLiteral("code"), code},
               {QStringLiteral("act"), actionCodes[i]},
               {QStringLiteral("seq"), i}});
+}
+
+void SaveConditionWithLinks(THdbc& db, const QString& conditionCode, const QStringList& actionCodes,
+                            const std::function<void()>& writeRow) {
+    TTransaction transaction(db, TTransaction::kJoinOpen);
+    writeRow();
+    WriteConditionLinks(db, conditionCode, actionCodes);
+    transaction.Commit();
 }

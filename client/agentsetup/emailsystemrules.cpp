@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/odbc/dataset.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace {
@@ -60,4 +61,9 @@ TSaveCheckResult CheckEmailSystem(THdbc& db, const TEmailSystemEntry& e) {
             return TSaveProblem{QString::fromLatin1(c.message), QString::fromLatin1(c.page),
                                 QString::fromLatin1(c.control)};
     return std::nullopt;
+}
+
+void PrepareEmailSystems(TOEDataSet& rows) {
+    rows.SetSQL(QStringLiteral("select * from qx_email order by code"));
+    rows.SetUpdateTarget(QStringLiteral("qx_email"), {QStringLiteral("code")});
 }

@@ -19,8 +19,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "client/agentsetup/conditionwindows.h"
-#include "client/agentsetup/emailwindows.h"
+#include "client/agentsetup/widgets/conditionwindows.h"
+#include "client/agentsetup/widgets/emailwindows.h"
 #include "client/calls/bookmarksave.h"
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"

@@ -18,8 +18,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 
-#include "client/agentsetup/act.h"
-#include "client/agentsetup/messflds.h"
+#include "client/agentsetup/widgets/act.h"
+#include "client/agentsetup/widgets/messflds.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/databinding/widgets/nullabledateedit.h"

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "client/agentsetup/email.h"
-#include "client/agentsetup/messview.h"
+#include "client/agentsetup/widgets/email.h"
+#include "client/agentsetup/widgets/messview.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/lookup/widgets/codelookup.h"

@@ -20,8 +20,8 @@
 #include <functional>
 #include <memory>
 
-#include "client/agentsetup/fieldcondition.h"
-#include "client/agentsetup/sconditions.h"
+#include "client/agentsetup/widgets/fieldcondition.h"
+#include "client/agentsetup/widgets/sconditions.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/databinding/widgets/nullabledateedit.h"

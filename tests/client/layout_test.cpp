@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
-#include "client/agentsetup/messflds.h"
+#include "client/agentsetup/widgets/messflds.h"
 #include "client/calls/bookmarksave.h"
 #include "client/calls/callaction.h"
 #include "client/calls/callentry.h"

@@ -10,34 +10,17 @@
 #include <QList>
 
 #include "framework/schema/dictionary.h"
+#include "ui_fieldcondition.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class TDataSource;
-class THKWDBReference;
 class TLoginContext;
-class TNullableDateEdit;
 class Tswdbnavigator;
 
-class TFieldCondition : public QDialog {
+class TFieldCondition : public QDialog, public Ui::TFieldCondition {
     Q_OBJECT
 public:
     TFieldCondition(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                     QWidget* parent = nullptr);
-
-    QComboBox* RxDBLCCallsFieldName;
-    QComboBox* CBFiltType;
-    QLineEdit* EdValue1;
-    QLineEdit* EdValue2;
-    THKWDBReference* RefValue1;
-    THKWDBReference* RefValue2;
-    TNullableDateEdit* DateValue1;
-    TNullableDateEdit* DateValue2;
-    QLabel* lbAnd;
-    QPushButton* SBSave;
-    QPushButton* SpeedButton4;
 
     // The fields offered, in the list's order.
     const QList<TDictField>& Fields() const { return fields_; }

@@ -6,59 +6,25 @@
 // the focus in edit, "Insert field into message subject/text" puts a call
 // field's placeholder at the caret; so it does in a close action's
 // resolution text. A type changed while editing starts from a new action's
-// parameters, since each type reads them for something else.
+// parameters, since each type reads them for something else. The rows and
+// save checks are in actionrules.h.
 #pragma once
 
-#include "client/reference/referencewindow.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "framework/navigator/visiblebuttons.h"
 #include "platform/odbc/dataset.h"
+#include "ui_act.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTimeEdit;
-class THKWDBReference;
-class TLoginContext;
-class TNullableDateEdit;
-class Tswdbnavigator;
-
-class TSActs : public TReferenceWindow {
+class TSActs : public TModuleWindow, public Ui::TSActs {
     Q_OBJECT
 public:
-    TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TSActs(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TSActs() override;
 
     TOEDataSet TEsclActs;
     TDataSource EsclActs;
     TOEDataSet TCallField;  // the dictionary entry of the field to change
-
-    Tswdbnavigator* swDBNavigator1;
-    QPushButton* SpeedButton1;
-    QLineEdit* EdCode;
-    QLineEdit* EdActDesc;
-    QComboBox* RXDBCEditType;
-    QTabWidget* PageControl1;
-    QCheckBox* CbNotifyAssignee;
-    QCheckBox* CbNotifyOpener;
-    QCheckBox* CbNotifyContact;
-    THKWDBReference* NotifyUser;
-    QComboBox* RxNotifyVia;
-    QLineEdit* EdSubject;
-    QPlainTextEdit* MemMessage;
-    QPushButton* sbMessFields;
-    THKWDBReference* CallField;
-    QLineEdit* EdNewValue;
-    THKWDBReference* NewValueRef;
-    QLineEdit* EdNewNumber;
-    TNullableDateEdit* EdNewDate;
-    QTimeEdit* EdNewTime;
-    QComboBox* RxPriorityBy;
-    QLineEdit* EdPlaces;
-    QPlainTextEdit* MemResolution;
 
     void RXDBCEditTypeChange();
     void CallFieldsDataChange();
@@ -75,9 +41,12 @@ public:
     QString CurrentPage() const;
 
 protected:
+    void FirstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SetUpEditors();
+    void SetUpLookups();
     void swDBNavigator1Click(TswEventButton button, bool& continueAction);
     void ShowTypePage();
     // The parameters of a new action, when the action's type changes.
@@ -85,7 +54,6 @@ private:
     QString Text(const char* field);
     void SetNewValueVisibility(const QString& type, bool reference);
 
-    TLoginContext& context_;
     QWidget* messageBox_ = nullptr;  // the subject or message box last focused
     QString shownField_;             // the field the new-value box was set up for
     QString shownType_;              // the type the parameters were entered for

@@ -4,55 +4,23 @@
 // only while the system is used for incoming mail; "Outgoing Email Options"
 // the client notification texts, shown only while it is used for outgoing
 // mail. The password is typed into a masked box and never shown in a list.
+// The rows and save checks are in emailsystemrules.h.
 #pragma once
 
-#include "client/reference/referencewindow.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "framework/navigator/visiblebuttons.h"
 #include "platform/odbc/dataset.h"
+#include "ui_email.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class THKWDBReference;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TSEmail : public TReferenceWindow {
+class TSEmail : public TModuleWindow, public Ui::TSEmail {
     Q_OBJECT
 public:
-    TSEmail(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TSEmail(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TSEmail() override;
 
     TOEDataSet TEmailSystems;
     TDataSource EmailSystems;
-
-    Tswdbnavigator* swDBNavigator1;
-    QPushButton* SpeedButton1;
-    QTabWidget* PageControl1;
-    QLineEdit* EdCode;
-    QLineEdit* EdSysDesc;
-    QLineEdit* EdParam1;
-    QLineEdit* EdParam2;
-    QLineEdit* EdParam3;
-    QLineEdit* EdUserID;
-    QLineEdit* EdPassword;
-    QCheckBox* DBCBUseForIn;
-    QCheckBox* DBCBUseForOut;
-    QLineEdit* EdHeaderText;
-    THKWDBReference* DefOpenBy;
-    THKWDBReference* DefAssign;
-    THKWDBReference* DefSever;
-    THKWDBReference* DefMajor;
-    THKWDBReference* DefMinor;
-    QLineEdit* EdAttachDir;
-    QPlainTextEdit* MemClsText;
-    QComboBox* CbClsEmail;
-    QPlainTextEdit* MemActText;
-    QComboBox* CbActEmail;
 
     // Shows the option pages that the two "Use for" boxes switch on.
     void DBCBUseForInClick();
@@ -62,10 +30,13 @@ public:
     void ValidateSave();
     bool PageShown(const QString& pageName) const;
 
+protected:
+    void FirstShow() override;
+
 private:
     void swDBNavigator1Click(TswEventButton button, bool& continueAction);
+    void SetUpEditors();
+    void SetUpLookups();
     void UpdatePages();
     void ShowPage(const QString& pageName);
-
-    TLoginContext& context_;
 };

@@ -1,24 +1,10 @@
-#include "client/agentsetup/messflds.h"
+#include "client/agentsetup/widgets/messflds.h"
 
-#include <QListWidget>
-#include <QPushButton>
-
-#include "platform/odbc/dataset.h"
-#include "platform/odbc/field.h"
-#include "ui_messflds.h"
+#include "client/agentsetup/actionrules.h"
 
 TfrmMesSelFields::TfrmMesSelFields(THdbc& db, QWidget* parent) : QDialog(parent) {
-    Ui::TfrmMesSelFields form;
-    form.setupUi(this);
-    lbFields = form.lbFields;
-    SpeedButton2 = form.SpeedButton2;
-    SpeedButton1 = form.SpeedButton1;
-    TOEDataSet fields(&db);
-    fields.SetSQL(QStringLiteral(
-        "select field_alas from qxddflds where tbl = 'QXCALLS' order by field_alas"));
-    fields.Open();
-    for (fields.First(); !fields.Eof(); fields.Next())
-        lbFields->addItem(fields.FieldByName(QStringLiteral("field_alas")).AsString().trimmed());
+    setupUi(this);
+    lbFields->addItems(CallFieldAliases(db));
     if (lbFields->count() > 0) lbFields->setCurrentRow(0);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfrmMesSelFields::SpeedButton2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmMesSelFields::SpeedButton1Click);

@@ -1,4 +1,4 @@
-#include "client/agentsetup/agentlookup.h"
+#include "client/agentsetup/widgets/agentlookup.h"
 
 #include "client/resources/registerlookup.h"
 #include "framework/lookup/widgets/codelookup.h"

@@ -1,96 +1,70 @@
-#include "client/agentsetup/act.h"
+#include "client/agentsetup/widgets/act.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabBar>
-#include <QTabWidget>
-#include <QTimeEdit>
 
 #include "client/agentsetup/actionrules.h"
-#include "client/agentsetup/agentform.h"
-#include "client/agentsetup/agentlookup.h"
-#include "client/agentsetup/messflds.h"
+#include "client/agentsetup/widgets/agentform.h"
+#include "client/agentsetup/widgets/agentlookup.h"
+#include "client/agentsetup/widgets/messflds.h"
 #include "framework/app/clock.h"
+#include "framework/app/widgets/connectreporting.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
-#include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
-#include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/referencelookup.h"
 #include "framework/navigator/fieldrules.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
-#include "ui_act.h"
 
-namespace {
+TSActs::TSActs(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent), TEsclActs(&context.Db()), TCallField(&context.Db()) {
+    setupUi(this);
+    PrepareActions(TEsclActs);
+    EsclActs.setObjectName(QStringLiteral("EsclActs"));
+    EsclActs.SetDataSet(&TEsclActs);
+    PrepareCallField(TCallField);
+    SetUpEditors();
+    SetUpLookups();
 
-// The calls columns the escalation agent changes: stored ones, but neither
-// the call's number nor its status.
-const char kChangeableFields[] =
-    "tbl = 'QXCALLS' and field_real = 'R' and field_type in ('C', 'N', 'D', 'T') "
-    "and lower(field_name) not in ('callnumber', 'stat')";
+    TNavigatorSetup setup = RecordNavigator(QStringLiteral("ADAGESAC"), EdCode, EdActDesc);
+    setup.Validate = false;
+    Configure(swDBNavigator1, &EsclActs, setup);
+    swDBNavigator1->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool& go) {
+        swDBNavigator1Click(b, go);
+    };
+    swDBNavigator1->BeforeWrite = [this](Tswdbnavigator&) { ValidateSave(); };
+    swDBNavigator1->Loaded();
 
-void AddChoices(QComboBox* box, std::initializer_list<std::pair<const char*, const char*>> items) {
-    for (const auto& [text, value] : items)
-        box->addItem(QString::fromLatin1(text), QString::fromLatin1(value));
+    for (QWidget* box : {static_cast<QWidget*>(EdSubject), static_cast<QWidget*>(MemMessage),
+                         static_cast<QWidget*>(MemResolution)})
+        box->installEventFilter(this);
+    ConnectReporting(sbMessFields, &QPushButton::clicked, this, &TSActs::sbMessFieldsClick);
+    connect(RXDBCEditType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TSActs::RXDBCEditTypeChange);
+    connect(&EsclActs, &TDataSource::stateChanged, this, &TSActs::EsclActsStateChange);
+    ConnectReporting(&EsclActs, &TDataSource::scrolled, this, &TSActs::TEsclActsAfterScroll);
+    ConnectReporting(&EsclActs, &TDataSource::dataChanged, this, &TSActs::CallFieldsDataChange);
+    connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-}  // namespace
+TSActs::~TSActs() { DeleteControls(); }
 
-TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
-    : TReferenceWindow(parent, host),
-      TEsclActs(&context.Db()),
-      TCallField(&context.Db()),
-      context_(context) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TSActs form;
-    form.setupUi(this);
-    swDBNavigator1 = form.swDBNavigator1;
-    SpeedButton1 = form.SpeedButton1;
-    EdCode = form.EdCode;
-    EdActDesc = form.EdActDesc;
-    RXDBCEditType = form.RXDBCEditType;
-    PageControl1 = form.PageControl1;
-    CbNotifyAssignee = form.CbNotifyAssignee;
-    CbNotifyOpener = form.CbNotifyOpener;
-    CbNotifyContact = form.CbNotifyContact;
-    NotifyUser = form.NotifyUser;
-    RxNotifyVia = form.RxNotifyVia;
-    EdSubject = form.EdSubject;
-    MemMessage = form.MemMessage;
-    sbMessFields = form.sbMessFields;
-    CallField = form.CallField;
-    EdNewValue = form.EdNewValue;
-    NewValueRef = form.NewValueRef;
-    EdNewNumber = form.EdNewNumber;
-    EdNewDate = form.EdNewDate;
-    EdNewTime = form.EdNewTime;
-    RxPriorityBy = form.RxPriorityBy;
-    EdPlaces = form.EdPlaces;
-    MemResolution = form.MemResolution;
+void TSActs::SetUpEditors() {
     PageControl1->tabBar()->hide();
     // The pages keep their place while the button comes and goes.
     QSizePolicy keepPlace = sbMessFields->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     sbMessFields->setSizePolicy(keepPlace);
     sbMessFields->hide();
-
-    TEsclActs.SetSQL(QStringLiteral("select * from qx_act order by code"));
-    TEsclActs.SetUpdateTarget(QStringLiteral("qx_act"), {QStringLiteral("code")});
-    EsclActs.setObjectName(QStringLiteral("EsclActs"));
-    EsclActs.SetDataSet(&TEsclActs);
-    TCallField.SetSQL(QStringLiteral("select * from qxddflds where code = :code"));
-
     AddChoices(RXDBCEditType, {{"Notify", "N"},
                                {"Change Call Data", "C"},
                                {"Change Call Priority", "B"},
@@ -103,27 +77,29 @@ TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
     };
     number(EdPlaces, "\\d{0,3}");
     number(EdNewNumber, "-?\\d{0,9}(\\.\\d{0,2})?");
-
-    TFieldBinding::Bind(EdCode, &EsclActs, QStringLiteral("code"));
+    BindFields(&EsclActs, {{EdCode, "code"},
+                           {EdActDesc, "actdesc"},
+                           {RXDBCEditType, "acttype"},
+                           {CbNotifyAssignee, "paraml1"},
+                           {CbNotifyOpener, "paraml2"},
+                           {CbNotifyContact, "paraml3"},
+                           {RxNotifyVia, "param5"},
+                           {EdSubject, "param2"},
+                           {MemMessage, "param4"},
+                           {EdNewValue, "param3"},
+                           {EdNewNumber, "paramn1"},
+                           {RxPriorityBy, "param1"},
+                           {EdPlaces, "paramn1"},
+                           {MemResolution, "param2"}});
     KeepUpperCase(EdCode);
-    TFieldBinding::Bind(EdActDesc, &EsclActs, QStringLiteral("actdesc"));
-    TFieldBinding::Bind(RXDBCEditType, &EsclActs, QStringLiteral("acttype"));
-    TFieldBinding::Bind(CbNotifyAssignee, &EsclActs, QStringLiteral("paraml1"));
-    TFieldBinding::Bind(CbNotifyOpener, &EsclActs, QStringLiteral("paraml2"));
-    TFieldBinding::Bind(CbNotifyContact, &EsclActs, QStringLiteral("paraml3"));
-    TFieldBinding::Bind(RxNotifyVia, &EsclActs, QStringLiteral("param5"));
-    TFieldBinding::Bind(EdSubject, &EsclActs, QStringLiteral("param2"));
-    TFieldBinding::Bind(MemMessage, &EsclActs, QStringLiteral("param4"));
-    TFieldBinding::Bind(EdNewValue, &EsclActs, QStringLiteral("param3"));
-    TFieldBinding::Bind(EdNewNumber, &EsclActs, QStringLiteral("paramn1"));
     BindDateAndTime(EdNewDate, EdNewTime, &EsclActs, QStringLiteral("paramd1"));
-    TFieldBinding::Bind(RxPriorityBy, &EsclActs, QStringLiteral("param1"));
-    TFieldBinding::Bind(EdPlaces, &EsclActs, QStringLiteral("paramn1"));
-    TFieldBinding::Bind(MemResolution, &EsclActs, QStringLiteral("param2"));
+}
 
-    SetUpAgentLookup(NotifyUser, &EsclActs, UserLookup(QStringLiteral("param3"), context.Dialect()),
+void TSActs::SetUpLookups() {
+    SetUpAgentLookup(NotifyUser, &EsclActs,
+                     UserLookup(QStringLiteral("param3"), Context().Dialect()),
                      QStringLiteral("User"), QStringLiteral("Name"));
-    CallField->SetRowCondition(QLatin1String(kChangeableFields));
+    CallField->SetRowCondition(ChangeableCallFields());
     SetUpAgentLookup(CallField, &EsclActs,
                      {QStringLiteral("param1"), QStringLiteral("qxddflds"), QStringLiteral("code"),
                       QStringLiteral("field_alas")},
@@ -141,30 +117,13 @@ TSActs::TSActs(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
         },
         [this] { return !refLoaded_ || NewValueRef->ReferenceIsValid(); });
     SetNewValueVisibility(QString(), false);
+}
 
-    Tswdbnavigator* n = swDBNavigator1;
-    SetUpAgentNavigator(
-        n, &EsclActs, QStringLiteral("ADAGESAC"), this, EdCode, EdActDesc,
-        [this](TswEventButton b, bool& go) { swDBNavigator1Click(b, go); },
-        [this] { ValidateSave(); });
-    n->Loaded();
-
-    for (QWidget* box : {static_cast<QWidget*>(EdSubject), static_cast<QWidget*>(MemMessage),
-                         static_cast<QWidget*>(MemResolution)})
-        box->installEventFilter(this);
-    connect(sbMessFields, &QPushButton::clicked, this, &TSActs::sbMessFieldsClick);
-    connect(RXDBCEditType, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &TSActs::RXDBCEditTypeChange);
-    connect(&EsclActs, &TDataSource::stateChanged, this, &TSActs::EsclActsStateChange);
-    connect(&EsclActs, &TDataSource::scrolled, this, &TSActs::TEsclActsAfterScroll);
-    connect(&EsclActs, &TDataSource::dataChanged, this, &TSActs::CallFieldsDataChange);
-    connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
+void TSActs::FirstShow() {
     EsclActs.Open();
     EsclActsStateChange();
     TEsclActsAfterScroll();
 }
-
-TSActs::~TSActs() { DeleteControls(); }
 
 QString TSActs::Text(const char* field) {
     return TEsclActs.Active() ? TEsclActs.FieldByName(QLatin1String(field)).AsString() : QString();
@@ -211,31 +170,26 @@ void TSActs::TEsclActsAfterScroll() {
 void TSActs::CallFieldsDataChange() {
     if (changing_) return;
     changing_ = true;
-    try {
-        ShowTypePage();
-        const QString type = Text("acttype").trimmed();
-        if (EsclActs.Editing() && type != shownType_) {
-            shownType_ = type;
-            ResetParameters();
-        }
-        const bool pager = Text("param5").trimmed() == QLatin1String("P");
-        // The escalation agent notifies a ticked contact whatever the method,
-        // so a contact that the pager cannot reach is unticked here.
-        if (pager && EsclActs.Editing() && Text("paraml3").trimmed() == QLatin1String("T")) {
-            TEsclActs.FieldByName(QStringLiteral("paraml3")).SetAsString(QStringLiteral("F"));
-            EsclActs.Notify();
-        }
-        CbNotifyContact->setVisible(!pager);
-        const QString field = Text("param1").trimmed();
-        if (Text("acttype").trimmed() == QLatin1String("C") && field != shownField_) {
-            shownField_ = field;
-            updatechangedatainfo();
-        }
-    } catch (...) {
-        changing_ = false;
-        throw;
+    const auto done = qScopeGuard([this] { changing_ = false; });
+    ShowTypePage();
+    const QString type = Text("acttype").trimmed();
+    if (EsclActs.Editing() && type != shownType_) {
+        shownType_ = type;
+        ResetParameters();
     }
-    changing_ = false;
+    const bool pager = Text("param5").trimmed() == QLatin1String("P");
+    // The escalation agent notifies a ticked contact whatever the method,
+    // so a contact that the pager cannot reach is unticked here.
+    if (pager && EsclActs.Editing() && Text("paraml3").trimmed() == QLatin1String("T")) {
+        TEsclActs.FieldByName(QStringLiteral("paraml3")).SetAsString(QStringLiteral("F"));
+        EsclActs.Notify();
+    }
+    CbNotifyContact->setVisible(!pager);
+    const QString field = Text("param1").trimmed();
+    if (Text("acttype").trimmed() == QLatin1String("C") && field != shownField_) {
+        shownField_ = field;
+        updatechangedatainfo();
+    }
 }
 
 void TSActs::ResetParameters() {
@@ -244,7 +198,7 @@ void TSActs::ResetParameters() {
     static const char* const kParameters[] = {"param1",  "param2",  "param3",  "param4",
                                               "param5",  "paraml1", "paraml2", "paraml3",
                                               "paramn1", "paramd1"};
-    const QDateTime now = context_.Clock().Now();
+    const QDateTime now = Context().Clock().Now();
     const TDictionary& dictionary = swDBNavigator1->Rules().Dictionary();
     for (const char* name : kParameters) {
         TField& field = TEsclActs.FieldByName(QLatin1String(name));
@@ -254,7 +208,7 @@ void TSActs::ResetParameters() {
                     0 ||
                 entry->usedef.trimmed().toUpper() != QLatin1String("T"))
                 continue;
-            const QVariant v = FieldDefaultValue(*entry, context_.UserCode, now);
+            const QVariant v = FieldDefaultValue(*entry, Context().UserCode, now);
             if (v.isValid()) field.SetValue(v);
         }
     }
@@ -279,7 +233,7 @@ void TSActs::updatechangedatainfo() {
         TEsclActs.FieldByName(QStringLiteral("param3")).Clear();
         TEsclActs.FieldByName(QStringLiteral("paramn1")).Clear();
         TEsclActs.FieldByName(QStringLiteral("paramd1"))
-            .SetAsDateTime(QDateTime(context_.Clock().Now().date(), QTime(0, 0)));
+            .SetAsDateTime(QDateTime(Context().Clock().Now().date(), QTime(0, 0)));
         NewValueRef->ClearDisplay();
     }
     TCallField.Close();
@@ -314,7 +268,7 @@ bool TSActs::eventFilter(QObject* watched, QEvent* event) {
         ShowFieldsButton(static_cast<QWidget*>(watched));
     else if (event->type() == QEvent::FocusOut)
         HideFieldsButton();
-    return TReferenceWindow::eventFilter(watched, event);
+    return TModuleWindow::eventFilter(watched, event);
 }
 
 void TSActs::ShowFieldsButton(QWidget* box) {
@@ -328,7 +282,7 @@ void TSActs::HideFieldsButton() { sbMessFields->hide(); }
 void TSActs::sbMessFieldsClick() {
     QWidget* box = messageBox_;
     if (!box || !EsclActs.Editing()) return;
-    TfrmMesSelFields dialog(context_.Db(), this);
+    TfrmMesSelFields dialog(Context().Db(), this);
     if (dialog.exec() != QDialog::Accepted || dialog.Alias().isEmpty()) return;
     QApplication::clipboard()->setText(FieldPlaceholder(dialog.Alias()));
     box->setFocus();
@@ -365,6 +319,6 @@ void TSActs::ValidateSave() {
     const TField& places = TEsclActs.FieldByName(QStringLiteral("paramn1"));
     e.Places = places.IsNull() ? QVariant() : QVariant(places.AsFloat());
     e.Resolution = Text("param2");
-    const TSaveCheckResult problem = CheckAction(context_.Db(), e);
+    const TSaveCheckResult problem = CheckAction(Context().Db(), e);
     if (problem) RefuseSave(this, PageControl1, *problem);
 }

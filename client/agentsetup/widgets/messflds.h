@@ -5,22 +5,18 @@
 
 #include <QDialog>
 
-class QListWidget;
-class QPushButton;
+#include "ui_messflds.h"
+
 class THdbc;
 
-class TfrmMesSelFields : public QDialog {
+class TfrmMesSelFields : public QDialog, public Ui::TfrmMesSelFields {
     Q_OBJECT
 public:
     TfrmMesSelFields(THdbc& db, QWidget* parent = nullptr);
     ~TfrmMesSelFields() override;
 
-    QListWidget* lbFields;
-    QPushButton* SpeedButton2;  // OK
-    QPushButton* SpeedButton1;  // Cancel
-
     // The alias chosen ("" when none).
     QString Alias() const;
-    void SpeedButton2Click();
-    void SpeedButton1Click();
+    void SpeedButton2Click();  // OK
+    void SpeedButton1Click();  // Cancel
 };

@@ -1,11 +1,11 @@
-#include "client/agentsetup/emailwindows.h"
+#include "client/agentsetup/widgets/emailwindows.h"
 
-#include "client/agentsetup/act.h"
-#include "client/agentsetup/email.h"
-#include "client/agentsetup/messview.h"
+#include "client/agentsetup/widgets/act.h"
+#include "client/agentsetup/widgets/email.h"
+#include "client/agentsetup/widgets/messview.h"
 #include "framework/forms/formregistry.h"
 
-void RegisterEmailWindows(TCallWindowHost& host) {
+void RegisterEmailWindows(TWindowHost& host) {
     RegisterFormClass(QStringLiteral("TSEmail"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TSEmail(context, &host, parent);

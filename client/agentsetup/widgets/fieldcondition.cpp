@@ -1,24 +1,16 @@
-#include "client/agentsetup/fieldcondition.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include "client/agentsetup/widgets/fieldcondition.h"
 
 #include "client/agentsetup/conditionrulefields.h"
 #include "client/agentsetup/conditionrulevalues.h"
+#include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/inputmask.h"
-#include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/login/logincontext.h"
-#include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/referencelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
-#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
-#include "ui_fieldcondition.h"
 
 namespace {
 
@@ -33,19 +25,7 @@ bool HasReference(const TDictField& f) { return f.field_type == "C" && !f.ref_ta
 TFieldCondition::TFieldCondition(TLoginContext& context, TDataSource* line,
                                  Tswdbnavigator* navigator, QWidget* parent)
     : QDialog(parent), context_(context), line_(line), navigator_(navigator) {
-    Ui::TFieldCondition form;
-    form.setupUi(this);
-    RxDBLCCallsFieldName = form.RxDBLCCallsFieldName;
-    CBFiltType = form.CBFiltType;
-    EdValue1 = form.EdValue1;
-    EdValue2 = form.EdValue2;
-    RefValue1 = form.RefValue1;
-    RefValue2 = form.RefValue2;
-    DateValue1 = form.DateValue1;
-    DateValue2 = form.DateValue2;
-    lbAnd = form.lbAnd;
-    SBSave = form.SBSave;
-    SpeedButton4 = form.SpeedButton4;
+    setupUi(this);
 
     fields_ = ConditionRuleFields(context_.Db());
     for (const TDictField& f : fields_) RxDBLCCallsFieldName->addItem(f.field_alas, f.code);
@@ -112,15 +92,13 @@ void TFieldCondition::Updateeditbox() {
     const TDictField* f = CurrentField();
     if (f) {
         if (HasReference(*f)) {
-            try {
+            ReportingErrors(this, [&] {
                 for (THKWDBReference* r : {RefValue1, RefValue2}) {
                     SetupReferenceLookup(*f, context_.Db(), *r);
                     r->Loaded();
                     r->SetCode(QString());
                 }
-            } catch (const std::exception& e) {
-                ui::ShowError(ExceptionMessage(e), this);
-            }
+            });
         } else if (f->field_type == QLatin1String("N")) {
             const QString mask =
                 TranslateInputMask(QString(qMax(1, f->field_len), QLatin1Char('9')) +

@@ -1,42 +1,30 @@
 // TfrmMessageView: the "Message Viewer", the outgoing-message queue
 // (qxoutmes) read-only, for one user or, under "*ALL USERS", every row
 // (messages to client contacts have no user and show only there). The queue
-// is read when an entry is chosen; choosing it again shows new rows.
+// is read when an entry is chosen; choosing it again shows new rows. The
+// rows are read as messagequeue.h says.
 #pragma once
 
-#include "client/reference/referencewindow.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_messview.h"
 
-class QComboBox;
-class QPushButton;
-class TDataGrid;
-class TLoginContext;
-
-class TfrmMessageView : public TReferenceWindow {
+class TfrmMessageView : public TModuleWindow, public Ui::TfrmMessageView {
     Q_OBJECT
 public:
     static constexpr int kExitFromRight = 69;
 
-    TfrmMessageView(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TfrmMessageView(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TfrmMessageView() override;
 
     TOEDataSet TOutMes;
     TDataSource OutMes;
 
-    QComboBox* cbUsers;
-    TDataGrid* DBGrid1;
-    QPushButton* sbExit;
-
-    void FormShow();
     void cbUsersChange();
     void FormResize();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
     void resizeEvent(QResizeEvent* event) override;
-
-private:
-    TLoginContext& context_;
-    bool shown_ = false;
 };

@@ -4,6 +4,6 @@
 // `host`.
 #pragma once
 
-class TCallWindowHost;
+class TWindowHost;
 
-void RegisterEmailWindows(TCallWindowHost& host);
+void RegisterEmailWindows(TWindowHost& host);

@@ -2,6 +2,6 @@
 // enables their menu items; they load their layout through `host`.
 #pragma once
 
-class TCallWindowHost;
+class TWindowHost;
 
-void RegisterConditionWindows(TCallWindowHost& host);
+void RegisterConditionWindows(TWindowHost& host);

@@ -4,30 +4,19 @@
 // on, and "Actions to Perform" orders the actions applied to each. The
 // condition row and its action links are saved together; rule lines are
 // written as they are added or deleted, a new condition being saved first.
+// The rows are those of conditionrows.h, the links those of
+// conditionlinks.h.
 #pragma once
 
-#include <QWidget>
-#include <functional>
-
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_sconditions.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class TCallWindowHost;
-class TDataGrid;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TSConditions : public QWidget {
+class TSConditions : public TModuleWindow, public Ui::TSConditions {
     Q_OBJECT
 public:
-    TSConditions(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TSConditions(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TSConditions() override;
 
     TOEDataSet TConditions;
@@ -35,29 +24,10 @@ public:
     TDataSource Conditions;
     TDataSource ConditionDetail;
 
-    Tswdbnavigator* swDBNavigator1;
-    Tswdbnavigator* navConDet;
-    QPushButton* SpeedButton1;
-    QLineEdit* EdCode;
-    QLineEdit* EdConddesc;
-    QLineEdit* EdCheckMins;
-    QTabWidget* PageControl1;
-    TDataGrid* DBGrid1;
-    QCheckBox* CBSqlOveride;
-    QPlainTextEdit* MemSqlRules;
-    QLabel* SrcLabel;
-    QLabel* DstLabel;
-    QListWidget* SrcList;  // "Actions to Perform"
-    QListWidget* DstList;  // "Available Actions"
-    QPushButton* IncludeBtn;
-    QPushButton* ExcludeBtn;
-    QPushButton* SpeedButton2;
-    QPushButton* SpeedButton3;
-
-    // The action codes of "Actions to Perform", in list order.
+    // The action codes of "Actions to Perform" (SrcList), in list order;
+    // DstList holds the "Available Actions".
     QStringList ActionCodes() const;
 
-    void FormShow();
     void TConditionsAfterScroll();
     void TConditionsAfterCancel();
     void ConditionsStateChange();
@@ -70,19 +40,13 @@ public:
     void SpeedButton3Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
 
 private:
-    void SetUpData();
     void SetUpNavigators();
-    void WriteCondition(const std::function<void()>& post);
     void RuleInsertClick(bool& continueAction);
     void OpenRuleLines();
     void MoveSelected(QListWidget* from, QListWidget* to);
     bool Inserting() const;
     bool EditingCondition() const;
-
-    TLoginContext& context_;
-    TCallWindowHost* host_;
-    bool shown_ = false;
 };

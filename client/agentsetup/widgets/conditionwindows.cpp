@@ -1,10 +1,10 @@
-#include "client/agentsetup/conditionwindows.h"
+#include "client/agentsetup/widgets/conditionwindows.h"
 
-#include "client/agentsetup/fieldcondition.h"
-#include "client/agentsetup/sconditions.h"
+#include "client/agentsetup/widgets/fieldcondition.h"
+#include "client/agentsetup/widgets/sconditions.h"
 #include "framework/forms/formregistry.h"
 
-void RegisterConditionWindows(TCallWindowHost& host) {
+void RegisterConditionWindows(TWindowHost& host) {
     RegisterFormClass(QStringLiteral("TSConditions"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TSConditions(context, &host, parent);

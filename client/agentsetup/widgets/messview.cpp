@@ -1,14 +1,8 @@
-#include "client/agentsetup/messview.h"
+#include "client/agentsetup/widgets/messview.h"
 
-#include <QComboBox>
-#include <QPushButton>
-#include <QShowEvent>
-
-#include "framework/app/widgets/handlererror.h"
+#include "client/agentsetup/messagequeue.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/login/logincontext.h"
-#include "framework/widgets/datagrid.h"
-#include "platform/odbc/field.h"
-#include "ui_messview.h"
 
 namespace {
 
@@ -16,14 +10,9 @@ const char kAllUsers[] = "*ALL USERS";
 
 }  // namespace
 
-TfrmMessageView::TfrmMessageView(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
-    : TReferenceWindow(parent, host), TOutMes(&context.Db()), context_(context) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TfrmMessageView form;
-    form.setupUi(this);
-    cbUsers = form.cbUsers;
-    DBGrid1 = form.DBGrid1;
-    sbExit = form.sbExit;
+TfrmMessageView::TfrmMessageView(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent), TOutMes(&context.Db()) {
+    setupUi(this);
     OutMes.setObjectName(QStringLiteral("OutMes"));
     OutMes.SetDataSet(&TOutMes);
     DBGrid1->SetColumns(
@@ -38,46 +27,29 @@ TfrmMessageView::TfrmMessageView(TLoginContext& context, TCallWindowHost* host, 
          {QStringLiteral("email_sys"), QStringLiteral("Email System Code"), 0},
          {QStringLiteral("email_adr"), QStringLiteral("Email Address"), 200}});
     DBGrid1->SetDataSource(&OutMes);
-    connect(cbUsers, qOverload<int>(&QComboBox::activated), this, &TfrmMessageView::cbUsersChange);
+    ConnectReporting(cbUsers, qOverload<int>(&QComboBox::activated), this,
+                     &TfrmMessageView::cbUsersChange);
     connect(sbExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 TfrmMessageView::~TfrmMessageView() { DeleteControls(); }
 
-void TfrmMessageView::showEvent(QShowEvent* event) {
-    TReferenceWindow::showEvent(event);
-    if (shown_) return;
-    ReportingErrors(this, [this] { FormShow(); });
-}
-
-void TfrmMessageView::FormShow() {
-    if (shown_) return;
-    shown_ = true;
+void TfrmMessageView::FirstShow() {
     cbUsers->clear();
     cbUsers->addItem(QLatin1String(kAllUsers));
-    TOEDataSet users(&context_.Db());
-    users.SetSQL(QStringLiteral("select code from qxusers order by code"));
-    users.Open();
-    for (users.First(); !users.Eof(); users.Next())
-        cbUsers->addItem(users.FieldByName(QStringLiteral("code")).AsString().trimmed());
+    cbUsers->addItems(MessageQueueUsers(Context().Db()));
     cbUsers->setCurrentIndex(0);
     cbUsersChange();
 }
 
 void TfrmMessageView::cbUsersChange() {
     OutMes.Close();
-    if (cbUsers->currentIndex() <= 0) {
-        TOutMes.SetSQL(QStringLiteral("select * from qxoutmes order by msgnum"));
-    } else {
-        TOutMes.SetSQL(
-            QStringLiteral("select * from qxoutmes where mesuser = :code order by msgnum"));
-        TOutMes.ParamByName(QStringLiteral("code")) = cbUsers->currentText();
-    }
+    PrepareMessageQueue(TOutMes, cbUsers->currentIndex() <= 0 ? QString() : cbUsers->currentText());
     OutMes.Open();
 }
 
 void TfrmMessageView::resizeEvent(QResizeEvent* event) {
-    TReferenceWindow::resizeEvent(event);
+    TModuleWindow::resizeEvent(event);
     FormResize();
 }
 
