@@ -6,25 +6,19 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_maintclient.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
 class THdbc;
-class THKWDBReference;
-class TLoginContext;
-class Tswdbnavigator;
 
-class TMaintClient : public QWidget {
+class TMaintClient : public TModuleWindow, public Ui::MaintClient {
     Q_OBJECT
 public:
-    explicit TMaintClient(TLoginContext& context, QWidget* parent = nullptr);
+    TMaintClient(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TMaintClient() override;
 
     void FormShow();
@@ -42,36 +36,22 @@ public:
     TDataSource ClientDepts;
     TDataSource ClientPersonel;
 
-    QTabWidget* PageControl1;
-    Tswdbnavigator* navClients;
-    Tswdbnavigator* navClientDepts;
-    Tswdbnavigator* navClientContacts;
-    QLineEdit* EditCODE;
-    QLineEdit* EditCode1;
-    QLineEdit* EditCode2;
-    QLabel* lbRcParam;
-    QLineEdit* EdRcParam;
-    QLabel* lbOstwickId;
-    THKWDBReference* lkOstwickId;
-    QPushButton* BtnMoveDept;
-    QPushButton* SpeedButton1;
-
     // The inventory database, while the integration is on and reachable.
     THdbc* InventoryConnection() const { return inventory_.get(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
 
 private:
+    void BuildData();
     void BuildBindings();
     void BuildLookups();
+    void BuildInventoryLookup();
     void BuildNavigators();
     void ShowPages();
     void UpdateMoveButton();
     QString CompanyName() const;
 
-    TLoginContext& context_;
     std::unique_ptr<THdbc> inventory_;
-    bool shown_ = false;
     QString moveTo_;  // the department a contact is being moved to
 };

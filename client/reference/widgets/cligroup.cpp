@@ -1,4 +1,4 @@
-#include "client/reference/cligroup.h"
+#include "client/reference/widgets/cligroup.h"
 
 namespace {
 QList<TPickEntry> Entries(const QList<TDepartmentEntry>& departments) {

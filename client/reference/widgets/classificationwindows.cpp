@@ -1,24 +1,24 @@
-#include "client/reference/classificationwindows.h"
+#include "client/reference/widgets/classificationwindows.h"
 
-#include "client/reference/actiontypes.h"
-#include "client/reference/calltypes.h"
-#include "client/reference/holidays.h"
-#include "client/reference/severitytypes.h"
+#include "client/reference/widgets/actiontypes.h"
+#include "client/reference/widgets/calltypes.h"
+#include "client/reference/widgets/holidays.h"
+#include "client/reference/widgets/severitytypes.h"
 #include "framework/forms/formregistry.h"
 
 namespace {
 
 template <class T>
-void Register(const char* name, TCallWindowHost& host) {
+void Register(const char* name, TWindowHost& host) {
     RegisterFormClass(QString::fromLatin1(name),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new T(context, parent, &host);
+                          return new T(context, &host, parent);
                       });
 }
 
 }  // namespace
 
-void RegisterClassificationWindows(TCallWindowHost& host) {
+void RegisterClassificationWindows(TWindowHost& host) {
     Register<TSActionTypeMaint>("TSActionTypeMaint", host);
     Register<TSProbType>("TSProbType", host);
     Register<TMaintSevType>("TMaintSevType", host);

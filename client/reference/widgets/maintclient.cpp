@@ -1,29 +1,21 @@
-#include "client/reference/maintclient.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
+#include "client/reference/widgets/maintclient.h"
 
 #include "client/reference/clientregister.h"
-#include "client/reference/cligroup.h"
+#include "client/reference/clientrows.h"
 #include "client/reference/inventorylink.h"
+#include "client/reference/widgets/cligroup.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/fieldbinding.h"
-#include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
-#include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/recordruleerror.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/sql/fullname.h"
 #include "framework/widgets/reservedpages.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
-#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
-#include "ui_maintclient.h"
 
 namespace {
 
@@ -31,84 +23,23 @@ enum { kCompaniesPage = 0, kDepartmentsPage = 1, kContactsPage = 2 };
 
 const char* const kPageRights[] = {"MSCLCO", "MSCLDP", "MSCLPE"};
 
+void BindLookup(THKWDBReference* c, TDataSource* source, const QString& field) {
+    c->SetAllowTyping(true);
+    c->SetBrowsingUpdatePanel(true);
+    c->Loaded();
+    TFieldBinding::BindControl(
+        c, source, field, [c] { c->LinkChanged(); }, [c] { return c->ReferenceIsValid(); });
+}
+
 }  // namespace
 
-TMaintClient::TMaintClient(TLoginContext& context, QWidget* parent)
-    : QWidget(parent),
+TMaintClient::TMaintClient(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent),
       OClients(&context.Db()),
       OClientDepts(&context.Db()),
-      OClientPersonel(&context.Db()),
-      context_(context) {
-    Ui::MaintClient form;
-    form.setupUi(this);
-    PageControl1 = form.PageControl1;
-    navClients = form.navClients;
-    navClientDepts = form.navClientDepts;
-    navClientContacts = form.navClientContacts;
-    EditCODE = form.EditCODE;
-    EditCode1 = form.EditCode1;
-    EditCode2 = form.EditCode2;
-    lbRcParam = form.lbRcParam;
-    EdRcParam = form.EdRcParam;
-    lbOstwickId = form.lbOstwickId;
-    lkOstwickId = form.lkOstwickId;
-    BtnMoveDept = form.BtnMoveDept;
-    SpeedButton1 = form.SpeedButton1;
-
-    Clients.setObjectName(QStringLiteral("Clients"));
-    ClientDepts.setObjectName(QStringLiteral("ClientDepts"));
-    ClientPersonel.setObjectName(QStringLiteral("ClientPersonel"));
-    OClients.SetSQL(QStringLiteral("select * from qxclient order by clname"));
-    OClients.SetUpdateTarget(QStringLiteral("qxclient"), {QStringLiteral("code")});
-    OClientDepts.SetSQL(
-        QStringLiteral("select * from qxclidep where cl_code = :code order by depcode"));
-    OClientDepts.SetUpdateTarget(QStringLiteral("qxclidep"),
-                                 {QStringLiteral("cl_code"), QStringLiteral("depcode")});
-    // Department codes repeat across companies: the contacts are those of
-    // the department's own company.
-    OClientPersonel.SetSQL(
-        QStringLiteral("select * from qxclicon where cldp_code = :depcode and cl_code = :clcode "
-                       "order by clpercode"));
-    OClientPersonel.SetUpdateTarget(QStringLiteral("qxclicon"),
-                                    {QStringLiteral("cl_code"), QStringLiteral("clpercode")});
-    Clients.SetDataSet(&OClients);
-    ClientDepts.SetDataSet(&OClientDepts);
-    ClientPersonel.SetDataSet(&OClientPersonel);
-
-    // Departments store empty texts as null.
-    OClientDepts.BeforePost = [](TOEDataSet& d) {
-        for (int i = 0; i < d.FieldCount(); ++i) {
-            TField& f = d.Fields(i);
-            if (!f.IsNull() && f.Value().typeId() == QMetaType::QString &&
-                f.AsString().trimmed().isEmpty())
-                f.Clear();
-        }
-    };
-    // A new contact belongs to the current company.
-    OClientPersonel.AfterInsert = [this](TOEDataSet& d) {
-        if (OClients.Active() && !OClients.IsEmpty())
-            d.FieldByName(QStringLiteral("cl_code"))
-                .SetAsString(OClients.FieldByName(QStringLiteral("code")).AsString().trimmed());
-    };
-    // A contact moved to another department takes the resources he holds
-    // with him, in the same transaction as his own row.
-    OClientPersonel.PostInTransaction = true;
-    OClientPersonel.BeforePost = [this](TOEDataSet& d) {
-        if (moveTo_.isEmpty()) return;
-        TClientRegister(context_.Db())
-            .MoveHeldResources(d.FieldByName(QStringLiteral("cl_code")).AsString(),
-                               d.FieldByName(QStringLiteral("clpercode")).AsString(), moveTo_);
-    };
-    // Set before the navigator reopens the contacts for the department.
-    auto contactCompany = [this] {
-        const TField* f =
-            OClientDepts.Active() ? OClientDepts.FindField(QStringLiteral("cl_code")) : nullptr;
-        OClientPersonel.ParamByName(QStringLiteral("clcode")) =
-            f && !OClientDepts.IsEmpty() ? f->AsString().trimmed() : QString();
-    };
-    connect(&ClientDepts, &TDataSource::scrolled, this, contactCompany);
-    connect(&ClientDepts, &TDataSource::cancelled, this, contactCompany);
-
+      OClientPersonel(&context.Db()) {
+    setupUi(this);
+    BuildData();
     BuildBindings();
     BuildLookups();
     BuildNavigators();
@@ -124,99 +55,117 @@ TMaintClient::TMaintClient(TLoginContext& context, QWidget* parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &TMaintClient::SpeedButton1Click);
 }
 
-TMaintClient::~TMaintClient() = default;
+TMaintClient::~TMaintClient() { DeleteControls(); }
+
+void TMaintClient::BuildData() {
+    Clients.setObjectName(QStringLiteral("Clients"));
+    ClientDepts.setObjectName(QStringLiteral("ClientDepts"));
+    ClientPersonel.setObjectName(QStringLiteral("ClientPersonel"));
+    PrepareClients(OClients);
+    PrepareClientDepartments(OClientDepts);
+    PrepareClientContacts(OClientPersonel);
+    Clients.SetDataSet(&OClients);
+    ClientDepts.SetDataSet(&OClientDepts);
+    ClientPersonel.SetDataSet(&OClientPersonel);
+
+    // A new contact belongs to the current company.
+    OClientPersonel.AfterInsert = [this](TOEDataSet& d) {
+        if (OClients.Active() && !OClients.IsEmpty())
+            d.FieldByName(QStringLiteral("cl_code"))
+                .SetAsString(OClients.FieldByName(QStringLiteral("code")).AsString().trimmed());
+    };
+    // A contact moved to another department takes the resources he holds
+    // with him, in the same transaction as his own row.
+    OClientPersonel.PostInTransaction = true;
+    OClientPersonel.BeforePost = [this](TOEDataSet& d) {
+        if (moveTo_.isEmpty()) return;
+        TClientRegister(Context().Db())
+            .MoveHeldResources(d.FieldByName(QStringLiteral("cl_code")).AsString(),
+                               d.FieldByName(QStringLiteral("clpercode")).AsString(), moveTo_);
+    };
+    // Set before the navigator reopens the contacts for the department.
+    auto contactCompany = [this] {
+        const TField* f =
+            OClientDepts.Active() ? OClientDepts.FindField(QStringLiteral("cl_code")) : nullptr;
+        OClientPersonel.ParamByName(QStringLiteral("clcode")) =
+            f && !OClientDepts.IsEmpty() ? f->AsString().trimmed() : QString();
+    };
+    connect(&ClientDepts, &TDataSource::scrolled, this, contactCompany);
+    connect(&ClientDepts, &TDataSource::cancelled, this, contactCompany);
+}
 
 void TMaintClient::BuildBindings() {
-    struct Binding {
-        const char* editor;
-        const char* field;
-        TDataSource* source;
-    };
-    const QList<Binding> bindings = {
-        {"EditCODE", "code", &Clients},
-        {"EdClName", "clname", &Clients},
-        {"EdAD1", "ad1", &Clients},
-        {"EdAD2", "ad2", &Clients},
-        {"EdAD3", "ad3", &Clients},
-        {"EdAD4", "ad4", &Clients},
-        {"EdAD5", "ad5", &Clients},
-        {"EdCity", "city", &Clients},
-        {"EdState", "state", &Clients},
-        {"EdPozip", "pozip", &Clients},
-        {"EdCountry", "country", &Clients},
-        {"EdPhone", "phone", &Clients},
-        {"EdFax", "fax", &Clients},
-        {"EdImpRate", "imprate", &Clients},
-        {"EdImpDesc", "impdesc", &Clients},
-        {"EditCode1", "depcode", &ClientDepts},
-        {"EdDepName", "depname", &ClientDepts},
-        {"EdAD11", "ad1", &ClientDepts},
-        {"EdAD21", "ad2", &ClientDepts},
-        {"EdAD31", "ad3", &ClientDepts},
-        {"EdAD41", "ad4", &ClientDepts},
-        {"EdAD51", "ad5", &ClientDepts},
-        {"EdCity1", "city", &ClientDepts},
-        {"EdState1", "state", &ClientDepts},
-        {"EdPozip1", "pozip", &ClientDepts},
-        {"EdCountry1", "country", &ClientDepts},
-        {"EdPhone1", "phone", &ClientDepts},
-        {"EdFax1", "fax", &ClientDepts},
-        {"EdImpRate1", "imprate", &ClientDepts},
-        {"EdImpDesc1", "impdesc", &ClientDepts},
-        {"EditCode2", "clpercode", &ClientPersonel},
-        {"EdSurname", "surname", &ClientPersonel},
-        {"EdFirstName", "firstname", &ClientPersonel},
-        {"EdTitle", "title", &ClientPersonel},
-        {"EdPosition", "position", &ClientPersonel},
-        {"EdWorkPhone", "workphone", &ClientPersonel},
-        {"EdMoblPhone", "moblphone", &ClientPersonel},
-        {"EdHomePhone", "homephone", &ClientPersonel},
-        {"EdFax2", "fax", &ClientPersonel},
-        {"EdEmail", "email", &ClientPersonel},
-        {"EdImpRate2", "imprate", &ClientPersonel},
-        {"EdImpDesc2", "impdesc", &ClientPersonel},
-        {"EdRcParam", "rcparam", &ClientPersonel},
-    };
-    for (const Binding& b : bindings)
-        if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(b.editor)))
-            TFieldBinding::Bind(edit, b.source, QString::fromLatin1(b.field));
+    BindFields(&Clients, {{EditCODE, "code"},
+                          {EdClName, "clname"},
+                          {EdAD1, "ad1"},
+                          {EdAD2, "ad2"},
+                          {EdAD3, "ad3"},
+                          {EdAD4, "ad4"},
+                          {EdAD5, "ad5"},
+                          {EdCity, "city"},
+                          {EdState, "state"},
+                          {EdPozip, "pozip"},
+                          {EdCountry, "country"},
+                          {EdPhone, "phone"},
+                          {EdFax, "fax"},
+                          {EdImpRate, "imprate"},
+                          {EdImpDesc, "impdesc"}});
+    BindFields(&ClientDepts, {{EditCode1, "depcode"},
+                              {EdDepName, "depname"},
+                              {EdAD11, "ad1"},
+                              {EdAD21, "ad2"},
+                              {EdAD31, "ad3"},
+                              {EdAD41, "ad4"},
+                              {EdAD51, "ad5"},
+                              {EdCity1, "city"},
+                              {EdState1, "state"},
+                              {EdPozip1, "pozip"},
+                              {EdCountry1, "country"},
+                              {EdPhone1, "phone"},
+                              {EdFax1, "fax"},
+                              {EdImpRate1, "imprate"},
+                              {EdImpDesc1, "impdesc"}});
+    BindFields(&ClientPersonel, {{EditCode2, "clpercode"},
+                                 {EdSurname, "surname"},
+                                 {EdFirstName, "firstname"},
+                                 {EdTitle, "title"},
+                                 {EdPosition, "position"},
+                                 {EdWorkPhone, "workphone"},
+                                 {EdMoblPhone, "moblphone"},
+                                 {EdHomePhone, "homephone"},
+                                 {EdFax2, "fax"},
+                                 {EdEmail, "email"},
+                                 {EdImpRate2, "imprate"},
+                                 {EdImpDesc2, "impdesc"},
+                                 {EdRcParam, "rcparam"},
+                                 {EdComments, "comments"},
+                                 {EdDob, "dob"}});
     for (QLineEdit* code : {EditCODE, EditCode1, EditCode2}) KeepUpperCase(code);
-    TFieldBinding::Bind(findChild<QPlainTextEdit*>(QStringLiteral("EdComments")), &ClientPersonel,
-                        QStringLiteral("comments"));
-    TFieldBinding::Bind(findChild<TNullableDateEdit*>(QStringLiteral("EdDob")), &ClientPersonel,
-                        QStringLiteral("dob"));
 }
 
 void TMaintClient::BuildLookups() {
     const QString contactName =
-        FullNameExpression(context_.Dialect(), QString(), QStringLiteral("surname"));
+        FullNameExpression(Context().Dialect(), QString(), QStringLiteral("surname"));
     struct Lookup {
-        const char* name;
+        THKWDBReference* lookup;
         const char* field;
         TOEDataSet* data;
         TDataSource* source;
         const char* companyField;  // the company code on the looked-up row's level
     };
     const QList<Lookup> lookups = {
-        {"lkPSalesCon", "psalescon", &OClients, &Clients, "code"},
-        {"lkSSalesCon", "ssalescon", &OClients, &Clients, "code"},
-        {"lkPAcCon", "paccon", &OClients, &Clients, "code"},
-        {"lkSAcCon", "saccon", &OClients, &Clients, "code"},
-        {"lkPSalesCon1", "psalecon", &OClientDepts, &ClientDepts, "cl_code"},
-        {"lkSSalesCon1", "ssalecon", &OClientDepts, &ClientDepts, "cl_code"},
-        {"lkPAcCon1", "paccon", &OClientDepts, &ClientDepts, "cl_code"},
-        {"lkSAcCon1", "saccon", &OClientDepts, &ClientDepts, "cl_code"},
-    };
-    auto bind = [](THKWDBReference* c, TDataSource* source, const QString& field) {
-        c->SetAllowTyping(true);
-        c->SetBrowsingUpdatePanel(true);
-        c->Loaded();
-        TFieldBinding::BindControl(
-            c, source, field, [c] { c->LinkChanged(); }, [c] { return c->ReferenceIsValid(); });
+        {lkPSalesCon, "psalescon", &OClients, &Clients, "code"},
+        {lkSSalesCon, "ssalescon", &OClients, &Clients, "code"},
+        {lkPAcCon, "paccon", &OClients, &Clients, "code"},
+        {lkSAcCon, "saccon", &OClients, &Clients, "code"},
+        {lkPSalesCon1, "psalecon", &OClientDepts, &ClientDepts, "cl_code"},
+        {lkSSalesCon1, "ssalecon", &OClientDepts, &ClientDepts, "cl_code"},
+        {lkPAcCon1, "paccon", &OClientDepts, &ClientDepts, "cl_code"},
+        {lkSAcCon1, "saccon", &OClientDepts, &ClientDepts, "cl_code"},
     };
     for (const Lookup& l : lookups) {
-        auto* c = findChild<THKWDBReference*>(QString::fromLatin1(l.name));
-        c->SetHdbc(&context_.Db());
+        THKWDBReference* c = l.lookup;
+        c->SetHdbc(&Context().Db());
         c->SetTable(QStringLiteral("qxclicon"));
         c->SetLookupField(QStringLiteral("clpercode"));
         c->SetLookupDisplay(contactName + QStringLiteral(" fullname"));
@@ -227,10 +176,10 @@ void TMaintClient::BuildLookups() {
         c->SetFltSelectionField(QStringLiteral("cl_code"));
         c->SetDataSet(l.data);
         c->SetDataField(QString::fromLatin1(l.field));
-        bind(c, l.source, QString::fromLatin1(l.field));
+        BindLookup(c, l.source, QString::fromLatin1(l.field));
     }
-    auto* mail = findChild<THKWDBReference*>(QStringLiteral("lkEmailSys"));
-    mail->SetHdbc(&context_.Db());
+    THKWDBReference* mail = lkEmailSys;
+    mail->SetHdbc(&Context().Db());
     mail->SetTable(QStringLiteral("qx_email"));
     mail->SetLookupField(QStringLiteral("code"));
     mail->SetLookupDisplay(QStringLiteral("sysdesc"));
@@ -238,13 +187,20 @@ void TMaintClient::BuildLookups() {
                       {QStringLiteral("sysdesc"), QStringLiteral("Description"), 0}});
     mail->SetDataSet(&OClientPersonel);
     mail->SetDataField(QStringLiteral("email_sys"));
-    bind(mail, &ClientPersonel, QStringLiteral("email_sys"));
+    BindLookup(mail, &ClientPersonel, QStringLiteral("email_sys"));
 
+    const bool remote = RemoteControlEnabled(Context().Db());
+    lbRcParam->setVisible(remote);
+    EdRcParam->setVisible(remote);
+    BuildInventoryLookup();
+}
+
+void TMaintClient::BuildInventoryLookup() {
     // The inventory node is looked up in the inventory database, over the
     // window's own connection, only while the product is integrated.
     lbOstwickId->hide();
     lkOstwickId->hide();
-    const TInventoryLink link = TInventoryLink::Read(context_.Db());
+    const TInventoryLink link = TInventoryLink::Read(Context().Db());
     if (link.Enabled) {
         try {
             inventory_ = link.Connect();
@@ -261,54 +217,25 @@ void TMaintClient::BuildLookups() {
                                  {QStringLiteral("AssignedUser"), QStringLiteral("User"), 0}});
         lkOstwickId->SetDataSet(&OClientPersonel);
         lkOstwickId->SetDataField(QStringLiteral("ostwick_id"));
-        bind(lkOstwickId, &ClientPersonel, QStringLiteral("ostwick_id"));
+        BindLookup(lkOstwickId, &ClientPersonel, QStringLiteral("ostwick_id"));
         lbOstwickId->show();
         lkOstwickId->show();
     }
-    const bool remote = SelectValue(context_.Db(), QStringLiteral("select rc_enable from qxcontrl"))
-                            .toString()
-                            .trimmed()
-                            .toUpper() == QLatin1String("T");
-    lbRcParam->setVisible(remote);
-    EdRcParam->setVisible(remote);
 }
 
 void TMaintClient::BuildNavigators() {
-    struct Nav {
-        Tswdbnavigator* nav;
-        TDataSource* source;
-        const char* key;
-        QLineEdit* code;
-        const char* editFocus;
-    };
-    const Nav navs[] = {
-        {navClients, &Clients, "MSCLCO", EditCODE, "EdClName"},
-        {navClientDepts, &ClientDepts, "MSCLDP", EditCode1, "EdDepName"},
-        {navClientContacts, &ClientPersonel, "MSCLPE", EditCode2, "EdSurname"},
-    };
-    for (const Nav& n : navs) {
-        Tswdbnavigator* nav = n.nav;
-        nav->SetOwnerForm(this);
-        nav->SetDataSource(n.source);
-        nav->VisibleButtons().Set(snbRefresh, false);
-        nav->EventKey = QString::fromLatin1(n.key);
-        nav->ValidateForm = true;
-        nav->AuditEvents = true;
-        nav->CheckUserRights = true;
-        nav->VirtualLocks = true;
-        nav->ConfirmChangesOnFormExit = true;
-        nav->ProcessFormKeys = true;
-        nav->DoRefCheckOnDelete = true;
-        nav->PrimaryKeyControl = n.code;
-        nav->FocusControlOnInsert = n.code;
-        nav->FocusControlOnEdit = findChild<QWidget*>(QString::fromLatin1(n.editFocus));
-    }
-    navClientDepts->SetMasterDataSource(&Clients);
-    navClientDepts->MasterDataSourceKey = QStringLiteral("code");
-    navClientDepts->MasterField = QStringLiteral("cl_code");
-    navClientContacts->SetMasterDataSource(&ClientDepts);
-    navClientContacts->MasterDataSourceKey = QStringLiteral("depcode");
-    navClientContacts->MasterField = QStringLiteral("cldp_code");
+    TNavigatorSetup companies = RecordNavigator(QStringLiteral("MSCLCO"), EditCODE, EdClName);
+    TNavigatorSetup departments = RecordNavigator(QStringLiteral("MSCLDP"), EditCode1, EdDepName);
+    departments.Master = &Clients;
+    departments.MasterField = QStringLiteral("cl_code");
+    TNavigatorSetup contacts = RecordNavigator(QStringLiteral("MSCLPE"), EditCode2, EdSurname);
+    contacts.Master = &ClientDepts;
+    contacts.MasterKey = QStringLiteral("depcode");
+    contacts.MasterField = QStringLiteral("cldp_code");
+    for (TNavigatorSetup* s : {&companies, &departments, &contacts}) s->Owner = this;
+    Configure(navClients, &Clients, companies);
+    Configure(navClientDepts, &ClientDepts, departments);
+    Configure(navClientContacts, &ClientPersonel, contacts);
     // The dictionary makes contacts details of the company, not of the
     // department: a department keeps its contacts from being orphaned.
     navClientDepts->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool& go) {
@@ -316,7 +243,7 @@ void TMaintClient::BuildNavigators() {
             OClientDepts.GetState() == TOEDataSet::dsInsert)
             return;
         try {
-            TClientRegister(context_.Db())
+            TClientRegister(Context().Db())
                 .CheckDepartmentDelete(
                     OClientDepts.FieldByName(QStringLiteral("cl_code")).AsString(),
                     OClientDepts.FieldByName(QStringLiteral("depcode")).AsString());
@@ -328,12 +255,7 @@ void TMaintClient::BuildNavigators() {
     for (Tswdbnavigator* nav : {navClients, navClientDepts, navClientContacts}) nav->Loaded();
 }
 
-void TMaintClient::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
+void TMaintClient::FirstShow() { FormShow(); }
 
 void TMaintClient::FormShow() {
     ShowPages();
@@ -355,7 +277,7 @@ void TMaintClient::ShowPages() {
     for (int i = 0; i < 3; ++i)
         shown.append(
             {PageControl1->widget(i), (edited < 0 || edited == i) &&
-                                          context_.HasRight(QString::fromLatin1(kPageRights[i]))});
+                                          Context().HasRight(QString::fromLatin1(kPageRights[i]))});
     ShowReservedPages(PageControl1, shown);
 }
 
@@ -410,7 +332,7 @@ void TMaintClient::BtnMoveDeptClick() {
     const QString company = EditCODE->text().trimmed();
     const QString department = EditCode1->text().trimmed();
     const QList<TDepartmentEntry> others =
-        TClientRegister(context_.Db()).OtherDepartments(company, department);
+        TClientRegister(Context().Db()).OtherDepartments(company, department);
     if (others.isEmpty()) {
         ui::ShowInformation(
             QStringLiteral("No other Departments exist to move the Client Contact into"), this);

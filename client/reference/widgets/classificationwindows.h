@@ -4,6 +4,6 @@
 // before it builds its menu.
 #pragma once
 
-class TCallWindowHost;
+class TWindowHost;
 
-void RegisterClassificationWindows(TCallWindowHost& host);
+void RegisterClassificationWindows(TWindowHost& host);
