@@ -34,7 +34,7 @@
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
 #include "client/resources/resourcewindows.h"
-#include "client/sla/slawindows.h"
+#include "client/sla/widgets/slawindows.h"
 #include "client/users/adminwindows.h"
 #include "client/users/userwindows.h"
 #include "framework/app/widgets/handlererror.h"

@@ -2,6 +2,6 @@
 // item; it loads its layout through `host`.
 #pragma once
 
-class TCallWindowHost;
+class TWindowHost;
 
-void RegisterSlaWindows(TCallWindowHost& host);
+void RegisterSlaWindows(TWindowHost& host);

@@ -5,22 +5,17 @@
 
 #include <QDialog>
 
-class QPushButton;
+#include "ui_slapt.h"
+
 class TDataSource;
-class THKWDBReference;
 class TLoginContext;
 class Tswdbnavigator;
 
-class TSSLAIssueType : public QDialog {
+class TSSLAIssueType : public QDialog, public Ui::TSSLAIssueType {
     Q_OBJECT
 public:
     TSSLAIssueType(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                    QWidget* parent = nullptr);
-
-    THKWDBReference* MajCode;
-    THKWDBReference* MinCode;
-    QPushButton* btAdd;
-    QPushButton* btCancel;
 
     void btAddClick();
     void reject() override;

@@ -1,96 +1,39 @@
-#include "client/sla/sla.h"
+#include "client/sla/widgets/sla.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QTabWidget>
-#include <QTimeEdit>
 
-#include "client/calls/callwindowhost.h"
 #include "client/resources/registerlookup.h"
-#include "client/resources/registernavigator.h"
-#include "client/sla/slalnedt.h"
-#include "client/sla/slapt.h"
-#include "client/sla/slares.h"
+#include "client/sla/slarows.h"
 #include "client/sla/slarules.h"
-#include "framework/app/widgets/handlererror.h"
+#include "client/sla/widgets/slalnedt.h"
+#include "client/sla/widgets/slapt.h"
+#include "client/sla/widgets/slares.h"
+#include "framework/app/widgets/connectreporting.h"
+#include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/datetimebinding.h"
-#include "framework/databinding/widgets/fieldbinding.h"
-#include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
-#include "framework/lookup/widgets/codelookup.h"
-#include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/navbutton.h"
-#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sql/hkw_lib.h"
-#include "framework/widgets/datagrid.h"
-#include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
-#include "ui_sla.h"
 
-TSSLA::TSSLA(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
-    : QWidget(parent),
+TSSLA::TSSLA(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent),
       TSLAHeader(&context.Db()),
       TSLARSDetail(&context.Db()),
       TSLAPTDetail(&context.Db()),
       TSLAFiles(&context.Db()),
-      TCallHistory(&context.Db()),
-      context_(context),
-      host_(host) {
+      TCallHistory(&context.Db()) {
     setAttribute(Qt::WA_DeleteOnClose);
     SetUpData();
-    Ui::TSSLA form;
-    form.setupUi(this);
-    swDBNavigator = form.swDBNavigator;
-    swdbnavigator1 = form.swdbnavigator1;
-    swdbnavCallTypes = form.swdbnavCallTypes;
-    swdbnavigator4 = form.swdbnavigator4;
-    swdbnavigator2 = form.swdbnavigator2;
-    btRecalc = form.btRecalc;
-    sbDuplicateSLA = form.sbDuplicateSLA;
-    SpeedButton1 = form.SpeedButton1;
-    EdSlaNumber = form.EdSlaNumber;
-    RxDBCBSLATYPE = form.RxDBCBSLATYPE;
-    lbParty = form.lbParty;
-    SLAClient = form.SLAClient;
-    SLAVendor = form.SLAVendor;
-    EdCost = form.EdCost;
-    EdRemainCost = form.EdRemainCost;
-    CbCvAllPt = form.CbCvAllPt;
-    CbCvAllRes = form.CbCvAllRes;
-    OvcNotebook1 = form.OvcNotebook1;
-    dxDBGrid1 = form.dxDBGrid1;
-    dxDBGrid2 = form.dxDBGrid2;
-    dxDBGrid4 = form.dxDBGrid4;
-    dxDBGrid3 = form.dxDBGrid3;
-
-    RxDBCBSLATYPE->setItemData(0, QStringLiteral("C"));
-    RxDBCBSLATYPE->setItemData(1, QStringLiteral("V"));
+    setupUi(this);
     BindHeader();
-    BindDateAndTime(form.EdDateFrom, form.EdTimeFrom, &SLAHeader, QStringLiteral("datefrom"));
-    BindDateAndTime(form.EdDateTo, form.EdTimeTo, &SLAHeader, QStringLiteral("dateto"));
-    TFieldBinding::Bind(form.EdDateAgreed, &SLAHeader, QStringLiteral("dateagreed"));
-    TFieldBinding::Bind(form.MemComments, &SLAHeader, QStringLiteral("comments"));
-    const struct {
-        QLineEdit* edit;
-        const char* field;
-    } numbers[] = {{form.EdSlaNumber, "slanumber"},       {form.EdCost, "cost"},
-                   {form.EdSlaCost, "slacost"},           {form.EdRemainCost, "remaincost"},
-                   {form.EdIncidents, "incidents"},       {form.EdRemIncidents, "remincindt"},
-                   {form.EdGraceIncidents, "graceincdt"}, {form.EdGraceCost, "gracecost"},
-                   {form.EdGraceDays, "gracedays"},       {form.EdDefResHrs, "defreshrs"},
-                   {form.EdDefSiteHrs, "defsitehrs"},     {form.EdDefSlvHrs, "defslvvhrs"}};
-    for (const auto& n : numbers)
-        TFieldBinding::Bind(n.edit, &SLAHeader, QString::fromLatin1(n.field));
     SetUpGrids();
     SetUpNavigators();
+    SetUpLineNavigators();
 
     connect(&SLAHeader, &TDataSource::dataChanged, this, &TSSLA::SLAHeaderDataChange);
     connect(&SLAHeader, &TDataSource::scrolled, this, &TSSLA::SLAHeaderDataChange);
@@ -99,41 +42,21 @@ TSSLA::TSSLA(TLoginContext& context, TCallWindowHost* host, QWidget* parent)
     connect(&SLAPTDetail, &TDataSource::stateChanged, this, &TSSLA::UpdateDuplicate);
     connect(RxDBCBSLATYPE, qOverload<int>(&QComboBox::activated), this,
             &TSSLA::RxDBCBSLATYPEChange);
-    connect(btRecalc, &QPushButton::clicked, this, &TSSLA::btRecalcClick);
-    connect(sbDuplicateSLA, &QPushButton::clicked, this, &TSSLA::sbDuplicateSLAClick);
+    ConnectReporting(btRecalc, &QPushButton::clicked, this, &TSSLA::btRecalcClick);
+    ConnectReporting(sbDuplicateSLA, &QPushButton::clicked, this, &TSSLA::sbDuplicateSLAClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
     connect(dxDBGrid3, &TDataGrid::RowActivated, this, &TSSLA::dxDBGrid3DblClick);
     connect(dxDBGrid4, &TDataGrid::RowActivated, this, &TSSLA::dxDBGrid4DblClick);
 }
 
-TSSLA::~TSSLA() {
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
-}
+TSSLA::~TSSLA() { DeleteControls(); }
 
 void TSSLA::SetUpData() {
-    TSLAHeader.SetSQL(QStringLiteral("select * from qxslahed order by slanumber"));
-    TSLAHeader.SetUpdateTarget(QStringLiteral("qxslahed"), {QStringLiteral("slanumber")});
-    const QStringList lineKey{QStringLiteral("slanumber"), QStringLiteral("slalineno")};
-    TSLARSDetail.SetSQL(QStringLiteral(
-        "select d.*, r.resdesc from qxsladrs d left join qxresour r on r.code = d.rescode "
-        "where d.slanumber = :slanumber order by d.rescode"));
-    TSLARSDetail.SetUpdateTarget(QStringLiteral("qxsladrs"), lineKey);
-    TSLAPTDetail.SetSQL(
-        QStringLiteral("select d.*, m.descmajr, n.descminr from qxsladpt d "
-                       "left join qxptmajr m on m.code = d.majcode "
-                       "left join qxptminr n on n.code = d.mincode and n.maj_code = d.majcode "
-                       "where d.slanumber = :slanumber order by m.descmajr, n.descminr"));
-    TSLAPTDetail.SetUpdateTarget(QStringLiteral("qxsladpt"), lineKey);
-    TSLAFiles.SetSQL(
-        QStringLiteral("select * from qxslafil where slanumber = :slanumber order by fileno"));
-    TSLAFiles.SetUpdateTarget(QStringLiteral("qxslafil"),
-                              {QStringLiteral("slanumber"), QStringLiteral("fileno")});
-    // Both columns take the same number.
-    TCallHistory.SetSQL(QStringLiteral(
-        "select callnumber, typemajr, typeminr, severity, dateopen, probdesc, probresl "
-        "from qxcalls where covintsla = :slanumber or covextsla = :slanumber "
-        "order by callnumber"));
+    PrepareSlaHeaders(TSLAHeader);
+    PrepareSlaResourceLines(TSLARSDetail);
+    PrepareSlaCallTypeLines(TSLAPTDetail);
+    PrepareSlaFiles(TSLAFiles);
+    PrepareSlaCalls(TCallHistory);
     for (TOEDataSet* d : {&TSLARSDetail, &TSLAPTDetail, &TSLAFiles, &TCallHistory})
         d->ParamByName(QStringLiteral("slanumber")) = -1;
     SLAHeader.setObjectName(QStringLiteral("SLAHeader"));
@@ -145,9 +68,27 @@ void TSSLA::SetUpData() {
 }
 
 void TSSLA::BindHeader() {
-    TFieldBinding::Bind(RxDBCBSLATYPE, &SLAHeader, QStringLiteral("slatype"));
-    TFieldBinding::Bind(CbCvAllPt, &SLAHeader, QStringLiteral("cvallpt"));
-    TFieldBinding::Bind(CbCvAllRes, &SLAHeader, QStringLiteral("cvallres"));
+    RxDBCBSLATYPE->setItemData(0, QStringLiteral("C"));
+    RxDBCBSLATYPE->setItemData(1, QStringLiteral("V"));
+    BindFields(&SLAHeader, {{RxDBCBSLATYPE, "slatype"},
+                            {CbCvAllPt, "cvallpt"},
+                            {CbCvAllRes, "cvallres"},
+                            {EdDateAgreed, "dateagreed"},
+                            {MemComments, "comments"},
+                            {EdSlaNumber, "slanumber"},
+                            {EdCost, "cost"},
+                            {EdSlaCost, "slacost"},
+                            {EdRemainCost, "remaincost"},
+                            {EdIncidents, "incidents"},
+                            {EdRemIncidents, "remincindt"},
+                            {EdGraceIncidents, "graceincdt"},
+                            {EdGraceCost, "gracecost"},
+                            {EdGraceDays, "gracedays"},
+                            {EdDefResHrs, "defreshrs"},
+                            {EdDefSiteHrs, "defsitehrs"},
+                            {EdDefSlvHrs, "defslvvhrs"}});
+    BindDateAndTime(EdDateFrom, EdTimeFrom, &SLAHeader, QStringLiteral("datefrom"));
+    BindDateAndTime(EdDateTo, EdTimeTo, &SLAHeader, QStringLiteral("dateto"));
     SetUpRegisterLookup(SLAClient, &SLAHeader, {"client", "qxclient", "code", "clname"}, 100, 200);
     SetUpRegisterLookup(SLAVendor, &SLAHeader, {"vendor", "qxvendor", "code", "name"}, 100, 200);
 }
@@ -194,21 +135,21 @@ void TSSLA::SetUpGrids() {
 }
 
 void TSSLA::SetUpNavigators() {
+    TNavigatorSetup header = RecordNavigator(QStringLiteral("SL"), nullptr, RxDBCBSLATYPE);
+    header.Owner = this;
+    Configure(swDBNavigator, &SLAHeader, header);
     Tswdbnavigator* h = swDBNavigator;
-    h->SetDataSource(&SLAHeader);
-    SetUpRegisterNavigator(h, QStringLiteral("SL"), this);
     h->SerialFieldName = QStringLiteral("slanumber");
     h->SerialControlTableName = QStringLiteral("qxcontrl");
     h->SerialControlFieldName = QStringLiteral("L_SLANO");
     h->FocusControlOnInsert = RxDBCBSLATYPE;
-    h->FocusControlOnEdit = RxDBCBSLATYPE;
     // An SLA that calls are charged to stays: they would name a missing SLA.
     h->OnClick = [this](Tswdbnavigator& n, TswEventButton b, bool& go) {
         if (b != snbDelete || !SLAHeader.Active() || TSLAHeader.IsEmpty() ||
             TSLAHeader.GetState() == TOEDataSet::dsInsert)
             return;
         const double number = TSLAHeader.FieldByName(QStringLiteral("slanumber")).AsFloat();
-        if (!SlaAppliedToCalls(context_.Db(), number)) return;
+        if (!SlaAppliedToCalls(Context().Db(), number)) return;
         go = false;
         const TDictTable* calls = n.Rules().Dictionary().Table(QStringLiteral("QXCALLS"));
         const QString table = calls ? calls->tabldesc.trimmed() : QStringLiteral("Calls");
@@ -222,7 +163,9 @@ void TSSLA::SetUpNavigators() {
             TSLAHeader.FieldByName(QStringLiteral("remaincost"))
                 .SetValue(TSLAHeader.FieldByName(QStringLiteral("slacost")).Value());
     };
+}
 
+void TSSLA::SetUpLineNavigators() {
     const struct {
         Tswdbnavigator* nav;
         TDataSource* source;
@@ -242,24 +185,17 @@ void TSSLA::SetUpNavigators() {
         {swdbnavigator2, &CallHistory, "SLLK", 3, "", {}},
     };
     for (const auto& l : lines) {
-        Tswdbnavigator* n = l.nav;
-        n->SetDataSource(l.source);
-        n->SetOrientation(snboVertical);
-        {
-            TVisibleButtons::Updating updating(n->VisibleButtons());
-            for (int i = 0; i < kNavButtonCount; ++i)
-                n->VisibleButtons().Set(i, l.buttons.contains(TswEventButton(i)));
-        }
-        n->EventKey = QString::fromLatin1(l.eventKey);
-        n->ValidateForm = n->AuditEvents = n->CheckUserRights = n->VirtualLocks = true;
-        n->DoRefCheckOnDelete = true;
-        n->SetMasterDataSource(&SLAHeader);
-        n->MasterDataSourceKey = QStringLiteral("slanumber");
-        n->MasterField = QStringLiteral("slanumber");
-        n->SequenceField = QString::fromLatin1(l.sequence);
-        n->TabSheet = OvcNotebook1;
-        n->TabNumber = l.page;
-        n->SetOwnerForm(this);
+        TNavigatorSetup setup =
+            LineNavigator(QString::fromLatin1(l.eventKey), &SLAHeader, QStringLiteral("slanumber"));
+        setup.Audit = setup.Locks = setup.RefCheckOnDelete = true;
+        setup.Buttons = l.buttons;
+        setup.Orientation = snboVertical;
+        setup.MasterKey = QStringLiteral("slanumber");
+        setup.Owner = this;
+        Configure(l.nav, l.source, setup);
+        l.nav->SequenceField = QString::fromLatin1(l.sequence);
+        l.nav->TabSheet = OvcNotebook1;
+        l.nav->TabNumber = l.page;
     }
     swdbnavigator2->hide();
     swdbnavigator1->DisplayColumns = {QStringLiteral("resdesc")};
@@ -271,7 +207,7 @@ void TSSLA::SetUpNavigators() {
             go = false;
             SLARSDetail.Insert();
             n.ApplyFieldDefaults();
-            TSSLAResources dialog(context_, &SLARSDetail, &n, SLAClient->Code(), this);
+            TSSLAResources dialog(Context(), &SLARSDetail, &n, SLAClient->Code(), this);
             if (dialog.exec() == QDialog::Accepted) recalctotal();
         } else if (b == snbEdit) {
             go = false;
@@ -279,7 +215,7 @@ void TSSLA::SetUpNavigators() {
         }
     };
     swdbnavCallTypes->InsertionForm = [this](QWidget* parent, TDataSource* source) -> QDialog* {
-        auto* dialog = new TSSLAIssueType(context_, source, swdbnavCallTypes, parent);
+        auto* dialog = new TSSLAIssueType(Context(), source, swdbnavCallTypes, parent);
         connect(dialog, &QDialog::accepted, this, &TSSLA::recalctotal);
         return dialog;
     };
@@ -299,25 +235,20 @@ void TSSLA::SetUpNavigators() {
             *count = now;
             if (deleted) recalctotal();
         });
-    h->Loaded();
+    swDBNavigator->Loaded();
     for (const auto& l : lines) l.nav->Loaded();
 }
 
-void TSSLA::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    ReportingErrors(this, [this] { FormShow(); });
+void TSSLA::FirstShow() {
+    if (!SLAHeader.Active()) OpenHeaders();
+    swDBNavigator->setFocus();
 }
 
-void TSSLA::FormShow() {
-    if (shown_) return;
-    shown_ = true;
-    if (host_) host_->LoadFormDesign(this);
-    CanDuplicate = context_.HasRight(QStringLiteral("SLDUPE"));
+void TSSLA::OpenHeaders() {
+    CanDuplicate = Context().HasRight(QStringLiteral("SLDUPE"));
     SLAHeader.Open();
     SLAHeaderDataChange();
     SLAHeaderStateChange();
-    swDBNavigator->setFocus();
 }
 
 double TSSLA::SlaNumber() const {
@@ -326,7 +257,7 @@ double TSSLA::SlaNumber() const {
 }
 
 bool TSSLA::LocateSla(double slaNumber) {
-    if (!shown_) FormShow();
+    if (!SLAHeader.Active()) OpenHeaders();
     const bool found = TSLAHeader.Locate(QStringLiteral("slanumber"), qint64(slaNumber));
     SLAHeader.Notify();
     return found;
@@ -376,7 +307,7 @@ void TSSLA::recalctotal() {
     if (!SLAHeader.Active() || TSLAHeader.GetState() == TOEDataSet::dsInsert) return;
     const double number = SlaNumber();
     if (number == 0) return;
-    const double total = RecalcSlaTotal(context_.Db(), number);
+    const double total = RecalcSlaTotal(Context().Db(), number);
     if (TSLAHeader.GetState() == TOEDataSet::dsEdit) {
         TSLAHeader.FieldByName(QStringLiteral("cost")).SetValue(total);
         SLAHeader.Notify();
@@ -386,26 +317,14 @@ void TSSLA::recalctotal() {
     }
 }
 
-void TSSLA::btRecalcClick() {
-    try {
-        recalctotal();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
-}
+void TSSLA::btRecalcClick() { recalctotal(); }
 
 void TSSLA::sbDuplicateSLAClick() {
     if (!ui::ConfirmOkCancel(QStringLiteral("Do you wish to duplicate this SLA, including all "
                                             "resources\rand problem types covered, to a new SLA?"),
                              this))
         return;
-    qint64 number = 0;
-    try {
-        number = DuplicateSla(context_.Db(), context_.Dialect(), SlaNumber());
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-        return;
-    }
+    const qint64 number = DuplicateSla(Context().Db(), Context().Dialect(), SlaNumber());
     SLAHeader.Close();
     SLAHeader.Open();
     SLAHeader.Last();
@@ -422,38 +341,29 @@ void TSSLA::EditLine(Tswdbnavigator& navigator, bool resourceLine) {
     // Edit would; another user's lock keeps the line as it is.
     TNavigatorRecordRules& rules = navigator.Rules();
     if (navigator.VirtualLocks) {
-        try {
+        bool locked = false;
+        ReportingErrors(this, [&] {
             rules.LockCurrentRecord();
-        } catch (const TRecordRuleError& e) {
-            ui::ShowError(e.Message(), this);
-            return;
-        } catch (const EOdbcError& e) {
-            ui::ShowError(e.Message(), this);
-            return;
-        }
+            locked = true;
+        });
+        if (!locked) return;
     }
     line->Edit();
-    TSSLALineEdit dialog(context_, line, &navigator, true, resourceLine, this);
+    TSSLALineEdit dialog(Context(), line, &navigator, true, resourceLine, this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (rules.HoldsLock()) {
-        try {
-            rules.UnlockCurrentRecord();
-        } catch (const EOdbcError& e) {
-            ui::ShowError(e.Message(), this);
-        }
-    }
+    if (rules.HoldsLock()) ReportingErrors(this, [&] { rules.UnlockCurrentRecord(); });
     if (accepted) recalctotal();
 }
 
 void TSSLA::dxDBGrid1DblClick() {
     if (!SLARSDetail.Active() || TSLARSDetail.IsEmpty() || SLARSDetail.Editing()) return;
-    TSSLALineEdit dialog(context_, &SLARSDetail, swdbnavigator1, false, true, this);
+    TSSLALineEdit dialog(Context(), &SLARSDetail, swdbnavigator1, false, true, this);
     dialog.exec();
 }
 
 void TSSLA::dxDBGrid3DblClick() {
-    if (!CallHistory.Active() || TCallHistory.IsEmpty() || !host_) return;
-    host_->OpenCall(TCallHistory.FieldByName(QStringLiteral("callnumber")).AsFloat());
+    if (!CallHistory.Active() || TCallHistory.IsEmpty() || !Host()) return;
+    Host()->OpenCall(TCallHistory.FieldByName(QStringLiteral("callnumber")).AsFloat());
 }
 
 void TSSLA::dxDBGrid4DblClick() {

@@ -1,15 +1,11 @@
-#include "client/sla/slalnedt.h"
+#include "client/sla/widgets/slalnedt.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "client/sla/slalinefields.h"
+#include "client/sla/widgets/slalinefields.h"
 #include "framework/databinding/datasource.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
-#include "ui_slalnedt.h"
 
 TSSLALineEdit::TSSLALineEdit(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                              bool editing, bool resourceLine, QWidget* parent)
@@ -19,12 +15,7 @@ TSSLALineEdit::TSSLALineEdit(TLoginContext& context, TDataSource* line, Tswdbnav
       navigator_(navigator),
       editing_(editing),
       resourceLine_(resourceLine) {
-    Ui::TSSLALineEdit form;
-    form.setupUi(this);
-    EdItem = form.EdItem;
-    EdComments = form.EdComments;
-    btAdd = form.btAdd;
-    btCancel = form.btCancel;
+    setupUi(this);
     BindSlaLineFields(this, line_);
     TOEDataSet* d = line_->DataSet();
     auto text = [d](const char* f) {

@@ -5,32 +5,24 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 
 #include "framework/databinding/datasource.h"
 #include "platform/odbc/dataset.h"
+#include "ui_slares.h"
 
-class QComboBox;
-class QPushButton;
-class TDataGrid;
 class TLoginContext;
 class Tswdbnavigator;
 
-class TSSLAResources : public QDialog {
+class TSSLAResources : public QDialog, public Ui::TSSLAResources {
     Q_OBJECT
 public:
-    // line: the new line being inserted; typeCode: the type the list starts on.
+    // line: the new line being inserted; clientCode: the SLA's client.
     TSSLAResources(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                    const QString& clientCode, QWidget* parent = nullptr);
     ~TSSLAResources() override;
 
     TOEDataSet TResources;
     TDataSource Resources;
-    QComboBox* cbTypes;
-    QComboBox* CBResFilter;
-    TDataGrid* ResourcesGrid;
-    QPushButton* btAdd;
-    QPushButton* btCancel;
 
     void CBResFilterChange();
     void btAddClick();
@@ -41,5 +33,4 @@ private:
     TDataSource* line_;
     Tswdbnavigator* navigator_;
     QString client_;
-    QStringList typeCodes_;
 };

@@ -1,4 +1,4 @@
-#include "client/sla/slalinefields.h"
+#include "client/sla/widgets/slalinefields.h"
 
 #include <QLineEdit>
 

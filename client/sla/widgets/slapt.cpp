@@ -1,26 +1,17 @@
-#include "client/sla/slapt.h"
-
-#include <QPushButton>
+#include "client/sla/widgets/slapt.h"
 
 #include "client/resources/registerlookup.h"
-#include "client/sla/slalinefields.h"
+#include "client/sla/widgets/slalinefields.h"
 #include "framework/databinding/datasource.h"
 #include "framework/login/logincontext.h"
-#include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
-#include "ui_slapt.h"
 
 TSSLAIssueType::TSSLAIssueType(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                                QWidget* parent)
     : QDialog(parent), context_(context), line_(line), navigator_(navigator) {
-    Ui::TSSLAIssueType form;
-    form.setupUi(this);
-    MajCode = form.MajCode;
-    MinCode = form.MinCode;
-    btAdd = form.btAdd;
-    btCancel = form.btCancel;
+    setupUi(this);
     // Minor types of the chosen major type only.
     MinCode->SetFltSelectionSource(line_->DataSet());
     MinCode->SetFltSelectionSourceField(QStringLiteral("majcode"));

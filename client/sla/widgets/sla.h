@@ -7,28 +7,15 @@
 // line costs; "Duplicate SLA" copies the SLA with its lines.
 #pragma once
 
-#include <QWidget>
-
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_sla.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class TCallWindowHost;
-class TDataGrid;
-class THKWDBReference;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TSSLA : public QWidget {
+class TSSLA : public TModuleWindow, public Ui::TSSLA {
     Q_OBJECT
 public:
-    TSSLA(TLoginContext& context, TCallWindowHost* host, QWidget* parent = nullptr);
+    TSSLA(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TSSLA() override;
 
     TOEDataSet TSLAHeader;
@@ -42,32 +29,8 @@ public:
     TDataSource SLAFiles;
     TDataSource CallHistory;
 
-    Tswdbnavigator* swDBNavigator;
-    Tswdbnavigator* swdbnavigator1;
-    Tswdbnavigator* swdbnavCallTypes;
-    Tswdbnavigator* swdbnavigator4;
-    Tswdbnavigator* swdbnavigator2;
-    QPushButton* btRecalc;
-    QPushButton* sbDuplicateSLA;
-    QPushButton* SpeedButton1;
-    QLineEdit* EdSlaNumber;
-    QComboBox* RxDBCBSLATYPE;
-    QLabel* lbParty;
-    THKWDBReference* SLAClient;
-    THKWDBReference* SLAVendor;
-    QLineEdit* EdCost;
-    QLineEdit* EdRemainCost;
-    QCheckBox* CbCvAllPt;
-    QCheckBox* CbCvAllRes;
-    QTabWidget* OvcNotebook1;
-    TDataGrid* dxDBGrid1;
-    TDataGrid* dxDBGrid2;
-    TDataGrid* dxDBGrid4;
-    TDataGrid* dxDBGrid3;
-
     bool CanDuplicate = false;  // SLDUPE
 
-    void FormShow();
     // Moves to the SLA (the call window opens the window on one).
     bool LocateSla(double slaNumber);
     void recalctotal();
@@ -78,13 +41,15 @@ public:
     void dxDBGrid4DblClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
 
 private:
     void SetUpData();
     void BindHeader();
     void SetUpGrids();
     void SetUpNavigators();
+    void SetUpLineNavigators();
+    void OpenHeaders();
     void SLAHeaderDataChange();
     void SLAHeaderStateChange();
     void RxDBCBSLATYPEChange();
@@ -93,9 +58,6 @@ private:
     double SlaNumber() const;
     void EditLine(Tswdbnavigator& navigator, bool resourceLine);
 
-    TLoginContext& context_;
-    TCallWindowHost* host_;
-    bool shown_ = false;
     int resourceLines_ = -1;
     int typeLines_ = -1;
 };

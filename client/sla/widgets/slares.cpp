@@ -1,17 +1,12 @@
-#include "client/sla/slares.h"
+#include "client/sla/widgets/slares.h"
 
-#include <QComboBox>
-#include <QPushButton>
-
-#include "client/sla/slalinefields.h"
+#include "client/sla/slarows.h"
+#include "client/sla/widgets/slalinefields.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/login/logincontext.h"
+#include "framework/lookup/widgets/codecombo.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/widgets/datagrid.h"
-#include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
-#include "platform/ui/messages.h"
-#include "ui_slares.h"
 
 TSSLAResources::TSSLAResources(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                                const QString& clientCode, QWidget* parent)
@@ -21,21 +16,9 @@ TSSLAResources::TSSLAResources(TLoginContext& context, TDataSource* line, Tswdbn
       line_(line),
       navigator_(navigator),
       client_(clientCode.trimmed()) {
-    Ui::TSSLAResources form;
-    form.setupUi(this);
-    cbTypes = form.cbTypes;
-    CBResFilter = form.CBResFilter;
-    ResourcesGrid = form.ResourcesGrid;
-    btAdd = form.btAdd;
-    btCancel = form.btCancel;
+    setupUi(this);
     BindSlaLineFields(this, line_);
-    THstmt s(context_.Db());
-    s.SetSQL(QStringLiteral("select code, rtypedesc from qxrestyp order by rtypedesc"));
-    s.Execute();
-    while (s.Fetch()) {
-        typeCodes_ << s.Column(0).toString().trimmed();
-        cbTypes->addItem(s.Column(1).toString().trimmed());
-    }
+    FillCodeCombo(cbTypes, context_.Db(), {"qxrestyp", "code", "rtypedesc"});
     Resources.SetDataSet(&TResources);
     ResourcesGrid->SetColumns({{"code", "Code", 90},
                                {"resdesc", "Description", 180},
@@ -64,21 +47,12 @@ TSSLAResources::~TSSLAResources() {
 void TSSLAResources::CBResFilterChange() {
     const bool clientOnly = CBResFilter->currentIndex() == 0;
     TResources.Close();
-    TResources.SetSQL(
-        QStringLiteral("select code, resdesc, manufact, serial, purchased, purcode, asset, "
-                       "costcentr from qxresour where restycode = :type and code not in "
-                       "(select rescode from qxsladrs where slanumber = :sla "
-                       "and rescode is not null)%1 order by code")
-            .arg(clientOnly ? QStringLiteral(" and curcl = :client") : QString()));
-    TResources.ParamByName(QStringLiteral("type")) = typeCodes_.value(cbTypes->currentIndex());
+    PrepareUncoveredResources(TResources, clientOnly);
+    TResources.ParamByName(QStringLiteral("type")) = cbTypes->currentData().toString();
     TResources.ParamByName(QStringLiteral("sla")) =
         line_->DataSet()->FieldByName(QStringLiteral("slanumber")).AsFloat();
     if (clientOnly) TResources.ParamByName(QStringLiteral("client")) = client_;
-    try {
-        Resources.Open();
-    } catch (const EOdbcError& e) {
-        ui::ShowError(e.Message(), this);
-    }
+    ReportingErrors(this, [this] { Resources.Open(); });
     btAdd->setEnabled(Resources.Active() && !TResources.IsEmpty());
 }
 
