@@ -9,10 +9,7 @@
 
 TSSLALineEdit::TSSLALineEdit(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                              bool editing, bool resourceLine, QWidget* parent)
-    : QDialog(parent),
-      context_(context),
-      line_(line),
-      navigator_(navigator),
+    : TSlaLineDialog(context, line, navigator, parent),
       editing_(editing),
       resourceLine_(resourceLine) {
     setupUi(this);
@@ -40,15 +37,16 @@ void TSSLALineEdit::btAddClick() {
         return;
     }
     if (!navigator_->PostAndAudit()) return;
-    const QString number = QString::number(
-        qlonglong(line_->DataSet()->FieldByName(QStringLiteral("slanumber")).AsFloat()));
     context_.AuditEvent(resourceLine_ ? QStringLiteral("SLRSED") : QStringLiteral("SLCTED"),
-                        QStringLiteral("SLA Number ") + number + QStringLiteral(" Item ") +
+                        QStringLiteral("SLA Number ") + SlaNumberText() + QStringLiteral(" Item ") +
                             EdItem->text() + QStringLiteral(" edited"));
     accept();
 }
 
 void TSSLALineEdit::reject() {
-    if (editing_ && line_->Editing()) line_->Cancel();
-    QDialog::reject();
+    // Shown only, the line is not the dialog's to cancel.
+    if (editing_)
+        TSlaLineDialog::reject();
+    else
+        QDialog::reject();
 }

@@ -3,15 +3,10 @@
 // Its "OK" button is btAdd.
 #pragma once
 
-#include <QDialog>
-
+#include "client/sla/widgets/slalinedialog.h"
 #include "ui_slalnedt.h"
 
-class TDataSource;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TSSLALineEdit : public QDialog, public Ui::TSSLALineEdit {
+class TSSLALineEdit : public TSlaLineDialog, public Ui::TSSLALineEdit {
     Q_OBJECT
 public:
     // editing: the line is being edited (else only shown); resourceLine: a
@@ -23,9 +18,6 @@ public:
     void reject() override;
 
 private:
-    TLoginContext& context_;
-    TDataSource* line_;
-    Tswdbnavigator* navigator_;
     bool editing_;
     bool resourceLine_;
 };

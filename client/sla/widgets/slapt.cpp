@@ -10,7 +10,7 @@
 
 TSSLAIssueType::TSSLAIssueType(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                                QWidget* parent)
-    : QDialog(parent), context_(context), line_(line), navigator_(navigator) {
+    : TSlaLineDialog(context, line, navigator, parent) {
     setupUi(this);
     // Minor types of the chosen major type only.
     MinCode->SetFltSelectionSource(line_->DataSet());
@@ -29,15 +29,9 @@ void TSSLAIssueType::btAddClick() {
     auto text = [d](const char* f) {
         return d->FieldByName(QString::fromLatin1(f)).AsString().trimmed();
     };
-    context_.AuditEvent(
-        QStringLiteral("SLCTAD"),
-        QStringLiteral("Call type major/minor code") + text("majcode") + QStringLiteral("/") +
-            text("mincode") + QStringLiteral(" added to SLA ") +
-            QString::number(qlonglong(d->FieldByName(QStringLiteral("slanumber")).AsFloat())));
+    context_.AuditEvent(QStringLiteral("SLCTAD"),
+                        QStringLiteral("Call type major/minor code") + text("majcode") +
+                            QStringLiteral("/") + text("mincode") +
+                            QStringLiteral(" added to SLA ") + SlaNumberText());
     accept();
-}
-
-void TSSLAIssueType::reject() {
-    if (line_->Editing()) line_->Cancel();
-    QDialog::reject();
 }

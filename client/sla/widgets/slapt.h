@@ -3,25 +3,14 @@
 // comments, hours and cost; "Add" saves the line.
 #pragma once
 
-#include <QDialog>
-
+#include "client/sla/widgets/slalinedialog.h"
 #include "ui_slapt.h"
 
-class TDataSource;
-class TLoginContext;
-class Tswdbnavigator;
-
-class TSSLAIssueType : public QDialog, public Ui::TSSLAIssueType {
+class TSSLAIssueType : public TSlaLineDialog, public Ui::TSSLAIssueType {
     Q_OBJECT
 public:
     TSSLAIssueType(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                    QWidget* parent = nullptr);
 
     void btAddClick();
-    void reject() override;
-
-private:
-    TLoginContext& context_;
-    TDataSource* line_;
-    Tswdbnavigator* navigator_;
 };

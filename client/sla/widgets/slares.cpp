@@ -10,11 +10,8 @@
 
 TSSLAResources::TSSLAResources(TLoginContext& context, TDataSource* line, Tswdbnavigator* navigator,
                                const QString& clientCode, QWidget* parent)
-    : QDialog(parent),
+    : TSlaLineDialog(context, line, navigator, parent),
       TResources(&context.Db()),
-      context_(context),
-      line_(line),
-      navigator_(navigator),
       client_(clientCode.trimmed()) {
     setupUi(this);
     BindSlaLineFields(this, line_);
@@ -63,15 +60,9 @@ void TSSLAResources::btAddClick() {
     d->FieldByName(QStringLiteral("rescode")).SetValue(code);
     line_->Notify();
     if (!navigator_->PostAndAudit()) return;
-    context_.AuditEvent(
-        QStringLiteral("SLRSAD"),
-        QStringLiteral("Resource code ") + code + QStringLiteral(" added to SLA ") +
-            QString::number(qlonglong(d->FieldByName(QStringLiteral("slanumber")).AsFloat())));
+    context_.AuditEvent(QStringLiteral("SLRSAD"), QStringLiteral("Resource code ") + code +
+                                                      QStringLiteral(" added to SLA ") +
+                                                      SlaNumberText());
     TResources.Close();
     accept();
-}
-
-void TSSLAResources::reject() {
-    if (line_->Editing()) line_->Cancel();
-    QDialog::reject();
 }

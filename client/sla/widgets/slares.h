@@ -4,16 +4,12 @@
 // chosen resource.
 #pragma once
 
-#include <QDialog>
-
+#include "client/sla/widgets/slalinedialog.h"
 #include "framework/databinding/datasource.h"
 #include "platform/odbc/dataset.h"
 #include "ui_slares.h"
 
-class TLoginContext;
-class Tswdbnavigator;
-
-class TSSLAResources : public QDialog, public Ui::TSSLAResources {
+class TSSLAResources : public TSlaLineDialog, public Ui::TSSLAResources {
     Q_OBJECT
 public:
     // line: the new line being inserted; clientCode: the SLA's client.
@@ -26,11 +22,7 @@ public:
 
     void CBResFilterChange();
     void btAddClick();
-    void reject() override;
 
 private:
-    TLoginContext& context_;
-    TDataSource* line_;
-    Tswdbnavigator* navigator_;
     QString client_;
 };
