@@ -4,6 +4,7 @@
 #include "client/reference/clientrows.h"
 #include "client/reference/inventorylink.h"
 #include "client/reference/widgets/cligroup.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/uppercase.h"
@@ -51,7 +52,7 @@ TMaintClient::TMaintClient(TLoginContext& context, TWindowHost* host, QWidget* p
     for (TDataSource* s : {&Clients, &ClientDepts, &ClientPersonel})
         connect(s, &TDataSource::scrolled, this, &TMaintClient::PageControl1Change);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMaintClient::PageControl1Change);
-    connect(BtnMoveDept, &QPushButton::clicked, this, &TMaintClient::BtnMoveDeptClick);
+    ConnectReporting(BtnMoveDept, &QPushButton::clicked, this, &TMaintClient::BtnMoveDeptClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TMaintClient::SpeedButton1Click);
 }
 

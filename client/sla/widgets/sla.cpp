@@ -45,7 +45,7 @@ TSSLA::TSSLA(TLoginContext& context, TWindowHost* host, QWidget* parent)
     ConnectReporting(btRecalc, &QPushButton::clicked, this, &TSSLA::btRecalcClick);
     ConnectReporting(sbDuplicateSLA, &QPushButton::clicked, this, &TSSLA::sbDuplicateSLAClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
-    connect(dxDBGrid3, &TDataGrid::RowActivated, this, &TSSLA::dxDBGrid3DblClick);
+    ConnectReporting(dxDBGrid3, &TDataGrid::RowActivated, this, &TSSLA::dxDBGrid3DblClick);
     connect(dxDBGrid4, &TDataGrid::RowActivated, this, &TSSLA::dxDBGrid4DblClick);
 }
 
