@@ -18,7 +18,7 @@
 #include "client/calls/callentry.h"
 #include "client/main/mainscreen.h"
 #include "client/resources/callresources.h"
-#include "client/sla/sla.h"
+#include "client/sla/widgets/sla.h"
 #include "framework/login/loginlock.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/widgets/navbutton.h"

@@ -1,7 +1,7 @@
 // The client register window in the running client: companies, their
 // departments and contacts, moving a contact, the delete checks and the
 // inventory link, on real data areas of each kind.
-#include "client/reference/maintclient.h"
+#include "client/reference/widgets/maintclient.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
-#include "client/reference/cligroup.h"
+#include "client/reference/widgets/cligroup.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"

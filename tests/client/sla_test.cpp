@@ -1,7 +1,7 @@
 // The SLA window in the running client: the header with its party, the
 // covered lines and their total, duplicating, numbering new SLAs and the
 // pages that follow the cover flags, on real data areas of each kind.
-#include "client/sla/sla.h"
+#include "client/sla/widgets/sla.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@
 #include "client/calls/callentry.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
-#include "client/sla/slalnedt.h"
-#include "client/sla/slapt.h"
-#include "client/sla/slares.h"
+#include "client/sla/widgets/slalnedt.h"
+#include "client/sla/widgets/slapt.h"
+#include "client/sla/widgets/slares.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/widgets/navbutton.h"

@@ -1,7 +1,0 @@
-// Registers the SLA window with the form registry, which enables its menu
-// item; it loads its layout through `host`.
-#pragma once
-
-class TCallWindowHost;
-
-void RegisterSlaWindows(TCallWindowHost& host);
