@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "client/resources/availableresources.h"
+#include "client/resources/callresourcelinks.h"
 #include "framework/login/logincontext.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/errors.h"
-#include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
@@ -109,12 +109,9 @@ void TCallAvailableResources::ChoiceChange() {
 void TCallAvailableResources::btAssociateClick() {
     if (!Resources.Active() || TResources.IsEmpty()) return;
     try {
-        Exec(context_.Db(),
-             QStringLiteral("insert into qxcalres (callnumber, res_code, comments) "
-                            "values (:call, :code, :comments)"),
-             {{QStringLiteral("call"), call_},
-              {QStringLiteral("code"), TResources.FieldByName(QStringLiteral("code")).AsString()},
-              {QStringLiteral("comments"), EdComments->text()}});
+        LinkResourceToCall(context_.Db(), call_,
+                           TResources.FieldByName(QStringLiteral("code")).AsString(),
+                           EdComments->text());
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
         return;
