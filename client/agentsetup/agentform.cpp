@@ -4,7 +4,7 @@
 #include <QTabWidget>
 
 #include "client/agentsetup/saveproblem.h"
-#include "client/resources/registernavigator.h"
+#include "client/resources/widgets/registernavigator.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/swdbnavigator.h"

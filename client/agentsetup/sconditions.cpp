@@ -13,7 +13,7 @@
 #include "client/agentsetup/conditionrulevalues.h"
 #include "client/agentsetup/fieldcondition.h"
 #include "client/calls/callwindowhost.h"
-#include "client/resources/registernavigator.h"
+#include "client/resources/widgets/registernavigator.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/uppercase.h"

@@ -11,7 +11,7 @@
 #include "client/calls/callentry.h"
 #include "client/calls/callslas.h"
 #include "client/resources/callresourcelinks.h"
-#include "client/resources/callresources.h"
+#include "client/resources/widgets/callresources.h"
 #include "client/sla/sla.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"

@@ -12,8 +12,8 @@
 #include <QTimeEdit>
 
 #include "client/calls/callwindowhost.h"
-#include "client/resources/registerlookup.h"
-#include "client/resources/registernavigator.h"
+#include "client/resources/widgets/registerlookup.h"
+#include "client/resources/widgets/registernavigator.h"
 #include "client/sla/slalnedt.h"
 #include "client/sla/slapt.h"
 #include "client/sla/slares.h"

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "client/resources/registerlookup.h"
+#include "client/resources/widgets/registerlookup.h"
 #include "client/sla/slalinefields.h"
 #include "framework/databinding/datasource.h"
 #include "framework/login/logincontext.h"
