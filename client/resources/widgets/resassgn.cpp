@@ -41,6 +41,19 @@ Tsresasgn::Tsresasgn(TLoginContext& context, TWindowHost* host, QWidget* parent)
     TContacts.SetSQL(DepartmentContactsStatement(context.Dialect()));
     TTypes.SetSQL(ResourceTypesStatement());
     TResources.SetSQL(ResourcesOfTypeStatement());
+    BuildLists();
+    FollowLists();
+    ConnectReporting(CBType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                     &Tsresasgn::CBTypeChange);
+    ConnectReporting(PageControl1, &QTabWidget::currentChanged, this, &Tsresasgn::CBTypeChange);
+    ConnectReporting(SBAssign, &QPushButton::clicked, this, &Tsresasgn::SBAssignClick);
+    ConnectReporting(SBUnassign, &QPushButton::clicked, this, &Tsresasgn::SBUnassignClick);
+    connect(SBExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+Tsresasgn::~Tsresasgn() { DeleteControls(); }
+
+void Tsresasgn::BuildLists() {
     const struct {
         TDataSource* source;
         TOEDataSet* set;
@@ -89,6 +102,11 @@ Tsresasgn::Tsresasgn(TLoginContext& context, TWindowHost* host, QWidget* parent)
         l.grid->SetColumns(l.columns);
         l.grid->SetDataSource(l.source);
     }
+}
+
+// Each list follows the row of the one above it; the assignments follow the
+// contact or resource chosen.
+void Tsresasgn::FollowLists() {
     connect(&Clients, &TDataSource::scrolled, this, [this] {
         Requery(Departments,
                 {{QStringLiteral("client"), HasRow(Clients) ? Text(TClients, "code") : QString()}});
@@ -107,15 +125,7 @@ Tsresasgn::Tsresasgn(TLoginContext& context, TWindowHost* host, QWidget* parent)
     connect(&Resources, &TDataSource::scrolled, this, &Tsresasgn::CBTypeChange);
     connect(&ByContact, &TDataSource::scrolled, this, &Tsresasgn::UpDateButtons);
     connect(&ByResource, &TDataSource::scrolled, this, &Tsresasgn::UpDateButtons);
-    connect(CBType, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &Tsresasgn::CBTypeChange);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &Tsresasgn::CBTypeChange);
-    ConnectReporting(SBAssign, &QPushButton::clicked, this, &Tsresasgn::SBAssignClick);
-    ConnectReporting(SBUnassign, &QPushButton::clicked, this, &Tsresasgn::SBUnassignClick);
-    connect(SBExit, &QPushButton::clicked, this, &QWidget::close);
 }
-
-Tsresasgn::~Tsresasgn() { DeleteControls(); }
 
 void Tsresasgn::FirstShow() {
     CanAssign = Context().HasRight(QStringLiteral("RSASAS"));

@@ -32,5 +32,7 @@ protected:
     void FirstShow() override;
 
 private:
+    void BuildLists();
+    void FollowLists();
     void Requery(TDataSource& child, const QVariantMap& params);
 };

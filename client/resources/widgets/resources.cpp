@@ -34,16 +34,10 @@ TSResources::TSResources(TLoginContext& context, TWindowHost* host, QWidget* par
     setupUi(this);
     TResourceTypes.SetSQL(ResourceTypesStatement());
     PrepareResources(TResources);
-    TSLA.SetSQL(ResourceSlaCoverStatement(context.Dialect()));
-    TOwnership.SetSQL(ResourceOwnershipStatement(context.Dialect()));
-    TCalls.SetSQL(ResourceCallsStatement());
     ResourceTypes.setObjectName(QStringLiteral("ResourceTypes"));
     ResourceTypes.SetDataSet(&TResourceTypes);
     Resources.setObjectName(QStringLiteral("Resources"));
     Resources.SetDataSet(&TResources);
-    SLA.SetDataSet(&TSLA);
-    Ownership.SetDataSet(&TOwnership);
-    PrevCalls.SetDataSet(&TCalls);
     BindFields(&Resources, {{EdCode, "code"},
                             {EdResDesc, "resdesc"},
                             {EdSerial, "serial"},
@@ -60,15 +54,7 @@ TSResources::TSResources(TLoginContext& context, TWindowHost* host, QWidget* par
     BuildLookups();
     BuildGrids();
 
-    TNavigatorSetup setup = RecordNavigator(QStringLiteral("RSIT"), EdCode, EdResDesc);
-    setup.Master = &ResourceTypes;
-    setup.MasterField = QStringLiteral("restycode");
-    Configure(swDBNavigator, &Resources, setup);
-    // Insert, Delete and Edit show the resource's own page first.
-    swDBNavigator->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool&) {
-        if (b == snbInsert || b == snbDelete || b == snbEdit) PageControl1->setCurrentIndex(0);
-    };
-    swDBNavigator->Loaded();
+    SetUpNavigator();
 
     connect(&ResourceTypes, &TDataSource::stateChanged, this,
             &TSResources::ResourceTypesStateChange);
@@ -84,6 +70,18 @@ TSResources::TSResources(TLoginContext& context, TWindowHost* host, QWidget* par
 
 TSResources::~TSResources() { DeleteControls(); }
 
+void TSResources::SetUpNavigator() {
+    TNavigatorSetup setup = RecordNavigator(QStringLiteral("RSIT"), EdCode, EdResDesc);
+    setup.Master = &ResourceTypes;
+    setup.MasterField = QStringLiteral("restycode");
+    Configure(swDBNavigator, &Resources, setup);
+    // Insert, Delete and Edit show the resource's own page first.
+    swDBNavigator->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool&) {
+        if (b == snbInsert || b == snbDelete || b == snbEdit) PageControl1->setCurrentIndex(0);
+    };
+    swDBNavigator->Loaded();
+}
+
 void TSResources::BuildLookups() {
     const struct {
         THKWDBReference* lookup;
@@ -98,7 +96,14 @@ void TSResources::BuildLookups() {
     for (const auto& l : lookups) SetUpRegisterLookup(l.lookup, &Resources, l.spec, 100, 170);
 }
 
+// The three information pages, each a grid of its own statement.
 void TSResources::BuildGrids() {
+    TSLA.SetSQL(ResourceSlaCoverStatement(Context().Dialect()));
+    TOwnership.SetSQL(ResourceOwnershipStatement(Context().Dialect()));
+    TCalls.SetSQL(ResourceCallsStatement());
+    SLA.SetDataSet(&TSLA);
+    Ownership.SetDataSet(&TOwnership);
+    PrevCalls.SetDataSet(&TCalls);
     SLAGrid->SetColumns(
         {{QStringLiteral("slanumber"), QStringLiteral("SLA Number"), 90},
          {QStringLiteral("slatypename"), QStringLiteral("SLA Type"), 80},

@@ -36,6 +36,7 @@ protected:
     void FirstShow() override;
 
 private:
+    void SetUpNavigator();
     void BuildLookups();
     void BuildGrids();
     void FillTypeList();
