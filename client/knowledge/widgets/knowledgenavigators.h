@@ -1,7 +1,9 @@
-// How the knowledge-base windows set up their record navigators: one for the
-// window's records (problems, resolutions), keyed by a code control, and one
-// for the lines below a record (links, steps), showing only Insert, Delete,
-// Edit, Save and Cancel. Both check the user's rights and validate.
+// Record and line navigators as the user windows set them up: one for the
+// window's records, keyed by a code control, and one for the lines below a
+// record, showing only Insert, Delete, Edit, Save and Cancel. Both check the
+// user's rights and validate. The knowledge-base windows now set theirs up
+// as data (RecordNavigator and LineNavigator in
+// framework/navigator/widgets/navigatorsetup.h).
 #pragma once
 
 #include <QString>
