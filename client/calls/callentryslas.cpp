@@ -10,7 +10,8 @@
 
 #include "client/calls/callentry.h"
 #include "client/calls/callslas.h"
-#include "client/resources/callresources.h"
+#include "client/resources/callresourcelinks.h"
+#include "client/resources/widgets/callresources.h"
 #include "client/sla/widgets/sla.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"
@@ -230,9 +231,7 @@ void TCallEntry::navResources(TswEventButton button) {
                                      QStringLiteral("' from this call?"),
                                  this))
             return;
-        Exec(context_.Db(),
-             QStringLiteral("delete from qxcalres where callnumber = :call and res_code = :code"),
-             {{QStringLiteral("call"), qint64(CallNumber())}, {QStringLiteral("code"), code}});
+        UnlinkResourceFromCall(context_.Db(), qint64(CallNumber()), code);
         changed = true;
     }
     if (changed) ResourcesChanged();

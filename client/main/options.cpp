@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "client/resources/registerlookup.h"
+#include "client/resources/widgets/registerlookup.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/login/logincontext.h"

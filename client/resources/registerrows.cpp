@@ -11,3 +11,10 @@ void PrepareResourceTypes(TOEDataSet& rows) {
     rows.SetSQL(QStringLiteral("select * from qxrestyp order by code"));
     rows.SetUpdateTarget(QStringLiteral("qxrestyp"), {QStringLiteral("code")});
 }
+
+void PrepareResources(TOEDataSet& rows) {
+    rows.SetSQL(QStringLiteral("select * from qxresour where restycode = :code order by code"));
+    rows.ParamByName(QStringLiteral("code")) = QString();
+    rows.SetUpdateTarget(QStringLiteral("qxresour"),
+                         {QStringLiteral("code"), QStringLiteral("restycode")});
+}

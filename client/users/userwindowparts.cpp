@@ -1,6 +1,6 @@
 #include "client/users/userwindowparts.h"
 
-#include "client/knowledge/knowledgenavigators.h"
+#include "client/knowledge/widgets/knowledgenavigators.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"

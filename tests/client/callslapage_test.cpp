@@ -17,7 +17,7 @@
 
 #include "client/calls/callentry.h"
 #include "client/main/mainscreen.h"
-#include "client/resources/callresources.h"
+#include "client/resources/widgets/callresources.h"
 #include "client/sla/widgets/sla.h"
 #include "framework/login/loginlock.h"
 #include "framework/navigator/recordlocks.h"

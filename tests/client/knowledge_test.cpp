@@ -18,10 +18,10 @@
 #include <QTableWidget>
 
 #include "client/calls/callentry.h"
-#include "client/knowledge/resl_pop.h"
-#include "client/knowledge/solver.h"
-#include "client/knowledge/stdprb.h"
-#include "client/knowledge/stdresl.h"
+#include "client/knowledge/widgets/resl_pop.h"
+#include "client/knowledge/widgets/solver.h"
+#include "client/knowledge/widgets/stdprb.h"
+#include "client/knowledge/widgets/stdresl.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/navigator/widgets/navbutton.h"

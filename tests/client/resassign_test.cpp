@@ -13,9 +13,9 @@
 
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
-#include "client/resources/resasnls.h"
-#include "client/resources/resassgn.h"
-#include "client/resources/unassgn.h"
+#include "client/resources/widgets/resasnls.h"
+#include "client/resources/widgets/resassgn.h"
+#include "client/resources/widgets/unassgn.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"

@@ -1,7 +1,7 @@
 // The resource register in the running client: resources by type, their
 // types and makers, and the pages that show what covers, held and used a
 // resource, on real data areas of each kind.
-#include "client/resources/resources.h"
+#include "client/resources/widgets/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
-#include "client/resources/manufacturers.h"
-#include "client/resources/resourcetypes.h"
+#include "client/resources/widgets/manufacturers.h"
+#include "client/resources/widgets/resourcetypes.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"

@@ -1,6 +1,6 @@
 #include "client/agentsetup/widgets/agentlookup.h"
 
-#include "client/resources/registerlookup.h"
+#include "client/resources/widgets/registerlookup.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/sql/fullname.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "client/resources/registerlookup.h"
+#include "client/resources/widgets/registerlookup.h"
 #include "client/sla/slarows.h"
 #include "client/sla/slarules.h"
 #include "client/sla/widgets/slalnedt.h"

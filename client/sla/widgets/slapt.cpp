@@ -1,6 +1,6 @@
 #include "client/sla/widgets/slapt.h"
 
-#include "client/resources/registerlookup.h"
+#include "client/resources/widgets/registerlookup.h"
 #include "client/sla/widgets/slalinefields.h"
 #include "framework/databinding/datasource.h"
 #include "framework/login/logincontext.h"
