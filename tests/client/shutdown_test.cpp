@@ -10,8 +10,8 @@
 #include <QTableWidget>
 
 #include "client/main/mainmenu.h"
-#include "client/users/chgpword.h"
-#include "client/users/sysshut.h"
+#include "client/users/widgets/chgpword.h"
+#include "client/users/widgets/sysshut.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/passworddigest.h"
 #include "platform/odbc/hdbc.h"

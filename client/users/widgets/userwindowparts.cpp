@@ -1,41 +1,27 @@
-#include "client/users/userwindowparts.h"
+#include "client/users/widgets/userwindowparts.h"
 
-#include "client/knowledge/knowledgenavigators.h"
+#include "client/users/userrows.h"
+#include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/sql/fullname.h"
 
-void SetUpAccountNavigator(Tswdbnavigator* nav, QWidget* owner, TDataSource* source,
-                           const QString& eventKey, QWidget* code, QWidget* editFocus) {
-    SetUpRecordNavigator(nav, owner, source, eventKey, code, editFocus);
-    nav->AuditEvents = true;
-    nav->VirtualLocks = true;
-    nav->ConfirmChangesOnFormExit = true;
-    nav->ProcessFormKeys = true;
+TNavigatorSetup MembershipNavigator(const QString& eventKey) {
+    TNavigatorSetup s;
+    s.EventKey = eventKey;
+    s.Audit = s.CheckRights = s.Locks = true;
+    s.Buttons = {snbInsert, snbDelete};
+    s.Orientation = snboVertical;
+    return s;
 }
 
-void SetUpMembershipNavigator(Tswdbnavigator* nav, QWidget* owner, TDataSource* source,
-                              const QString& eventKey, const QString& displayColumn,
-                              std::function<void()> onInsert) {
-    {
-        TVisibleButtons::Updating u(nav->VisibleButtons());
-        for (int b = 0; b < kNavButtonCount; ++b)
-            nav->VisibleButtons().Set(b, b == snbInsert || b == snbDelete);
-    }
-    nav->SetOrientation(snboVertical);
-    nav->SetOwnerForm(owner);
-    nav->SetDataSource(source);
-    nav->EventKey = eventKey;
-    nav->AuditEvents = true;
-    nav->CheckUserRights = true;
-    nav->VirtualLocks = true;
-    nav->DisplayColumns = {displayColumn};
-    nav->OnClick = [onInsert = std::move(onInsert)](Tswdbnavigator&, TswEventButton b, bool& go) {
+void InsertThrough(Tswdbnavigator* nav, QWidget* window, std::function<void()> onInsert) {
+    nav->OnClick = [window, onInsert = std::move(onInsert)](Tswdbnavigator&, TswEventButton b,
+                                                            bool& go) {
         if (b != snbInsert) return;
         go = false;
-        onInsert();
+        ReportingErrors(window, onInsert);
     };
 }
 
@@ -73,13 +59,4 @@ void SetUpUserLookup(THKWDBReference* lookup, TLoginContext& context, TDataSourc
     lookup->SetLookupDisplay(name);
     lookup->SetColumns({{QStringLiteral("code"), QStringLiteral("Code"), 0}, {name, nameTitle, 0}});
     Bind(lookup, context, source, field, allowTyping);
-}
-
-QString UserFullName(const TLoginContext& context) {
-    return FullNameExpression(context.Dialect(), QStringLiteral("qxusers"),
-                              QStringLiteral("sname"));
-}
-
-std::function<void(const QString&, const QString&)> AuditThrough(TLoginContext& context) {
-    return [&context](const QString& id, const QString& text) { context.AuditEvent(id, text); };
 }

@@ -2,13 +2,10 @@
 // the own password after giving the current one.
 #pragma once
 
-#include <QWidget>
+#include "framework/forms/widgets/modulewindow.h"
+#include "ui_chgpword.h"
 
-class QLineEdit;
-class QPushButton;
-class TLoginContext;
-
-class TfrmChangePassword : public QWidget {
+class TfrmChangePassword : public TModuleWindow, public Ui::TfrmChangePassword {
     Q_OBJECT
 public:
     explicit TfrmChangePassword(TLoginContext& context, QWidget* parent = nullptr);
@@ -18,16 +15,6 @@ public:
     void SBSaveClick();
     void SpeedButton4Click();
 
-    QPushButton* SBSave;
-    QPushButton* SpeedButton4;
-    QLineEdit* edoldpass;
-    QLineEdit* ednewpass;
-    QLineEdit* edconfnewpas;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TLoginContext& context_;
-    bool shown_ = false;
+    void FirstShow() override;
 };

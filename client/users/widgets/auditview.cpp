@@ -1,32 +1,22 @@
-#include "client/users/auditview.h"
+#include "client/users/widgets/auditview.h"
 
-#include <QComboBox>
 #include <QHeaderView>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QTableView>
 
 #include "client/users/auditlogmodel.h"
-#include "client/users/modulewindow.h"
 #include "framework/login/logincontext.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
-#include "ui_auditview.h"
 
 namespace {
 const QString kAllUsers = QStringLiteral("*ALL USERS");
 }
 
 TfrmAuditView::TfrmAuditView(TLoginContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : TModuleWindow(context, nullptr, parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TfrmAuditView form;
-    form.setupUi(this);
-    sbExit = form.sbExit;
-    cbUsers = form.cbUsers;
-    DBGrid1 = form.DBGrid1;
-    TAudit = new TAuditLogModel(context_.Db(), context_.Dialect(), TAuditLogModel::kDefaultPageSize,
-                                this);
+    setupUi(this);
+    TAudit = new TAuditLogModel(Context().Db(), Context().Dialect(),
+                                TAuditLogModel::kDefaultPageSize, this);
     TAudit->setObjectName(QStringLiteral("TAudit"));
     TAudit->OnError = [this](const QString& message) { ui::ShowError(message, this); };
     DBGrid1->setModel(TAudit);
@@ -42,19 +32,12 @@ TfrmAuditView::TfrmAuditView(TLoginContext& context, QWidget* parent)
     connect(sbExit, &QPushButton::clicked, this, &TfrmAuditView::sbExitClick);
 }
 
-TfrmAuditView::~TfrmAuditView() = default;
-
-void TfrmAuditView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
+TfrmAuditView::~TfrmAuditView() { DeleteControls(); }
 
 void TfrmAuditView::FormShow() {
     QStringList entries{kAllUsers};
     try {
-        entries += TAuditLog::UserCodes(context_.Db());
+        entries += TAuditLog::UserCodes(Context().Db());
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }

@@ -6,28 +6,19 @@
 
 #include <memory>
 
-#include "client/reference/referencewindow.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_usergrps.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class TCallWindowHost;
-class TDataGrid;
-class TEventTree;
-class THKWDBReference;
-class TLoginContext;
 class TRightsPage;
 class TUserAccounts;
-class Tswdbnavigator;
 
-class TSUserGroups : public TReferenceWindow {
+class TSUserGroups : public TModuleWindow, public Ui::TSUserGroups {
     Q_OBJECT
 public:
     explicit TSUserGroups(TLoginContext& context, QWidget* parent = nullptr,
-                          TCallWindowHost* host = nullptr);
+                          TWindowHost* host = nullptr);
     ~TSUserGroups() override;
 
     void FormShow();
@@ -43,27 +34,11 @@ public:
     TOEDataSet TGroupMembers;
     TDataSource GroupMembers;
 
-    Tswdbnavigator* swDBNavigator;
-    Tswdbnavigator* swdbnavigator1;
-    QTabWidget* PageControl1;
-    QWidget* tsMembers;
-    QWidget* tsRights;
-    QLineEdit* EditCODE;
-    QLineEdit* EditDESC;
-    QCheckBox* cbNewDefault;
-    THKWDBReference* lkEmailSys;
-    THKWDBReference* lkSupervisor;
-    TDataGrid* DBGrid1;
-    TEventTree* tvRights;
-    QPushButton* sbGrantRevoke;
-    QPushButton* sbAddAll;
-    QPushButton* sbDeleteAll;
-    QPushButton* SpeedButton1;
     TRightsPage* RightsPage;
 
 private:
     void SetUpNavigators();
-    void SetUpLookups();
+    void DeleteGroup(Tswdbnavigator& nav);
 
     TLoginContext& context_;
     std::unique_ptr<TUserAccounts> accounts_;

@@ -1,11 +1,11 @@
-#include "client/users/userwindows.h"
+#include "client/users/widgets/userwindows.h"
 
-#include "client/calls/callwindowhost.h"
-#include "client/users/usergrps.h"
-#include "client/users/uusers.h"
+#include "client/users/widgets/usergrps.h"
+#include "client/users/widgets/uusers.h"
 #include "framework/forms/formregistry.h"
+#include "framework/forms/windowhost.h"
 
-void RegisterUserWindows(TCallWindowHost& host) {
+void RegisterUserWindows(TWindowHost& host) {
     RegisterFormClass(QStringLiteral("TUsers"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TUsers(context, parent, &host);

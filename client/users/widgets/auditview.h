@@ -3,15 +3,12 @@
 // grid scrolls.
 #pragma once
 
-#include <QWidget>
+#include "framework/forms/widgets/modulewindow.h"
+#include "ui_auditview.h"
 
-class QComboBox;
-class QPushButton;
-class QTableView;
 class TAuditLogModel;
-class TLoginContext;
 
-class TfrmAuditView : public QWidget {
+class TfrmAuditView : public TModuleWindow, public Ui::TfrmAuditView {
     Q_OBJECT
 public:
     explicit TfrmAuditView(TLoginContext& context, QWidget* parent = nullptr);
@@ -21,15 +18,8 @@ public:
     void sbExitClick();
     void cbUsersChange(int index);
 
-    QPushButton* sbExit;
-    QComboBox* cbUsers;
-    QTableView* DBGrid1;
     TAuditLogModel* TAudit;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TLoginContext& context_;
-    bool shown_ = false;
+    void FirstShow() override { FormShow(); }
 };

@@ -1,38 +1,24 @@
-#include "client/users/sysshut.h"
+#include "client/users/widgets/sysshut.h"
 
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
-#include <QTableWidget>
 
 #include "client/users/availability.h"
-#include "client/users/modulewindow.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/memolimit.h"
 #include "framework/login/logincontext.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
-#include "ui_sysshut.h"
 
 namespace {
 constexpr int kMessageLength = 80;  // sysavailms
 }
 
 TSystemShutdown::TSystemShutdown(TLoginContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : TModuleWindow(context, nullptr, parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TSystemShutdown form;
-    form.setupUi(this);
-    sbClose = form.sbClose;
-    sbSwitch = form.sbSwitch;
-    memShutDownMessage = form.memShutDownMessage;
-    shutdownminutes = form.shutdownminutes;
-    sgUsersLoggedIn = form.sgUsersLoggedIn;
-    BtnRefresh = form.BtnRefresh;
-    sbStatus = form.sbStatus;
+    setupUi(this);
+    SetFixedFrame(true);
     LimitMemoLength(memShutDownMessage, kMessageLength);
     shutdownminutes->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}")), shutdownminutes));
@@ -44,16 +30,16 @@ TSystemShutdown::TSystemShutdown(TLoginContext& context, QWidget* parent)
     sgUsersLoggedIn->setMinimumWidth(94 + 258 + 2 * sgUsersLoggedIn->frameWidth() + 20);
     connect(sbClose, &QPushButton::clicked, this, &TSystemShutdown::sbCloseClick);
     connect(BtnRefresh, &QPushButton::clicked, this, &TSystemShutdown::BtnRefreshClick);
-    connect(sbSwitch, &QPushButton::clicked, this, &TSystemShutdown::sbSwitchClick);
+    ConnectReporting(sbSwitch, &QPushButton::clicked, this, &TSystemShutdown::sbSwitchClick);
     FormCreate();
 }
 
-TSystemShutdown::~TSystemShutdown() = default;
+TSystemShutdown::~TSystemShutdown() { DeleteControls(); }
 
 void TSystemShutdown::FormCreate() {
     sgUsersLoggedIn->setHorizontalHeaderLabels(
         {QStringLiteral("User ID"), QStringLiteral("User Name")});
-    const TSystemAvailability a = ReadSystemAvailability(context_.Db());
+    const TSystemAvailability a = ReadSystemAvailability(Context().Db());
     makeAvailable_ = !a.available;
     if (makeAvailable_) {
         sbSwitch->setText(QStringLiteral("Make system available and allow logins"));
@@ -67,19 +53,12 @@ void TSystemShutdown::FormCreate() {
     BtnRefreshClick();
 }
 
-void TSystemShutdown::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FixModuleWindowFrame(this);
-}
-
 void TSystemShutdown::sbCloseClick() { close(); }
 
 void TSystemShutdown::BtnRefreshClick() {
     QVector<TLoggedInUser> users;
     try {
-        users = LoggedInUsers(context_.Db(), context_.Dialect());
+        users = LoggedInUsers(Context().Db(), Context().Dialect());
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
@@ -96,13 +75,7 @@ void TSystemShutdown::sbSwitchClick() {
     a.available = makeAvailable_;
     a.message = memShutDownMessage->toPlainText();
     a.minutes = shutdownminutes->text().trimmed().toInt();  // blank: 0
-    try {
-        StoreSystemAvailability(context_.Db(), a);
-        context_.AuditEvent(QStringLiteral("ADSS"),
-                            QStringLiteral("User initiated system shutdown"));
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-        return;
-    }
+    StoreSystemAvailability(Context().Db(), a);
+    Context().AuditEvent(QStringLiteral("ADSS"), QStringLiteral("User initiated system shutdown"));
     close();
 }

@@ -2,6 +2,6 @@
 // registry; they take their saved layouts through `host`.
 #pragma once
 
-class TCallWindowHost;
+class TWindowHost;
 
-void RegisterUserWindows(TCallWindowHost& host);
+void RegisterUserWindows(TWindowHost& host);

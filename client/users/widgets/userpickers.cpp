@@ -1,4 +1,4 @@
-#include "client/users/userpickers.h"
+#include "client/users/widgets/userpickers.h"
 
 TUsrPopup::TUsrPopup(const QList<TPickEntry>& users, QWidget* parent)
     : TPickPopup(QStringLiteral("Select a user to add to the group"), {QStringLiteral("User")},

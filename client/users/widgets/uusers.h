@@ -40,7 +40,6 @@ public:
 
 private:
     void SetUpNavigators();
-    void SetUpLookups();
     void UpdatePages();
     void UpdatePasswordBoxes();
     void ShowUserTypes();

@@ -1,10 +1,10 @@
-#include "client/users/rightspage.h"
+#include "client/users/widgets/rightspage.h"
 
 #include <QPushButton>
 
 #include "client/users/events.h"
-#include "client/users/eventtree.h"
 #include "client/users/rightseditor.h"
+#include "client/users/widgets/eventtree.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 

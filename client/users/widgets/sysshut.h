@@ -4,16 +4,10 @@
 // caption offers, so a switch made meanwhile elsewhere is never undone.
 #pragma once
 
-#include <QWidget>
+#include "framework/forms/widgets/modulewindow.h"
+#include "ui_sysshut.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
-class TLoginContext;
-
-class TSystemShutdown : public QWidget {
+class TSystemShutdown : public TModuleWindow, public Ui::TSystemShutdown {
     Q_OBJECT
 public:
     explicit TSystemShutdown(TLoginContext& context, QWidget* parent = nullptr);
@@ -24,19 +18,6 @@ public:
     void BtnRefreshClick();
     void sbSwitchClick();
 
-    QPushButton* sbClose;
-    QPushButton* sbSwitch;
-    QPlainTextEdit* memShutDownMessage;
-    QLineEdit* shutdownminutes;
-    QTableWidget* sgUsersLoggedIn;
-    QPushButton* BtnRefresh;
-    QLabel* sbStatus;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    TLoginContext& context_;
     bool makeAvailable_ = false;  // what the switch offers
-    bool shown_ = false;
 };

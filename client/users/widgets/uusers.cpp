@@ -1,11 +1,12 @@
-#include "client/users/uusers.h"
+#include "client/users/widgets/uusers.h"
 
 #include "client/users/rightseditor.h"
-#include "client/users/rightspage.h"
 #include "client/users/useraccounts.h"
 #include "client/users/usercalltypes.h"
-#include "client/users/userpickers.h"
-#include "client/users/userwindowparts.h"
+#include "client/users/userrows.h"
+#include "client/users/widgets/rightspage.h"
+#include "client/users/widgets/userpickers.h"
+#include "client/users/widgets/userwindowparts.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
@@ -17,7 +18,6 @@
 #include "framework/widgets/reservedpages.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
 TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
@@ -30,25 +30,11 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
     accounts_ = std::make_unique<TUserAccounts>(context.Db(), context.UserCode, context.IsAdmin,
                                                 AuditThrough(context_));
 
-    TUsersData.SetSQL(QStringLiteral("SELECT qxusers.*, %1 fullname FROM qxusers order by code")
-                          .arg(UserFullName(context)));
-    TUsersData.SetUpdateTarget(QStringLiteral("qxusers"), {QStringLiteral("code")});
-    // A new user joins the groups marked for new users with the same commit.
-    TUsersData.PostInTransaction = true;
-    TUsersData.BeforePost = [](TOEDataSet& d) {
-        if (d.GetState() == TOEDataSet::dsInsert)
-            TUserAccounts::JoinDefaultGroups(*d.Hdbc(),
-                                             d.FieldByName(QStringLiteral("code")).AsString());
-    };
+    PrepareUsers(TUsersData, context);
     Users.setObjectName(QStringLiteral("DataSource1"));
     Users.SetDataSet(&TUsersData);
 
-    TUserGroups.SetSQL(QStringLiteral(
-        "select qxgrpusr.grpcode, qxgrpusr.usrcode, qx_grps.grpdesc from qxgrpusr left outer "
-        "join qx_grps on qx_grps.code = qxgrpusr.grpcode where qxgrpusr.usrcode = :code "
-        "order by qx_grps.grpdesc"));
-    TUserGroups.SetUpdateTarget(QStringLiteral("qxgrpusr"),
-                                {QStringLiteral("grpcode"), QStringLiteral("usrcode")});
+    PrepareUserMemberships(TUserGroups);
     UserGroups.setObjectName(QStringLiteral("UserGroups"));
     UserGroups.SetDataSet(&TUserGroups);
 
@@ -69,7 +55,10 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
         cbIsAdmin->setAttribute(Qt::WA_TransparentForMouseEvents);
         cbIsAdmin->setFocusPolicy(Qt::NoFocus);
     }
-    SetUpLookups();
+    SetUpEmailLookup(lkEmailSys, context_, &Users, QStringLiteral("email_sys"),
+                     QStringLiteral("Email System"));
+    SetUpUserLookup(lkManager, context_, &Users, QStringLiteral("manager"), QStringLiteral("Name"),
+                    true);
 
     DBGrid1->SetColumns({{QStringLiteral("grpdesc"), QStringLiteral("Group Membership"), -1}});
     DBGrid1->SetDataSource(&UserGroups);
@@ -91,12 +80,8 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
     ConnectReporting(EdSkillComments, &QLineEdit::editingFinished, this, &TUsers::SaveSkill);
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
 
-    THstmt majors(context.Db());
-    majors.SetSQL(QStringLiteral("select code, descmajr from qxptmajr order by code"));
-    majors.Execute();
-    while (majors.Fetch())
-        RxDBLCMajorCallType->addItem(majors.Column(1).toString().trimmed(),
-                                     majors.Column(0).toString().trimmed());
+    for (const TCodeName& major : MajorCallTypes(context.Db()))
+        RxDBLCMajorCallType->addItem(major.name, major.code);
 
     Users.Open();
     Users.First();
@@ -104,13 +89,6 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
 }
 
 TUsers::~TUsers() { DeleteControls(); }
-
-void TUsers::SetUpLookups() {
-    SetUpEmailLookup(lkEmailSys, context_, &Users, QStringLiteral("email_sys"),
-                     QStringLiteral("Email System"));
-    SetUpUserLookup(lkManager, context_, &Users, QStringLiteral("manager"), QStringLiteral("Name"),
-                    true);
-}
 
 void TUsers::SetUpNavigators() {
     Tswdbnavigator* nav = swDBNavigator;
@@ -152,11 +130,12 @@ void TUsers::SetUpNavigators() {
     };
 
     Tswdbnavigator* members = swdbnavigator1;
-    SetUpMembershipNavigator(members, this, &UserGroups, QStringLiteral("SPSPGM"),
-                             QStringLiteral("grpdesc"), [this] { swdbnavigator1InsertClick(); });
-    members->SetMasterDataSource(&Users);
-    members->MasterDataSourceKey = QStringLiteral("code");
-    members->MasterField = QStringLiteral("usrcode");
+    TNavigatorSetup membership = MembershipNavigator(QStringLiteral("SPSPGM"));
+    membership.Master = &Users;
+    membership.MasterField = QStringLiteral("usrcode");
+    Configure(members, &UserGroups, membership);
+    members->DisplayColumns = {QStringLiteral("grpdesc")};
+    InsertThrough(members, this, [this] { swdbnavigator1InsertClick(); });
 
     nav->Loaded();
     members->Loaded();
@@ -253,14 +232,9 @@ void TUsers::RxDBLCMajorCallTypeChange() {
     const QString major = RxDBLCMajorCallType->currentData().toString();
     lbMinorTypes->clear();
     if (!major.isEmpty()) {
-        THstmt minors(context_.Db());
-        minors.SetSQL(QStringLiteral(
-            "select code, descminr from qxptminr where maj_code = :code order by code"));
-        minors.ParamByName(QStringLiteral("code")) = major;
-        minors.Execute();
-        while (minors.Fetch()) {
-            auto* item = new QListWidgetItem(minors.Column(1).toString().trimmed(), lbMinorTypes);
-            item->setData(Qt::UserRole, minors.Column(0).toString().trimmed());
+        for (const TCodeName& minor : MinorCallTypes(context_.Db(), major)) {
+            auto* item = new QListWidgetItem(minor.name, lbMinorTypes);
+            item->setData(Qt::UserRole, minor.code);
         }
     }
     if (lbMinorTypes->count() > 0) lbMinorTypes->setCurrentRow(0);
@@ -339,21 +313,17 @@ void TUsers::btnDisassociateClick() {
 void TUsers::swdbnavigator1InsertClick() {
     const QString code = CurrentCode();
     if (code.isEmpty() || TUsersData.Editing()) return;
-    try {
-        const QList<TCodeName> groups = accounts_->GroupsWithout(code);
-        if (groups.isEmpty()) {
-            ui::ShowError(QStringLiteral("No more groups available to make the user a member of"),
-                          this);
-            return;
-        }
-        QList<TPickEntry> entries;
-        for (const TCodeName& g : groups) entries << TPickEntry{g.code, {g.name}};
-        TGrpPopup pick(entries, this);
-        if (pick.exec() != QDialog::Accepted || pick.PickedCode.isEmpty()) return;
-        accounts_->AddMembership(pick.PickedCode, code, true);
-        UserGroups.Refresh();
-        if (TUserGroups.Locate(QStringLiteral("grpcode"), pick.PickedCode)) UserGroups.Notify();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
+    const QList<TCodeName> groups = accounts_->GroupsWithout(code);
+    if (groups.isEmpty()) {
+        ui::ShowError(QStringLiteral("No more groups available to make the user a member of"),
+                      this);
+        return;
     }
+    QList<TPickEntry> entries;
+    for (const TCodeName& g : groups) entries << TPickEntry{g.code, {g.name}};
+    TGrpPopup pick(entries, this);
+    if (pick.exec() != QDialog::Accepted || pick.PickedCode.isEmpty()) return;
+    accounts_->AddMembership(pick.PickedCode, code, true);
+    UserGroups.Refresh();
+    if (TUserGroups.Locate(QStringLiteral("grpcode"), pick.PickedCode)) UserGroups.Notify();
 }

@@ -1,4 +1,4 @@
-#include "client/users/eventtree.h"
+#include "client/users/widgets/eventtree.h"
 
 #include <QHeaderView>
 #include <QIcon>

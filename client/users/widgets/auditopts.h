@@ -4,16 +4,12 @@
 #pragma once
 
 #include <QHash>
-#include <QWidget>
 
 #include "client/users/events.h"
+#include "framework/forms/widgets/modulewindow.h"
+#include "ui_auditopts.h"
 
-class QCheckBox;
-class QPushButton;
-class TEventTree;
-class TLoginContext;
-
-class TfrmAuditOpts : public QWidget {
+class TfrmAuditOpts : public TModuleWindow, public Ui::TfrmAuditOpts {
     Q_OBJECT
 public:
     explicit TfrmAuditOpts(TLoginContext& context, QWidget* parent = nullptr);
@@ -27,17 +23,12 @@ public:
     // could not be written.
     bool PostPending();
 
-    QPushButton* SpeedButton1;
-    QCheckBox* DBCBAuditEvent;
-    TEventTree* TreeView1;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void AuditEventClicked(bool checked);
 
-    TLoginContext& context_;
     QHash<QString, TEvent> events_;
     QString pendingId_;
     bool pendingAudit_ = false;

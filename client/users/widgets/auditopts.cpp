@@ -1,26 +1,18 @@
-#include "client/users/auditopts.h"
+#include "client/users/widgets/auditopts.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QPushButton>
 
-#include "client/users/eventtree.h"
-#include "client/users/modulewindow.h"
+#include "client/users/widgets/eventtree.h"
 #include "framework/login/logincontext.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
-#include "ui_auditopts.h"
 
 TfrmAuditOpts::TfrmAuditOpts(TLoginContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : TModuleWindow(context, nullptr, parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    Ui::TfrmAuditOpts form;
-    form.setupUi(this);
-    SpeedButton1 = form.SpeedButton1;
-    DBCBAuditEvent = form.DBCBAuditEvent;
-    TreeView1 = form.TreeView1;
+    setupUi(this);
 
-    const QVector<TEvent> events = ReadEvents(context_.Db());
+    const QVector<TEvent> events = ReadEvents(Context().Db());
     for (const TEvent& e : events) events_.insert(e.id, e);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmAuditOpts::SpeedButton1Click);
     connect(DBCBAuditEvent, &QCheckBox::clicked, this, &TfrmAuditOpts::AuditEventClicked);
@@ -29,7 +21,7 @@ TfrmAuditOpts::TfrmAuditOpts(TLoginContext& context, QWidget* parent)
     SysAuditDataChange(TreeView1->CurrentId());
 }
 
-TfrmAuditOpts::~TfrmAuditOpts() = default;
+TfrmAuditOpts::~TfrmAuditOpts() { DeleteControls(); }
 
 void TfrmAuditOpts::SpeedButton1Click() { close(); }
 
@@ -47,7 +39,7 @@ void TfrmAuditOpts::AuditEventClicked(bool checked) {
 bool TfrmAuditOpts::PostPending() {
     if (!hasPending_) return true;
     try {
-        StoreEventAudited(context_.Db(), pendingId_, pendingAudit_);
+        StoreEventAudited(Context().Db(), pendingId_, pendingAudit_);
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
         return false;
@@ -70,5 +62,5 @@ void TfrmAuditOpts::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
+    TModuleWindow::closeEvent(event);
 }

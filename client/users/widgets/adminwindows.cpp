@@ -1,9 +1,9 @@
-#include "client/users/adminwindows.h"
+#include "client/users/widgets/adminwindows.h"
 
-#include "client/users/auditopts.h"
-#include "client/users/auditview.h"
-#include "client/users/chgpword.h"
-#include "client/users/sysshut.h"
+#include "client/users/widgets/auditopts.h"
+#include "client/users/widgets/auditview.h"
+#include "client/users/widgets/chgpword.h"
+#include "client/users/widgets/sysshut.h"
 #include "framework/forms/formregistry.h"
 
 namespace {
