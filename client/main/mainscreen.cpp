@@ -53,7 +53,6 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
 TMainScreen* MainScreen = nullptr;
@@ -243,16 +242,10 @@ void TMainScreen::Startup() {
 }
 
 void TMainScreen::ApplyUserPreferences() {
-    THstmt s(Data->Hdbc1);
-    s.SetSQL(QStringLiteral("select taskbar, toolbar, tips from qxusers where code = :code"));
-    s.ParamByName(QStringLiteral("code")) = UserCode;
-    s.Execute();
-    if (s.Fetch()) {
-        TaskbarVisible = s.Column(0).toString() == QLatin1String("T");
-        ToolbarVisible = s.Column(1).toString() == QLatin1String("T");
-        TipsAutoLoad = s.Column(2).toString() == QLatin1String("T");
-    }
-    s.Close();
+    const TData::TUserPreferences preferences = Data->UserPreferences(UserCode);
+    TaskbarVisible = preferences.taskbar;
+    ToolbarVisible = preferences.toolbar;
+    TipsAutoLoad = preferences.tips;
     if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
         a->setCheckable(true);
         a->setChecked(TipsAutoLoad);
@@ -282,18 +275,11 @@ void TMainScreen::OpenUserLock() {
 
 void TMainScreen::RefreshStatus() {
     if (!Data) return;
-    QVariant accepting;
-    Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
-                      QStringLiteral("string"), accepting, {{QStringLiteral("code"), UserCode}});
-    StatusPanel1->setText(accepting.toString() == QLatin1String("T")
+    StatusPanel1->setText(Data->AcceptsCalls(UserCode)
                               ? QStringLiteral("You are accepting calls")
                               : QStringLiteral("You are not currently accepting calls"));
-    QVariant open = 0;
-    Data->GetFieldVal(
-        QStringLiteral(
-            "select count(stat) opentotal from qxcalls where stat = 'O' and currasgn = :code"),
-        QStringLiteral("integer"), open, {{QStringLiteral("code"), UserCode}});
-    StatusPanel2->setText(QStringLiteral("You have %1 open calls").arg(open.toLongLong()));
+    StatusPanel2->setText(
+        QStringLiteral("You have %1 open calls").arg(Data->OpenCallsAssigned(UserCode)));
 }
 
 void TMainScreen::SysAvailTimerTimer() {
@@ -365,19 +351,12 @@ void TMainScreen::closeEvent(QCloseEvent* event) {
 
 void TMainScreen::miAcceptToggleClick() {
     if (!Data) return;
-    QVariant accepting;
-    Data->GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
-                      QStringLiteral("string"), accepting, {{QStringLiteral("code"), UserCode}});
-    const bool now = accepting.toString() == QLatin1String("T");
+    const bool now = Data->AcceptsCalls(UserCode);
     if (!ui::ConfirmOkCancel(now ? QStringLiteral("Make yourself unavailable for calls?")
                                  : QStringLiteral("Make yourself available for calls?"),
                              this))
         return;
-    THstmt u(Data->Hdbc1);
-    u.SetSQL(QStringLiteral("UPDATE QXUSERS SET ACPTCALLS = :flag WHERE CODE = :code"));
-    u.ParamByName(QStringLiteral("flag")) = now ? QStringLiteral("F") : QStringLiteral("T");
-    u.ParamByName(QStringLiteral("code")) = UserCode;
-    u.Execute();
+    Data->SetAcceptsCalls(UserCode, !now);
     RefreshStatus();
 }
 
@@ -654,17 +633,9 @@ void TMainScreen::LoadFormDesign(QWidget* form) {
         // The folder is used as stored: it ends with its separator.
         const QString file = dir + form->objectName() + QStringLiteral(".sfm");
         if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
-        THstmt s(Data->Hdbc1);
-        s.SetSQL(
-            QStringLiteral("select width, height from qxddtabl where upper(formname) = :name"));
-        s.ParamByName(QStringLiteral("name")) = QStringLiteral("T") + form->objectName().toUpper();
-        s.Execute();
-        if (s.Fetch()) {
-            const QVariant width = s.Column(0);
-            const QVariant height = s.Column(1);
-            if (!width.isNull() && width.toInt() > 0) form->resize(width.toInt(), form->height());
-            if (!height.isNull() && height.toInt() > 0) form->resize(form->width(), height.toInt());
-        }
+        const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
+        if (size.width() > 0) form->resize(size.width(), form->height());
+        if (size.height() > 0) form->resize(form->width(), size.height());
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
@@ -674,13 +645,7 @@ void TMainScreen::BuildQueryMenu() {
     QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
     if (!menu || !Data) return;
     menu->clear();
-    THstmt s(Data->Hdbc1);
-    s.SetSQL(
-        QStringLiteral("select qryname from qxqryhed where incmenu = 'T' AND (qrypublic = 'T' OR "
-                       "qryowner = :user) order by qryname"));
-    s.ParamByName(QStringLiteral("user")) = UserCode;
-    s.Execute();
-    while (s.Fetch()) AddQueryMenuItem(s.Column(0).toString());
+    for (const QString& name : Data->MenuQueries(UserCode)) AddQueryMenuItem(name);
 }
 
 void TMainScreen::AddQueryMenuItem(const QString& queryName) {
