@@ -5,26 +5,14 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
-#include <functional>
 
 #include "client/main/systemoptions.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_options.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QToolButton;
-class TDataGrid;
-class THKWDBReference;
-class TLoginContext;
-class Tswdbnavigator;
-
-class Tsoptions : public QWidget {
+class Tsoptions : public TModuleWindow, public Ui::Tsoptions {
     Q_OBJECT
 public:
     explicit Tsoptions(TLoginContext& context, QWidget* parent = nullptr);
@@ -34,19 +22,6 @@ public:
     TDataSource SystemParams;  // of Options.Settings
     TOEDataSet TInvReps;
     TDataSource InvReps;
-
-    QPushButton* SpeedButton2;  // "Save Options"
-    QTabWidget* PageControl1;
-    QLineEdit* DCDBEdit1;  // wallpaper
-    QToolButton* DCDBEdit1Button;
-    QLineEdit* DCDBEdit2;  // remote-control program
-    QToolButton* DCDBEdit2Button;
-    THKWDBReference* DefClient;
-    QComboBox* CmbOstwickDsn;
-    QComboBox* CmbPgPort;
-    QLineEdit* EdOstwickPwd;
-    TDataGrid* dxDBGrid1;
-    Tswdbnavigator* navInvReps;
 
     // Handlers.
     void FormShow();
@@ -61,14 +36,13 @@ public:
     static QString ReportFilter();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FirstShow() override { FormShow(); }
+    bool HasUnsavedChanges() override;
+    void SaveChanges() override { Options.Save(); }
+    void DiscardChanges() override { Options.Drop(); }
 
 private:
     void BindSettings();
     void SetUpInventoryReports();
     void ChoosePath(const QString& column, const QString& filter, bool programs);
-
-    TLoginContext& context_;
-    bool shown_ = false;
 };
