@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "client/main/mainmenu.h"
+#include "client/main/widgets/mainmenu.h"
 #include "client/users/auditlogmodel.h"
 #include "client/users/widgets/auditopts.h"
 #include "client/users/widgets/auditview.h"

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/resources/callresources.h"
 #include "client/sla/sla.h"
 #include "framework/login/loginlock.h"

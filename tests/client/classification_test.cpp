@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QTimeEdit>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/reference/actiontypes.h"
 #include "client/reference/calltypes.h"
 #include "client/reference/holidays.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"

@@ -10,8 +10,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/main/qxdata.h"
 #include "framework/forms/formregistry.h"
 #include "framework/navigator/widgets/navbutton.h"

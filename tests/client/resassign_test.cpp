@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/resources/resasnls.h"
 #include "client/resources/resassgn.h"
 #include "client/resources/unassgn.h"

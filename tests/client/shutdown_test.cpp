@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "client/main/mainmenu.h"
+#include "client/main/widgets/mainmenu.h"
 #include "client/users/widgets/chgpword.h"
 #include "client/users/widgets/sysshut.h"
 #include "framework/login/loginlock.h"

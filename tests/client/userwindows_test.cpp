@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/users/widgets/eventtree.h"
 #include "client/users/widgets/usergrps.h"
 #include "client/users/widgets/userpickers.h"

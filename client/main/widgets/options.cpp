@@ -1,4 +1,4 @@
-#include "client/main/options.h"
+#include "client/main/widgets/options.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -25,12 +25,12 @@
 #include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
 #include "client/knowledge/knowledgewindows.h"
-#include "client/main/aboutbox.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mdiwindows.h"
 #include "client/main/menuevents.h"
-#include "client/main/optionswindow.h"
 #include "client/main/qxdata.h"
+#include "client/main/widgets/aboutbox.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mdiwindows.h"
+#include "client/main/widgets/optionswindow.h"
 #include "client/reference/classificationwindows.h"
 #include "client/reference/clientwindows.h"
 #include "client/resources/resourcewindows.h"
@@ -524,11 +524,7 @@ bool TMainScreen::OpenCall(double callNumber) {
         if (!call || !call->Browsing()) continue;
         mdi_->setActiveSubWindow(*it);
         (*it)->raise();
-        try {
-            call->GoToCall(callNumber);
-        } catch (const std::exception& e) {
-            ui::ShowError(ExceptionMessage(e), this);
-        }
+        ReportingErrors(this, [&] { call->GoToCall(callNumber); });
         found = true;
     }
     if (found) return true;
@@ -625,7 +621,7 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
 
 void TMainScreen::LoadFormDesign(QWidget* form) {
     if (!form || !Data || !FormDesignLoader) return;
-    try {
+    ReportingErrors(this, [&] {
         QString dir =
             Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
         if (!dir.isEmpty() && QFileInfo(dir).isRelative())
@@ -636,9 +632,7 @@ void TMainScreen::LoadFormDesign(QWidget* form) {
         const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
         if (size.width() > 0) form->resize(size.width(), form->height());
         if (size.height() > 0) form->resize(form->width(), size.height());
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
+    });
 }
 
 void TMainScreen::BuildQueryMenu() {

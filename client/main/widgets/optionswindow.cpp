@@ -1,6 +1,6 @@
-#include "client/main/optionswindow.h"
+#include "client/main/widgets/optionswindow.h"
 
-#include "client/main/options.h"
+#include "client/main/widgets/options.h"
 #include "framework/forms/formregistry.h"
 
 void RegisterOptionsWindow() {

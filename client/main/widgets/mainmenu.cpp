@@ -1,4 +1,4 @@
-#include "client/main/mainmenu.h"
+#include "client/main/widgets/mainmenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "client/main/aboutbox.h"
+#include "client/main/widgets/aboutbox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "client/main/mdiwindows.h"
+#include "client/main/widgets/mdiwindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
