@@ -64,10 +64,7 @@ std::unique_ptr<TData> g_data;
 
 }  // namespace
 
-TMainScreen::TMainScreen(QWidget* parent)
-    : QMainWindow(parent),
-      TDataModuleHost(g_data, [this] { return std::make_unique<TData>(state_); }) {
-    MainScreen = this;
+void TMainScreen::RegisterModuleWindows() {
     RegisterCallWindows(*this);
     RegisterClassificationWindows(*this);
     RegisterResourceWindows(*this);
@@ -79,17 +76,9 @@ TMainScreen::TMainScreen(QWidget* parent)
     RegisterAdminWindows();
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
-    setObjectName(QStringLiteral("MainScreen"));
-    setWindowTitle(QStringLiteral("Quenrix!"));
-    mdi_ = new QMdiArea(this);
-    mdi_->setObjectName(QStringLiteral("MdiArea"));
-    mdi_->setBackground(QColor(0x80, 0x80, 0x80));
-    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdi_);
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    BuildMainMenu(menuBar(), this);
+}
 
+void TMainScreen::BuildStatusBar() {
     StatusPanel0 = new QLabel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setMinimumWidth(150);
@@ -105,7 +94,9 @@ TMainScreen::TMainScreen(QWidget* parent)
     statusBar()->addPermanentWidget(StatusPanel2);
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& hint) { StatusPanel0->setText(hint); });
+}
 
+void TMainScreen::BuildTimers() {
     SysAvailTimer = new QTimer(this);
     SysAvailTimer->setObjectName(QStringLiteral("SysAvailTimer"));
     SysAvailTimer->setInterval(180000);
@@ -114,7 +105,9 @@ TMainScreen::TMainScreen(QWidget* parent)
     SysShutdownTimer->setObjectName(QStringLiteral("SysShutdownTimer"));
     SysShutdownTimer->setSingleShot(true);
     connect(SysShutdownTimer, &QTimer::timeout, this, &TMainScreen::SysShutdownTimerTimer);
+}
 
+void TMainScreen::ConnectMenuCommands() {
     // Menu commands that need no module window.
     if (QAction* a = FindMenuItem(this, QStringLiteral("miExit")))
         connect(a, &QAction::triggered, this, &QWidget::close);
@@ -168,6 +161,26 @@ TMainScreen::TMainScreen(QWidget* parent)
     for (const auto& [item, command] : editCommands)
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(item)))
             connect(a, &QAction::triggered, this, [this, command] { EditCommand(command); });
+}
+
+TMainScreen::TMainScreen(QWidget* parent)
+    : QMainWindow(parent),
+      TDataModuleHost(g_data, [this] { return std::make_unique<TData>(state_); }) {
+    MainScreen = this;
+    RegisterModuleWindows();
+    setObjectName(QStringLiteral("MainScreen"));
+    setWindowTitle(QStringLiteral("Quenrix!"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    mdi_->setBackground(QColor(0x80, 0x80, 0x80));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    BuildMainMenu(menuBar(), this);
+    BuildStatusBar();
+    BuildTimers();
+    ConnectMenuCommands();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
 }

@@ -139,6 +139,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's parts: every area's module windows registered, the
+    // status panels, the availability and shutdown timers, and the menu
+    // commands that need no module window or open one by name.
+    void RegisterModuleWindows();
+    void BuildStatusBar();
+    void BuildTimers();
+    void ConnectMenuCommands();
     void Startup();
     void ApplyUserPreferences();
     void ShowAbout();

@@ -66,6 +66,19 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
 
     RightsPage = new TRightsPage(tvRights, sbGrantRevoke, sbAddAll, sbDeleteAll, this);
 
+    ConnectHandlers();
+
+    for (const TCodeName& major : MajorCallTypes(context.Db()))
+        RxDBLCMajorCallType->addItem(major.name, major.code);
+
+    Users.Open();
+    Users.First();
+    FormShow();
+}
+
+TUsers::~TUsers() { DeleteControls(); }
+
+void TUsers::ConnectHandlers() {
     connect(&Users, &TDataSource::scrolled, this, &TUsers::DataSource1DataChange);
     connect(&Users, &TDataSource::stateChanged, this, &TUsers::DataSource1DataChange);
     connect(&Users, &TDataSource::dataChanged, this, &TUsers::DataSource1DataChange);
@@ -79,16 +92,7 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
     ConnectReporting(EdSkillLevel, &QSpinBox::editingFinished, this, &TUsers::SaveSkill);
     ConnectReporting(EdSkillComments, &QLineEdit::editingFinished, this, &TUsers::SaveSkill);
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
-
-    for (const TCodeName& major : MajorCallTypes(context.Db()))
-        RxDBLCMajorCallType->addItem(major.name, major.code);
-
-    Users.Open();
-    Users.First();
-    FormShow();
 }
-
-TUsers::~TUsers() { DeleteControls(); }
 
 void TUsers::SetUpNavigators() {
     Tswdbnavigator* nav = swDBNavigator;

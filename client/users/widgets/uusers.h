@@ -40,6 +40,7 @@ public:
 
 private:
     void SetUpNavigators();
+    void ConnectHandlers();
     void UpdatePages();
     void UpdatePasswordBoxes();
     void ShowUserTypes();
