@@ -5,8 +5,7 @@
 #include "client/users/events.h"
 #include "client/users/rightseditor.h"
 #include "client/users/widgets/eventtree.h"
-#include "platform/odbc/exceptionmessage.h"
-#include "platform/ui/messages.h"
+#include "framework/app/widgets/handlererror.h"
 
 TRightsPage::TRightsPage(TEventTree* tree, QPushButton* grantRevoke, QPushButton* addAll,
                          QPushButton* deleteAll, QObject* parent)
@@ -71,15 +70,15 @@ void TRightsPage::CurrentEventChanged() {
 void TRightsPage::sbGrantRevokeClick() {
     const QString id = tree_->CurrentId();
     if (!rights_ || id.isEmpty()) return;
-    try {
+    bool done = false;
+    ReportingErrors(tree_->window(), [&] {
         if (grantRevoke_->text() == QLatin1String("Grant"))
             rights_->Grant(id);
         else
             rights_->Revoke(id);
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), tree_->window());
-        return;
-    }
+        done = true;
+    });
+    if (!done) return;
     granted_ = rights_->Granted(id);
     grantRevoke_->setText(granted_ ? QStringLiteral("Revoke") : QStringLiteral("Grant"));
     grantRevoke_->setVisible(granted_ ? canRevoke_ : canGrant_);
@@ -88,20 +87,12 @@ void TRightsPage::sbGrantRevokeClick() {
 
 void TRightsPage::sbAddAllClick() {
     if (!rights_) return;
-    try {
-        rights_->AddAll(eventIds_);
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), tree_->window());
-    }
+    ReportingErrors(tree_->window(), [this] { rights_->AddAll(eventIds_); });
     Rebuild();
 }
 
 void TRightsPage::sbDeleteAllClick() {
     if (!rights_) return;
-    try {
-        rights_->DeleteAll();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), tree_->window());
-    }
+    ReportingErrors(tree_->window(), [this] { rights_->DeleteAll(); });
     Rebuild();
 }
