@@ -54,13 +54,15 @@ TSUserGroups::TSUserGroups(TLoginContext& context, QWidget* parent, TWindowHost*
     connect(&UserGroups, &TDataSource::stateChanged, this, &TSUserGroups::UserGroupsStateChange);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TSUserGroups::PageControl1Change);
     connect(SpeedButton1, &QPushButton::clicked, this, &QWidget::close);
+}
 
+TSUserGroups::~TSUserGroups() { DeleteControls(); }
+
+void TSUserGroups::FirstShow() {
     UserGroups.Open();
     UserGroups.First();
     FormShow();
 }
-
-TSUserGroups::~TSUserGroups() { DeleteControls(); }
 
 void TSUserGroups::SetUpNavigators() {
     Configure(swDBNavigator, &UserGroups,

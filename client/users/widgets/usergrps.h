@@ -36,6 +36,9 @@ public:
 
     TRightsPage* RightsPage;
 
+protected:
+    void FirstShow() override;
+
 private:
     void SetUpNavigators();
     void DeleteGroup(Tswdbnavigator& nav);

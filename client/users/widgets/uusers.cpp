@@ -70,13 +70,15 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
 
     for (const TCodeName& major : MajorCallTypes(context.Db()))
         RxDBLCMajorCallType->addItem(major.name, major.code);
+}
 
+TUsers::~TUsers() { DeleteControls(); }
+
+void TUsers::FirstShow() {
     Users.Open();
     Users.First();
     FormShow();
 }
-
-TUsers::~TUsers() { DeleteControls(); }
 
 void TUsers::ConnectHandlers() {
     connect(&Users, &TDataSource::scrolled, this, &TUsers::DataSource1DataChange);

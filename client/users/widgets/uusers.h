@@ -38,6 +38,9 @@ public:
 
     TRightsPage* RightsPage;
 
+protected:
+    void FirstShow() override;
+
 private:
     void SetUpNavigators();
     void ConnectHandlers();
