@@ -14,7 +14,7 @@
 
 #include "bench/runkinds.h"
 #include "client/users/auditlogmodel.h"
-#include "client/users/auditview.h"
+#include "client/users/widgets/auditview.h"
 #include "framework/app/clock.h"
 #include "framework/login/logincontext.h"
 #include "framework/sql/sqldialect.h"

@@ -1,8 +1,8 @@
 // quenrix: the help-desk client.
 #include <QScreen>
 
-#include "client/main/mainscreen.h"
 #include "client/main/singleinstance.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/app/widgets/guardedapplication.h"
 #include "framework/login/commandline.h"
 

@@ -11,6 +11,7 @@
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/systemlog.h"
+#include "platform/odbc/hstmt.h"
 
 TData::TData(const TLoginState& login)
     : OChkTable(&Hdbc1),
@@ -133,4 +134,69 @@ QString TData::BuildDetailSQL(const QString& detailDesc, const QString& queryNam
     const TQueryStatement s =
         BuildQueryStatement(part, QString(), login_.DatabaseKind, login_.UserCode);
     return s.NoColumns ? QStringLiteral("FALSE") : s.TextWith(QueryLinkCondition(table));
+}
+
+TData::TUserPreferences TData::UserPreferences(const QString& userCode) {
+    THstmt s(Hdbc1);
+    s.SetSQL(QStringLiteral("select taskbar, toolbar, tips from qxusers where code = :code"));
+    s.ParamByName(QStringLiteral("code")) = userCode;
+    s.Execute();
+    TUserPreferences p;
+    if (s.Fetch()) {
+        p.taskbar = s.Column(0).toString() == QLatin1String("T");
+        p.toolbar = s.Column(1).toString() == QLatin1String("T");
+        p.tips = s.Column(2).toString() == QLatin1String("T");
+    }
+    return p;
+}
+
+bool TData::AcceptsCalls(const QString& userCode) {
+    QVariant accepting;
+    GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),
+                QStringLiteral("string"), accepting, {{QStringLiteral("code"), userCode}});
+    return accepting.toString() == QLatin1String("T");
+}
+
+void TData::SetAcceptsCalls(const QString& userCode, bool accepts) {
+    THstmt u(Hdbc1);
+    u.SetSQL(QStringLiteral("UPDATE QXUSERS SET ACPTCALLS = :flag WHERE CODE = :code"));
+    u.ParamByName(QStringLiteral("flag")) = accepts ? QStringLiteral("T") : QStringLiteral("F");
+    u.ParamByName(QStringLiteral("code")) = userCode;
+    u.Execute();
+}
+
+qlonglong TData::OpenCallsAssigned(const QString& userCode) {
+    QVariant open = 0;
+    GetFieldVal(
+        QStringLiteral(
+            "select count(stat) opentotal from qxcalls where stat = 'O' and currasgn = :code"),
+        QStringLiteral("integer"), open, {{QStringLiteral("code"), userCode}});
+    return open.toLongLong();
+}
+
+QSize TData::FormSize(const QString& formClass) {
+    THstmt s(Hdbc1);
+    s.SetSQL(QStringLiteral("select width, height from qxddtabl where upper(formname) = :name"));
+    s.ParamByName(QStringLiteral("name")) = formClass.toUpper();
+    s.Execute();
+    QSize size(0, 0);
+    if (s.Fetch()) {
+        const QVariant width = s.Column(0);
+        const QVariant height = s.Column(1);
+        if (!width.isNull()) size.setWidth(qMax(0, width.toInt()));
+        if (!height.isNull()) size.setHeight(qMax(0, height.toInt()));
+    }
+    return size;
+}
+
+QStringList TData::MenuQueries(const QString& userCode) {
+    THstmt s(Hdbc1);
+    s.SetSQL(
+        QStringLiteral("select qryname from qxqryhed where incmenu = 'T' AND (qrypublic = 'T' OR "
+                       "qryowner = :user) order by qryname"));
+    s.ParamByName(QStringLiteral("user")) = userCode;
+    s.Execute();
+    QStringList names;
+    while (s.Fetch()) names << s.Column(0).toString();
+    return names;
 }

@@ -5,7 +5,9 @@
 // single-value queries and statement execution.
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "framework/databinding/datasource.h"
@@ -58,6 +60,25 @@ public:
 
     // Re-reads the settings row; a change not yet posted is dropped.
     void ReopenSystemParams();
+
+    // What the main window reads and writes for the user at work.
+    struct TUserPreferences {
+        bool taskbar = false;
+        bool toolbar = false;
+        bool tips = false;
+    };
+    // The user's taskbar, toolbar and tips flags; all off without a row.
+    TUserPreferences UserPreferences(const QString& userCode);
+    // Whether the user is available for calls (qxusers.acptcalls).
+    bool AcceptsCalls(const QString& userCode);
+    void SetAcceptsCalls(const QString& userCode, bool accepts);
+    // The open calls currently assigned to the user.
+    qlonglong OpenCallsAssigned(const QString& userCode);
+    // The dictionary's width and height of a window ("T" + form name, any
+    // case); a missing or non-positive value is 0.
+    QSize FormSize(const QString& formClass);
+    // The saved queries of the query menu: public ones and the user's own.
+    QStringList MenuQueries(const QString& userCode);
 
     // A new user row starts with an empty full name.
     void TUsersAfterInsert();

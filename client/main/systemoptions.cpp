@@ -31,3 +31,8 @@ void TSystemOptions::ReadAgain() {
     Settings.Refresh();
     Settings.Edit();
 }
+
+void PrepareInventoryReports(TOEDataSet& rows) {
+    rows.SetSQL(QStringLiteral("select * from qxinvrep order by code"));
+    rows.SetUpdateTarget(QStringLiteral("qxinvrep"), {QStringLiteral("code")});
+}

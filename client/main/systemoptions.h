@@ -36,3 +36,6 @@ private:
 
     const TLoginContext& context_;
 };
+
+// The inventory reports (qxinvrep) by code, as the options window lists them.
+void PrepareInventoryReports(TOEDataSet& rows);

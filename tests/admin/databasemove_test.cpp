@@ -10,7 +10,7 @@
 #include "admin/upsize/copylist.h"
 #include "admin/upsize/newdatabaseoptions.h"
 #include "admin/upsize/targetkind.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/login/passworddigest.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/schema/dictionary.h"

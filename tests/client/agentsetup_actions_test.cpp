@@ -20,8 +20,8 @@
 
 #include "client/agentsetup/widgets/act.h"
 #include "client/agentsetup/widgets/messflds.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"

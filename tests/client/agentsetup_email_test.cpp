@@ -17,8 +17,8 @@
 
 #include "client/agentsetup/widgets/email.h"
 #include "client/agentsetup/widgets/messview.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/searchdialog.h"
 #include "framework/navigator/widgets/navbutton.h"

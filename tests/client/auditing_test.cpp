@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "client/main/mainmenu.h"
+#include "client/main/widgets/mainmenu.h"
 #include "client/users/auditlogmodel.h"
-#include "client/users/auditopts.h"
-#include "client/users/auditview.h"
-#include "client/users/eventtree.h"
-#include "client/users/sysshut.h"
+#include "client/users/widgets/auditopts.h"
+#include "client/users/widgets/auditview.h"
+#include "client/users/widgets/eventtree.h"
+#include "client/users/widgets/sysshut.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

@@ -28,8 +28,8 @@
 #include <functional>
 
 #include "client/calls/callaction.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/login/passworddigest.h"

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/resources/widgets/callresources.h"
 #include "client/sla/widgets/sla.h"
 #include "framework/login/loginlock.h"

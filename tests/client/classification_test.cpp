@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QTimeEdit>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/reference/widgets/actiontypes.h"
 #include "client/reference/widgets/calltypes.h"
 #include "client/reference/widgets/holidays.h"

@@ -16,7 +16,7 @@
 
 #include "client/calls/callentry.h"
 #include "client/calls/cliinfo.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/hdbc.h"

@@ -22,8 +22,8 @@
 
 #include "client/agentsetup/widgets/fieldcondition.h"
 #include "client/agentsetup/widgets/sconditions.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"

@@ -1,7 +1,7 @@
 // The event tree of the rights and auditing windows: the delivered events
 // read from a real data area, parents above children, a lost parent keeping
 // its child visible, the current event and the state images.
-#include "client/users/eventtree.h"
+#include "client/users/widgets/eventtree.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 
 #include "client/calls/callentry.h"
 #include "client/calls/forwardcandidates.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/passworddigest.h"

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
+#include "client/main/widgets/mainscreen.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"

@@ -22,7 +22,7 @@
 #include "client/calls/callentry.h"
 #include "client/calls/forwardcall.h"
 #include "client/knowledge/widgets/resl_pop.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/reference/widgets/cligroup.h"
 #include "client/reference/widgets/maintclient.h"
 #include "client/resources/widgets/callresources.h"

@@ -10,8 +10,8 @@
 #include <QVariant>
 #include <memory>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/mdiwindows.h"

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"

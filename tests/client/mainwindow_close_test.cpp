@@ -10,9 +10,9 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/forms/formregistry.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"

@@ -9,9 +9,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
 #include "client/main/qxdata.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/rights.h"
 #include "platform/odbc/hdbc.h"

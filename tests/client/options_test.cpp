@@ -2,7 +2,7 @@
 // settings row written column by column, the audit line of a save, the data
 // source list, the close question, the masked inventory password, the file
 // dialogs and the inventory report list, on real data areas of each kind.
-#include "client/main/options.h"
+#include "client/main/widgets/options.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "client/main/mainmenu.h"
+#include "client/main/widgets/mainmenu.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"

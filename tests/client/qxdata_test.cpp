@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -233,6 +235,44 @@ TEST_P(DataModule, CountersAndSingleValues) {
     EXPECT_EQ(result.toString(), "T");
     data_->GetFieldVal("select l_cmno from qxcontrl", "integer", result);
     EXPECT_EQ(result.toInt(), 42);
+}
+
+// What the main window reads and writes for the user at work, without a window.
+TEST_P(DataModule, UserAtWorkReadsAndWrites) {
+    Exec(
+        "update qxusers set acptcalls = 'F', taskbar = 'T', toolbar = 'F', tips = 'T' "
+        "where code = 'ADMIN'");
+    const TData::TUserPreferences p = data_->UserPreferences("ADMIN");
+    EXPECT_TRUE(p.taskbar);
+    EXPECT_FALSE(p.toolbar);
+    EXPECT_TRUE(p.tips);
+    const TData::TUserPreferences none = data_->UserPreferences("NOBODY");
+    EXPECT_FALSE(none.taskbar || none.toolbar || none.tips);
+
+    EXPECT_FALSE(data_->AcceptsCalls("ADMIN"));
+    data_->SetAcceptsCalls("ADMIN", true);
+    EXPECT_TRUE(data_->AcceptsCalls("ADMIN"));
+    EXPECT_EQ(One("select acptcalls from qxusers where code = 'ADMIN'").toString(), "T");
+
+    EXPECT_EQ(data_->OpenCallsAssigned("ADMIN"), 0);
+    const struct {
+        int number;
+        const char* stat;
+        const char* user;
+    } calls[] = {{1, "O", "ADMIN"}, {2, "C", "ADMIN"}, {3, "O", "O'NEIL"}};
+    for (const auto& c : calls) {
+        THstmt s(*other_);
+        s.SetSQL(
+            "insert into qxcalls (callnumber, stat, currasgn, dateopen) "
+            "values (:n, :s, :u, :d)");
+        s.ParamByName("n") = c.number;
+        s.ParamByName("s") = QString::fromLatin1(c.stat);
+        s.ParamByName("u") = QString::fromLatin1(c.user);
+        s.ParamByName("d") = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+        s.Execute();
+    }
+    EXPECT_EQ(data_->OpenCallsAssigned("ADMIN"), 1);
+    EXPECT_EQ(data_->OpenCallsAssigned("O'NEIL"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataModule,

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/resources/widgets/resasnls.h"
 #include "client/resources/widgets/resassgn.h"
 #include "client/resources/widgets/unassgn.h"

@@ -14,8 +14,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/resources/widgets/manufacturers.h"
 #include "client/resources/widgets/resourcetypes.h"
 #include "framework/lookup/widgets/codelookup.h"

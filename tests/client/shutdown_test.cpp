@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "client/main/mainmenu.h"
-#include "client/users/chgpword.h"
-#include "client/users/sysshut.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/users/widgets/chgpword.h"
+#include "client/users/widgets/sysshut.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/passworddigest.h"
 #include "platform/odbc/hdbc.h"

@@ -14,7 +14,7 @@
 
 #include "client/calls/callentry.h"
 #include "client/calls/smcalls.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"

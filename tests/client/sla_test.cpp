@@ -20,8 +20,8 @@
 #include <QTabWidget>
 
 #include "client/calls/callentry.h"
-#include "client/main/mainmenu.h"
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mainscreen.h"
 #include "client/sla/widgets/slalnedt.h"
 #include "client/sla/widgets/slapt.h"
 #include "client/sla/widgets/slares.h"

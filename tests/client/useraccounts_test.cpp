@@ -10,11 +10,15 @@
 #include <QDateTime>
 
 #include "client/users/rightseditor.h"
+#include "client/users/userrows.h"
+#include "framework/app/clock.h"
+#include "framework/login/logincontext.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/passworddigest.h"
 #include "framework/login/rights.h"
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/recordrules.h"
+#include "framework/sql/sqldialect.h"
 #include "framework/sql/systemlog.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
@@ -267,6 +271,45 @@ TEST_P(UserAccounts, NewUsersJoinTheDefaultGroups) {
     TUserAccounts::JoinDefaultGroups(Db(), "KIM");
     EXPECT_EQ(Count("select count(*) from qxgrpusr where usrcode = 'KIM'"), 2);
     EXPECT_EQ(Count("select count(*) from qxgrpusr where usrcode = 'KIM' and grpcode = 'DESK'"), 0);
+}
+
+// The users window's rows: a user written through them joins the groups
+// marked for new users with the same commit; a group lists its members with
+// their full names; call types are read with the major as a parameter.
+TEST_P(UserAccounts, UserRowsOfTheUsersAndGroupsWindows) {
+    SeedGroup(Db(), "ALL", "Everyone", {{"newdefault", "T"}});
+    TClock clock;
+    TLoginContext context(Db(), TSqlDialect::ForKind(area_->Kind()), clock);
+
+    TOEDataSet users(&Db());
+    PrepareUsers(users, context);
+    users.Open();
+    users.Insert();
+    users.FieldByName("code").SetAsString("O'NEIL");
+    users.FieldByName("sname").SetAsString("O'Neil");
+    users.FieldByName("firstname").SetAsString("Pat");
+    users.Post();
+    EXPECT_EQ(Count("select count(*) from qxgrpusr where usrcode = 'O''NEIL' and grpcode = 'ALL'"),
+              1);
+
+    TOEDataSet members(&Db());
+    PrepareGroupMembers(members, context);
+    members.ParamByName("code") = QStringLiteral("ALL");
+    members.Open();
+    ASSERT_FALSE(members.IsEmpty());
+    EXPECT_EQ(members.FieldByName("usrcode").AsString().trimmed(), "O'NEIL");
+    EXPECT_TRUE(members.FieldByName("fullname").AsString().contains("O'Neil"));
+
+    SeedRow(Db(), "qxptmajr", {{"code", "H'W"}, {"descmajr", "Hardware"}});
+    SeedRow(Db(), "qxptminr", {{"maj_code", "H'W"}, {"code", "PRN"}, {"descminr", "Printer"}});
+    SeedRow(Db(), "qxptminr", {{"maj_code", "H'W"}, {"code", "DSK"}, {"descminr", "Disk"}});
+    const QList<TCodeName> minors = MinorCallTypes(Db(), "H'W");
+    ASSERT_EQ(minors.size(), 2);
+    EXPECT_EQ(minors.at(0).code, "DSK");
+    EXPECT_EQ(minors.at(1).name, "Printer");
+    bool listed = false;
+    for (const TCodeName& major : MajorCallTypes(Db())) listed |= major.code == "H'W";
+    EXPECT_TRUE(listed);
 }
 
 class LoggedInElsewhere : public ::testing::TestWithParam<Backend> {};

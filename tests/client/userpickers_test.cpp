@@ -1,6 +1,6 @@
 // The user and group pickers: a double click or "Save and Exit" picks the
 // current entry's code, "Exit without saving" picks nothing.
-#include "client/users/userpickers.h"
+#include "client/users/widgets/userpickers.h"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "client/main/mainscreen.h"
-#include "client/users/eventtree.h"
-#include "client/users/usergrps.h"
-#include "client/users/userpickers.h"
-#include "client/users/uusers.h"
+#include "client/main/widgets/mainscreen.h"
+#include "client/users/widgets/eventtree.h"
+#include "client/users/widgets/usergrps.h"
+#include "client/users/widgets/userpickers.h"
+#include "client/users/widgets/uusers.h"
 #include "framework/login/passworddigest.h"
 #include "framework/login/rights.h"
 #include "framework/navigator/widgets/navbutton.h"

@@ -1,6 +1,6 @@
 #include "tests/support/clientsession.h"
 
-#include "client/main/mainscreen.h"
+#include "client/main/widgets/mainscreen.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/seeds.h"

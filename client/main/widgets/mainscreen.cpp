@@ -1,0 +1,670 @@
+#include "client/main/widgets/mainscreen.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "client/agentsetup/widgets/conditionwindows.h"
+#include "client/agentsetup/widgets/emailwindows.h"
+#include "client/calls/bookmarksave.h"
+#include "client/calls/callwindows.h"
+#include "client/calls/remotecontrol.h"
+#include "client/knowledge/widgets/knowledgewindows.h"
+#include "client/main/menuevents.h"
+#include "client/main/qxdata.h"
+#include "client/main/widgets/aboutbox.h"
+#include "client/main/widgets/mainmenu.h"
+#include "client/main/widgets/mdiwindows.h"
+#include "client/main/widgets/optionswindow.h"
+#include "client/reference/widgets/classificationwindows.h"
+#include "client/reference/widgets/clientwindows.h"
+#include "client/resources/widgets/resourcewindows.h"
+#include "client/sla/widgets/slawindows.h"
+#include "client/users/widgets/adminwindows.h"
+#include "client/users/widgets/userwindows.h"
+#include "framework/app/widgets/handlererror.h"
+#include "framework/databinding/displayformats.h"
+#include "framework/forms/formregistry.h"
+#include "framework/login/dataareas.h"
+#include "framework/login/logincontext.h"
+#include "framework/login/loginlock.h"
+#include "framework/login/rights.h"
+#include "framework/login/widgets/splashform.h"
+#include "framework/lookup/widgets/searchdialog.h"
+#include "framework/navigator/navigatorhost.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/field.h"
+#include "platform/ui/messages.h"
+
+TMainScreen* MainScreen = nullptr;
+TData* Data = nullptr;
+
+namespace {
+
+std::unique_ptr<TData> g_data;
+
+}  // namespace
+
+void TMainScreen::RegisterModuleWindows() {
+    RegisterCallWindows(*this);
+    RegisterClassificationWindows(*this);
+    RegisterResourceWindows(*this);
+    RegisterSlaWindows(*this);
+    RegisterConditionWindows(*this);
+    RegisterClientWindows();
+    RegisterKnowledgeWindows(*this);
+    RegisterOptionsWindow();
+    RegisterAdminWindows();
+    RegisterUserWindows(*this);
+    RegisterEmailWindows(*this);
+}
+
+void TMainScreen::BuildStatusBar() {
+    StatusPanel0 = new QLabel(this);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(150);
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setMinimumWidth(200);
+    StatusPanel2 = new QLabel(this);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusPanel2->setMinimumWidth(180);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
+    statusBar()->addPermanentWidget(StatusPanel2);
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString& hint) { StatusPanel0->setText(hint); });
+}
+
+void TMainScreen::BuildTimers() {
+    SysAvailTimer = new QTimer(this);
+    SysAvailTimer->setObjectName(QStringLiteral("SysAvailTimer"));
+    SysAvailTimer->setInterval(180000);
+    connect(SysAvailTimer, &QTimer::timeout, this, &TMainScreen::SysAvailTimerTimer);
+    SysShutdownTimer = new QTimer(this);
+    SysShutdownTimer->setObjectName(QStringLiteral("SysShutdownTimer"));
+    SysShutdownTimer->setSingleShot(true);
+    connect(SysShutdownTimer, &QTimer::timeout, this, &TMainScreen::SysShutdownTimerTimer);
+}
+
+void TMainScreen::ConnectMenuCommands() {
+    // Menu commands that need no module window.
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miExit")))
+        connect(a, &QAction::triggered, this, &QWidget::close);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miAbout")))
+        connect(a, &QAction::triggered, this, &TMainScreen::ShowAbout);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miCascade")))
+        connect(a, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miTile")))
+        connect(a, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miMinimizeAll"))) {
+        connect(a, &QAction::triggered, this, [this] {
+            const auto windows = mdi_->subWindowList();
+            for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->showMinimized();
+        });
+    }
+    // Shown by the active call window; the change-management commands wait
+    // for their windows.
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miBookMarkCall"))) {
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, &TMainScreen::miBookMarkCallClick);
+    }
+    for (const char* hidden : {"cmPromoteCall", "cmLinkCall"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(hidden))) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
+    // Menu commands that open a module window by name; a window this build
+    // does not have is shown disabled.
+    for (QAction* a : findChildren<QAction*>()) {
+        const QString form = a->property("form").toString();
+        if (form.isEmpty()) continue;
+        if (a->objectName() == QLatin1String("miNewCall")) {
+            connect(a, &QAction::triggered, this, &TMainScreen::NewCall);
+        } else if (a->objectName() == QLatin1String("miCallCentre")) {
+            connect(a, &QAction::triggered, this, &TMainScreen::CallCentre);
+        } else {
+            connect(a, &QAction::triggered, this, [this, form] { ShowForm(form); });
+        }
+        a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
+    }
+    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner",
+                             "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout",
+                             "miTaskbarToggle", "miRefreshTaskbar", "miShowTips"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
+        connect(a, &QAction::triggered, this, [this] { ArrangeIcons(mdi_); });
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle")))
+        connect(a, &QAction::triggered, this, &TMainScreen::miAcceptToggleClick);
+    const std::pair<const char*, const char*> editCommands[] = {
+        {"miCut", "cut"}, {"miCopy", "copy"}, {"miPaste", "paste"}};
+    for (const auto& [item, command] : editCommands)
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(item)))
+            connect(a, &QAction::triggered, this, [this, command] { EditCommand(command); });
+}
+
+TMainScreen::TMainScreen(QWidget* parent)
+    : QMainWindow(parent),
+      TDataModuleHost(g_data, [this] { return std::make_unique<TData>(state_); }) {
+    MainScreen = this;
+    RegisterModuleWindows();
+    setObjectName(QStringLiteral("MainScreen"));
+    setWindowTitle(QStringLiteral("Quenrix!"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    mdi_->setBackground(QColor(0x80, 0x80, 0x80));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    BuildMainMenu(menuBar(), this);
+    BuildStatusBar();
+    BuildTimers();
+    ConnectMenuCommands();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    UpdateMenuItems();
+}
+
+TMainScreen::~TMainScreen() {
+    // Module windows talk to this window while they go (a call window hands
+    // back its menu commands), so they go while it is still whole.
+    if (mdi_)
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub->widget();
+    if (MainScreen == this) MainScreen = nullptr;
+}
+
+void TMainScreen::DataModuleOpened() { Data = g_data.get(); }
+
+void TMainScreen::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!StartupDone) QTimer::singleShot(0, this, &TMainScreen::FormShow);
+}
+
+void TMainScreen::FormShow() {
+    if (StartupDone) return;
+    StartupDone = true;  // runs once, whatever happens below
+    DisplayFormats().SetClientFormats();
+    TSplashForm::RunLogin(*this, this, DataAreaFile, Arguments);
+    if (!LoginOK) {
+        close();
+        return;
+    }
+    try {
+        Startup();
+    } catch (const std::exception& e) {
+        // Fail closed: a start-up that did not finish leaves no program running.
+        ui::ShowError(ExceptionMessage(e), this);
+        close();
+    }
+}
+
+void TMainScreen::Startup() {
+    // A bad wallpaper never stops the checks that follow.
+    const QString wallpaper =
+        Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString().trimmed();
+    if (!wallpaper.isEmpty()) {
+        QPixmap picture;
+        if (picture.load(wallpaper)) mdi_->setBackground(picture);
+    }
+    if (Data->TSystemParams.FieldByName(QStringLiteral("sysavail")).AsString() !=
+            QLatin1String("T") &&
+        UserCode != QLatin1String("ADMIN")) {
+        ui::ShowError(QStringLiteral("System is currently down for maintenance"), this);
+        close();
+        return;
+    }
+    // The record navigators and their search work on this login.
+    TNavigatorHost host;
+    host.Connection = &Data->Hdbc1;
+    host.UserCode = UserCode;
+    host.DatabaseKind = DatabaseKind;
+    host.LogEvent = [](const QString& text) { Data->LogEvent(text); };
+    SetDefaultNavigatorHost(host);
+    Tswdbnavigator::SetDefaultSearch([](Tswdbnavigator& nav) { SearchNavigatedTable(nav); });
+    Data->TUsers.Locate(QStringLiteral("code"), UserCode);
+    Data->LogEvent(QStringLiteral("User logged in"));
+    SysAvailTimer->start();
+    RefreshStatus();
+    OpenUserLock();
+    Data->UnLockObj(QString(), QString());
+    BuildQueryMenu();
+    ReadWindowRights();
+    if (!IsAdmin) ApplyMenuRights();
+    ApplyUserPreferences();
+    setWindowTitle(QStringLiteral("Quenrix! - %1").arg(UserCode));
+}
+
+void TMainScreen::ApplyUserPreferences() {
+    const TData::TUserPreferences preferences = Data->UserPreferences(UserCode);
+    TaskbarVisible = preferences.taskbar;
+    ToolbarVisible = preferences.toolbar;
+    TipsAutoLoad = preferences.tips;
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
+        a->setCheckable(true);
+        a->setChecked(TipsAutoLoad);
+    }
+    if (!TaskbarVisible) {
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
+            a->setText(QStringLiteral("Show Taskbar"));
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
+            a->setVisible(false);
+    }
+    if (!ToolbarVisible) {
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miToolbarToggle")))
+            a->setText(QStringLiteral("Show Toolbar"));
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miSetupToolbar"))) a->setVisible(false);
+        if (QAction* a = FindMenuItem(this, QStringLiteral("miSaveToolbarLayout")))
+            a->setVisible(false);
+    }
+}
+
+void TMainScreen::OpenUserLock() {
+    const QString spec = TLoginLock::Take(Data->Hdbc1, DatabaseKind);
+    UserLockName = spec;
+    if (!spec.isEmpty() && !spec.at(0).isDigit()) UserLockName = spec.mid(1);
+    Data->TUsers.Locate(QStringLiteral("code"), UserCode);
+    StoreLockSpec(Data->Hdbc1, UserCode, spec);
+}
+
+void TMainScreen::RefreshStatus() {
+    if (!Data) return;
+    StatusPanel1->setText(Data->AcceptsCalls(UserCode)
+                              ? QStringLiteral("You are accepting calls")
+                              : QStringLiteral("You are not currently accepting calls"));
+    StatusPanel2->setText(
+        QStringLiteral("You have %1 open calls").arg(Data->OpenCallsAssigned(UserCode)));
+}
+
+void TMainScreen::SysAvailTimerTimer() {
+    if (UserCode == QLatin1String("ADMIN")) {
+        SysAvailTimer->stop();
+        RefreshStatus();
+        return;
+    }
+    Data->ReopenSystemParams();
+    TOEDataSet& p = Data->TSystemParams;
+    if (p.FieldByName(QStringLiteral("sysavail")).AsString() == QLatin1String("T")) {
+        RefreshStatus();
+        return;
+    }
+    SysAvailTimer->stop();
+    const qlonglong minutes = p.FieldByName(QStringLiteral("sysavailmn")).AsInteger();
+    // The countdown runs whether or not the message has been read.
+    SysShutdownTimer->start(static_cast<int>(qMax<qlonglong>(0, minutes) * 60000));
+    const QString message = QStringLiteral("System going down in ") + QString::number(minutes) +
+                            QStringLiteral(" minute(s) ") +
+                            p.FieldByName(QStringLiteral("sysavailms")).AsString();
+    RefreshStatus();
+    ui::ShowError(message, this);
+}
+
+void TMainScreen::SysShutdownTimerTimer() {
+    // Nobody is asked: unsaved edits are cancelled, their record locks given
+    // back, and the system log says which windows lost their changes.
+    const QStringList dropped = DropOpenEdits(mdi_);
+    if (Data) {
+        try {
+            for (const QString& title : dropped)
+                Data->LogEvent(QStringLiteral("Unsaved changes dropped by system shutdown: ") +
+                               title);
+            Data->UnLockObj(QString(), QString());
+        } catch (const std::exception& e) {
+            ReportHandlerError(e, this);
+        }
+    }
+    forcedClose_ = true;
+    close();
+}
+
+void TMainScreen::FormClose() {
+    if (loggedOut_ || !Data || UserCode.isEmpty()) return;
+    loggedOut_ = true;
+    try {
+        Data->LogEvent(QStringLiteral("User logged out"));
+        Data->TUsers.Locate(QStringLiteral("code"), UserCode);
+        TLoginLock::Release(Data->Hdbc1);
+        StoreLockSpec(Data->Hdbc1, UserCode, QString());
+    } catch (const std::exception& e) {
+        ReportHandlerError(e, this);
+    }
+}
+
+void TMainScreen::closeEvent(QCloseEvent* event) {
+    // Each module window asks about its own unsaved work first; one that
+    // stays open keeps the program open.
+    if (!CloseModuleWindows(mdi_) && !forcedClose_) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    SysAvailTimer->stop();
+    SysShutdownTimer->stop();
+    event->accept();
+}
+
+void TMainScreen::miAcceptToggleClick() {
+    if (!Data) return;
+    const bool now = Data->AcceptsCalls(UserCode);
+    if (!ui::ConfirmOkCancel(now ? QStringLiteral("Make yourself unavailable for calls?")
+                                 : QStringLiteral("Make yourself available for calls?"),
+                             this))
+        return;
+    Data->SetAcceptsCalls(UserCode, !now);
+    RefreshStatus();
+}
+
+void TMainScreen::EditCommand(const char* command) {
+    QWidget* target = QApplication::focusWidget();
+    // Boxes that edit through a line editor of their own pass the command on.
+    if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
+        target = spin->findChild<QLineEdit*>();
+    // Editors have cut(), copy() and paste(); other controls ignore the command.
+    if (target && target->metaObject()->indexOfMethod(QByteArray(command) + "()") >= 0)
+        QMetaObject::invokeMethod(target, command);
+}
+
+void TMainScreen::ShowAbout() {
+    TAboutBox about(this);
+    about.exec();
+}
+
+void TMainScreen::UpdateMenuItems() {
+    const bool any = !mdi_->subWindowList().isEmpty();
+    for (const char* name :
+         {"miCut", "miCopy", "miPaste", "miCascade", "miTile", "miArrangeIcons", "miMinimizeAll"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(any);
+}
+
+bool TMainScreen::HasRight(const QString& eventId) {
+    if (IsAdmin) return true;
+    return Data && ::HasRight(Data->Hdbc1, UserCode, IsAdmin, eventId);
+}
+
+void TMainScreen::ApplyMenuRights() {
+    if (!Data) return;
+    const QSet<QString> granted = GrantedEvents(Data->Hdbc1, UserCode);
+    for (const TMenuEvent& e : ReadMenuEvents(Data->Hdbc1)) {
+        if (e.MenuItem.isEmpty()) continue;
+        QAction* a = FindMenuItem(this, e.MenuItem);
+        if (!a) continue;
+        const bool allowed = granted.contains(e.Id);
+        for (QAction* item : {a, e.MenuItem2.isEmpty() ? nullptr : FindMenuItem(this, e.MenuItem2)})
+            if (item) item->setVisible(allowed);
+    }
+}
+
+bool TMainScreen::ShowForm(const QString& name) {
+    bool found = false;
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        if (w && w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+            mdi_->setActiveSubWindow(*it);
+            (*it)->raise();
+            found = true;
+        }
+    }
+    if (found) return true;
+    if (!WindowAllowed(name)) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    return CreateModuleWindow(name) != nullptr;
+}
+
+void TMainScreen::AddModuleWindow(QWidget* w) {
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame with it.
+    connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+    w->show();
+}
+
+QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
+    const TFormFactory factory = FindFormClass(QStringLiteral("T") + name);
+    if (!factory) {
+        ui::ShowError(QStringLiteral("Class T%1 not found").arg(name), this);
+        return nullptr;
+    }
+    QWidget* w = nullptr;
+    try {
+        w = factory(nullptr, LoginContext());
+        if (!w) return nullptr;
+        AddModuleWindow(w);
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+        if (w) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                sub->deleteLater();
+            else
+                w->deleteLater();
+        }
+        w = nullptr;
+    }
+    UpdateMenuItems();
+    return w;
+}
+
+void TMainScreen::ReadWindowRights() {
+    itemEvent_.clear();
+    formEvent_.clear();
+    if (!Data) return;
+    for (const TMenuEvent& e : ReadMenuEvents(Data->Hdbc1))
+        for (const QString& item : {e.MenuItem, e.MenuItem2})
+            if (!item.isEmpty() && !itemEvent_.contains(item)) itemEvent_.insert(item, e.Id);
+    // A window needs the right of the first menu item that opens it, by
+    // whatever route it is opened.
+    for (QAction* a : findChildren<QAction*>()) {
+        const QString form = a->property("form").toString().toUpper();
+        const QString id = itemEvent_.value(a->objectName());
+        if (!form.isEmpty() && !id.isEmpty() && !formEvent_.contains(form))
+            formEvent_.insert(form, id);
+    }
+}
+
+bool TMainScreen::WindowAllowed(const QString& name) {
+    const QString id = formEvent_.value(name.toUpper());
+    return id.isEmpty() || HasRight(id);
+}
+
+bool TMainScreen::ItemAllowed(const QString& itemName) {
+    const QString id = itemEvent_.value(itemName);
+    return id.isEmpty() || HasRight(id);
+}
+
+void TMainScreen::SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey) {
+    if (!navigator || IsAdmin) return;
+    TNavigatorRights r{false, false, false};  // rights that cannot be read grant nothing
+    try {
+        if (Data) r = NavigatorRights(Data->Hdbc1, UserCode, IsAdmin, eventKey);
+    } catch (const std::exception& e) {
+        ReportHandlerError(e, this);
+    }
+    navigator->ApplyRights(r.insert, r.edit, r.remove);
+}
+
+bool TMainScreen::NewCall() {
+    if (!ItemAllowed(QStringLiteral("miNewCall")) || !WindowAllowed(QStringLiteral("CallEntry"))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    callStart_ = TCallWindowStart{true, false, 0};
+    QWidget* w = CreateModuleWindow(QStringLiteral("CallEntry"));
+    callStart_ = TCallWindowStart();  // taken by the new window
+    return w != nullptr;
+}
+
+bool TMainScreen::CallCentre() {
+    if (!ItemAllowed(QStringLiteral("miCallCentre")) ||
+        !WindowAllowed(QStringLiteral("CallEntry"))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    return CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
+}
+
+bool TMainScreen::OpenCall(double callNumber) {
+    if (!WindowAllowed(QStringLiteral("CallEntry"))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    bool found = false;
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto* call = dynamic_cast<TCallView*>((*it)->widget());
+        if (!call || !call->Browsing()) continue;
+        mdi_->setActiveSubWindow(*it);
+        (*it)->raise();
+        ReportingErrors(this, [&] { call->GoToCall(callNumber); });
+        found = true;
+    }
+    if (found) return true;
+    callStart_ = TCallWindowStart{false, true, callNumber};
+    const bool opened = CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
+    callStart_ = TCallWindowStart();  // taken by the new window
+    return opened;
+}
+
+void TMainScreen::RefreshCallScreen(double callNumber) {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        auto* call = dynamic_cast<TCallView*>(sub->widget());
+        if (call && call->ShownCall() == callNumber) call->RefreshCall();
+    }
+}
+
+TLoginContext& TMainScreen::LoginContext() {
+    if (!Data) throw std::logic_error("No user is logged in");
+    if (!context_) {
+        context_ = std::make_unique<TLoginContext>(Data->Hdbc1, TSqlDialect::ForKind(DatabaseKind),
+                                                   clock_);
+        context_->UserCode = UserCode;
+        context_->IsAdmin = IsAdmin;
+        context_->RightsCheck = [this](const QString& eventId) { return HasRight(eventId); };
+        context_->LogLine = [](const QString& text) {
+            if (Data) Data->LogEvent(text);
+        };
+        context_->AuditLine = [](const QString& eventId, const QString& text) {
+            if (Data) Data->AuditEvent(eventId, text);
+        };
+    }
+    return *context_;
+}
+
+TCallWindowStart TMainScreen::TakeCallWindowStart() {
+    const TCallWindowStart start = callStart_;
+    callStart_ = TCallWindowStart();
+    return start;
+}
+
+void TMainScreen::miBookMarkCallClick() {
+    if (!activeCallData_ || !activeCallData_->Active() || activeCallData_->IsEmpty()) return;
+    const double call = activeCallData_->FieldByName(QStringLiteral("callnumber")).AsFloat();
+    if (call <= 0) return;
+    TfrmSaveBookMark dialog(LoginContext(), call, this);
+    dialog.exec();
+}
+
+void TMainScreen::ShowCallCommands(const TCallCommands& commands) {
+    if (QAction* bookmark = FindMenuItem(this, QStringLiteral("miBookMarkCall"))) {
+        if (!commands.BookmarkText.isEmpty()) bookmark->setText(commands.BookmarkText);
+        bookmark->setVisible(commands.BookmarkShown);
+    }
+    if (QAction* promote = FindMenuItem(this, QStringLiteral("cmPromoteCall"))) {
+        if (!commands.PromoteText.isEmpty()) promote->setText(commands.PromoteText);
+        promote->setVisible(commands.PromoteShown);
+    }
+    if (QAction* link = FindMenuItem(this, QStringLiteral("cmLinkCall"))) {
+        if (!commands.LinkText.isEmpty()) link->setText(commands.LinkText);
+        link->setVisible(commands.LinkShown);
+    }
+}
+
+QString TMainScreen::DataAreaDirectory() const {
+    const QString file = DataAreaFile.isEmpty()
+                             ? DataAreaFileFor(QCoreApplication::applicationFilePath())
+                             : DataAreaFile;
+    return QFileInfo(file).absolutePath();
+}
+
+bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString& clientCode) {
+    if (!Data) return false;
+    TRemoteControlCommand command;
+    try {
+        command = RemoteControlCommand(Data->Hdbc1, contactCode, clientCode);
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), this);
+        return false;
+    }
+    QString program = command.Program;
+    if (!program.isEmpty() && QFileInfo(program).isRelative())
+        program = QDir(DataAreaDirectory()).filePath(program);
+    const QFileInfo info(program);
+    if (command.Program.isEmpty() || !info.isFile()) {
+        ui::ShowError(QStringLiteral("Remote Control software not found - cannot connect"), this);
+        return false;
+    }
+    if (!QProcess::startDetached(info.absoluteFilePath(), command.Arguments)) {
+        ui::ShowError(QStringLiteral("Remote Control software could not be started"), this);
+        return false;
+    }
+    return true;
+}
+
+void TMainScreen::LoadFormDesign(QWidget* form) {
+    if (!form || !Data || !FormDesignLoader) return;
+    ReportingErrors(this, [&] {
+        QString dir =
+            Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
+        if (!dir.isEmpty() && QFileInfo(dir).isRelative())
+            dir = DataAreaDirectory() + QLatin1Char('/') + dir;
+        // The folder is used as stored: it ends with its separator.
+        const QString file = dir + form->objectName() + QStringLiteral(".sfm");
+        if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
+        const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
+        if (size.width() > 0) form->resize(size.width(), form->height());
+        if (size.height() > 0) form->resize(form->width(), size.height());
+    });
+}
+
+void TMainScreen::BuildQueryMenu() {
+    QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
+    if (!menu || !Data) return;
+    menu->clear();
+    for (const QString& name : Data->MenuQueries(UserCode)) AddQueryMenuItem(name);
+}
+
+void TMainScreen::AddQueryMenuItem(const QString& queryName) {
+    QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
+    if (!menu) return;
+    QAction* a = menu->addAction(queryName);
+    a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSQueryResult"))));
+    connect(a, &QAction::triggered, this, [this, queryName] {
+        SelectedQueryName = queryName;
+        if (TFormFactory f = FindFormClass(QStringLiteral("TSQueryResult"))) {
+            QWidget* w = f(nullptr, LoginContext());
+            AddModuleWindow(w);
+        }
+    });
+}

@@ -1,0 +1,172 @@
+// TMainScreen: quenrix's main window, the MDI frame every module window
+// lives in. Its first show runs the login and the whole start-up; its close
+// logs the user out. It holds the login state and is the login window's host.
+//
+//   TMainScreen w;
+//   w.showMaximized();      // the first show logs in
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "client/calls/callwindowhost.h"
+#include "framework/app/clock.h"
+#include "framework/login/loginstate.h"
+#include "framework/login/widgets/datamodulehost.h"
+
+class QLabel;
+class QMdiArea;
+class QTimer;
+class TData;
+class TLoginContext;
+class Tswdbnavigator;
+
+class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
+    Q_OBJECT
+public:
+    explicit TMainScreen(QWidget* parent = nullptr);
+    ~TMainScreen() override;
+
+    // Login state (filled by the login window).
+    QString& UserCode = state_.UserCode;
+    QString& UserPassword = state_.UserPassword;
+    QString& DataSourceName = state_.DataSourceName;
+    QString& DatabaseKind = state_.DatabaseKind;
+    bool& IsAdmin = state_.IsAdmin;
+    bool& LoginOK = state_.LoginOK;
+    bool StartupDone = false;
+    QString UserLockName;
+
+    // The query the query menu last chose.
+    QString SelectedQueryName;
+
+    // Where the login window reads its data areas and arguments (tests set
+    // them; by default the program's own), and a connection string that
+    // replaces the data source (tests).
+    QString DataAreaFile;
+    QStringList Arguments;
+
+    // Published handlers.
+    void FormShow();
+    void FormClose();
+    void SysAvailTimerTimer();
+    void SysShutdownTimerTimer();
+    void OpenUserLock();
+    void RefreshStatus();
+    // "Toggle Availability": asks, then stores the user's acptcalls flipped.
+    void miAcceptToggleClick();
+    // Edit > Cut, Copy and Paste: act on the editor that has the focus.
+    void EditCommand(const char* command);
+
+    // Brings the module window `name` to the front, or creates it from the
+    // registered class "T" + name. False when it could not be opened (or the
+    // user lacks the right of the menu item that opens it).
+    bool ShowForm(const QString& name) override;
+    // An administrator passes; otherwise a 'T' row of qxsysper for the user
+    // or one of the user's groups grants the event.
+    bool HasRight(const QString& eventId);
+    // Whether the user may open the module window `name`: the right of the
+    // first menu item that opens it (windows without one are free).
+    bool WindowAllowed(const QString& name);
+    // Shows a navigator's Insert, Edit and Delete by the user's rights on
+    // eventKey + "AD", "ED", "DL"; Save and Cancel stay while Insert or Edit
+    // does. Administrators keep every button.
+    void SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey);
+
+    // The call commands: "New Call" (a new call window that starts a new
+    // call), "Call Centre" (a new call window), and opening a call by number
+    // (every call window that is browsing moves to it; without one a new
+    // call window opens on it). All check the right of their menu item.
+    bool NewCall();
+    bool CallCentre();
+    bool OpenCall(double callNumber) override;
+    // Bookmarks the active call window's call.
+    void miBookMarkCallClick();
+    // Every call window showing the call reads it and its actions again.
+    void RefreshCallScreen(double callNumber) override;
+    // Starts the settings row's remote-control program for a client contact,
+    // with the contact's parameter as its one argument (no shell). False,
+    // after saying why, when it cannot be started.
+    bool LaunchRemoteControl(const QString& contactCode,
+                             const QString& clientCode = QString()) override;
+    // Applies the saved layout of a module window (forms_dir + the window's
+    // name + ".sfm") through FormDesignLoader, then its size from the
+    // dictionary; nothing happens without a layout file or a loader.
+    void LoadFormDesign(QWidget* form) override;
+    std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
+    // The folder that holds the data-area file; relative paths of the
+    // settings row are taken from here.
+    QString DataAreaDirectory() const;
+    // Hides the menu items of events the user is not granted.
+    void ApplyMenuRights();
+    void BuildQueryMenu();
+    void AddQueryMenuItem(const QString& queryName);
+    void UpdateMenuItems();
+
+    QMdiArea* MdiArea() const override { return mdi_; }
+    // The login context the module windows are created with (after login).
+    TLoginContext& LoginContext();
+    TClock& Clock() { return clock_; }
+
+    // TCallWindowHost
+    TCallWindowStart TakeCallWindowStart() override;
+    void SetActiveCallData(TOEDataSet* calls) override { activeCallData_ = calls; }
+    TOEDataSet* ActiveCallData() const override { return activeCallData_; }
+    void ShowCallCommands(const TCallCommands& commands) override;
+    void CallsChanged() override { RefreshStatus(); }
+    // The user the last call was forwarded to.
+    QString ForwardToUser;
+    void SetForwardToUser(const QString& userCode) override { ForwardToUser = userCode; }
+    QTimer* SysAvailTimer;
+    QTimer* SysShutdownTimer;
+    QLabel* StatusPanel0;
+    QLabel* StatusPanel1;
+    QLabel* StatusPanel2;
+    bool TaskbarVisible = false;
+    bool ToolbarVisible = false;
+    bool TipsAutoLoad = false;
+
+    // TLoginHost
+    TLoginState& LoginState() override { return state_; }
+
+protected:
+    void DataModuleOpened() override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The constructor's parts: every area's module windows registered, the
+    // status panels, the availability and shutdown timers, and the menu
+    // commands that need no module window or open one by name.
+    void RegisterModuleWindows();
+    void BuildStatusBar();
+    void BuildTimers();
+    void ConnectMenuCommands();
+    void Startup();
+    void ApplyUserPreferences();
+    void ShowAbout();
+    void ReadWindowRights();
+    bool ItemAllowed(const QString& itemName);
+    QWidget* CreateModuleWindow(const QString& name);
+    // Shows the window in a frame of the main window; both go when it closes.
+    void AddModuleWindow(QWidget* w);
+
+    TLoginState state_;
+    TClock clock_;
+    std::unique_ptr<TLoginContext> context_;
+    TCallWindowStart callStart_;
+    TOEDataSet* activeCallData_ = nullptr;
+    QMdiArea* mdi_;
+    QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
+    QHash<QString, QString> itemEvent_;  // menu item name -> event id
+    bool loggedOut_ = false;
+    bool forcedClose_ = false;  // the shutdown countdown closes without asking
+};
+
+// The one main window and data module of the program.
+extern TMainScreen* MainScreen;
+extern TData* Data;

@@ -1,7 +1,0 @@
-// Registers the support users and support groups windows with the form
-// registry; they take their saved layouts through `host`.
-#pragma once
-
-class TCallWindowHost;
-
-void RegisterUserWindows(TCallWindowHost& host);
