@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 
 #include "admin/shell/admindata.h"
 #include "admin/shell/widgets/progresswindow.h"
@@ -16,6 +15,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/widgets/aftershow.h"
 #include "platform/ui/messages.h"
 
 namespace quenadmin {
@@ -43,6 +43,7 @@ Tmainscreen::Tmainscreen(QWidget* parent)
          {ImportData1, DataDictionaryMaintenance1, VerifyDatabase1, Pack1, Reindex1, ZAP1})
         a->setEnabled(false);
     FormCreate();
+    AfterFirstShow(this, [this] { FormShow(); });
 }
 
 Tmainscreen::~Tmainscreen() = default;
@@ -54,15 +55,11 @@ void Tmainscreen::FormCreate() {
     DisplayFormats().CurrencyDecimals = 0;
 }
 
-void Tmainscreen::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!shown_) QTimer::singleShot(0, this, &Tmainscreen::FormShow);
-}
-
 void Tmainscreen::FormShow() {
-    // Qt shows the window again after a restore: the login runs once.
-    if (shown_) return;
-    shown_ = true;
+    // The login runs once, whoever starts it first (the first show or a
+    // test).
+    if (loginRan_) return;
+    loginRan_ = true;
     TSplashForm::RunLogin(*this, this, DataAreaFile, Arguments);
     // Whoever runs quenadmin can read every digest and grant any right:
     // administrators only.

@@ -70,7 +70,6 @@ public:
     TLoginState& LoginState() override { return state_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -81,7 +80,7 @@ private:
     std::unique_ptr<TData> data_;
     std::unique_ptr<TLoginContext> context_;
     Tfrmprogress* frmprogress_;
-    bool shown_ = false;
+    bool loginRan_ = false;
 };
 
 }  // namespace quenadmin
