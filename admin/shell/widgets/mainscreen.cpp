@@ -11,6 +11,7 @@
 #include "admin/shell/widgets/progresswindow.h"
 #include "admin/shell/widgets/sqlworksheet.h"
 #include "admin/upsize/widgets/upsizelauncher.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/widgets/splashform.h"
@@ -34,9 +35,10 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     }
     frmprogress_ = new Tfrmprogress(this);
 
-    connect(CreateNewDatabase1, &QAction::triggered, this, &Tmainscreen::CreateNewDatabase1Click);
-    connect(DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
-    connect(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
+    ConnectReporting(CreateNewDatabase1, &QAction::triggered, this,
+                     &Tmainscreen::CreateNewDatabase1Click);
+    ConnectReporting(DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
+    ConnectReporting(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
     connect(Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
     // Windows this build does not have yet.
     for (QAction* a :
