@@ -1,5 +1,5 @@
 // quenadmin: the database administration program.
-#include "admin/shell/mainscreen.h"
+#include "admin/shell/widgets/mainscreen.h"
 #include "framework/app/widgets/guardedapplication.h"
 #include "framework/login/commandline.h"
 

@@ -85,6 +85,20 @@ TDatabaseMove::TDatabaseMove(THdbc& source, TProgressReport& progress)
 
 TDatabaseMove::~TDatabaseMove() = default;
 
+QList<TDatabaseMove::TCopyFlag> TDatabaseMove::CopyFlags(THdbc& db) {
+    THstmt st(db);
+    st.SetSQL(QStringLiteral("select code, tabldesc, uppop from qxddtabl"));
+    st.Execute();
+    QList<QStringList> rows;
+    while (st.Fetch())
+        rows << QStringList{st.Column(0).toString().trimmed(), st.Column(1).toString().trimmed(),
+                            st.Column(2).toString().trimmed()};
+    std::sort(rows.begin(), rows.end());
+    QList<TCopyFlag> flags;
+    for (const QStringList& r : rows) flags.append({r[0], r[1], r[2] == QLatin1String("Y")});
+    return flags;
+}
+
 void TDatabaseMove::SetCopyFlag(THdbc& db, const QString& code, bool copy) {
     THstmt st(db);
     st.SetSQL(QStringLiteral("update qxddtabl set uppop = :uppop where code = :code"));

@@ -10,6 +10,7 @@
 //   move.Run(r);
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +57,14 @@ public:
     // database, else those flagged for copying.
     QStringList TablesToWrite(bool newDatabase) const;
 
+    // The dictionary tables with their descriptions and copy flags, in code
+    // order.
+    struct TCopyFlag {
+        QString code;
+        QString description;
+        bool copy = false;
+    };
+    static QList<TCopyFlag> CopyFlags(THdbc& db);
     // The copy flags of the dictionary tables ("Y"/"N").
     static void SetCopyFlag(THdbc& db, const QString& code, bool copy);
     static void SetAllCopyFlags(THdbc& db, bool copy);

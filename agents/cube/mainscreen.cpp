@@ -14,6 +14,7 @@
 #include "agents/shell/agentjournal.h"
 #include "agents/shell/agentlogin.h"
 #include "framework/login/dataareas.h"
+#include "framework/widgets/aftershow.h"
 #include "framework/widgets/centre.h"
 #include "platform/ui/messages.h"
 
@@ -52,20 +53,14 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     setFixedSize(sizeHint());
     CentreOnScreen(this);
     Animate1->Start();
+    // The window paints before the login runs.
+    AfterFirstShow(this, [this] { FormShow(); });
 }
 
 Tmainscreen::~Tmainscreen() {
     Timer1->stop();
     if (fromCommandLine_) ui::SetUnattendedSink({});
     data_.reset();
-}
-
-void Tmainscreen::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (shownBefore_) return;  // shown again after a restore
-    shownBefore_ = true;
-    // The window paints before the login runs.
-    QTimer::singleShot(0, this, &Tmainscreen::FormShow);
 }
 
 void Tmainscreen::FormShow() {

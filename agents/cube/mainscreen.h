@@ -64,7 +64,6 @@ Q_SIGNALS:
     void Finished(int exitCode);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -74,7 +73,6 @@ private:
     TLoginState state_;
     std::unique_ptr<TData> data_;
     QString usedDataAreaFile_;
-    bool shownBefore_ = false;
     bool fromCommandLine_ = false;
     int exitCode_ = 1;
 };

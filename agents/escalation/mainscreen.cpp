@@ -5,12 +5,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "agents/escalation/conditionschedule.h"
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/escalationtick.h"
 #include "agents/shell/countergroup.h"
 #include "agents/shell/lednumber.h"
 #include "platform/odbc/exceptionmessage.h"
-#include "platform/odbc/selectrows.h"
 
 namespace qxescal {
 
@@ -69,21 +69,7 @@ void Tmainscreen::StartAgent() {
     tick_->ResetCounters();
 }
 
-QString Tmainscreen::EnabledText() const {
-    const TRows conditions = SelectRows(
-        Data()->Hdbc1, QStringLiteral("select code, check_mins from qx_cond order by code"));
-    QStringList each;
-    for (int i = 0; i < conditions.Count(); ++i) {
-        const QVariant minutes = conditions.Value(i, 1);
-        each << (minutes.isNull() || minutes.toLongLong() <= 0
-                     ? QStringLiteral("%1 never").arg(conditions.Value(i, 0).toString().trimmed())
-                     : QStringLiteral("%1 every %2 minutes")
-                           .arg(conditions.Value(i, 0).toString().trimmed())
-                           .arg(minutes.toLongLong()));
-    }
-    return QStringLiteral("Conditions: ") +
-           (each.isEmpty() ? QStringLiteral("none") : each.join(QStringLiteral(", ")));
-}
+QString Tmainscreen::EnabledText() const { return ConditionScheduleText(Data()->Hdbc1); }
 
 void Tmainscreen::Timer1Timer() {
     VrUptime->SetValue(VrUptime->Value() + 1);

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "admin/shell/mainscreen.h"
+#include "admin/shell/widgets/mainscreen.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
 #include "tests/support/dataarea.h"

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "admin/upsize/upsizelauncher.h"
+#include "admin/upsize/widgets/upsizelauncher.h"
 #include "framework/app/clock.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/passworddigest.h"

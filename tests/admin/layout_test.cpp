@@ -5,9 +5,9 @@
 
 #include <QApplication>
 
-#include "admin/shell/mainscreen.h"
-#include "admin/shell/progresswindow.h"
-#include "admin/shell/sqlworksheet.h"
+#include "admin/shell/widgets/mainscreen.h"
+#include "admin/shell/widgets/progresswindow.h"
+#include "admin/shell/widgets/sqlworksheet.h"
 #include "admin/upsize/widgets/dataupsize.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"

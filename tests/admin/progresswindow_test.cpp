@@ -1,4 +1,4 @@
-#include "admin/shell/progresswindow.h"
+#include "admin/shell/widgets/progresswindow.h"
 
 #include <gtest/gtest.h>
 

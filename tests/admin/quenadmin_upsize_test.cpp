@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "admin/shell/mainscreen.h"
-#include "admin/shell/progresswindow.h"
+#include "admin/shell/widgets/mainscreen.h"
+#include "admin/shell/widgets/progresswindow.h"
 #include "admin/upsize/widgets/dataupsize.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/schema/dictionary.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "admin/shell/admindata.h"
-#include "admin/shell/mainscreen.h"
-#include "admin/shell/progresswindow.h"
+#include "admin/shell/widgets/mainscreen.h"
+#include "admin/shell/widgets/progresswindow.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/widgets/splashform.h"

@@ -1,4 +1,4 @@
-#include "admin/shell/sqlworksheet.h"
+#include "admin/shell/widgets/sqlworksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "admin/shell/mainscreen.h"
-#include "admin/shell/worksheetgrid.h"
+#include "admin/shell/widgets/mainscreen.h"
+#include "admin/shell/widgets/worksheetgrid.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"

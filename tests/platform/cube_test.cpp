@@ -238,7 +238,7 @@ TEST_P(CubeTest, DamagedForeignAndNewerFilesAreRefusedAndTheCubeStays) {
         const char* says;
     } cases[] = {
         {"empty", QByteArray(), "is not a cube file"},
-        {"foreign", QByteArray("\x89PNG\r\n\x1a\n and more bytes of a picture", 40),
+        {"foreign", QByteArray("\x89PNG\r\n\x1a\n and more bytes of a picture"),
          "is not a cube file"},
         {"text", QByteArray("callnumber;stat\n1;O\n"), "is not a cube file"},
         {"header only", bytes.left(24), "is truncated"},

@@ -19,6 +19,8 @@ const char* NameOf(Backend b);
 class TestDatabase {
 public:
     explicit TestDatabase(Backend b);
+    // A data area built on it is held and deleted as a TestDatabase.
+    virtual ~TestDatabase() = default;
     Backend backend() const { return backend_; }
     QString Kind() const { return KindOf(backend_); }
     QString ConnectString() const { return connectString_; }

@@ -8,18 +8,16 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "admin/shell/progressreport.h"
 #include "admin/upsize/databasemove.h"
 #include "admin/upsize/newdatabaseoptions.h"
 #include "admin/upsize/targetkind.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/login/logincontext.h"
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/errors.h"
-#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
-#include "ui_dataupsize.h"
 
 namespace {
 
@@ -32,31 +30,10 @@ Tdataupsize::~Tdataupsize() = default;
 
 Tdataupsize::Tdataupsize(TLoginContext& context, TProgressReport& progress, QWidget* parent)
     : QDialog(parent),
-      form_(std::make_unique<Ui::Tdataupsize>()),
       context_(context),
       progress_(progress),
       move_(std::make_unique<TDatabaseMove>(context.Db(), progress)) {
-    form_->setupUi(this);
-    cbTO = form_->cbTO;
-    cbSQLFlavor = form_->cbSQLFlavor;
-    edDBTOUsername = form_->edDBTOUsername;
-    edDBTOPASSWORD = form_->edDBTOPASSWORD;
-    PageControl1 = form_->PageControl1;
-    TabSheet1 = form_->TabSheet1;
-    TabSheet2 = form_->TabSheet2;
-    RxDBGrid1 = form_->RxDBGrid1;
-    EditPassword = form_->EditPassword;
-    EditPassword2 = form_->EditPassword2;
-    MaskEdit1 = form_->MaskEdit1;
-    MaskEdit2 = form_->MaskEdit2;
-    MaskEdit3 = form_->MaskEdit3;
-    MaskEdit4 = form_->MaskEdit4;
-    MaskEdit5 = form_->MaskEdit5;
-    Memo1 = form_->Memo1;
-    Button1 = form_->Button1;
-    Button2 = form_->Button2;
-    Button3 = form_->Button3;
-    Button4 = form_->Button4;
+    setupUi(this);
 
     const QRegularExpression tenDigits(QStringLiteral("[0-9]{0,10}"));
     for (QLineEdit* e : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5})
@@ -69,10 +46,10 @@ Tdataupsize::Tdataupsize(TLoginContext& context, TProgressReport& progress, QWid
     move_->ConfirmDrop = [this](const QString& question) {
         return ui::AskYesNo(question, this, QString(), ui::QuestionIcon::Warning);
     };
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    ConnectReporting(Button1, &QPushButton::clicked, this, &Tdataupsize::Button1Click);
+    ConnectReporting(Button2, &QPushButton::clicked, this, &Tdataupsize::Button2Click);
+    ConnectReporting(Button3, &QPushButton::clicked, this, &Tdataupsize::Button3Click);
+    ConnectReporting(Button4, &QPushButton::clicked, this, &Tdataupsize::Button4Click);
     FormCreate();
 }
 
@@ -97,14 +74,7 @@ void Tdataupsize::showEvent(QShowEvent* event) {
 }
 
 void Tdataupsize::FillTables() {
-    THstmt st(context_.Db());
-    st.SetSQL(QStringLiteral("select code, tabldesc, uppop from qxddtabl"));
-    st.Execute();
-    QList<QStringList> rows;
-    while (st.Fetch())
-        rows << QStringList{st.Column(0).toString().trimmed(), st.Column(1).toString().trimmed(),
-                            st.Column(2).toString().trimmed()};
-    std::sort(rows.begin(), rows.end());
+    const QList<TDatabaseMove::TCopyFlag> rows = TDatabaseMove::CopyFlags(context_.Db());
     RxDBGrid1->clear();
     RxDBGrid1->setColumnCount(3);
     RxDBGrid1->setHorizontalHeaderLabels(
@@ -112,22 +82,19 @@ void Tdataupsize::FillTables() {
     RxDBGrid1->setRowCount(int(rows.size()));
     RxDBGrid1->verticalHeader()->hide();
     for (int r = 0; r < rows.size(); ++r) {
+        const QString& code = rows[r].code;
         for (int c = 0; c < 2; ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
+            auto* item = new QTableWidgetItem(c == 0 ? code : rows[r].description);
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             RxDBGrid1->setItem(r, c, item);
         }
         auto* copy = new QComboBox;
-        copy->setObjectName(QStringLiteral("uppop_") + rows[r][0]);
+        copy->setObjectName(QStringLiteral("uppop_") + code);
         copy->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-        copy->setCurrentIndex(rows[r][2] == QLatin1String("Y") ? 0 : 1);
-        const QString code = rows[r][0];
+        copy->setCurrentIndex(rows[r].copy ? 0 : 1);
         connect(copy, &QComboBox::currentIndexChanged, this, [this, code](int at) {
-            try {
-                TDatabaseMove::SetCopyFlag(context_.Db(), code, at == 0);
-            } catch (const EOdbcError& e) {
-                ui::ShowError(e.Message(), this);
-            }
+            ReportingErrors(this,
+                            [&] { TDatabaseMove::SetCopyFlag(context_.Db(), code, at == 0); });
         });
         RxDBGrid1->setCellWidget(r, 2, copy);
     }

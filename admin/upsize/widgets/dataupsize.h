@@ -2,26 +2,21 @@
 // or moves the logged-in database's tables to another data source. It
 // gathers the target and the choices; TDatabaseMove does the work and
 // reports into the progress window, which shows this window again.
+// TabSheet1 lists the tables to copy with their copy flags, TabSheet2 holds
+// the new database's password and starting numbers.
 #pragma once
 
 #include <QDialog>
 #include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "ui_dataupsize.h"
+
 class QShowEvent;
-class QTabWidget;
-class QTableWidget;
 class TDatabaseMove;
 class TLoginContext;
 class TProgressReport;
-namespace Ui {
-class Tdataupsize;
-}
 
-class Tdataupsize : public QDialog {
+class Tdataupsize : public QDialog, public Ui::Tdataupsize {
     Q_OBJECT
 public:
     Tdataupsize(TLoginContext& context, TProgressReport& progress, QWidget* parent = nullptr);
@@ -36,34 +31,12 @@ public:
     void Button3Click();  // set every copy flag
     void Button4Click();  // Cancel
 
-    QComboBox* cbTO;
-    QComboBox* cbSQLFlavor;
-    QLineEdit* edDBTOUsername;
-    QLineEdit* edDBTOPASSWORD;
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;  // tables to copy
-    QWidget* TabSheet2;  // new database
-    QTableWidget* RxDBGrid1;
-    QLineEdit* EditPassword;
-    QLineEdit* EditPassword2;
-    QLineEdit* MaskEdit1;
-    QLineEdit* MaskEdit2;
-    QLineEdit* MaskEdit3;
-    QLineEdit* MaskEdit4;
-    QLineEdit* MaskEdit5;
-    QPlainTextEdit* Memo1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void FillTables();
 
-    std::unique_ptr<Ui::Tdataupsize> form_;
     TLoginContext& context_;
     TProgressReport& progress_;
     std::unique_ptr<TDatabaseMove> move_;

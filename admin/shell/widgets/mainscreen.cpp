@@ -1,4 +1,4 @@
-#include "admin/shell/mainscreen.h"
+#include "admin/shell/widgets/mainscreen.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -6,27 +6,24 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 
 #include "admin/shell/admindata.h"
-#include "admin/shell/progresswindow.h"
-#include "admin/shell/sqlworksheet.h"
-#include "admin/upsize/upsizelauncher.h"
+#include "admin/shell/widgets/progresswindow.h"
+#include "admin/shell/widgets/sqlworksheet.h"
+#include "admin/upsize/widgets/upsizelauncher.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/widgets/aftershow.h"
 #include "platform/ui/messages.h"
-#include "ui_mainscreen.h"
 
 namespace quenadmin {
 
 Tmainscreen::Tmainscreen(QWidget* parent)
-    : QMainWindow(parent),
-      TDataModuleHost(data_, [] { return std::make_unique<TData>(); }),
-      form_(std::make_unique<Ui::Tmainscreen>()) {
-    form_->setupUi(this);
-    RefreshData1 = form_->RefreshData1;
+    : QMainWindow(parent), TDataModuleHost(data_, [] { return std::make_unique<TData>(); }) {
+    setupUi(this);
     // Shown for desktop data areas once logged in.
     RefreshData1->menuAction()->setVisible(false);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -38,36 +35,33 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     }
     frmprogress_ = new Tfrmprogress(this);
 
-    connect(form_->CreateNewDatabase1, &QAction::triggered, this,
-            &Tmainscreen::CreateNewDatabase1Click);
-    connect(form_->DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
-    connect(form_->SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
-    connect(form_->Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
+    ConnectReporting(CreateNewDatabase1, &QAction::triggered, this,
+                     &Tmainscreen::CreateNewDatabase1Click);
+    ConnectReporting(DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
+    ConnectReporting(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
+    connect(Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
     // Windows this build does not have yet.
-    for (QAction* a : {form_->ImportData1, form_->DataDictionaryMaintenance1,
-                       form_->VerifyDatabase1, form_->Pack1, form_->Reindex1, form_->ZAP1})
+    for (QAction* a :
+         {ImportData1, DataDictionaryMaintenance1, VerifyDatabase1, Pack1, Reindex1, ZAP1})
         a->setEnabled(false);
     FormCreate();
+    AfterFirstShow(this, [this] { FormShow(); });
 }
 
 Tmainscreen::~Tmainscreen() = default;
 
-QMdiArea* Tmainscreen::MdiArea() const { return form_->MdiArea; }
+QMdiArea* Tmainscreen::MdiArea() const { return Ui::Tmainscreen::MdiArea; }
 
 void Tmainscreen::FormCreate() {
     DisplayFormats().CurrencySymbol.clear();
     DisplayFormats().CurrencyDecimals = 0;
 }
 
-void Tmainscreen::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!shown_) QTimer::singleShot(0, this, &Tmainscreen::FormShow);
-}
-
 void Tmainscreen::FormShow() {
-    // Qt shows the window again after a restore: the login runs once.
-    if (shown_) return;
-    shown_ = true;
+    // The login runs once, whoever starts it first (the first show or a
+    // test).
+    if (loginRan_) return;
+    loginRan_ = true;
     TSplashForm::RunLogin(*this, this, DataAreaFile, Arguments);
     // Whoever runs quenadmin can read every digest and grant any right:
     // administrators only.

@@ -14,23 +14,15 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
 #include "admin/shell/worksheetrun.h"
+#include "ui_sqlworksheet.h"
 
-class QPlainTextEdit;
-class QPushButton;
-class QSplitter;
-class QStatusBar;
-class TWorksheetGrid;
 class THdbc;
-namespace Ui {
-class TfrmSQL;
-}
 
 namespace quenadmin {
 
-class TfrmSQL : public QDialog {
+class TfrmSQL : public QDialog, public Ui::TfrmSQL {
     Q_OBJECT
 public:
     TfrmSQL(THdbc& db, QWidget* parent = nullptr);
@@ -46,13 +38,6 @@ public:
 
     TWorksheetRun OEQuery1;
 
-    QPlainTextEdit* Memo1;
-    QSplitter* Splitter1;
-    TWorksheetGrid* DBGrid1;
-    QStatusBar* StatusBar1;
-    QPushButton* btnExecute;
-    QPushButton* btnStop;
-
     // Closing while a statement runs stops it first.
     void reject() override;
 
@@ -62,7 +47,6 @@ protected:
 private:
     void ShowResult();
 
-    std::unique_ptr<Ui::TfrmSQL> form_;
     bool closeWhenStopped_ = false;
 };
 

@@ -17,21 +17,16 @@
 #include "framework/app/clock.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
+#include "ui_mainscreen.h"
 
-class QAction;
-class QMdiArea;
-class QMenu;
 class TLoginContext;
-namespace Ui {
-class Tmainscreen;
-}
 
 namespace quenadmin {
 
 class TData;
 class Tfrmprogress;
 
-class Tmainscreen : public QMainWindow, public TDataModuleHost {
+class Tmainscreen : public QMainWindow, public TDataModuleHost, public Ui::Tmainscreen {
     Q_OBJECT
 public:
     explicit Tmainscreen(QWidget* parent = nullptr);
@@ -71,25 +66,21 @@ public:
     TLoginContext& LoginContext();
     TClock& Clock() { return clock_; }
 
-    QMenu* RefreshData1;
-
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowUpsize(bool newDatabase);
 
-    std::unique_ptr<Ui::Tmainscreen> form_;
     TLoginState state_;
     TClock clock_;
     std::unique_ptr<TData> data_;
     std::unique_ptr<TLoginContext> context_;
     Tfrmprogress* frmprogress_;
-    bool shown_ = false;
+    bool loginRan_ = false;
 };
 
 }  // namespace quenadmin

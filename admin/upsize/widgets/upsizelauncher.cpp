@@ -1,4 +1,4 @@
-#include "admin/upsize/upsizelauncher.h"
+#include "admin/upsize/widgets/upsizelauncher.h"
 
 #include <QString>
 

@@ -1,28 +1,16 @@
-#include "admin/shell/sqlworksheet.h"
+#include "admin/shell/widgets/sqlworksheet.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSplitter>
-#include <QStatusBar>
 
-#include "admin/shell/worksheetgrid.h"
+#include "admin/shell/widgets/worksheetgrid.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
-#include "ui_sqlworksheet.h"
 
 namespace quenadmin {
 
-TfrmSQL::TfrmSQL(THdbc& db, QWidget* parent)
-    : QDialog(parent), OEQuery1(db), form_(std::make_unique<Ui::TfrmSQL>()) {
-    form_->setupUi(this);
-    Memo1 = form_->Memo1;
-    Splitter1 = form_->Splitter1;
-    DBGrid1 = form_->DBGrid1;
-    StatusBar1 = form_->StatusBar1;
-    btnExecute = form_->btnExecute;
-    btnStop = form_->btnStop;
+TfrmSQL::TfrmSQL(THdbc& db, QWidget* parent) : QDialog(parent), OEQuery1(db) {
+    setupUi(this);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 2);
     btnStop->setEnabled(false);

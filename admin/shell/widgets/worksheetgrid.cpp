@@ -1,4 +1,4 @@
-#include "admin/shell/worksheetgrid.h"
+#include "admin/shell/widgets/worksheetgrid.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -15,26 +15,16 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <memory>
 
 #include "admin/shell/progressreport.h"
-
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-namespace Ui {
-class Tfrmprogress;
-}
+#include "ui_progresswindow.h"
 
 namespace quenadmin {
 
-class Tfrmprogress : public QDialog, public TProgressReport {
+class Tfrmprogress : public QDialog, public TProgressReport, public Ui::Tfrmprogress {
     Q_OBJECT
 public:
     explicit Tfrmprogress(QWidget* parent = nullptr);
-    ~Tfrmprogress() override;
 
     // TProgressReport. BeginRun shows the window; every change is painted at
     // once, as runs work without returning to the event loop.
@@ -52,22 +42,9 @@ public:
 
     QPointer<QWidget> ReturnForm;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLabel* lbCurStruTable;
-    QProgressBar* ProgressBar1;
-    QLabel* Label2;
-    QProgressBar* ProgressBar3;
-    QListWidget* errorlist;
-    QListWidget* SQLCommands;
-    QPushButton* btnOK;
-
 public Q_SLOTS:
     // The window has no close box: only OK puts it away.
     void reject() override {}
-
-private:
-    std::unique_ptr<Ui::Tfrmprogress> form_;
 };
 
 }  // namespace quenadmin

@@ -1,13 +1,6 @@
-#include "admin/shell/progresswindow.h"
+#include "admin/shell/widgets/progresswindow.h"
 
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-
-#include "ui_progresswindow.h"
 
 namespace quenadmin {
 
@@ -22,22 +15,10 @@ void AddLine(QListWidget* list, const QString& line) {
 }  // namespace
 
 Tfrmprogress::Tfrmprogress(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      form_(std::make_unique<Ui::Tfrmprogress>()) {
-    form_->setupUi(this);
-    GroupBox1 = form_->GroupBox1;
-    Label1 = form_->Label1;
-    lbCurStruTable = form_->lbCurStruTable;
-    ProgressBar1 = form_->ProgressBar1;
-    Label2 = form_->Label2;
-    ProgressBar3 = form_->ProgressBar3;
-    errorlist = form_->errorlist;
-    SQLCommands = form_->SQLCommands;
-    btnOK = form_->btnOK;
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setupUi(this);
     connect(btnOK, &QPushButton::clicked, this, &Tfrmprogress::btnOKClick);
 }
-
-Tfrmprogress::~Tfrmprogress() = default;
 
 void Tfrmprogress::BeginRun(const QString& caption, int tableCount) {
     GroupBox1->setTitle(caption);
