@@ -1,6 +1,5 @@
 #include "client/users/widgets/userwindowparts.h"
 
-#include "client/knowledge/widgets/knowledgenavigators.h"
 #include "client/users/userrows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/widgets/fieldbinding.h"
