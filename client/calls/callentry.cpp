@@ -13,8 +13,8 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
-#include "client/calls/callaction.h"
 #include "client/calls/callqueries.h"
+#include "client/calls/widgets/callaction.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/memolimit.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "client/calls/callentry.h"
-#include "client/calls/forwardcall.h"
+#include "client/calls/widgets/forwardcall.h"
 #include "framework/calls/widgets/closecall.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/logincontext.h"

@@ -27,7 +27,7 @@
 #include <deque>
 #include <functional>
 
-#include "client/calls/callaction.h"
+#include "client/calls/widgets/callaction.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "framework/calls/widgets/closecalldialog.h"

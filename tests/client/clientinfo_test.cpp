@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 #include "client/calls/callentry.h"
-#include "client/calls/cliinfo.h"
+#include "client/calls/widgets/cliinfo.h"
 #include "client/main/mainscreen.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/administrator.h"

@@ -2,7 +2,7 @@
 // candidates as the settings row asks to list them, the absence question,
 // and the forward written through the call window, on real data areas of
 // each kind.
-#include "client/calls/forwardcall.h"
+#include "client/calls/widgets/forwardcall.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 
 #include "client/calls/callentry.h"
-#include "client/calls/smcalls.h"
+#include "client/calls/widgets/smcalls.h"
 #include "client/main/mainscreen.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"

@@ -14,14 +14,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class TCallWindowHost;
 class TDataGrid;
 class TLoginContext;
+class TWindowHost;
 
 class TfrmClientInfo : public QDialog {
     Q_OBJECT
 public:
-    TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QWidget* parent = nullptr);
+    TfrmClientInfo(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TfrmClientInfo() override;
 
     void FormShow();
@@ -52,6 +52,6 @@ private:
     void Fill(QWidget* page, const TRows& rows);
 
     TLoginContext& context_;
-    TCallWindowHost& host_;
+    TWindowHost* host_;
     bool shown_ = false;
 };

@@ -1,4 +1,4 @@
-#include "client/calls/cliinfo.h"
+#include "client/calls/widgets/cliinfo.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "client/calls/callwindowhost.h"
 #include "client/reference/inventorylink.h"
+#include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
 #include "framework/sql/reportquery.h"
 #include "framework/widgets/centre.h"
@@ -80,7 +80,7 @@ QList<TShown> Address() {
 
 }  // namespace
 
-TfrmClientInfo::TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
+TfrmClientInfo::TfrmClientInfo(TLoginContext& context, TWindowHost* host, QWidget* parent)
     : QDialog(parent), TInvReps(&context.Db()), context_(context), host_(host) {
     setObjectName(QStringLiteral("frmClientInfo"));
     setWindowTitle(QStringLiteral("Client Information"));
@@ -118,8 +118,7 @@ TfrmClientInfo::TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QW
     DBGrid1 = new TDataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     InvReps.SetDataSet(&TInvReps);
-    TInvReps.SetSQL(
-        QStringLiteral("select code, repdesc, filename from qxinvrep order by repdesc"));
+    TInvReps.SetSQL(TClientInfo::InventoryReportsStatement());
     DBGrid1->SetColumns({{QStringLiteral("repdesc"), QStringLiteral("Report"), 260},
                          {QStringLiteral("filename"), QStringLiteral("Report File"), -1}});
     DBGrid1->SetDataSource(&InvReps);
@@ -169,7 +168,7 @@ void TfrmClientInfo::showEvent(QShowEvent* event) {
 }
 
 void TfrmClientInfo::FormShow() {
-    TOEDataSet* call = host_.ActiveCallData();
+    TOEDataSet* call = host_ ? host_->ActiveCallData() : nullptr;
     auto value = [call](const char* name) {
         if (!call || !call->Active() || call->IsEmpty()) return QString();
         const TField* f = call->FindField(QString::fromLatin1(name));
