@@ -22,9 +22,9 @@
 
 #include "client/agentsetup/conditionwindows.h"
 #include "client/agentsetup/emailwindows.h"
-#include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
 #include "client/calls/widgets/bookmarksave.h"
+#include "client/calls/widgets/callwindows.h"
 #include "client/knowledge/knowledgewindows.h"
 #include "client/main/aboutbox.h"
 #include "client/main/mainmenu.h"

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/codelookuppopup.h"
 #include "framework/navigator/widgets/navbutton.h"

@@ -1,6 +1,6 @@
 // The call window in the running client: logging a call from the main
 // window, working it and closing it, on real data areas of each kind.
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 
 #include <gtest/gtest.h>
 

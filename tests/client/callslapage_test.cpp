@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/mainscreen.h"
 #include "client/resources/callresources.h"
 #include "client/sla/sla.h"

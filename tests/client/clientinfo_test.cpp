@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/calls/widgets/cliinfo.h"
 #include "client/main/mainscreen.h"
 #include "framework/widgets/datagrid.h"

@@ -17,8 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "client/calls/callentry.h"
 #include "client/calls/forwardcandidates.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/mainscreen.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/login/loginlock.h"

@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/knowledge/resl_pop.h"
 #include "client/knowledge/solver.h"
 #include "client/knowledge/stdprb.h"

@@ -17,9 +17,9 @@
 #include <QTabWidget>
 
 #include "client/agentsetup/messflds.h"
-#include "client/calls/callentry.h"
 #include "client/calls/widgets/bookmarksave.h"
 #include "client/calls/widgets/callaction.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/calls/widgets/forwardcall.h"
 #include "client/knowledge/resl_pop.h"
 #include "client/main/mainscreen.h"

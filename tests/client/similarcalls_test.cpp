@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/calls/widgets/smcalls.h"
 #include "client/main/mainscreen.h"
 #include "framework/widgets/datagrid.h"

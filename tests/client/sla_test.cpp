@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/mainmenu.h"
 #include "client/main/mainscreen.h"
 #include "client/sla/slalnedt.h"

@@ -7,8 +7,8 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
-#include "client/calls/callentry.h"
 #include "client/calls/callwindowhost.h"
+#include "client/calls/widgets/callentry.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"

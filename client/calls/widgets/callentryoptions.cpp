@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
@@ -147,7 +147,7 @@ void TCallEntry::CheckBirthday() {
     QVariant born;
     try {
         born = SelectValue(
-            context_.Db(),
+            Context().Db(),
             QStringLiteral(
                 "select dob from qxclicon where clpercode = :contact and cl_code = :client"),
             {{QStringLiteral("contact"), Text(OCalls, "clper_co")},
@@ -183,7 +183,7 @@ void TCallEntry::RecalcTotal() {
     const double number = CallNumber();
     if (number != 0) {
         try {
-            THstmt s(context_.Db());
+            THstmt s(Context().Db());
             s.SetSQL(QStringLiteral(
                 "select sum(act_cost) totalcost, sum(act_durat) totaldurat from qxaction "
                 "where callnumber = :call"));

@@ -1,5 +1,5 @@
 // The call window: its controls, data sets, navigators and keys.
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 
 #include "client/calls/callqueries.h"
@@ -31,7 +30,6 @@
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
-#include "ui_callentry.h"
 
 namespace {
 
@@ -58,11 +56,10 @@ void LimitToField(QPlainTextEdit* memo, TOEDataSet& dataSet, const QString& fiel
 }  // namespace
 
 TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
-    : QWidget(parent),
+    : TModuleWindow(context, &host, parent),
       OCalls(&context.Db()),
       OCallActions(&context.Db()),
       TCallFiles(&context.Db()),
-      context_(context),
       host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     // What the main window handed over for this window.
@@ -71,7 +68,7 @@ TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* p
     openOnShow_ = start.OpenCall;
     openNumber_ = start.OpenNumber;
 
-    settings_ = TCallSettings::Read(context_.Db());
+    settings_ = TCallSettings::Read(Context().Db());
     SetUpData();
     BuildControls();
     BuildLookups();
@@ -106,13 +103,11 @@ TCallEntry::~TCallEntry() {
         host_.SetActiveCallData(nullptr);
         FormDeactivate();
     }
-    // The controls go before the data sets they show.
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
+    DeleteControls();
 }
 
 void TCallEntry::SetUpData() {
-    const TSqlDialect& dialect = context_.Dialect();
+    const TSqlDialect& dialect = Context().Dialect();
     OCalls.SetSQL(CallStatement(dialect));
     OCalls.ParamByName(QStringLiteral("cnumber")) = -1;
     OCalls.SetUpdateTarget(QStringLiteral("qxcalls"), {QStringLiteral("callnumber")});
@@ -136,59 +131,7 @@ void TCallEntry::SetUpData() {
 
 void TCallEntry::BuildControls() {
     // The layout, captions and tab order come from callentry.ui.
-    Ui::TCallEntry form;
-    form.setupUi(this);
-    swDBNavigator = form.swDBNavigator;
-    LedCallNo = form.LedCallNo;
-    lbDateOpen = form.lbDateOpen;
-    EdDateOpen = form.EdDateOpen;
-    EdTimeOpen = form.EdTimeOpen;
-    lbOpenBy = form.lbOpenBy;
-    CallOpenBy = form.CallOpenBy;
-    lbVia = form.lbVia;
-    CallVia = form.CallVia;
-    lbClient = form.lbClient;
-    CallClient = form.CallClient;
-    lbDepartment = form.lbDepartment;
-    CallDepartment = form.CallDepartment;
-    lbContact = form.lbContact;
-    CallContact = form.CallContact;
-    lbTypeMajor = form.lbTypeMajor;
-    CallTypeMajor = form.CallTypeMajor;
-    lbTypeMinor = form.lbTypeMinor;
-    CallTypeMinor = form.CallTypeMinor;
-    lbSeverity = form.lbSeverity;
-    CallSeverity = form.CallSeverity;
-    lbPriority = form.lbPriority;
-    EdPriority = form.EdPriority;
-    lbAssignedTo = form.lbAssignedTo;
-    CallAssignedTo = form.CallAssignedTo;
-    lbProblem = form.lbProblem;
-    MemProblem = form.MemProblem;
-    lbResolution = form.lbResolution;
-    MemResolution = form.MemResolution;
-    lbDateClose = form.lbDateClose;
-    EdDateClose = form.EdDateClose;
-    EdTimeClose = form.EdTimeClose;
-    CbResolvedAtEntry = form.CbResolvedAtEntry;
-    BtnCloseCall = form.BtnCloseCall;
-    BtnForwardCall = form.BtnForwardCall;
-    BitBtn3 = form.BitBtn3;
-    sbRemote = form.sbRemote;
-    sbCMLink = form.sbCMLink;
-    sbClientInfo = form.sbClientInfo;
-    sbSolver = form.sbSolver;
-    SpeedButton1 = form.SpeedButton1;
-    OvcNotebook1 = form.OvcNotebook1;
-    ActionsGrid = form.ActionsGrid;
-    navActions = form.navActions;
-    edTotalCallCost = form.edTotalCallCost;
-    edTotalCallDuration = form.edTotalCallDuration;
-    ResGrid = form.ResGrid;
-    FilesGrid = form.FilesGrid;
-    navFiles = form.navFiles;
-    SLAGrid = form.SLAGrid;
-    swdbnavigator3 = form.swdbnavigator3;
+    setupUi(this);
 
     EdPriority->setValidator(new QIntValidator(0, 100, EdPriority));
     if (!settings_.RemoteCaption.isEmpty()) sbRemote->setText(settings_.RemoteCaption);
@@ -235,8 +178,8 @@ void TCallEntry::BuildControls() {
 }
 
 void TCallEntry::BuildLookups() {
-    THdbc* db = &context_.Db();
-    const TSqlDialect& dialect = context_.Dialect();
+    THdbc* db = &Context().Db();
+    const TSqlDialect& dialect = Context().Dialect();
     const QString userName = FullNameExpression(dialect, QString(), QStringLiteral("sname"));
     const QString contactName = FullNameExpression(dialect, QString(), QStringLiteral("surname"));
     struct Spec {
@@ -383,7 +326,7 @@ void TCallEntry::SetUpNavigators() {
     a->TabNumber = 0;
     a->SetOwnerForm(this);
     a->InsertionForm = [this, a](QWidget* parent, TDataSource* source) -> QDialog* {
-        return new TfrmCallAction(context_, source, a, parent, &host_);
+        return new TfrmCallAction(Context(), source, a, parent, &host_);
     };
 
     Tswdbnavigator* f = navFiles;
@@ -450,22 +393,9 @@ bool TCallEntry::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TCallEntry::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    try {
-        FormShow();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
-}
-
-void TCallEntry::FormShow() {
-    if (shown_) return;
-    shown_ = true;
-    host_.LoadFormDesign(this);
-    CanEditCalls = context_.HasRight(QStringLiteral("CADTED"));
-    CanAddActions = context_.HasRight(QStringLiteral("CAACAD"));
+void TCallEntry::FirstShow() {
+    CanEditCalls = Context().HasRight(QStringLiteral("CADTED"));
+    CanAddActions = Context().HasRight(QStringLiteral("CAACAD"));
     sbRemote->setVisible(settings_.RemoteEnabled);
     BitBtn3->setVisible(static_cast<bool>(FindFormClass(QStringLiteral("TSimilarCalls"))));
     try {
@@ -476,8 +406,8 @@ void TCallEntry::FormShow() {
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     }
-    CanApplySla = context_.HasRight(QStringLiteral("CASLAD"));
-    CanRemoveSla = context_.HasRight(QStringLiteral("CASLDL"));
+    CanApplySla = Context().HasRight(QStringLiteral("CASLAD"));
+    CanRemoveSla = Context().HasRight(QStringLiteral("CASLDL"));
     if (QMdiSubWindow* sub = SubWindow()) {
         if (QMdiArea* area = sub->mdiArea()) {
             const QSize room = area->viewport()->size();

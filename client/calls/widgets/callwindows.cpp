@@ -1,7 +1,7 @@
-#include "client/calls/callwindows.h"
+#include "client/calls/widgets/callwindows.h"
 
-#include "client/calls/callentry.h"
 #include "client/calls/widgets/bookmarklist.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/calls/widgets/cliinfo.h"
 #include "client/calls/widgets/smcalls.h"
 #include "framework/forms/formregistry.h"
