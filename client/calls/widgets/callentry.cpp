@@ -14,6 +14,7 @@
 
 #include "client/calls/callqueries.h"
 #include "client/calls/widgets/callaction.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/memolimit.h"
@@ -22,6 +23,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
@@ -135,13 +137,13 @@ void TCallEntry::BuildControls() {
 
     EdPriority->setValidator(new QIntValidator(0, 100, EdPriority));
     if (!settings_.RemoteCaption.isEmpty()) sbRemote->setText(settings_.RemoteCaption);
-    connect(BtnCloseCall, &QPushButton::clicked, this, &TCallEntry::BtnCloseCallClick);
-    connect(BtnForwardCall, &QPushButton::clicked, this, &TCallEntry::BtnForwardCallClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
-    connect(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
-    connect(sbSolver, &QPushButton::clicked, this, &TCallEntry::sbSolverClick);
-    connect(sbClientInfo, &QPushButton::clicked, this, &TCallEntry::sbClientInfoClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
+    ConnectReporting(BtnCloseCall, &QPushButton::clicked, this, &TCallEntry::BtnCloseCallClick);
+    ConnectReporting(BtnForwardCall, &QPushButton::clicked, this, &TCallEntry::BtnForwardCallClick);
+    ConnectReporting(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
+    ConnectReporting(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
+    ConnectReporting(sbSolver, &QPushButton::clicked, this, &TCallEntry::sbSolverClick);
+    ConnectReporting(sbClientInfo, &QPushButton::clicked, this, &TCallEntry::sbClientInfoClick);
+    ConnectReporting(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
 
     ActionsGrid->SetColumns(
         {{QStringLiteral("act_date"), QStringLiteral("Date/Time"), 115, TGridColumn::DateTime},
@@ -153,7 +155,7 @@ void TCallEntry::BuildControls() {
          {QStringLiteral("act_durat"), QStringLiteral("Duration"), 70, TGridColumn::Money},
          {QStringLiteral("completed"), QStringLiteral("Completed"), 85, TGridColumn::Date}});
     ActionsGrid->SetDataSource(&CallActions);
-    connect(ActionsGrid, &TDataGrid::RowActivated, this, &TCallEntry::ActionsGridDblClick);
+    ConnectReporting(ActionsGrid, &TDataGrid::RowActivated, this, &TCallEntry::ActionsGridDblClick);
 
     FitColumnsToTitles(ResGrid);
 
@@ -167,7 +169,7 @@ void TCallEntry::BuildControls() {
     });
     FilesGrid->SetDataSource(&CallFiles);
     FilesGrid->installEventFilter(this);
-    connect(FilesGrid, &TDataGrid::RowActivated, this, &TCallEntry::FilesGridDblClick);
+    ConnectReporting(FilesGrid, &TDataGrid::RowActivated, this, &TCallEntry::FilesGridDblClick);
 
     FitColumnsToTitles(SLAGrid);
 
@@ -265,28 +267,20 @@ void TCallEntry::BuildLookups() {
 }
 
 void TCallEntry::SetUpNavigators() {
+    // The calls: never deleted here, moved by call number, newest first.
+    TNavigatorSetup calls = RecordNavigator(QStringLiteral("CADT"), nullptr, nullptr);
+    calls.RefCheckOnDelete = false;
+    calls.Owner = this;
     Tswdbnavigator* n = swDBNavigator;
-    n->SetDataSource(&Calls);
-    {
-        TVisibleButtons::Updating updating(n->VisibleButtons());
-        n->VisibleButtons().Set(snbDelete, false);
-        n->VisibleButtons().Set(snbRefresh, false);
-    }
-    // Moving is by call number, newest first: the hints of First and Last,
-    // Prior and Next read the other way round.
+    Configure(n, &Calls, calls);
+    n->VisibleButtons().Set(snbDelete, false);
+    // The hints of First and Last, Prior and Next read the other way round.
     n->SetHints({QStringLiteral("Last Call"), QStringLiteral("Next Call"), QStringLiteral("3"),
                  QStringLiteral("4"), QStringLiteral("Previous Call"), QStringLiteral("First Call"),
                  QStringLiteral("New Call"), QStringLiteral("Delete Call"),
                  QStringLiteral("Edit Call"), QStringLiteral("Save Changes"),
                  QStringLiteral("Cancel Changes"), QStringLiteral("Refresh Screen")});
-    n->ValidateForm = true;
     n->OverrideBtEditUpdate = true;
-    n->AuditEvents = true;
-    n->EventKey = QStringLiteral("CADT");
-    n->CheckUserRights = true;
-    n->VirtualLocks = true;
-    n->ConfirmChangesOnFormExit = true;
-    n->ProcessFormKeys = true;
     n->SerialDriven = true;
     n->SerialFieldName = QStringLiteral("callnumber");
     n->SerialControlTableName = QStringLiteral("qxcontrl");
@@ -303,53 +297,38 @@ void TCallEntry::SetUpNavigators() {
     n->OnClick = [this](Tswdbnavigator&, TswEventButton button, bool& go) {
         if (button == snbEdit && !CallEditable()) go = false;
     };
-    n->SetOwnerForm(this);
 
+    // The actions: only added here, through the Call Action dialog.
+    TNavigatorSetup actions =
+        LineNavigator(QStringLiteral("CAAC"), &Calls, QStringLiteral("callnumber"));
+    actions.Buttons = {snbInsert};
+    actions.Orientation = snboVertical;
+    actions.MasterKey = QStringLiteral("callnumber");
+    actions.Owner = this;
     Tswdbnavigator* a = navActions;
-    a->SetDataSource(&CallActions);
-    a->SetOrientation(snboVertical);
-    {
-        TVisibleButtons::Updating updating(a->VisibleButtons());
-        for (int i = 0; i < kNavButtonCount; ++i) a->VisibleButtons().Set(i, i == snbInsert);
-    }
+    Configure(a, &CallActions, actions);
     a->SetHints({QString(), QString(), QString(), QString(), QString(), QString(),
                  QStringLiteral("New Call Action")});
-    a->EventKey = QStringLiteral("CAAC");
-    a->CheckUserRights = true;
-    a->ValidateForm = true;
-    a->SetMasterDataSource(&Calls);
-    a->MasterDataSourceKey = QStringLiteral("callnumber");
-    a->MasterField = QStringLiteral("callnumber");
     a->SequenceField = QStringLiteral("actnumber");
     a->DisplayColumns = CallActionDisplayColumns();
     a->TabSheet = OvcNotebook1;
     a->TabNumber = 0;
-    a->SetOwnerForm(this);
     a->InsertionForm = [this, a](QWidget* parent, TDataSource* source) -> QDialog* {
         return new TfrmCallAction(Context(), source, a, parent, &host_);
     };
 
+    // The linked files, edited in their grid.
+    TNavigatorSetup files =
+        LineNavigator(QStringLiteral("CALK"), &Calls, QStringLiteral("calnumber"));
+    files.Locks = files.ConfirmOnExit = true;
+    files.Orientation = snboVertical;
+    files.MasterKey = QStringLiteral("callnumber");
+    files.Owner = this;
     Tswdbnavigator* f = navFiles;
-    f->SetDataSource(&CallFiles);
-    f->SetOrientation(snboVertical);
-    {
-        TVisibleButtons::Updating updating(f->VisibleButtons());
-        for (TswEventButton b :
-             {snbFirst, snbPrior, snbNext, snbLast, snbPageUp, snbPageDn, snbRefresh, snbSearch})
-            f->VisibleButtons().Set(b, false);
-    }
-    f->EventKey = QStringLiteral("CALK");
-    f->CheckUserRights = true;
-    f->ValidateForm = true;
-    f->VirtualLocks = true;
-    f->ConfirmChangesOnFormExit = true;
-    f->SetMasterDataSource(&Calls);
-    f->MasterDataSourceKey = QStringLiteral("callnumber");
-    f->MasterField = QStringLiteral("calnumber");
+    Configure(f, &CallFiles, files);
     f->SequenceField = QStringLiteral("fileno");
     f->TabSheet = OvcNotebook1;
     f->TabNumber = 2;
-    f->SetOwnerForm(this);
 
     n->Loaded();
     a->Loaded();

@@ -21,7 +21,6 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -188,14 +187,12 @@ void TCallEntry::LoadCallResources() {
     int rows = 0;
     if (Calls.Active() && !OCalls.IsEmpty() && CallNumber() != 0) {
         try {
-            THstmt s(Context().Db());
-            s.SetSQL(CallResourcesStatement(Context().Dialect()));
-            s.ParamByName(QStringLiteral("call")) = qint64(CallNumber());
-            s.Execute();
-            while (s.Fetch()) {
+            const TRows found =
+                ReadCallResources(Context().Db(), Context().Dialect(), qint64(CallNumber()));
+            for (int r = 0; r < found.Count(); ++r) {
                 ResGrid->setRowCount(rows + 1);
                 for (int c = 0; c < 9; ++c) {
-                    const QVariant v = s.Column(c);
+                    const QVariant v = found.Value(r, c);
                     QString text = v.toString().trimmed();
                     if (c == 7 && v.canConvert<QDateTime>() && !v.isNull())
                         text = v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
