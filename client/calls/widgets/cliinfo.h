@@ -9,16 +9,12 @@
 #include "client/calls/clientinfo.h"
 #include "framework/databinding/datasource.h"
 #include "platform/odbc/dataset.h"
+#include "ui_cliinfo.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class TDataGrid;
 class TLoginContext;
 class TWindowHost;
 
-class TfrmClientInfo : public QDialog {
+class TfrmClientInfo : public QDialog, public Ui::TfrmClientInfo {
     Q_OBJECT
 public:
     TfrmClientInfo(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
@@ -35,15 +31,6 @@ public:
     TClientInfo Info;
     TOEDataSet TInvReps;
     TDataSource InvReps;
-
-    QTabWidget* PageControl1;
-    QWidget* tsInventory;
-    QProgressBar* Gauge1;
-    QLabel* lbImportance;
-    TDataGrid* DBGrid1;
-    QPushButton* btInvView;
-    QPushButton* btInvPrint;
-    QPushButton* SpeedButton1;
 
 protected:
     void showEvent(QShowEvent* event) override;
