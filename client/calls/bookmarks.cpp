@@ -4,8 +4,9 @@
 #include "platform/odbc/hstmt.h"
 
 EBookmarkExists::EBookmarkExists(double callNumber)
-    : std::runtime_error("bookmark exists"),
-      message_(QStringLiteral("Call %1 is already bookmarked").arg(qlonglong(callNumber))) {}
+    : std::runtime_error(
+          QStringLiteral("Call %1 is already bookmarked").arg(qlonglong(callNumber)).toStdString()),
+      message_(QString::fromUtf8(what())) {}
 
 void SaveBookmark(THdbc& db, double callNumber, const QString& comment, const QString& userCode) {
     THstmt s(db);

@@ -4,6 +4,8 @@
 
 #include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/odbc/selectrows.h"
+#include "platform/odbc/selectvalue.h"
 
 QString CallStatement(const TSqlDialect& dialect) {
     return QStringLiteral(
@@ -55,4 +57,25 @@ QStringList CallActionDisplayColumns() {
 
 QString CallFilesStatement() {
     return QStringLiteral("select * from qxcalfil where calnumber = :cnumber order by fileno");
+}
+
+QVariant ContactBirthDate(THdbc& db, const QString& contact, const QString& client) {
+    return SelectValue(
+        db,
+        QStringLiteral("select dob from qxclicon where clpercode = :contact and cl_code = :client"),
+        {{QStringLiteral("contact"), contact}, {QStringLiteral("client"), client}});
+}
+
+TCallTotals ReadCallTotals(THdbc& db, qint64 callNumber) {
+    const TRows r = SelectRows(
+        db,
+        QStringLiteral("select sum(act_cost) totalcost, sum(act_durat) totaldurat from qxaction "
+                       "where callnumber = :call"),
+        {{QStringLiteral("call"), callNumber}});
+    TCallTotals totals;
+    if (!r.IsEmpty()) {
+        totals.Cost = r.Value(0, 0).toDouble();  // null (no actions) reads as 0
+        totals.Duration = r.Value(0, 1).toDouble();
+    }
+    return totals;
 }

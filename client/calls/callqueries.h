@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
+class THdbc;
 class TSqlDialect;
 
 // Every column of one call (parameter :cnumber) with its display columns
@@ -22,3 +24,14 @@ QStringList CallActionDisplayColumns();
 
 // Every column of a call's files and links (parameter :cnumber).
 QString CallFilesStatement();
+
+// The contact's date of birth (null when none is recorded); the contact is
+// matched on the client and its code.
+QVariant ContactBirthDate(THdbc& db, const QString& contact, const QString& client);
+
+// The summed cost and duration of a call's actions (0 without actions).
+struct TCallTotals {
+    double Cost = 0;
+    double Duration = 0;
+};
+TCallTotals ReadCallTotals(THdbc& db, qint64 callNumber);

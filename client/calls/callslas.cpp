@@ -10,6 +10,7 @@
 #include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/selectrows.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace {
@@ -162,6 +163,10 @@ QString CallResourcesStatement(const TSqlDialect& dialect) {
                "left join qxclient c on c.code = p.cl_code "
                "where cr.callnumber = :call order by cr.res_code")
         .arg(FullNameExpression(dialect, QStringLiteral("p"), QStringLiteral("surname")));
+}
+
+TRows ReadCallResources(THdbc& db, const TSqlDialect& dialect, qint64 callNumber) {
+    return SelectRows(db, CallResourcesStatement(dialect), {{QStringLiteral("call"), callNumber}});
 }
 
 TCallSlaCover CoverOf(const TCallSlaRow& row) {

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/odbc/selectrows.h"
+
 class THdbc;
 class TSqlDialect;
 
@@ -45,6 +47,8 @@ TCallSlaCover CoverOf(const TCallSlaRow& row);
 // them: type, code, description, the link's comments, the holder's client
 // and contact name, maker, purchase date and serial.
 QString CallResourcesStatement(const TSqlDialect& dialect);
+// Those rows of the call, in the statement's column order.
+TRows ReadCallResources(THdbc& db, const TSqlDialect& dialect, qint64 callNumber);
 
 // The SLA of that kind applied to the call (0 when none).
 qint64 AppliedCallSla(THdbc& db, qint64 callNumber, bool internal);

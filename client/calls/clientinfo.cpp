@@ -84,3 +84,7 @@ QString TClientInfo::ImportanceText() const {
         .arg(Importance())
         .arg(kMostImportant);
 }
+
+QString TClientInfo::InventoryReportsStatement() {
+    return QStringLiteral("select code, repdesc, filename from qxinvrep order by repdesc");
+}

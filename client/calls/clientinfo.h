@@ -32,4 +32,6 @@ struct TClientInfo {
     // client × 7 + department × 2 + contact; an empty rating counts 0.
     int Importance() const;
     QString ImportanceText() const;
+    // The inventory reports offered (code, repdesc, filename) by name.
+    static QString InventoryReportsStatement();
 };

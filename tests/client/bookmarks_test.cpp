@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "client/calls/bookmarklist.h"
-#include "client/calls/bookmarksave.h"
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/bookmarklist.h"
+#include "client/calls/widgets/bookmarksave.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/widgets/datagrid.h"

@@ -1,7 +1,7 @@
 // The call action dialog's choice of action types: the system types that
 // the programs write themselves are neither offered nor accepted for a new
 // action, while an existing system action still shows what it is.
-#include "client/calls/callaction.h"
+#include "client/calls/widgets/callaction.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/lookup/widgets/codelookuppopup.h"
 #include "framework/navigator/widgets/navbutton.h"

@@ -1,6 +1,6 @@
 // The call window in the running client: logging a call from the main
 // window, working it and closing it, on real data areas of each kind.
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 #include <deque>
 #include <functional>
 
-#include "client/calls/callaction.h"
+#include "client/calls/widgets/callaction.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/calls/widgets/closecalldialog.h"

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/widgets/mainscreen.h"
 #include "client/resources/widgets/callresources.h"
 #include "client/sla/widgets/sla.h"

@@ -14,8 +14,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "client/calls/callentry.h"
-#include "client/calls/cliinfo.h"
+#include "client/calls/widgets/callentry.h"
+#include "client/calls/widgets/cliinfo.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/administrator.h"

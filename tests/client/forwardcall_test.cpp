@@ -2,7 +2,7 @@
 // candidates as the settings row asks to list them, the absence question,
 // and the forward written through the call window, on real data areas of
 // each kind.
-#include "client/calls/forwardcall.h"
+#include "client/calls/widgets/forwardcall.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "client/calls/callentry.h"
 #include "client/calls/forwardcandidates.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/calls/widgets/closecalldialog.h"
 #include "framework/login/loginlock.h"

@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/knowledge/widgets/resl_pop.h"
 #include "client/knowledge/widgets/solver.h"
 #include "client/knowledge/widgets/stdprb.h"

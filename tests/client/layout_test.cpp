@@ -17,10 +17,10 @@
 #include <QTabWidget>
 
 #include "client/agentsetup/widgets/messflds.h"
-#include "client/calls/bookmarksave.h"
-#include "client/calls/callaction.h"
-#include "client/calls/callentry.h"
-#include "client/calls/forwardcall.h"
+#include "client/calls/widgets/bookmarksave.h"
+#include "client/calls/widgets/callaction.h"
+#include "client/calls/widgets/callentry.h"
+#include "client/calls/widgets/forwardcall.h"
 #include "client/knowledge/widgets/resl_pop.h"
 #include "client/main/widgets/mainscreen.h"
 #include "client/reference/widgets/cligroup.h"

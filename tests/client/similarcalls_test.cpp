@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "client/calls/callentry.h"
-#include "client/calls/smcalls.h"
+#include "client/calls/widgets/callentry.h"
+#include "client/calls/widgets/smcalls.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"

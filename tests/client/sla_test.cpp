@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "client/sla/widgets/slalnedt.h"

@@ -15,15 +15,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "client/agentsetup/widgets/conditionwindows.h"
 #include "client/agentsetup/widgets/emailwindows.h"
-#include "client/calls/bookmarksave.h"
-#include "client/calls/callwindows.h"
 #include "client/calls/remotecontrol.h"
+#include "client/calls/widgets/bookmarksave.h"
+#include "client/calls/widgets/callwindows.h"
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
@@ -186,10 +187,20 @@ TMainScreen::TMainScreen(QWidget* parent)
 }
 
 TMainScreen::~TMainScreen() {
+    // The window area outlives this part of the window: its signals no
+    // longer reach it.
+    if (mdi_) mdi_->disconnect(this);
     // Module windows talk to this window while they go (a call window hands
-    // back its menu commands), so they go while it is still whole.
-    if (mdi_)
-        for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub->widget();
+    // back its menu commands), so they go while it is still whole: every
+    // frame, also one closed but not yet deleted (the area no longer lists it).
+    if (mdi_) {
+        const auto found = mdi_->findChildren<QMdiSubWindow*>();
+        const QList<QPointer<QMdiSubWindow>> frames(found.begin(), found.end());
+        for (const QPointer<QMdiSubWindow>& frame : frames) {
+            if (frame) delete frame->widget();
+            delete frame.data();
+        }
+    }
     if (MainScreen == this) MainScreen = nullptr;
 }
 

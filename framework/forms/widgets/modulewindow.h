@@ -35,6 +35,8 @@ public:
     TLoginContext& Context() const { return context_; }
     // Null when the window runs without a main window (tests).
     TWindowHost* Host() const { return host_; }
+    // The first show has begun (the layout load and FirstShow()).
+    bool Shown() const { return shown_; }
 
 protected:
     // Set in the constructor. A window whose layout is not saved skips the load.

@@ -6,8 +6,8 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-#include "client/calls/callentry.h"
-#include "client/calls/forwardcall.h"
+#include "client/calls/widgets/callentry.h"
+#include "client/calls/widgets/forwardcall.h"
 #include "framework/calls/widgets/closecall.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/logincontext.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/messages.h"
 
 void TCallEntry::FormActivate() {
-    if (!shown_) return;  // FormShow activates once the call is shown
+    if (!Shown()) return;  // the first show activates once the call is shown
     active_ = true;
     host_.SetActiveCallData(&OCalls);
     if (insertOnActivate_) {
@@ -32,14 +32,14 @@ void TCallEntry::FormActivate() {
 }
 
 void TCallEntry::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
+    TModuleWindow::closeEvent(event);
     if (!event->isAccepted()) return;
     if (host_.ActiveCallData() == &OCalls) host_.SetActiveCallData(nullptr);
     FormDeactivate();
 }
 
 void TCallEntry::BtnForwardCallClick() {
-    TForwardCall dialog(context_, *this, &host_, this);
+    TForwardCall dialog(Context(), *this, &host_, this);
     if (dialog.exec() == QDialog::Accepted) RefreshCall();
 }
 
@@ -78,8 +78,8 @@ void TCallEntry::BtnCloseCallClick() {
     const QDateTime closeAt = closeDate_.isValid() ? closeDate_ : QDateTime::currentDateTime();
     closeDate_ = QDateTime();
     try {
-        ShowCloseCallDialog(true, context_.UserCode, resolution, number, closeAt, context_.Db(),
-                            context_.Dialect().Kind(), this);
+        ShowCloseCallDialog(true, Context().UserCode, resolution, number, closeAt, Context().Db(),
+                            Context().Dialect().Kind(), this);
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
@@ -94,7 +94,7 @@ void TCallEntry::sbSolverClick() { host_.ShowForm(QStringLiteral("frmSolver")); 
 void TCallEntry::sbClientInfoClick() {
     const TFormFactory factory = FindFormClass(QStringLiteral("TfrmClientInfo"));
     if (!factory) return;
-    const std::unique_ptr<QWidget> w(factory(this, context_));
+    const std::unique_ptr<QWidget> w(factory(this, Context()));
     if (auto* dialog = qobject_cast<QDialog*>(w.get())) dialog->exec();
 }
 

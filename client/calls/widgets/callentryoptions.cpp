@@ -15,7 +15,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "client/calls/callentry.h"
+#include "client/calls/callqueries.h"
+#include "client/calls/widgets/callentry.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
@@ -24,8 +25,6 @@
 #include "framework/sql/hkw_lib.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
-#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -146,12 +145,8 @@ void TCallEntry::CallsDataChange() {
 void TCallEntry::CheckBirthday() {
     QVariant born;
     try {
-        born = SelectValue(
-            context_.Db(),
-            QStringLiteral(
-                "select dob from qxclicon where clpercode = :contact and cl_code = :client"),
-            {{QStringLiteral("contact"), Text(OCalls, "clper_co")},
-             {QStringLiteral("client"), Text(OCalls, "client_co")}});
+        born =
+            ContactBirthDate(Context().Db(), Text(OCalls, "clper_co"), Text(OCalls, "client_co"));
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
         return;
@@ -178,27 +173,17 @@ void TCallEntry::ContactLeft() {
 
 void TCallEntry::RecalcTotal() {
     if (OCalls.GetState() == TOEDataSet::dsInsert) return;
-    double cost = 0;
-    double duration = 0;
+    TCallTotals totals;
     const double number = CallNumber();
     if (number != 0) {
         try {
-            THstmt s(context_.Db());
-            s.SetSQL(QStringLiteral(
-                "select sum(act_cost) totalcost, sum(act_durat) totaldurat from qxaction "
-                "where callnumber = :call"));
-            s.ParamByName(QStringLiteral("call")) = qlonglong(number);
-            s.Execute();
-            if (s.Fetch()) {
-                cost = s.Column(0).toDouble();  // null (no actions) reads as 0
-                duration = s.Column(1).toDouble();
-            }
+            totals = ReadCallTotals(Context().Db(), qlonglong(number));
         } catch (const EOdbcError& e) {
             ui::ShowError(e.Message(), this);
         }
     }
-    edTotalCallCost->setText(Money(cost));
-    edTotalCallDuration->setText(Money(duration));
+    edTotalCallCost->setText(Money(totals.Cost));
+    edTotalCallDuration->setText(Money(totals.Duration));
 }
 
 void TCallEntry::UpdateOptions() {

@@ -9,23 +9,16 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 #include <memory>
 
 #include "client/calls/forwardcandidates.h"
+#include "ui_forwardcall.h"
 
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
 class TCallEntry;
 class TCallWindowHost;
 class TLoginContext;
-namespace Ui {
-class TForwardCall;
-}
 
-class TForwardCall : public QDialog {
+class TForwardCall : public QDialog, public Ui::TForwardCall {
     Q_OBJECT
 public:
     TForwardCall(TLoginContext& context, TCallEntry& call, TCallWindowHost* host,
@@ -34,6 +27,8 @@ public:
 
     void FormShow();
     void rgUsersClick();
+    // A choice of the users' group became the chosen one (on) or not.
+    void UsersChoiceToggled(bool on);
     void PopMemTable();
     void sbForwardClick();
     void sbCancelClick();
@@ -50,20 +45,12 @@ public:
         ColumnCount
     };
 
-    QGroupBox* rgUsers;
-    QRadioButton* rbAllUsers;
-    QRadioButton* rbSkilledUsers;
-    QTableWidget* DBGrid1;
-    QPushButton* sbForward;
-    QPushButton* sbCancel;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QString SelectedUser() const;
 
-    std::unique_ptr<Ui::TForwardCall> form_;
     TLoginContext& context_;
     TCallEntry& call_;
     TCallWindowHost* host_;

@@ -13,7 +13,7 @@
 #include <QDateTime>
 #include <QTimer>
 
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 #include "framework/calls/callopening.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"
@@ -95,7 +95,7 @@ void TCallEntry::AskToClose() {
 
 void TCallEntry::WriteCall(const std::function<void()>& post) {
     AskToClose();  // asked already when the navigator saves
-    THdbc& db = context_.Db();
+    THdbc& db = Context().Db();
     const bool newCall = OCalls.GetState() == TOEDataSet::dsInsert;
     {
         TTransaction transaction(db, TTransaction::kJoinOpen);
@@ -103,7 +103,7 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
             TNewCall call;
             call.CallNumber = OCalls.FieldByName(QStringLiteral("callnumber")).AsFloat();
             call.DateOpen = OCalls.FieldByName(QStringLiteral("dateopen")).AsDateTime();
-            call.OpenedBy = context_.UserCode;
+            call.OpenedBy = Context().UserCode;
             try {
                 OpenCall(db, call, [&](const TCallColumns& fixed) {
                     for (const auto& [name, value] : fixed)
@@ -136,7 +136,7 @@ void TCallEntry::WriteCall(const std::function<void()>& post) {
         // Read again for the names the codes stand for.
         Calls.Close();
         Calls.Open();
-        for (const QString& notice : RecheckCallSlas(OCalls, db, context_.Dialect()))
+        for (const QString& notice : RecheckCallSlas(OCalls, db, Context().Dialect()))
             ui::ShowInformation(notice, this);
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);

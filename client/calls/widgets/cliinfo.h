@@ -9,19 +9,15 @@
 #include "client/calls/clientinfo.h"
 #include "framework/databinding/datasource.h"
 #include "platform/odbc/dataset.h"
+#include "ui_cliinfo.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class TCallWindowHost;
-class TDataGrid;
 class TLoginContext;
+class TWindowHost;
 
-class TfrmClientInfo : public QDialog {
+class TfrmClientInfo : public QDialog, public Ui::TfrmClientInfo {
     Q_OBJECT
 public:
-    TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QWidget* parent = nullptr);
+    TfrmClientInfo(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
     ~TfrmClientInfo() override;
 
     void FormShow();
@@ -36,15 +32,6 @@ public:
     TOEDataSet TInvReps;
     TDataSource InvReps;
 
-    QTabWidget* PageControl1;
-    QWidget* tsInventory;
-    QProgressBar* Gauge1;
-    QLabel* lbImportance;
-    TDataGrid* DBGrid1;
-    QPushButton* btInvView;
-    QPushButton* btInvPrint;
-    QPushButton* SpeedButton1;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -52,6 +39,6 @@ private:
     void Fill(QWidget* page, const TRows& rows);
 
     TLoginContext& context_;
-    TCallWindowHost& host_;
+    TWindowHost* host_;
     bool shown_ = false;
 };

@@ -6,33 +6,23 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
-class QLineEdit;
-class QPushButton;
+#include "ui_bookmarksave.h"
+
 class TLoginContext;
-namespace Ui {
-class TfrmSaveBookMark;
-}
 
-class TfrmSaveBookMark : public QDialog {
+class TfrmSaveBookMark : public QDialog, public Ui::TfrmSaveBookMark {
     Q_OBJECT
 public:
     TfrmSaveBookMark(TLoginContext& context, double callNumber, QWidget* parent = nullptr);
-    ~TfrmSaveBookMark() override;
 
     void BitBtn1Click();
     void BitBtn2Click();
-
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TfrmSaveBookMark> form_;
     TLoginContext& context_;
     double callNumber_;
 };

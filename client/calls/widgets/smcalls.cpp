@@ -1,4 +1,4 @@
-#include "client/calls/smcalls.h"
+#include "client/calls/widgets/smcalls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,15 +11,14 @@
 #include <cmath>
 
 #include "client/calls/callqueries.h"
-#include "client/calls/callwindowhost.h"
 #include "client/calls/similarcalls.h"
+#include "framework/app/widgets/connectreporting.h"
+#include "framework/app/widgets/handlererror.h"
+#include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/widgets/datagrid.h"
-#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
-#include "platform/ui/messages.h"
-#include "ui_smcalls.h"
 
 namespace {
 
@@ -40,25 +39,12 @@ QString CallValue(TOEDataSet* call, const char* name) {
 
 }  // namespace
 
-TSimilarCalls::TSimilarCalls(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
-    : QWidget(parent),
+TSimilarCalls::TSimilarCalls(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent),
       OSimilarCalls(&context.Db()),
-      TSimilarCallsActions(&context.Db()),
-      context_(context),
-      host_(host) {
-    Ui::SimilarCalls form;
-    form.setupUi(this);
-    RGClients = form.RGClients;
-    RGCallTypes = form.RGCallTypes;
-    RGCallStatus = form.RGCallStatus;
-    pdkeyword = form.pdkeyword;
-    prkeyword = form.prkeyword;
-    CheckBox1 = form.CheckBox1;
-    CheckBox2 = form.CheckBox2;
-    Button1 = form.Button1;
-    SpeedButton2 = form.SpeedButton2;
-    DBGrid1 = form.DBGrid1;
-    DBGrid2 = form.DBGrid2;
+      TSimilarCallsActions(&context.Db()) {
+    setupUi(this);
+    SetLoadsLayout(false);
     Clients = new QButtonGroup(this);
     CallTypes = new QButtonGroup(this);
     CallStatus = new QButtonGroup(this);
@@ -101,8 +87,9 @@ TSimilarCalls::TSimilarCalls(TLoginContext& context, TCallWindowHost& host, QWid
                          {QStringLiteral("act_coment"), QStringLiteral("Action Comment"), -1}});
     DBGrid2->SetDataSource(&SimilarCallsActions);
 
-    connect(&SimilarCalls, &TDataSource::scrolled, this, &TSimilarCalls::TSimilarCallsAfterScroll);
-    connect(DBGrid1, &TDataGrid::RowActivated, this, &TSimilarCalls::DBGrid1DblClick);
+    ConnectReporting(&SimilarCalls, &TDataSource::scrolled, this,
+                     &TSimilarCalls::TSimilarCallsAfterScroll);
+    ConnectReporting(DBGrid1, &TDataGrid::RowActivated, this, &TSimilarCalls::DBGrid1DblClick);
     connect(Button1, &QPushButton::clicked, this, &TSimilarCalls::Button1Click);
     // Return in either keyword box runs the query.
     connect(pdkeyword, &QLineEdit::returnPressed, this, &TSimilarCalls::Button1Click);
@@ -110,15 +97,10 @@ TSimilarCalls::TSimilarCalls(TLoginContext& context, TCallWindowHost& host, QWid
     connect(SpeedButton2, &QPushButton::clicked, this, &TSimilarCalls::SpeedButton2Click);
 }
 
-void TSimilarCalls::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
+TSimilarCalls::~TSimilarCalls() { DeleteControls(); }
 
-void TSimilarCalls::FormShow() {
-    TOEDataSet* call = host_.ActiveCallData();
+void TSimilarCalls::FirstShow() {
+    TOEDataSet* call = Host() ? Host()->ActiveCallData() : nullptr;
     client_ = CallValue(call, "client_co");
     department_ = CallValue(call, "cldep_co");
     contact_ = CallValue(call, "clper_co");
@@ -166,7 +148,7 @@ void TSimilarCalls::Button1Click() {
     search.CaseSensitive = CheckBox1->isChecked();
     search.WholeWords = CheckBox2->isChecked();
     QVariantMap params;
-    const QString sql = search.Statement(context_.Dialect(), params);
+    const QString sql = search.Statement(Context().Dialect(), params);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         SimilarCalls.Close();
@@ -175,13 +157,14 @@ void TSimilarCalls::Button1Click() {
             OSimilarCalls.ParamByName(it.key()) = it.value();
         SimilarCalls.Open();
     } catch (const std::exception& e) {
+        // The cursor and the title are put back before the error shows.
         QApplication::restoreOverrideCursor();
         setWindowTitle(QStringLiteral("Find Similar Calls"));
-        ui::ShowError(ExceptionMessage(e), this);
+        ReportHandlerError(e, this);
         return;
     }
     QApplication::restoreOverrideCursor();
-    if (context_.Dialect().Kind() == QLatin1String("F"))
+    if (Context().Dialect().Kind() == QLatin1String("F"))
         setWindowTitle(QStringLiteral("Find Similar Calls (%1 matches found in current search)")
                            .arg(OSimilarCalls.RecordCount()));
     else
@@ -197,8 +180,8 @@ void TSimilarCalls::TSimilarCallsAfterScroll() {
 }
 
 void TSimilarCalls::DBGrid1DblClick() {
-    if (!OSimilarCalls.Active() || OSimilarCalls.IsEmpty()) return;
-    host_.OpenCall(OSimilarCalls.FieldByName(QStringLiteral("callnumber")).AsFloat());
+    if (!OSimilarCalls.Active() || OSimilarCalls.IsEmpty() || !Host()) return;
+    Host()->OpenCall(OSimilarCalls.FieldByName(QStringLiteral("callnumber")).AsFloat());
 }
 
 void TSimilarCalls::SpeedButton2Click() { close(); }

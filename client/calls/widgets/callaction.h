@@ -11,33 +11,23 @@
 
 #include <QDialog>
 #include <QString>
-#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTimeEdit;
+#include "ui_callaction.h"
+
+class TWindowHost;
 class TDataSource;
-class THKWDBReference;
-class TNullableDateEdit;
+class TLoginContext;
 class TOEDataSet;
 class Tswdbnavigator;
-class TCallWindowHost;
-class TLoginContext;
-namespace Ui {
-class TfrmCallAction;
-}
 
-class TfrmCallAction : public QDialog {
+class TfrmCallAction : public QDialog, public Ui::TfrmCallAction {
     Q_OBJECT
 public:
     // source: the call's actions, positioned on the action to show or being
     // inserted; navigator: the actions navigator, which writes a new action;
     // host: the call window's host (its layouts and active call), if any.
     TfrmCallAction(TLoginContext& context, TDataSource* source, Tswdbnavigator* navigator,
-                   QWidget* parent = nullptr, TCallWindowHost* host = nullptr);
+                   QWidget* parent = nullptr, TWindowHost* host = nullptr);
     ~TfrmCallAction() override;
 
     void FormShow();
@@ -47,21 +37,6 @@ public:
     // The client's e-mail option for call actions after FormShow: "A"
     // always, "O" the operator chooses, "N" never.
     QString EmailOption() const { return emailOption_; }
-
-    TNullableDateEdit* EdDate;
-    QTimeEdit* EdTime;
-    QLineEdit* EdDuration;
-    THKWDBReference* ActionBy;
-    THKWDBReference* ActionAssigned;
-    THKWDBReference* ActionType;
-    QPlainTextEdit* MemComments;
-    QLineEdit* EdCost;
-    TNullableDateEdit* EdCompleted;
-    QCheckBox* CBEmail;
-    QLabel* lbEmailMessage;
-    QPlainTextEdit* memEmailMess;
-    QPushButton* btOK;
-    QPushButton* btCancel;
 
 public Q_SLOTS:
     void reject() override;
@@ -74,11 +49,10 @@ private:
     TOEDataSet* Call() const;
     void ReadEmailSettings();
 
-    std::unique_ptr<Ui::TfrmCallAction> form_;  // the layout, callaction.ui
     TDataSource* source_;
     Tswdbnavigator* navigator_;
     TLoginContext& context_;
-    TCallWindowHost* host_;
+    TWindowHost* host_;
     QString emailOption_ = QStringLiteral("N");
     QString contactCode_;
     QString clientCode_;

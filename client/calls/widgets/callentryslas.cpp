@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <set>
 
-#include "client/calls/callentry.h"
 #include "client/calls/callslas.h"
+#include "client/calls/widgets/callentry.h"
 #include "client/resources/callresourcelinks.h"
 #include "client/resources/widgets/callresources.h"
 #include "client/sla/widgets/sla.h"
@@ -22,7 +22,6 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
-#include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -97,7 +96,7 @@ void TCallEntry::FindCallSLAs() {
     QList<TCallSlaRow> rows;
     if (Calls.Active() && !OCalls.IsEmpty() && CallNumber() != 0) {
         try {
-            rows = FindCallSlaRows(context_.Db(), context_.Dialect(), qint64(CallNumber()));
+            rows = FindCallSlaRows(Context().Db(), Context().Dialect(), qint64(CallNumber()));
         } catch (const EOdbcError& e) {
             ui::ShowError(e.Message(), this);
         }
@@ -129,9 +128,9 @@ void TCallEntry::SLAGridMouseUp(int row, int column) {
     if (Applied(SLAGrid, row)) {
         if (!CanRemoveSla) return;
         // The call is held as an edit holds it while its SLA changes.
-        if (!WithCallLocked([&] { RemoveCallSla(context_.Db(), qint64(call), internal); })) return;
+        if (!WithCallLocked([&] { RemoveCallSla(Context().Db(), qint64(call), internal); })) return;
         MarkSla(SLAGrid, number, false);
-        context_.AuditEvent(
+        Context().AuditEvent(
             QStringLiteral("CASLDL"),
             QStringLiteral("SLA ") + number + QStringLiteral(" unapplied from Call ") + callText);
         UpdateTabs();
@@ -159,13 +158,13 @@ void TCallEntry::SLAGridMouseUp(int row, int column) {
         TCallSlaRow picked;
         picked.Internal = internal;
         picked.WhatCovered = Cell(SLAGrid, row, kWhat);
-        ApplyCallSla(context_.Db(), qint64(call), number.toLongLong(), CoverOf(picked));
+        ApplyCallSla(Context().Db(), qint64(call), number.toLongLong(), CoverOf(picked));
         applied = true;
     });
     if (!locked || !applied) return;
     for (const QString& old : replaced) MarkSla(SLAGrid, old, false);
     MarkSla(SLAGrid, number, true);
-    context_.AuditEvent(
+    Context().AuditEvent(
         QStringLiteral("CASLAD"),
         QStringLiteral("SLA ") + number + QStringLiteral(" applied to Call ") + callText);
     UpdateTabs();
@@ -175,7 +174,7 @@ void TCallEntry::SLAGridDblClick() {
     const int row = SLAGrid->currentRow();
     const QString number = row >= 0 ? Cell(SLAGrid, row, kNumber) : QString();
     if (number.isEmpty()) return;
-    auto* sla = new TSSLA(context_, &host_);
+    auto* sla = new TSSLA(Context(), &host_);
     if (QMdiArea* area = host_.MdiArea()) {
         area->addSubWindow(sla)->show();
     } else {
@@ -189,14 +188,12 @@ void TCallEntry::LoadCallResources() {
     int rows = 0;
     if (Calls.Active() && !OCalls.IsEmpty() && CallNumber() != 0) {
         try {
-            THstmt s(context_.Db());
-            s.SetSQL(CallResourcesStatement(context_.Dialect()));
-            s.ParamByName(QStringLiteral("call")) = qint64(CallNumber());
-            s.Execute();
-            while (s.Fetch()) {
+            const TRows found =
+                ReadCallResources(Context().Db(), Context().Dialect(), qint64(CallNumber()));
+            for (int r = 0; r < found.Count(); ++r) {
                 ResGrid->setRowCount(rows + 1);
                 for (int c = 0; c < 9; ++c) {
-                    const QVariant v = s.Column(c);
+                    const QVariant v = found.Value(r, c);
                     QString text = v.toString().trimmed();
                     if (c == 7 && v.canConvert<QDateTime>() && !v.isNull())
                         text = v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -219,7 +216,7 @@ void TCallEntry::LoadCallResources() {
 void TCallEntry::navResources(TswEventButton button) {
     bool changed = false;
     if (button == snbInsert) {
-        TCallAvailableResources dialog(context_, OCalls, this);
+        TCallAvailableResources dialog(Context(), OCalls, this);
         changed = dialog.exec() == QDialog::Accepted;
     } else if (button == snbDelete) {
         // The last row of the grid is the one disassociated.
@@ -231,7 +228,7 @@ void TCallEntry::navResources(TswEventButton button) {
                                      QStringLiteral("' from this call?"),
                                  this))
             return;
-        UnlinkResourceFromCall(context_.Db(), qint64(CallNumber()), code);
+        UnlinkResourceFromCall(Context().Db(), qint64(CallNumber()), code);
         changed = true;
     }
     if (changed) ResourcesChanged();
@@ -239,7 +236,7 @@ void TCallEntry::navResources(TswEventButton button) {
 
 void TCallEntry::ResourcesChanged() {
     LoadCallResources();
-    for (const QString& notice : RecheckCallSlas(OCalls, context_.Db(), context_.Dialect()))
+    for (const QString& notice : RecheckCallSlas(OCalls, Context().Db(), Context().Dialect()))
         ui::ShowInformation(notice, this);
     FindCallSLAs();
     UpdateTabs();

@@ -1,4 +1,4 @@
-#include "client/calls/forwardcall.h"
+#include "client/calls/widgets/forwardcall.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -7,16 +7,14 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
-#include "client/calls/callentry.h"
 #include "client/calls/callwindowhost.h"
+#include "client/calls/widgets/callentry.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/calls/callroutines.h"
 #include "framework/login/logincontext.h"
 #include "framework/widgets/centre.h"
-#include "platform/odbc/errors.h"
-#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
-#include "ui_forwardcall.h"
 
 namespace {
 
@@ -35,19 +33,9 @@ QTableWidgetItem* Cell(const QVariant& value) {
 
 TForwardCall::TForwardCall(TLoginContext& context, TCallEntry& call, TCallWindowHost* host,
                            QWidget* parent)
-    : QDialog(parent),
-      form_(std::make_unique<Ui::TForwardCall>()),
-      context_(context),
-      call_(call),
-      host_(host) {
+    : QDialog(parent), context_(context), call_(call), host_(host) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    form_->setupUi(this);
-    rgUsers = form_->rgUsers;
-    rbAllUsers = form_->rbAllUsers;
-    rbSkilledUsers = form_->rbSkilledUsers;
-    DBGrid1 = form_->DBGrid1;
-    sbForward = form_->sbForward;
-    sbCancel = form_->sbCancel;
+    setupUi(this);
     for (int c = OpenCalls; c < SkillComment; ++c)
         DBGrid1->setColumnWidth(c, DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
                                        DBGrid1->horizontalHeaderItem(c)->text()) +
@@ -57,15 +45,13 @@ TForwardCall::TForwardCall(TLoginContext& context, TCallEntry& call, TCallWindow
     DBGrid1->setColumnWidth(SkillComment, kCommentWidth);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
 
-    connect(rbAllUsers, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) rgUsersClick();
-    });
-    connect(rbSkilledUsers, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) rgUsersClick();
-    });
-    connect(sbForward, &QPushButton::clicked, this, &TForwardCall::sbForwardClick);
+    ConnectReporting(rbAllUsers, &QRadioButton::toggled, this, &TForwardCall::UsersChoiceToggled);
+    ConnectReporting(rbSkilledUsers, &QRadioButton::toggled, this,
+                     &TForwardCall::UsersChoiceToggled);
+    ConnectReporting(sbForward, &QPushButton::clicked, this, &TForwardCall::sbForwardClick);
     connect(sbCancel, &QPushButton::clicked, this, &TForwardCall::sbCancelClick);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { sbForwardClick(); });
+    ConnectReporting(DBGrid1, &QTableWidget::cellDoubleClicked, this,
+                     &TForwardCall::sbForwardClick);
 }
 
 TForwardCall::~TForwardCall() = default;
@@ -74,11 +60,7 @@ void TForwardCall::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
-    try {
-        FormShow();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
+    ReportingErrors(this, [this] { FormShow(); });
     CentreOnScreen(this);
 }
 
@@ -131,12 +113,11 @@ void TForwardCall::FormShow() {
 }
 
 void TForwardCall::rgUsersClick() {
-    if (!candidates_) return;
-    try {
-        PopMemTable();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
+    if (candidates_) PopMemTable();
+}
+
+void TForwardCall::UsersChoiceToggled(bool on) {
+    if (on) rgUsersClick();
 }
 
 void TForwardCall::PopMemTable() {

@@ -1,9 +1,8 @@
-#include "client/calls/cliinfo.h"
+#include "client/calls/widgets/cliinfo.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,8 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "client/calls/callwindowhost.h"
 #include "client/reference/inventorylink.h"
+#include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
 #include "framework/sql/reportquery.h"
 #include "framework/widgets/centre.h"
@@ -80,78 +79,53 @@ QList<TShown> Address() {
 
 }  // namespace
 
-TfrmClientInfo::TfrmClientInfo(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
+TfrmClientInfo::TfrmClientInfo(TLoginContext& context, TWindowHost* host, QWidget* parent)
     : QDialog(parent), TInvReps(&context.Db()), context_(context), host_(host) {
-    setObjectName(QStringLiteral("frmClientInfo"));
-    setWindowTitle(QStringLiteral("Client Information"));
+    setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(
-        Page(QList<TShown>{{"code", "Code"}, {"clname", "Name"}} + Address() + kCompanyContacts),
+    // The company, department and contact pages come before the inventory's.
+    PageControl1->insertTab(
+        0, Page(QList<TShown>{{"code", "Code"}, {"clname", "Name"}} + Address() + kCompanyContacts),
         QStringLiteral("Clients"));
-    PageControl1->addTab(Page(QList<TShown>{{"depcode", "Code"}, {"depname", "Name"}} + Address() +
-                              kCompanyContacts),
-                         QStringLiteral("Client Department"));
-    PageControl1->addTab(Page({{"clpercode", "Code"},
-                               {"title", "Title"},
-                               {"firstname", "First Name"},
-                               {"surname", "Surname"},
-                               {"position", "Position"},
-                               {"workphone", "Office Phone"},
-                               {"moblphone", "Mobile Phone"},
-                               {"homephone", "Home Phone"},
-                               {"fax", "Fax"},
-                               {"email_sys", "Email System"},
-                               {"email", "Email address"},
-                               {"imprate", "Importance Rating"},
-                               {"impdesc", "Importance Rating Comment"},
-                               {"comments", "Comments"}}),
-                         QStringLiteral("Client Contact"));
+    PageControl1->insertTab(1,
+                            Page(QList<TShown>{{"depcode", "Code"}, {"depname", "Name"}} +
+                                 Address() + kCompanyContacts),
+                            QStringLiteral("Client Department"));
+    PageControl1->insertTab(2,
+                            Page({{"clpercode", "Code"},
+                                  {"title", "Title"},
+                                  {"firstname", "First Name"},
+                                  {"surname", "Surname"},
+                                  {"position", "Position"},
+                                  {"workphone", "Office Phone"},
+                                  {"moblphone", "Mobile Phone"},
+                                  {"homephone", "Home Phone"},
+                                  {"fax", "Fax"},
+                                  {"email_sys", "Email System"},
+                                  {"email", "Email address"},
+                                  {"imprate", "Importance Rating"},
+                                  {"impdesc", "Importance Rating Comment"},
+                                  {"comments", "Comments"}}),
+                            QStringLiteral("Client Contact"));
+    PageControl1->setCurrentIndex(0);
     PageControl1->widget(0)->setObjectName(QStringLiteral("tsClients"));
     PageControl1->widget(1)->setObjectName(QStringLiteral("tsClientDept"));
     PageControl1->widget(2)->setObjectName(QStringLiteral("tsClientContact"));
+    // Tab goes through the pages' boxes before the reports and Exit.
+    QWidget* previous = PageControl1->widget(2)->findChild<QPlainTextEdit*>();
+    for (QWidget* next : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(btInvView),
+                          static_cast<QWidget*>(btInvPrint), static_cast<QWidget*>(SpeedButton1)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
-    tsInventory = new QWidget;
-    tsInventory->setObjectName(QStringLiteral("tsInventory"));
-    DBGrid1 = new TDataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     InvReps.SetDataSet(&TInvReps);
-    TInvReps.SetSQL(
-        QStringLiteral("select code, repdesc, filename from qxinvrep order by repdesc"));
+    TInvReps.SetSQL(TClientInfo::InventoryReportsStatement());
     DBGrid1->SetColumns({{QStringLiteral("repdesc"), QStringLiteral("Report"), 260},
                          {QStringLiteral("filename"), QStringLiteral("Report File"), -1}});
     DBGrid1->SetDataSource(&InvReps);
-    btInvView = new QPushButton(QStringLiteral("View"));
-    btInvView->setObjectName(QStringLiteral("btInvView"));
-    btInvPrint = new QPushButton(QStringLiteral("Print"));
-    btInvPrint->setObjectName(QStringLiteral("btInvPrint"));
-    auto* invButtons = new QHBoxLayout;
-    invButtons->addStretch();
-    invButtons->addWidget(btInvView);
-    invButtons->addWidget(btInvPrint);
-    auto* invLayout = new QVBoxLayout(tsInventory);
-    invLayout->addWidget(DBGrid1);
-    invLayout->addLayout(invButtons);
-    PageControl1->addTab(tsInventory, QStringLiteral("Inventory Information"));
-
-    Gauge1 = new QProgressBar;
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, TClientInfo::kMostImportant);
-    Gauge1->setTextVisible(false);
-    lbImportance = new QLabel;
-    lbImportance->setObjectName(QStringLiteral("lbImportance"));
-    SpeedButton1 = new QPushButton(QStringLiteral("Exit"));
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lbImportance);
-    bottom->addWidget(Gauge1, 1);
-    bottom->addWidget(SpeedButton1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
-    layout->addLayout(bottom);
-    resize(760, 480);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmClientInfo::SpeedButton1Click);
     connect(btInvView, &QPushButton::clicked, this, &TfrmClientInfo::btInvViewClick);
@@ -169,7 +143,7 @@ void TfrmClientInfo::showEvent(QShowEvent* event) {
 }
 
 void TfrmClientInfo::FormShow() {
-    TOEDataSet* call = host_.ActiveCallData();
+    TOEDataSet* call = host_ ? host_->ActiveCallData() : nullptr;
     auto value = [call](const char* name) {
         if (!call || !call->Active() || call->IsEmpty()) return QString();
         const TField* f = call->FindField(QString::fromLatin1(name));

@@ -1,9 +1,9 @@
-#include "client/calls/callwindows.h"
+#include "client/calls/widgets/callwindows.h"
 
-#include "client/calls/bookmarklist.h"
-#include "client/calls/callentry.h"
-#include "client/calls/cliinfo.h"
-#include "client/calls/smcalls.h"
+#include "client/calls/widgets/bookmarklist.h"
+#include "client/calls/widgets/callentry.h"
+#include "client/calls/widgets/cliinfo.h"
+#include "client/calls/widgets/smcalls.h"
 #include "framework/forms/formregistry.h"
 
 void RegisterCallWindows(TCallWindowHost& host) {
@@ -13,14 +13,14 @@ void RegisterCallWindows(TCallWindowHost& host) {
                       });
     RegisterFormClass(QStringLiteral("TfrmListBookMarks"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new TfrmListBookMarks(context, host, parent);
+                          return new TfrmListBookMarks(context, &host, parent);
                       });
     RegisterFormClass(QStringLiteral("TSimilarCalls"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new TSimilarCalls(context, host, parent);
+                          return new TSimilarCalls(context, &host, parent);
                       });
     RegisterFormClass(QStringLiteral("TfrmClientInfo"),
                       [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new TfrmClientInfo(context, host, parent);
+                          return new TfrmClientInfo(context, &host, parent);
                       });
 }

@@ -16,33 +16,19 @@
 
 #include <QDateTime>
 #include <QVariant>
-#include <QWidget>
 #include <functional>
-#include <memory>
 
 #include "client/calls/callsettings.h"
 #include "client/calls/callwindowhost.h"
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "framework/navigator/visiblebuttons.h"
 #include "platform/odbc/dataset.h"
+#include "ui_callentry.h"
 
-class QCheckBox;
-class QLabel;
-class QLCDNumber;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
-class QTimeEdit;
 class QMdiSubWindow;
-class TDataGrid;
-class THKWDBReference;
-class TNullableDateEdit;
-class Tswdbnavigator;
-class TLoginContext;
 
-class TCallEntry : public QWidget, public TCallView {
+class TCallEntry : public TModuleWindow, public Ui::TCallEntry, public TCallView {
     Q_OBJECT
 public:
     TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* parent = nullptr);
@@ -55,61 +41,6 @@ public:
     TDataSource Calls;
     TDataSource CallActions;
     TDataSource CallFiles;
-
-    // Controls, named as the users' layouts and the tests know them.
-    Tswdbnavigator* swDBNavigator;
-    QLCDNumber* LedCallNo;
-    QLabel* lbDateOpen;
-    TNullableDateEdit* EdDateOpen;
-    QTimeEdit* EdTimeOpen;
-    QLabel* lbOpenBy;
-    THKWDBReference* CallOpenBy;
-    QLabel* lbVia;
-    THKWDBReference* CallVia;
-    QLabel* lbClient;
-    THKWDBReference* CallClient;
-    QLabel* lbDepartment;
-    THKWDBReference* CallDepartment;
-    QLabel* lbContact;
-    THKWDBReference* CallContact;
-    QLabel* lbTypeMajor;
-    THKWDBReference* CallTypeMajor;
-    QLabel* lbTypeMinor;
-    THKWDBReference* CallTypeMinor;
-    QLabel* lbSeverity;
-    THKWDBReference* CallSeverity;
-    QLabel* lbPriority;
-    QLineEdit* EdPriority;
-    QLabel* lbAssignedTo;
-    THKWDBReference* CallAssignedTo;
-    QLabel* lbProblem;
-    QPlainTextEdit* MemProblem;
-    QLabel* lbResolution;
-    QPlainTextEdit* MemResolution;
-    QLabel* lbDateClose;
-    TNullableDateEdit* EdDateClose;
-    QTimeEdit* EdTimeClose;
-    QCheckBox* CbResolvedAtEntry;
-
-    QPushButton* BtnCloseCall;
-    QPushButton* BtnForwardCall;
-    QPushButton* BitBtn3;  // History
-    QPushButton* sbRemote;
-    QPushButton* sbCMLink;
-    QPushButton* sbClientInfo;
-    QPushButton* sbSolver;
-    QPushButton* SpeedButton1;  // Exit
-
-    QTabWidget* OvcNotebook1;
-    TDataGrid* ActionsGrid;
-    Tswdbnavigator* navActions;
-    QLineEdit* edTotalCallCost;
-    QLineEdit* edTotalCallDuration;
-    QTableWidget* ResGrid;
-    TDataGrid* FilesGrid;
-    Tswdbnavigator* navFiles;
-    QTableWidget* SLAGrid;
-    Tswdbnavigator* swdbnavigator3;  // the resources page's
 
     // Rights read when the window is shown.
     bool CanEditCalls = false;    // CADTED
@@ -127,7 +58,6 @@ public:
     const TCallSettings& Settings() const { return settings_; }
 
     // Published routines.
-    void FormShow();
     void FormActivate();
     void FormDeactivate();
     void RecalcTotal();
@@ -171,7 +101,9 @@ Q_SIGNALS:
     void CallsChanged();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Reads the rights, shows the call asked for (else the newest) and
+    // activates the window.
+    void FirstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -208,10 +140,8 @@ private:
     void SetUpResourcesPage();
     void ResourcesChanged();
 
-    TLoginContext& context_;
     TCallWindowHost& host_;
     TCallSettings settings_;
-    bool shown_ = false;
     bool active_ = false;
     bool insertOnActivate_ = false;
     bool openOnShow_ = false;

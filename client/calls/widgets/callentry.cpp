@@ -1,5 +1,5 @@
 // The call window: its controls, data sets, navigators and keys.
-#include "client/calls/callentry.h"
+#include "client/calls/widgets/callentry.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -10,11 +10,11 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 
-#include "client/calls/callaction.h"
 #include "client/calls/callqueries.h"
+#include "client/calls/widgets/callaction.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/widgets/datetimebinding.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/memolimit.h"
@@ -23,6 +23,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/fullname.h"
 #include "framework/sql/sqldialect.h"
@@ -31,7 +32,6 @@
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
-#include "ui_callentry.h"
 
 namespace {
 
@@ -58,11 +58,10 @@ void LimitToField(QPlainTextEdit* memo, TOEDataSet& dataSet, const QString& fiel
 }  // namespace
 
 TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* parent)
-    : QWidget(parent),
+    : TModuleWindow(context, &host, parent),
       OCalls(&context.Db()),
       OCallActions(&context.Db()),
       TCallFiles(&context.Db()),
-      context_(context),
       host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     // What the main window handed over for this window.
@@ -71,7 +70,7 @@ TCallEntry::TCallEntry(TLoginContext& context, TCallWindowHost& host, QWidget* p
     openOnShow_ = start.OpenCall;
     openNumber_ = start.OpenNumber;
 
-    settings_ = TCallSettings::Read(context_.Db());
+    settings_ = TCallSettings::Read(Context().Db());
     SetUpData();
     BuildControls();
     BuildLookups();
@@ -106,13 +105,11 @@ TCallEntry::~TCallEntry() {
         host_.SetActiveCallData(nullptr);
         FormDeactivate();
     }
-    // The controls go before the data sets they show.
-    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    qDeleteAll(children);
+    DeleteControls();
 }
 
 void TCallEntry::SetUpData() {
-    const TSqlDialect& dialect = context_.Dialect();
+    const TSqlDialect& dialect = Context().Dialect();
     OCalls.SetSQL(CallStatement(dialect));
     OCalls.ParamByName(QStringLiteral("cnumber")) = -1;
     OCalls.SetUpdateTarget(QStringLiteral("qxcalls"), {QStringLiteral("callnumber")});
@@ -136,69 +133,17 @@ void TCallEntry::SetUpData() {
 
 void TCallEntry::BuildControls() {
     // The layout, captions and tab order come from callentry.ui.
-    Ui::TCallEntry form;
-    form.setupUi(this);
-    swDBNavigator = form.swDBNavigator;
-    LedCallNo = form.LedCallNo;
-    lbDateOpen = form.lbDateOpen;
-    EdDateOpen = form.EdDateOpen;
-    EdTimeOpen = form.EdTimeOpen;
-    lbOpenBy = form.lbOpenBy;
-    CallOpenBy = form.CallOpenBy;
-    lbVia = form.lbVia;
-    CallVia = form.CallVia;
-    lbClient = form.lbClient;
-    CallClient = form.CallClient;
-    lbDepartment = form.lbDepartment;
-    CallDepartment = form.CallDepartment;
-    lbContact = form.lbContact;
-    CallContact = form.CallContact;
-    lbTypeMajor = form.lbTypeMajor;
-    CallTypeMajor = form.CallTypeMajor;
-    lbTypeMinor = form.lbTypeMinor;
-    CallTypeMinor = form.CallTypeMinor;
-    lbSeverity = form.lbSeverity;
-    CallSeverity = form.CallSeverity;
-    lbPriority = form.lbPriority;
-    EdPriority = form.EdPriority;
-    lbAssignedTo = form.lbAssignedTo;
-    CallAssignedTo = form.CallAssignedTo;
-    lbProblem = form.lbProblem;
-    MemProblem = form.MemProblem;
-    lbResolution = form.lbResolution;
-    MemResolution = form.MemResolution;
-    lbDateClose = form.lbDateClose;
-    EdDateClose = form.EdDateClose;
-    EdTimeClose = form.EdTimeClose;
-    CbResolvedAtEntry = form.CbResolvedAtEntry;
-    BtnCloseCall = form.BtnCloseCall;
-    BtnForwardCall = form.BtnForwardCall;
-    BitBtn3 = form.BitBtn3;
-    sbRemote = form.sbRemote;
-    sbCMLink = form.sbCMLink;
-    sbClientInfo = form.sbClientInfo;
-    sbSolver = form.sbSolver;
-    SpeedButton1 = form.SpeedButton1;
-    OvcNotebook1 = form.OvcNotebook1;
-    ActionsGrid = form.ActionsGrid;
-    navActions = form.navActions;
-    edTotalCallCost = form.edTotalCallCost;
-    edTotalCallDuration = form.edTotalCallDuration;
-    ResGrid = form.ResGrid;
-    FilesGrid = form.FilesGrid;
-    navFiles = form.navFiles;
-    SLAGrid = form.SLAGrid;
-    swdbnavigator3 = form.swdbnavigator3;
+    setupUi(this);
 
     EdPriority->setValidator(new QIntValidator(0, 100, EdPriority));
     if (!settings_.RemoteCaption.isEmpty()) sbRemote->setText(settings_.RemoteCaption);
-    connect(BtnCloseCall, &QPushButton::clicked, this, &TCallEntry::BtnCloseCallClick);
-    connect(BtnForwardCall, &QPushButton::clicked, this, &TCallEntry::BtnForwardCallClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
-    connect(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
-    connect(sbSolver, &QPushButton::clicked, this, &TCallEntry::sbSolverClick);
-    connect(sbClientInfo, &QPushButton::clicked, this, &TCallEntry::sbClientInfoClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
+    ConnectReporting(BtnCloseCall, &QPushButton::clicked, this, &TCallEntry::BtnCloseCallClick);
+    ConnectReporting(BtnForwardCall, &QPushButton::clicked, this, &TCallEntry::BtnForwardCallClick);
+    ConnectReporting(BitBtn3, &QPushButton::clicked, this, &TCallEntry::BitBtn3Click);
+    ConnectReporting(sbRemote, &QPushButton::clicked, this, &TCallEntry::sbRemoteClick);
+    ConnectReporting(sbSolver, &QPushButton::clicked, this, &TCallEntry::sbSolverClick);
+    ConnectReporting(sbClientInfo, &QPushButton::clicked, this, &TCallEntry::sbClientInfoClick);
+    ConnectReporting(SpeedButton1, &QPushButton::clicked, this, &TCallEntry::SpeedButton1Click);
 
     ActionsGrid->SetColumns(
         {{QStringLiteral("act_date"), QStringLiteral("Date/Time"), 115, TGridColumn::DateTime},
@@ -210,7 +155,7 @@ void TCallEntry::BuildControls() {
          {QStringLiteral("act_durat"), QStringLiteral("Duration"), 70, TGridColumn::Money},
          {QStringLiteral("completed"), QStringLiteral("Completed"), 85, TGridColumn::Date}});
     ActionsGrid->SetDataSource(&CallActions);
-    connect(ActionsGrid, &TDataGrid::RowActivated, this, &TCallEntry::ActionsGridDblClick);
+    ConnectReporting(ActionsGrid, &TDataGrid::RowActivated, this, &TCallEntry::ActionsGridDblClick);
 
     FitColumnsToTitles(ResGrid);
 
@@ -224,7 +169,7 @@ void TCallEntry::BuildControls() {
     });
     FilesGrid->SetDataSource(&CallFiles);
     FilesGrid->installEventFilter(this);
-    connect(FilesGrid, &TDataGrid::RowActivated, this, &TCallEntry::FilesGridDblClick);
+    ConnectReporting(FilesGrid, &TDataGrid::RowActivated, this, &TCallEntry::FilesGridDblClick);
 
     FitColumnsToTitles(SLAGrid);
 
@@ -235,8 +180,8 @@ void TCallEntry::BuildControls() {
 }
 
 void TCallEntry::BuildLookups() {
-    THdbc* db = &context_.Db();
-    const TSqlDialect& dialect = context_.Dialect();
+    THdbc* db = &Context().Db();
+    const TSqlDialect& dialect = Context().Dialect();
     const QString userName = FullNameExpression(dialect, QString(), QStringLiteral("sname"));
     const QString contactName = FullNameExpression(dialect, QString(), QStringLiteral("surname"));
     struct Spec {
@@ -322,28 +267,20 @@ void TCallEntry::BuildLookups() {
 }
 
 void TCallEntry::SetUpNavigators() {
+    // The calls: never deleted here, moved by call number, newest first.
+    TNavigatorSetup calls = RecordNavigator(QStringLiteral("CADT"), nullptr, nullptr);
+    calls.RefCheckOnDelete = false;
+    calls.Owner = this;
     Tswdbnavigator* n = swDBNavigator;
-    n->SetDataSource(&Calls);
-    {
-        TVisibleButtons::Updating updating(n->VisibleButtons());
-        n->VisibleButtons().Set(snbDelete, false);
-        n->VisibleButtons().Set(snbRefresh, false);
-    }
-    // Moving is by call number, newest first: the hints of First and Last,
-    // Prior and Next read the other way round.
+    Configure(n, &Calls, calls);
+    n->VisibleButtons().Set(snbDelete, false);
+    // The hints of First and Last, Prior and Next read the other way round.
     n->SetHints({QStringLiteral("Last Call"), QStringLiteral("Next Call"), QStringLiteral("3"),
                  QStringLiteral("4"), QStringLiteral("Previous Call"), QStringLiteral("First Call"),
                  QStringLiteral("New Call"), QStringLiteral("Delete Call"),
                  QStringLiteral("Edit Call"), QStringLiteral("Save Changes"),
                  QStringLiteral("Cancel Changes"), QStringLiteral("Refresh Screen")});
-    n->ValidateForm = true;
     n->OverrideBtEditUpdate = true;
-    n->AuditEvents = true;
-    n->EventKey = QStringLiteral("CADT");
-    n->CheckUserRights = true;
-    n->VirtualLocks = true;
-    n->ConfirmChangesOnFormExit = true;
-    n->ProcessFormKeys = true;
     n->SerialDriven = true;
     n->SerialFieldName = QStringLiteral("callnumber");
     n->SerialControlTableName = QStringLiteral("qxcontrl");
@@ -360,53 +297,38 @@ void TCallEntry::SetUpNavigators() {
     n->OnClick = [this](Tswdbnavigator&, TswEventButton button, bool& go) {
         if (button == snbEdit && !CallEditable()) go = false;
     };
-    n->SetOwnerForm(this);
 
+    // The actions: only added here, through the Call Action dialog.
+    TNavigatorSetup actions =
+        LineNavigator(QStringLiteral("CAAC"), &Calls, QStringLiteral("callnumber"));
+    actions.Buttons = {snbInsert};
+    actions.Orientation = snboVertical;
+    actions.MasterKey = QStringLiteral("callnumber");
+    actions.Owner = this;
     Tswdbnavigator* a = navActions;
-    a->SetDataSource(&CallActions);
-    a->SetOrientation(snboVertical);
-    {
-        TVisibleButtons::Updating updating(a->VisibleButtons());
-        for (int i = 0; i < kNavButtonCount; ++i) a->VisibleButtons().Set(i, i == snbInsert);
-    }
+    Configure(a, &CallActions, actions);
     a->SetHints({QString(), QString(), QString(), QString(), QString(), QString(),
                  QStringLiteral("New Call Action")});
-    a->EventKey = QStringLiteral("CAAC");
-    a->CheckUserRights = true;
-    a->ValidateForm = true;
-    a->SetMasterDataSource(&Calls);
-    a->MasterDataSourceKey = QStringLiteral("callnumber");
-    a->MasterField = QStringLiteral("callnumber");
     a->SequenceField = QStringLiteral("actnumber");
     a->DisplayColumns = CallActionDisplayColumns();
     a->TabSheet = OvcNotebook1;
     a->TabNumber = 0;
-    a->SetOwnerForm(this);
     a->InsertionForm = [this, a](QWidget* parent, TDataSource* source) -> QDialog* {
-        return new TfrmCallAction(context_, source, a, parent, &host_);
+        return new TfrmCallAction(Context(), source, a, parent, &host_);
     };
 
+    // The linked files, edited in their grid.
+    TNavigatorSetup files =
+        LineNavigator(QStringLiteral("CALK"), &Calls, QStringLiteral("calnumber"));
+    files.Locks = files.ConfirmOnExit = true;
+    files.Orientation = snboVertical;
+    files.MasterKey = QStringLiteral("callnumber");
+    files.Owner = this;
     Tswdbnavigator* f = navFiles;
-    f->SetDataSource(&CallFiles);
-    f->SetOrientation(snboVertical);
-    {
-        TVisibleButtons::Updating updating(f->VisibleButtons());
-        for (TswEventButton b :
-             {snbFirst, snbPrior, snbNext, snbLast, snbPageUp, snbPageDn, snbRefresh, snbSearch})
-            f->VisibleButtons().Set(b, false);
-    }
-    f->EventKey = QStringLiteral("CALK");
-    f->CheckUserRights = true;
-    f->ValidateForm = true;
-    f->VirtualLocks = true;
-    f->ConfirmChangesOnFormExit = true;
-    f->SetMasterDataSource(&Calls);
-    f->MasterDataSourceKey = QStringLiteral("callnumber");
-    f->MasterField = QStringLiteral("calnumber");
+    Configure(f, &CallFiles, files);
     f->SequenceField = QStringLiteral("fileno");
     f->TabSheet = OvcNotebook1;
     f->TabNumber = 2;
-    f->SetOwnerForm(this);
 
     n->Loaded();
     a->Loaded();
@@ -450,22 +372,9 @@ bool TCallEntry::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TCallEntry::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    try {
-        FormShow();
-    } catch (const std::exception& e) {
-        ui::ShowError(ExceptionMessage(e), this);
-    }
-}
-
-void TCallEntry::FormShow() {
-    if (shown_) return;
-    shown_ = true;
-    host_.LoadFormDesign(this);
-    CanEditCalls = context_.HasRight(QStringLiteral("CADTED"));
-    CanAddActions = context_.HasRight(QStringLiteral("CAACAD"));
+void TCallEntry::FirstShow() {
+    CanEditCalls = Context().HasRight(QStringLiteral("CADTED"));
+    CanAddActions = Context().HasRight(QStringLiteral("CAACAD"));
     sbRemote->setVisible(settings_.RemoteEnabled);
     BitBtn3->setVisible(static_cast<bool>(FindFormClass(QStringLiteral("TSimilarCalls"))));
     try {
@@ -476,8 +385,8 @@ void TCallEntry::FormShow() {
     } catch (const EOdbcError& e) {
         ui::ShowError(e.Message(), this);
     }
-    CanApplySla = context_.HasRight(QStringLiteral("CASLAD"));
-    CanRemoveSla = context_.HasRight(QStringLiteral("CASLDL"));
+    CanApplySla = Context().HasRight(QStringLiteral("CASLAD"));
+    CanRemoveSla = Context().HasRight(QStringLiteral("CASLDL"));
     if (QMdiSubWindow* sub = SubWindow()) {
         if (QMdiArea* area = sub->mdiArea()) {
             const QSize room = area->viewport()->size();

@@ -1,4 +1,4 @@
-#include "client/calls/callaction.h"
+#include "client/calls/widgets/callaction.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -10,7 +10,6 @@
 #include <QTextCursor>
 #include <QTimeEdit>
 
-#include "client/calls/callwindowhost.h"
 #include "framework/calls/callroutines.h"
 #include "framework/calls/contactmail.h"
 #include "framework/databinding/datasource.h"
@@ -18,6 +17,7 @@
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/memolimit.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -28,7 +28,6 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
-#include "ui_callaction.h"
 
 namespace {
 
@@ -51,33 +50,14 @@ void SetUpLookup(THKWDBReference* c, THdbc& db, const QString& table, const QStr
 }  // namespace
 
 TfrmCallAction::TfrmCallAction(TLoginContext& context, TDataSource* source,
-                               Tswdbnavigator* navigator, QWidget* parent, TCallWindowHost* host)
-    : QDialog(parent),
-      form_(std::make_unique<Ui::TfrmCallAction>()),
-      source_(source),
-      navigator_(navigator),
-      context_(context),
-      host_(host) {
+                               Tswdbnavigator* navigator, QWidget* parent, TWindowHost* host)
+    : QDialog(parent), source_(source), navigator_(navigator), context_(context), host_(host) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     const TSqlDialect& dialect = context_.Dialect();
     const QString userName = FullNameExpression(dialect, QString(), QStringLiteral("sname"));
 
-    form_->setupUi(this);
-    EdDate = form_->EdDate;
-    EdTime = form_->EdTime;
-    EdDuration = form_->EdDuration;
-    ActionBy = form_->ActionBy;
-    ActionAssigned = form_->ActionAssigned;
-    ActionType = form_->ActionType;
-    MemComments = form_->MemComments;
-    EdCost = form_->EdCost;
-    EdCompleted = form_->EdCompleted;
-    CBEmail = form_->CBEmail;
-    lbEmailMessage = form_->lbEmailMessage;
-    memEmailMess = form_->memEmailMess;
-    btOK = form_->btOK;
-    btCancel = form_->btCancel;
+    setupUi(this);
 
     EdDuration->setValidator(new QDoubleValidator(0, 999999.99, 2, EdDuration));
     EdCost->setValidator(new QDoubleValidator(-9999999999.99, 9999999999.99, 2, EdCost));

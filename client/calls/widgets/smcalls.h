@@ -4,26 +4,19 @@
 // shows the actions of the call chosen; a double click opens that call.
 #pragma once
 
-#include <QWidget>
-
 #include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
+#include "ui_smcalls.h"
 
 class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class TCallWindowHost;
-class TDataGrid;
-class TLoginContext;
 
-class TSimilarCalls : public QWidget {
+class TSimilarCalls : public TModuleWindow, public Ui::TSimilarCalls {
     Q_OBJECT
 public:
-    TSimilarCalls(TLoginContext& context, TCallWindowHost& host, QWidget* parent = nullptr);
+    TSimilarCalls(TLoginContext& context, TWindowHost* host, QWidget* parent = nullptr);
+    ~TSimilarCalls() override;
 
-    void FormShow();
     void Button1Click();
     void SpeedButton2Click();
     void DBGrid1DblClick();
@@ -34,28 +27,14 @@ public:
     TDataSource SimilarCalls;
     TDataSource SimilarCallsActions;
 
-    QGroupBox* RGClients;
-    QGroupBox* RGCallTypes;
-    QGroupBox* RGCallStatus;
     QButtonGroup* Clients;
     QButtonGroup* CallTypes;
     QButtonGroup* CallStatus;
-    QLineEdit* pdkeyword;
-    QLineEdit* prkeyword;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QPushButton* Button1;
-    QPushButton* SpeedButton2;
-    TDataGrid* DBGrid1;
-    TDataGrid* DBGrid2;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShow() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TLoginContext& context_;
-    TCallWindowHost& host_;
-    bool shown_ = false;
     QString client_, department_, contact_, major_, minor_;
 };
