@@ -1,13 +1,18 @@
 # Library layout and program helpers.
 #
-# qx_split_library(<dir> CORE <core> WIDGETS <widgets>): every *.cpp/*.h below
-# <dir> goes into one of two static libraries. A file whose path has a folder
-# named "widgets" or "ui" goes into <widgets> (Qt Gui and Widgets); everything
-# else goes into <core>, which gets no Gui or Widgets, so a widget include there
-# does not build. Link further dependencies with target_link_libraries.
+# qx_split_library(<dir> CORE <core> WIDGETS <widgets> [EXCLUDE <file>...]):
+# every *.cpp/*.h below <dir> but the EXCLUDE files (relative to <dir>: a
+# program's main) goes into one of two static libraries. A file whose path has
+# a folder named "widgets" or "ui" goes into <widgets> (Qt Gui and Widgets);
+# everything else goes into <core>, which gets no Gui or Widgets, so a widget
+# include there does not build. Link further dependencies with
+# target_link_libraries.
 function(qx_split_library dir)
-  cmake_parse_arguments(ARG "" "CORE;WIDGETS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORE;WIDGETS" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${dir}/${file})
+  endforeach()
   set(core_sources ${sources})
   set(widget_sources ${sources})
   set(widget_path ".*/(widgets|ui)/.*")

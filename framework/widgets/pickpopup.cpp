@@ -4,17 +4,12 @@
 #include <QTableWidget>
 
 #include "framework/widgets/picklist.h"
-#include "ui_pickpopup.h"
 
 TPickPopup::TPickPopup(const QString& caption, const QStringList& headings,
                        const QList<TPickEntry>& entries, QWidget* parent)
     : QDialog(parent), entries_(entries) {
-    Ui::PickPopup form;
-    form.setupUi(this);
+    setupUi(this);
     setWindowTitle(caption);
-    DBGrid1 = form.DBGrid1;
-    SpeedButton1 = form.SpeedButton1;
-    SpeedButton4 = form.SpeedButton4;
 
     QList<QStringList> rows;
     for (const auto& entry : entries_) rows << entry.columns;

@@ -11,15 +11,14 @@
 #include <QString>
 #include <QStringList>
 
-class QPushButton;
-class QTableWidget;
+#include "ui_pickpopup.h"
 
 struct TPickEntry {
     QString code;
     QStringList columns;  // what the list shows
 };
 
-class TPickPopup : public QDialog {
+class TPickPopup : public QDialog, public Ui::PickPopup {
     Q_OBJECT
 public:
     TPickPopup(const QString& caption, const QStringList& headings,
@@ -29,9 +28,6 @@ public:
     void SpeedButton4Click();
 
     QString PickedCode;
-    QTableWidget* DBGrid1;
-    QPushButton* SpeedButton1;
-    QPushButton* SpeedButton4;
 
 private:
     QList<TPickEntry> entries_;
