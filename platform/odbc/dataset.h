@@ -134,6 +134,7 @@ private:
 
     THdbc* db_;
     QString sql_;
+    bool raw_ = false;  // set by SetRawSQL
     std::unique_ptr<THstmt> stmt_;
     State state_ = dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
