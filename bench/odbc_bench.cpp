@@ -153,6 +153,19 @@ void Check(const char* what, int n, int rows, double sum, double want) {
     if (sum != want) std::fprintf(stderr, "%s checksum %.2f, bare %.2f\n", what, sum, want);
 }
 
+// The checksum of the fetched row of a bench query, read with SQLGetData.
+double BareRowSum(SQLHSTMT st) {
+    SQLBIGINT id;
+    char code[16], descr[96];
+    double amount;
+    SQLLEN ind;
+    SQLGetData(st, 1, SQL_C_SBIGINT, &id, sizeof id, &ind);
+    SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &ind);
+    SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &ind);
+    SQLGetData(st, 4, SQL_C_DOUBLE, &amount, sizeof amount, &ind);
+    return id + amount + std::strlen(code) + std::strlen(descr);
+}
+
 double BareRead(SQLHDBC dbc, int rows) {
     SQLHSTMT st;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
@@ -160,15 +173,7 @@ double BareRead(SQLHDBC dbc, int rows) {
     double sum = 0;
     int n = 0;
     while (SQL_SUCCEEDED(SQLFetch(st))) {
-        SQLBIGINT id;
-        char code[16], descr[96];
-        double amount;
-        SQLLEN ind;
-        SQLGetData(st, 1, SQL_C_SBIGINT, &id, sizeof id, &ind);
-        SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &ind);
-        SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &ind);
-        SQLGetData(st, 4, SQL_C_DOUBLE, &amount, sizeof amount, &ind);
-        sum += id + amount + std::strlen(code) + std::strlen(descr);
+        sum += BareRowSum(st);
         ++n;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
@@ -242,15 +247,7 @@ double BareSmall(SQLHDBC dbc, int rows) {
                          &keyLen);
         SQLExecDirect(st, (SQLCHAR*)kBareSelectOne, SQL_NTS);
         if (SQL_SUCCEEDED(SQLFetch(st))) {
-            SQLBIGINT id;
-            char code[16], descr[96];
-            double amount;
-            SQLLEN ind;
-            SQLGetData(st, 1, SQL_C_SBIGINT, &id, sizeof id, &ind);
-            SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &ind);
-            SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &ind);
-            SQLGetData(st, 4, SQL_C_DOUBLE, &amount, sizeof amount, &ind);
-            sum += id + amount + std::strlen(code) + std::strlen(descr);
+            sum += BareRowSum(st);
         }
         SQLFreeHandle(SQL_HANDLE_STMT, st);
     }

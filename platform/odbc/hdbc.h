@@ -75,8 +75,9 @@ private:
 // While it lives, the rows of a SELECT run on the connection come from the
 // driver as they are read instead of the driver holding the whole result
 // first (PostgreSQL: a server-side cursor read in slices, on the connection
-// itself, inside or outside a transaction). SQLite's driver streams only on a
-// connection made so (THdbc::StreamResults): there it changes nothing.
+// itself, inside or outside a transaction; a small read costs the cursor's
+// few extra messages). SQLite's driver streams only on a connection
+// made so (THdbc::StreamResults): there it changes nothing.
 class TStreamedReads {
 public:
     explicit TStreamedReads(THdbc& db);
