@@ -1,7 +1,8 @@
 // The database layer against bare ODBC calls on the same driver: inserting
 // row by row, inserting in bulk (beside PostgreSQL's COPY, or SQLite's
 // prepared insert in one transaction), reading into a data set, reading
-// through a statement and through the streaming reader. Each figure is run
+// through a statement and through the streaming reader, and opening a data
+// set of one row by its key again and again. Each figure is run
 // five times; the median rates and their ratio are printed. Last, the
 // memory a data set of 1,000,000 rows holds, and its peak while opening
 // (resident size), beside the size of its values.
@@ -38,6 +39,10 @@ const char* kCreate =
     "create table bench (id integer not null primary key, code varchar(10), descr varchar(80), "
     "amount numeric(12,2))";
 const char* kSelect = "select id, code, descr, amount from bench order by id";
+// Most of the program's reads: one row by its key.
+const char* kSelectOne = "select id, code, descr, amount from bench where id = :id";
+const char* kBareSelectOne = "select id, code, descr, amount from bench where id = ?";
+constexpr int kSmallReads = 2000;
 
 QString Code(int i) { return QStringLiteral("C%1").arg(i % 1000); }
 QString Descr(int i) { return QStringLiteral("Description of row %1").arg(i); }
@@ -148,6 +153,19 @@ void Check(const char* what, int n, int rows, double sum, double want) {
     if (sum != want) std::fprintf(stderr, "%s checksum %.2f, bare %.2f\n", what, sum, want);
 }
 
+// The checksum of the fetched row of a bench query, read with SQLGetData.
+double BareRowSum(SQLHSTMT st) {
+    SQLBIGINT id;
+    char code[16], descr[96];
+    double amount;
+    SQLLEN ind;
+    SQLGetData(st, 1, SQL_C_SBIGINT, &id, sizeof id, &ind);
+    SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &ind);
+    SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &ind);
+    SQLGetData(st, 4, SQL_C_DOUBLE, &amount, sizeof amount, &ind);
+    return id + amount + std::strlen(code) + std::strlen(descr);
+}
+
 double BareRead(SQLHDBC dbc, int rows) {
     SQLHSTMT st;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
@@ -155,15 +173,7 @@ double BareRead(SQLHDBC dbc, int rows) {
     double sum = 0;
     int n = 0;
     while (SQL_SUCCEEDED(SQLFetch(st))) {
-        SQLBIGINT id;
-        char code[16], descr[96];
-        double amount;
-        SQLLEN ind;
-        SQLGetData(st, 1, SQL_C_SBIGINT, &id, sizeof id, &ind);
-        SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &ind);
-        SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &ind);
-        SQLGetData(st, 4, SQL_C_DOUBLE, &amount, sizeof amount, &ind);
-        sum += id + amount + std::strlen(code) + std::strlen(descr);
+        sum += BareRowSum(st);
         ++n;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
@@ -209,6 +219,38 @@ double ReaderRead(THdbc& db, int rows) {
         ++n;
     }
     if (n != rows) std::fprintf(stderr, "reader read %d rows\n", n);
+    return sum;
+}
+
+// Opens a data set of one row anew for each of kSmallReads keys.
+double DataSetSmall(THdbc& db, int rows) {
+    double sum = 0;
+    for (int i = 0; i < kSmallReads; ++i) {
+        TOEDataSet ds(&db);
+        ds.SetSQL(QString::fromLatin1(kSelectOne));
+        ds.ParamByName("id") = (i * 7919) % rows;
+        ds.Open();
+        sum += ds.Fields(0).AsInteger() + ds.Fields(3).AsFloat() + ds.Fields(1).AsString().size() +
+               ds.Fields(2).AsString().size();
+    }
+    return sum;
+}
+
+double BareSmall(SQLHDBC dbc, int rows) {
+    double sum = 0;
+    for (int i = 0; i < kSmallReads; ++i) {
+        SQLHSTMT st;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+        SQLBIGINT key = (i * 7919) % rows;
+        SQLLEN keyLen = sizeof key;
+        SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &key, 0,
+                         &keyLen);
+        SQLExecDirect(st, (SQLCHAR*)kBareSelectOne, SQL_NTS);
+        if (SQL_SUCCEEDED(SQLFetch(st))) {
+            sum += BareRowSum(st);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+    }
     return sum;
 }
 
@@ -287,6 +329,7 @@ void Run(Backend backend, int rows) {
     Figure read{"read", "(data set: all rows kept in memory)", {}, {}};
     Figure stream{"stream", "(statement: row by row)", {}, {}};
     Figure reader{"reader", "(streaming reader; bare on a streaming connection)", {}, {}};
+    Figure small{"small", "(data set of one row by key, opened anew; reads/s)", {}, {}};
     for (int rep = 0; rep < kRepeats; ++rep) {
         Recreate(*db);
         insert.layer.push_back(Seconds([&] { LayerInsert(*db, rows); }));
@@ -313,11 +356,16 @@ void Run(Backend backend, int rows) {
         reader.reference.push_back(
             Seconds([&] { BareRead(static_cast<SQLHDBC>(streaming->Handle()), rows); }));
         Check("reader", rows, rows, sum, bareSum);
+        const double bareSmall = Seconds([&] { bareSum = BareSmall(dbc, rows); });
+        small.layer.push_back(Seconds([&] { sum = DataSetSmall(*db, rows); }));
+        small.reference.push_back(bareSmall);
+        Check("small", kSmallReads, kSmallReads, sum, bareSum);
     }
     std::printf("driver %s, %d rows, median of %d runs\n", db->DriverName().toUtf8().constData(),
                 rows, kRepeats);
     std::printf("%-8s %14s %14s %8s\n", "", "layer rows/s", "bare rows/s", "ratio");
     for (const Figure* f : {&insert, &bulk, &read, &stream, &reader}) Print(rows, *f);
+    Print(kSmallReads, small);
     Memory(*db, 1000000);
     std::printf("\n");
 }

@@ -14,6 +14,13 @@ namespace {
 
 bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// A statement that only reads: it begins with SELECT.
+bool IsPlainSelect(const QString& sql) {
+    const QString t = sql.trimmed();
+    return t.size() > 6 && t.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
+           t.at(6).isSpace();
+}
+
 bool SameValue(const QVariant& a, const QVariant& b) {
     if (IsNullValue(a) || IsNullValue(b)) return IsNullValue(a) && IsNullValue(b);
     return a == b && a.toString() == b.toString();
@@ -60,12 +67,14 @@ void TOEDataSet::SetSQL(const QString& sql) {
     if (!db_) throw EDatabaseUsage(QStringLiteral("The data set has no connection"));
     stmt_ = std::make_unique<THstmt>(*db_);
     stmt_->SetSQL(sql);
+    raw_ = false;
 }
 
 void TOEDataSet::SetRawSQL(const QString& text) {
     SetSQL(QString());
     sql_ = text;
     stmt_->SetRawSQL(text);
+    raw_ = true;
 }
 
 QVariant& TOEDataSet::ParamByName(const QString& name) {
@@ -81,25 +90,50 @@ void TOEDataSet::Open() {
 bool TOEDataSet::OpenIfResult() {
     if (Active()) return true;
     if (!stmt_) throw EDatabaseUsage(QStringLiteral("The data set has no statement"));
-    stmt_->Execute();
-    if (!stmt_->HasResult()) {
-        stmt_->Close();
-        return false;
+    // The rows come from the driver as they are read, so that opening takes
+    // little more than the rows themselves: PostgreSQL reads them through a
+    // cursor on the connection itself; SQLite's driver steps only through a
+    // SELECT without parameters on a streaming connection, so such a
+    // statement outside a transaction reads on the connection's streaming
+    // twin (the file holds the same committed rows).
+    db_->Connect();
+    std::unique_ptr<THdbc> twin;
+    std::unique_ptr<THstmt> twinStmt;
+    THstmt* stmt = stmt_.get();
+    if (db_->IsSqlite() && !db_->StreamResults && !db_->InTransaction() &&
+        stmt_->ParamCount() == 0 && IsPlainSelect(sql_)) {
+        twin = db_->TakeStreamingTwin();
+        twinStmt = std::make_unique<THstmt>(*twin);
+        if (raw_)
+            twinStmt->SetRawSQL(sql_);
+        else
+            twinStmt->SetSQL(sql_);
+        stmt = twinStmt.get();
     }
-    fields_.clear();
-    for (int i = 0; i < stmt_->ColumnCount(); ++i) {
-        const TColumnInfo& c = stmt_->ColumnInfo(i);
-        fields_.push_back(std::make_unique<TField>(this, i, c.name, c.kind,
-                                                   static_cast<int>(c.size), c.decimals));
-    }
+    const TStreamedReads streamed(*db_);
     try {
-        ReadAll(*stmt_);
+        stmt->Execute();
+        if (!stmt->HasResult()) {
+            stmt->Close();
+            twinStmt.reset();
+            db_->KeepStreamingTwin(std::move(twin));
+            return false;
+        }
+        fields_.clear();
+        for (int i = 0; i < stmt->ColumnCount(); ++i) {
+            const TColumnInfo& c = stmt->ColumnInfo(i);
+            fields_.push_back(std::make_unique<TField>(this, i, c.name, c.kind,
+                                                       static_cast<int>(c.size), c.decimals));
+        }
+        ReadAll(*stmt);
     } catch (...) {
-        stmt_->Close();
+        stmt->Close();
         fields_.clear();
         throw;
     }
-    stmt_->Close();
+    stmt->Close();
+    twinStmt.reset();
+    db_->KeepStreamingTwin(std::move(twin));
     state_ = dsBrowse;
     cur_ = (rows_.Count() == 0) ? -1 : 0;
     bof_ = true;

@@ -1,8 +1,11 @@
 // TOEDataSet: a query data set that holds the rows of one SELECT.
 //
 // Opening runs the statement and reads its rows into memory, stored flat
-// (see rowstore.h) and made into values only when a field is read; the current row
-// is moved with First/Next/Prior/Last/Locate. With an update target (table and
+// (see rowstore.h) and made into values only when a field is read. Where the
+// driver can, it hands the rows over as they are read instead of holding the
+// whole result first (see OpenIfResult), so that opening takes little more
+// memory than the rows themselves. The current row is moved with
+// First/Next/Prior/Last/Locate. With an update target (table and
 // key columns) the rows can be inserted, edited and deleted: Post writes only
 // the columns that changed, addressed by the row's original key, so a save
 // never puts back another program's newer values.
@@ -52,7 +55,11 @@ public:
     void Open();
     // Runs the statement: one that returns rows opens the data set on them
     // (true); one that returns none (an UPDATE) has run and the data set
-    // stays closed (false).
+    // stays closed (false). On PostgreSQL the rows come through a cursor on
+    // the connection (TStreamedReads). SQLite's driver streams only a SELECT
+    // without parameters on a streaming connection: such a statement outside
+    // a transaction runs on the connection's kept streaming twin (see
+    // THdbc::TakeStreamingTwin); any other is read whole by the driver.
     bool OpenIfResult();
     void Close();
     void Refresh();  // runs the statement again and keeps the position by key when it can
@@ -134,6 +141,7 @@ private:
 
     THdbc* db_;
     QString sql_;
+    bool raw_ = false;  // set by SetRawSQL
     std::unique_ptr<THstmt> stmt_;
     State state_ = dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;

@@ -267,3 +267,31 @@ void TTransaction::Rollback() {
     if (own_ && !done_) db_.Rollback();
     done_ = true;
 }
+
+namespace {
+// psqlODBC's own connection attributes: the cursor switch (UseDeclareFetch)
+// and the rows each FETCH asks for.
+constexpr SQLINTEGER kPgUseDeclareFetch = 65539;
+constexpr SQLINTEGER kPgFetch = 65541;
+}  // namespace
+
+TStreamedReads::TStreamedReads(THdbc& db) {
+    if (!db.Connected() || db.IsSqlite() || db.StreamResults) return;
+    SQLHDBC dbc = static_cast<SQLHDBC>(db.Handle());
+    SQLINTEGER on = 0, fetch = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(dbc, kPgUseDeclareFetch, &on, 0, nullptr)) || on) return;
+    SQLGetConnectAttr(dbc, kPgFetch, &fetch, 0, nullptr);
+    if (!SQL_SUCCEEDED(
+            SQLSetConnectAttr(dbc, kPgUseDeclareFetch, reinterpret_cast<SQLPOINTER>(1), 0)))
+        return;
+    SQLSetConnectAttr(dbc, kPgFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(kStreamFetchRows)), 0);
+    dbc_ = dbc;
+    fetch_ = fetch;
+}
+
+TStreamedReads::~TStreamedReads() {
+    if (!dbc_) return;
+    SQLHDBC dbc = static_cast<SQLHDBC>(dbc_);
+    SQLSetConnectAttr(dbc, kPgFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(fetch_)), 0);
+    SQLSetConnectAttr(dbc, kPgUseDeclareFetch, reinterpret_cast<SQLPOINTER>(0), 0);
+}

@@ -72,6 +72,24 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// While it lives, the rows of a SELECT run on the connection come from the
+// driver as they are read instead of the driver holding the whole result
+// first (PostgreSQL: a server-side cursor read in slices, on the connection
+// itself, inside or outside a transaction; a small read costs the cursor's
+// few extra messages). SQLite's driver streams only on a connection
+// made so (THdbc::StreamResults): there it changes nothing.
+class TStreamedReads {
+public:
+    explicit TStreamedReads(THdbc& db);
+    ~TStreamedReads();
+    TStreamedReads(const TStreamedReads&) = delete;
+    TStreamedReads& operator=(const TStreamedReads&) = delete;
+
+private:
+    void* dbc_ = nullptr;
+    long fetch_ = 0;
+};
+
 // Rolls back in its destructor unless Commit() was called. With kJoinOpen a
 // transaction the caller already runs is joined instead: then Commit and the
 // destructor leave it to the caller, and the work commits or rolls back with

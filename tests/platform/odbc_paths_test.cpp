@@ -262,6 +262,70 @@ TEST_P(OdbcPathsTest, ReaderStreamsAndSeesItsOwnTransaction) {
     EXPECT_EQ(inside.AsString(0), "uncommitted");
 }
 
+// A data set takes its rows as the driver hands them over (a cursor on
+// PostgreSQL, the streaming connection for a SQLite SELECT without
+// parameters): every row in order across many slices, with and without
+// parameters, no transaction left open on the server, another connection's
+// commit seen at the next open, and inside a transaction its own rows.
+TEST_P(OdbcPathsTest, DataSetStreamsAndSeesItsOwnTransaction) {
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("cases"), {"id", "txt"});
+        for (int i = 0; i < 5000; ++i) bulk.Add({i, QStringLiteral("row %1").arg(i)});
+        bulk.Finish();
+    }
+    struct Read {
+        const char* what;
+        QString sql;
+        QVariant from;
+    };
+    for (const Read& read :
+         {Read{"without parameters", "select id, txt from cases where id >= 10 order by id", {}},
+          Read{"with a parameter", "select id, txt from cases where id >= :from order by id",
+               10}}) {
+        TOEDataSet ds(db_.get());
+        ds.SetSQL(read.sql);
+        if (read.from.isValid()) ds.ParamByName("from") = read.from;
+        ds.Open();
+        ASSERT_EQ(ds.RecordCount(), 4990) << read.what;
+        qint64 sum = 0;
+        int wrong = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const qint64 id = ds.Fields(0).AsInteger();
+            sum += id;
+            if (ds.Fields(1).AsString() != QStringLiteral("row %1").arg(id)) ++wrong;
+        }
+        EXPECT_EQ(sum, 4999LL * 5000 / 2 - 45) << read.what;
+        EXPECT_EQ(wrong, 0) << read.what;
+    }
+    auto other = database_->Connect();
+    if (GetParam() == Backend::Postgres) {
+        const QVariant pid = SelectValue(*db_, QStringLiteral("select pg_backend_pid()"));
+        EXPECT_EQ(SelectValue(*other,
+                              QStringLiteral("select state from pg_stat_activity "
+                                             "where pid = cast(:pid as integer)"),
+                              {{"pid", pid}})
+                      .toString(),
+                  "idle");
+    }
+
+    TOEDataSet count(db_.get());
+    count.SetSQL(QStringLiteral("select count(*) from cases where id < 0"));
+    auto below = [&] {
+        count.Close();
+        count.Open();
+        return count.Fields(0).AsInteger();
+    };
+    EXPECT_EQ(below(), 0);
+    other->ExecSQL(
+        QStringLiteral("insert into cases (id, txt) values (-2, 'committed elsewhere')"));
+    EXPECT_EQ(below(), 1);
+    TTransaction t(*db_);
+    db_->ExecSQL(QStringLiteral("insert into cases (id, txt) values (-1, 'uncommitted')"));
+    EXPECT_EQ(below(), 2);
+    t.Rollback();
+    EXPECT_EQ(below(), 1);
+}
+
 // The streaming connection outlives its reader: the next reader takes the
 // same one, sees what was committed meanwhile, and a reader opened while
 // another reads gets a connection of its own.
