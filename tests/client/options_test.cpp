@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -342,6 +343,10 @@ TEST_P(SystemOptions, FilesArePickedThroughDialogsThatFitTheSystem) {
             EXPECT_EQ(d->nameFilters(), QStringList{p.filter});
             EXPECT_EQ(bool(d->filter() & QDir::Executable), p.executablesOnly);
             d->selectFile(p.file);
+            // selectFile leaves the name box alone while it has the focus,
+            // which the dialog may or may not have taken by now: type it.
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(p.file).fileName());
             static_cast<QDialog*>(d)->accept();
         });
         ClickOn(p.button);
