@@ -269,6 +269,32 @@ TEST_F(TipsTest, EditorMovesAddsEditsAndDeletes) {
     EXPECT_EQ(tips.TipsToHide, (QStringList{"Tip <B>number</B> 11", "Tip <B>number</B> 12"}));
 }
 
+TEST_F(TipsTest, ATipDraggedOntoTheOtherListMovesThere) {
+    TTips tips;
+    tips.TipsToShow = {QStringLiteral("One"), QStringLiteral("Two")};
+    ExecuteWith(tips, [&](TfrmTips* w) {
+        auto editor = WhenModalShows<TfrmEditor>([](TfrmEditor* e) {
+            QWidget* from = e->SrcList->viewport();
+            const QPoint press = e->SrcList->visualItemRect(e->SrcList->item(1)).center();
+            const QPoint over =
+                from->mapFromGlobal(e->DstList->viewport()->mapToGlobal(QPoint(20, 20)));
+            QTest::mousePress(from, Qt::LeftButton, {}, press);
+            QTest::mouseMove(from, over);
+            QTest::mouseRelease(from, Qt::LeftButton, {}, over);
+            EXPECT_EQ(e->SrcList->count(), 1);
+            ASSERT_EQ(e->DstList->count(), 1);
+            EXPECT_EQ(e->DstList->item(0)->text(), QStringLiteral("Two"));
+            // A click that stays on its list moves nothing.
+            QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(20, 5));
+            EXPECT_EQ(e->SrcList->count(), 1);
+            ClickOn(e->btnOK);
+        });
+        ClickOn(w->btnEdit);
+        ClickOn(w->btnClose);
+    });
+    EXPECT_EQ(tips.TipsToHide, QStringList{QStringLiteral("Two")});
+}
+
 TEST_F(TipsTest, CancelInTheEditorKeepsTheTips) {
     TTips tips;
     tips.TipsToShow = TwelveTips();

@@ -32,7 +32,6 @@ TTips::TTips(QWidget* owner)
     PanelsColor = ColourFromBgr(kPanelsColorBgr);
     TipsHelpFont = FirstInstalled({"Tahoma", "MS Sans Serif"});
     TipsHelpFont.setPointSize(8);
-    TipsPicture = TipsLogo(PanelsColor);
     if (owner) owner->installEventFilter(this);
 }
 
@@ -119,7 +118,7 @@ void TTips::ApplyLook() {
     }
 
     w.setWindowTitle(Title);
-    w.ImageTips->setPixmap(TipsPicture);
+    w.ImageTips->setPixmap(TipsPicture.isNull() ? TipsLogo(PanelsColor) : TipsPicture);
     w.TitleLabel->setFont(TipsHelpFont);
     w.TitleLabel->setText(TipsHelp);
     w.RichTip->setFont(Font);

@@ -41,6 +41,7 @@ public:
     QString TipsHelp;
     QFont TipsHelpFont;
     QStringList TipsToShow, TipsToHide;
+    // Our light bulb on PanelsColor while none is given.
     QPixmap TipsPicture;
 
     // The random tips come from this seed (by default a random one).
