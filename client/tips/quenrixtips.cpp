@@ -35,3 +35,9 @@ QStringList QuenrixTips() {
                        "back."),
     };
 }
+
+TTipsOptions QuenrixTipsOptions() {
+    return TTipsOption::ofShowAtStart | TTipsOption::ofShowBtnNext |
+           TTipsOption::ofShowBtnPrevious | TTipsOption::ofShowBtnEdit |
+           TTipsOption::ofShowCBNextTime | TTipsOption::ofShowFrame | TTipsOption::ofShow3DBorders;
+}

@@ -112,9 +112,7 @@ TEST_F(TipsTest, UntickingTheBoxRaisesFalseAndClearsShowAtStart) {
 TEST_F(TipsTest, ShownButtonsAreStackedWithoutGapsAndTheTipBoxTakesNoFocus) {
     TTips tips;
     tips.TipsToShow = QuenrixTips();
-    tips.Options = TTipsOption::ofShowBtnNext | TTipsOption::ofShowBtnPrevious |
-                   TTipsOption::ofShowBtnEdit | TTipsOption::ofShowCBNextTime |
-                   TTipsOption::ofShowFrame | TTipsOption::ofShow3DBorders;
+    tips.Options = QuenrixTipsOptions();
     tips.Title = QStringLiteral("Tip of the Day");
     tips.TipsHelp = QStringLiteral("Did you know...");
     ExecuteWith(tips, [&](TfrmTips* w) {
@@ -125,6 +123,7 @@ TEST_F(TipsTest, ShownButtonsAreStackedWithoutGapsAndTheTipBoxTakesNoFocus) {
             EXPECT_EQ(b->y(), y) << b->objectName().toStdString();
             y = b->geometry().bottom() + 1;
         }
+        EXPECT_TRUE(w->cbShowAtStart->isChecked());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Tip of the Day"));
         EXPECT_EQ(w->TitleLabel->text(), QStringLiteral("Did you know..."));
         EXPECT_EQ(w->RichTip->focusPolicy(), Qt::NoFocus);
