@@ -135,6 +135,20 @@ TEST_F(TipsTest, ShownButtonsAreStackedWithoutGapsAndTheTipBoxTakesNoFocus) {
     });
 }
 
+TEST_F(TipsTest, WithoutFramesAndBordersThePanelFillsTheirPlace) {
+    TTips tips;
+    tips.Options = TTipsOption::ofShowBtnNext;
+    ExecuteWith(tips, [&](TfrmTips* w) {
+        EXPECT_EQ(w->Bevel1->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(w->PanelTips->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(w->PanelTips->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_TRUE(w->cbShowAtStart->isHidden());
+        EXPECT_EQ(tips.Editor()->SrcList->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(tips.AddTipWindow()->Bevel1->frameShape(), QFrame::NoFrame);
+        ClickOn(w->btnClose);
+    });
+}
+
 TEST_F(TipsTest, AShorterCaptionListKeepsTheRest) {
     TTips tips;
     tips.Captions = {QStringLiteral("Again next time"), QStringLiteral("Onward")};
