@@ -1,5 +1,7 @@
 #include "framework/sql/hkw_lib.h"
 
+#include <algorithm>
+
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
@@ -111,6 +113,24 @@ QStringList SplitCommaText(const QString& commaText) {
         }
     }
     return items;
+}
+
+QString JoinCommaText(const QStringList& items) {
+    QStringList written;
+    for (const QString& item : items) {
+        const bool quote =
+            item.isEmpty() || std::any_of(item.begin(), item.end(), [](QChar c) {
+                return IsBlankChar(c) || c == QLatin1Char(',') || c == QLatin1Char('"');
+            });
+        if (!quote) {
+            written << item;
+            continue;
+        }
+        QString doubled = item;
+        doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+        written << QLatin1Char('"') + doubled + QLatin1Char('"');
+    }
+    return written.join(QLatin1Char(','));
 }
 
 QString BuildLikeClause(const QString& fieldExpr, const QString& searchText, bool caseSensitive,

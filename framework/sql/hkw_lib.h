@@ -56,6 +56,11 @@ QString ReplaceAll(const QString& source, const QString& find, const QString& re
 // and blanks, and has each doubled quote inside read as one.
 QStringList SplitCommaText(const QString& commaText);
 
+// The items as comma text that SplitCommaText reads back: separated by
+// commas; an item that is empty or holds a blank, a comma or a double quote
+// is enclosed in double quotes with each double quote inside doubled.
+QString JoinCommaText(const QStringList& items);
+
 // Puts item i of the comma text into column 0, row i, and grows the grid's
 // row count by the number of items.
 void FillGridFromCommaText(const QString& commaText, QTableWidget* grid);
