@@ -129,6 +129,26 @@ TEST(HkwLib, SplitCommaText) {
     }
 }
 
+TEST(HkwLib, JoinCommaTextReadsBack) {
+    const struct {
+        QStringList items;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{"a", "b"}, "a,b"},
+        {{"two words", "x"}, "\"two words\",x"},
+        {{"a,b"}, "\"a,b\""},
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {{"", "a"}, "\"\",a"},
+        {{"tab\there"}, "\"tab\there\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JoinCommaText(c.items), c.text);
+        if (!c.items.isEmpty()) EXPECT_EQ(SplitCommaText(c.text), c.items);
+    }
+}
+
 TEST(HkwLib, FillGridFromCommaTextPutsItemIInRowIAndAddsRows) {
     QTableWidget empty;
     FillGridFromCommaText("a, b \"c d\"", &empty);
