@@ -56,9 +56,9 @@ void ReadQueryDetailRec(TBuilderPart& part, const TQueryTable& table, const TSav
 std::optional<TSavedQueryHeader> FindSavedQuery(THdbc& db, const QString& userCode,
                                                 const QString& name);
 
-// Writes the header (updating the one the user sees under that name, else
-// inserting one owned by the user), then replaces all column rows: the base
-// columns, and the detail columns when the model has a detail part.
+// Writes the header, its tables taken from the model (updating the one the
+// user sees under that name, else inserting one owned by the user), then replaces all column rows:
+// the base columns, and the detail columns when the model has a detail part.
 void SaveQuery(THdbc& db, const QString& userCode, const TSavedQueryHeader& header,
                const TBuilderModel& model);
 
