@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "client/agentsetup/widgets/conditionwindows.h"
@@ -28,7 +30,9 @@
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
+#include "client/main/taskbarrows.h"
 #include "client/main/widgets/aboutbox.h"
+#include "client/main/widgets/lookoutbar.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mdiwindows.h"
 #include "client/main/widgets/optionswindow.h"
@@ -40,6 +44,7 @@
 #include "client/users/widgets/userwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
+#include "framework/forms/documentview.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/logincontext.h"
@@ -89,12 +94,47 @@ void TMainScreen::BuildStatusBar() {
     StatusPanel2 = new QLabel(this);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     StatusPanel2->setMinimumWidth(180);
+    StatusPanel3 = new QLabel(this);
+    StatusPanel3->setObjectName(QStringLiteral("StatusPanel3"));
+    StatusPanel3->setMinimumWidth(150);
+    // Glyphs beside availability and the open calls.
+    const int glyphSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    StatusGlyph1 = new QLabel(this);
+    StatusGlyph1->setObjectName(QStringLiteral("StatusGlyph1"));
+    StatusGlyph1->setPixmap(
+        style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(glyphSize, glyphSize));
+    StatusGlyph2 = new QLabel(this);
+    StatusGlyph2->setObjectName(QStringLiteral("StatusGlyph2"));
+    StatusGlyph2->setPixmap(
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(glyphSize, glyphSize));
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusGlyph1);
     statusBar()->addPermanentWidget(StatusPanel1);
+    statusBar()->addPermanentWidget(StatusGlyph2);
     statusBar()->addPermanentWidget(StatusPanel2);
+    statusBar()->addPermanentWidget(StatusPanel3);
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& hint) { StatusPanel0->setText(hint); });
+}
+
+void TMainScreen::BuildTaskbar() {
+    // The task bar on the left of the window area; hidden until the user's
+    // choice is read.
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("MainArea"));
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    LookOutBar = new TLookOutBar(centre);
+    LookOutBar->setVisible(false);
+    connect(LookOutBar, &TLookOutBar::ItemClicked, this,
+            [this](const QString& folder, const QString& item) {
+                ReportingErrors(this, [&] { OvcLookOutBar1ItemClick(folder, item); });
+            });
+    row->addWidget(LookOutBar);
+    row->addWidget(mdi_, 1);
+    setCentralWidget(centre);
 }
 
 void TMainScreen::BuildTimers() {
@@ -149,10 +189,16 @@ void TMainScreen::ConnectMenuCommands() {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner",
-                             "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout",
-                             "miTaskbarToggle", "miRefreshTaskbar", "miShowTips"})
+    for (const char* name :
+         {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miToolbarToggle",
+          "miSetupToolbar", "miSaveToolbarLayout", "miShowTips"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
+        connect(a, &QAction::triggered, this,
+                [this] { ReportingErrors(this, [this] { ToggleTaskBar(); }); });
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
+        connect(a, &QAction::triggered, this,
+                [this] { ReportingErrors(this, [this] { RefreshTaskbar(); }); });
     if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
         connect(a, &QAction::triggered, this, [this] { ArrangeIcons(mdi_); });
     if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle")))
@@ -176,7 +222,7 @@ TMainScreen::TMainScreen(QWidget* parent)
     mdi_->setBackground(QColor(0x80, 0x80, 0x80));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdi_);
+    BuildTaskbar();
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     BuildMainMenu(menuBar(), this);
     BuildStatusBar();
@@ -274,11 +320,14 @@ void TMainScreen::ApplyUserPreferences() {
         a->setCheckable(true);
         a->setChecked(TipsAutoLoad);
     }
+    LookOutBar->setVisible(TaskbarVisible);
     if (!TaskbarVisible) {
         if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
             a->setText(QStringLiteral("Show Taskbar"));
         if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
             a->setVisible(false);
+    } else {
+        RefreshTaskbar();
     }
     if (!ToolbarVisible) {
         if (QAction* a = FindMenuItem(this, QStringLiteral("miToolbarToggle")))
@@ -556,6 +605,74 @@ bool TMainScreen::OpenCall(double callNumber) {
     const bool opened = CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
     callStart_ = TCallWindowStart();  // taken by the new window
     return opened;
+}
+
+bool TMainScreen::OpenChangeProject(double cmNumber) {
+    return OpenDocument(QStringLiteral("frmChangeManagement"), cmNumber);
+}
+
+bool TMainScreen::OpenPurchaseRequest(double prNumber) {
+    return OpenDocument(QStringLiteral("SPurchaseRequest"), prNumber);
+}
+
+bool TMainScreen::OpenDocument(const QString& name, double number) {
+    if (!WindowAllowed(name)) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    TDocumentView* target = nullptr;
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        auto* view = dynamic_cast<TDocumentView*>(w);
+        if (!view || w->objectName().compare(name, Qt::CaseInsensitive) != 0 || !view->Browsing())
+            continue;
+        mdi_->setActiveSubWindow(*it);
+        (*it)->raise();
+        target = view;
+    }
+    if (!target) target = dynamic_cast<TDocumentView*>(CreateModuleWindow(name));
+    if (!target) return false;
+    ReportingErrors(this, [&] { target->GoToDocument(number); });
+    return true;
+}
+
+void TMainScreen::RefreshTaskbar() {
+    if (!Data) return;
+    LookOutBar->SetFolders(ReadTaskbar(Data->Hdbc1, UserCode));
+}
+
+void TMainScreen::OvcLookOutBar1ItemClick(const QString& folderCaption,
+                                          const QString& itemCaption) {
+    const double number = TaskbarItemNumber(itemCaption);
+    TTaskbarKind kind;
+    if (!TaskbarKindOf(folderCaption, kind)) return;
+    switch (kind) {
+        case TTaskbarKind::Calls:
+        case TTaskbarKind::CallActions:
+            OpenCall(number);
+            break;
+        case TTaskbarKind::Projects:
+            OpenChangeProject(number);
+            break;
+        case TTaskbarKind::PurchaseRequests:
+            OpenPurchaseRequest(number);
+            break;
+    }
+}
+
+void TMainScreen::ToggleTaskBar() {
+    const QString caption =
+        TaskbarVisible ? QStringLiteral("Show Taskbar") : QStringLiteral("Hide Taskbar");
+    for (const char* name : {"miTaskbarToggle", "pmTaskbarToggle"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setText(caption);
+    TaskbarVisible = !TaskbarVisible;
+    LookOutBar->setVisible(TaskbarVisible);
+    for (const char* name : {"miRefreshTaskbar", "pmRefreshTaskbar"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
+            a->setVisible(TaskbarVisible);
+    if (TaskbarVisible) RefreshTaskbar();
+    Data->SetUserFlag(UserCode, TData::TUserFlag::Taskbar, TaskbarVisible);
 }
 
 void TMainScreen::RefreshCallScreen(double callNumber) {

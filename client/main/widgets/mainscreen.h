@@ -23,6 +23,7 @@ class QMdiArea;
 class QTimer;
 class TData;
 class TLoginContext;
+class TLookOutBar;
 class Tswdbnavigator;
 
 class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
@@ -84,6 +85,16 @@ public:
     bool NewCall();
     bool CallCentre();
     bool OpenCall(double callNumber) override;
+    // Opening a change project or a purchase request by number: every
+    // window of its kind that is browsing comes to the front and the last
+    // one moves to it; without one a new window opens on it.
+    bool OpenChangeProject(double cmNumber);
+    bool OpenPurchaseRequest(double prNumber);
+    // The task bar: rebuilt from the user's open work; an item click opens
+    // what it names by its folder; showing or hiding stores the choice.
+    void RefreshTaskbar();
+    void OvcLookOutBar1ItemClick(const QString& folderCaption, const QString& itemCaption);
+    void ToggleTaskBar();
     // Bookmarks the active call window's call.
     void miBookMarkCallClick();
     // Every call window showing the call reads it and its actions again.
@@ -126,6 +137,10 @@ public:
     QLabel* StatusPanel0;
     QLabel* StatusPanel1;
     QLabel* StatusPanel2;
+    QLabel* StatusPanel3;
+    QLabel* StatusGlyph1;
+    QLabel* StatusGlyph2;
+    TLookOutBar* LookOutBar;
     bool TaskbarVisible = false;
     bool ToolbarVisible = false;
     bool TipsAutoLoad = false;
@@ -154,6 +169,10 @@ private:
     QWidget* CreateModuleWindow(const QString& name);
     // Shows the window in a frame of the main window; both go when it closes.
     void AddModuleWindow(QWidget* w);
+    // OpenChangeProject and OpenPurchaseRequest: the window `name` (without
+    // its "T") that shows documents by number.
+    bool OpenDocument(const QString& name, double number);
+    void BuildTaskbar();
 
     TLoginState state_;
     TClock clock_;
