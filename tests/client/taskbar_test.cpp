@@ -6,18 +6,22 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 
 #include "client/calls/callwindowhost.h"
 #include "client/main/taskbarrows.h"
 #include "client/main/widgets/lookoutbar.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
+#include "client/tips/widgets/formtips.h"
 #include "framework/forms/documentview.h"
 #include "framework/forms/formregistry.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
@@ -247,6 +251,115 @@ TEST_P(Taskbar, ClickOpensTheItemByItsFolder) {
         w->close();
     }
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("\n").toStdString();
+}
+
+QString Stored(THdbc& db, const char* column, const char* user) {
+    return SelectValue(db, QStringLiteral("select %1 from qxusers where code = '%2'")
+                               .arg(QLatin1String(column), QLatin1String(user)))
+        .toString();
+}
+
+TEST_P(Taskbar, ToggleStoresTheChoiceAndFlipsCaptionsAndItems) {
+    ui::ScriptedAnswerer answers;
+    auto w = session_.LogIn("JANE", "pw");  // taskbar not set: hidden
+    ASSERT_TRUE(w->LoginOK);
+    struct State {
+        const char* by;  // the item chosen to get here
+        const char* stored;
+        const char* caption;
+        bool shown;
+    } states[] = {{nullptr, "", "Show Taskbar", false},
+                  {"miTaskbarToggle", "T", "Hide Taskbar", true},
+                  {"pmTaskbarToggle", "F", "Show Taskbar", false},
+                  {"pmTaskbarToggle", "T", "Hide Taskbar", true}};
+    for (const State& st : states) {
+        SCOPED_TRACE(st.by ? st.by : "start");
+        if (st.by) ChooseMenuItem(w.get(), st.by);
+        EXPECT_EQ(Stored(db_, "taskbar", "JANE"), st.stored);
+        for (const char* item : {"miTaskbarToggle", "pmTaskbarToggle"})
+            EXPECT_EQ(FindMenuItem(w.get(), item)->text(), st.caption) << item;
+        EXPECT_EQ(FindMenuItem(w.get(), "miRefreshTaskbar")->isVisible(), st.shown);
+        EXPECT_EQ(w->LookOutBar->isVisible(), st.shown);
+        // A bar shown again is rebuilt (emptied while hidden to show it).
+        if (st.shown) EXPECT_EQ(w->LookOutBar->count(), 1);
+        w->LookOutBar->SetFolders({});
+    }
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("\n").toStdString();
+    w->close();
+}
+
+TEST_P(Taskbar, PopupOffersRefreshAndSetupWhileTheirBarsShow) {
+    struct Case {
+        const char* taskbar;
+        const char* toolbar;
+        bool refresh;
+        bool setup;
+    } cases[] = {{"T", "F", true, false}, {"F", "T", false, true}, {"F", "F", false, false}};
+    ui::ScriptedAnswerer answers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.taskbar) + c.toolbar);
+        db_.ExecSQL(QStringLiteral("update qxusers set taskbar = '%1', toolbar = '%2' "
+                                   "where code = 'JANE'")
+                        .arg(QLatin1String(c.taskbar), QLatin1String(c.toolbar)));
+        auto w = session_.LogIn("JANE", "pw");
+        ASSERT_TRUE(w->LoginOK);
+        // A right click on the background.
+        QWidget* background = w->MdiArea()->viewport();
+        const QPoint at(50, 50);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, background->mapToGlobal(at));
+        QApplication::sendEvent(background, &click);
+        ASSERT_TRUE(w->PopupMenu3->isVisible());
+        QStringList shown;
+        for (QAction* a : w->PopupMenu3->actions())
+            if (a->isVisible()) shown << a->text();
+        QStringList expected{c.taskbar == QLatin1String("T") ? "Hide Taskbar" : "Show Taskbar"};
+        if (c.refresh) expected << "Refresh Taskbar";
+        expected << (c.toolbar == QLatin1String("T") ? "Hide Toolbar" : "Show Toolbar");
+        if (c.setup) expected << "Setup Toolbar";
+        EXPECT_EQ(shown, expected);
+        w->PopupMenu3->hide();
+        w->close();
+    }
+}
+
+TEST_P(Taskbar, ShowTipsAtStartupStoresTheChoice) {
+    ui::ScriptedAnswerer answers;
+    auto w = session_.LogIn("JANE", "pw");
+    ASSERT_TRUE(w->LoginOK);
+    QAction* item = FindMenuItem(w.get(), "miShowTips");
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
+    for (const char* stored : {"T", "F", "T"}) {
+        ChooseMenuItem(w.get(), "miShowTips");
+        EXPECT_EQ(Stored(db_, "tips", "JANE"), stored);
+        EXPECT_EQ(item->isChecked(), stored == QLatin1String("T"));
+    }
+    w->close();
+}
+
+TEST_P(Taskbar, TipsShowOnceAfterStartUpAndTheirBoxStoresTheChoice) {
+    db_.ExecSQL("update qxusers set tips = 'T' where code = 'JANE'");
+    ui::ScriptedAnswerer answers;
+    int shown = 0;
+    auto watch = WhenModalShows<TfrmTips>(
+        [](TfrmTips* t) {
+            EXPECT_TRUE(t->cbShowAtStart->isChecked());
+            ClickOn(t->cbShowAtStart);
+            ClickOn(t->btnClose);
+        },
+        &shown);
+    auto w = session_.LogIn("JANE", "pw");
+    ASSERT_TRUE(w->LoginOK);
+    EXPECT_TRUE(FindMenuItem(w.get(), "miShowTips")->isChecked());
+    QTRY_COMPARE(shown, 1);
+    EXPECT_EQ(Stored(db_, "tips", "JANE"), "F");
+    EXPECT_FALSE(FindMenuItem(w.get(), "miShowTips")->isChecked());
+    // Once only.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    QTest::qWait(100);
+    EXPECT_EQ(shown, 1);
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Taskbar, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -40,6 +40,8 @@
 #include "client/reference/widgets/clientwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
 #include "client/sla/widgets/slawindows.h"
+#include "client/tips/quenrixtips.h"
+#include "client/tips/widgets/tips.h"
 #include "client/users/widgets/adminwindows.h"
 #include "client/users/widgets/userwindows.h"
 #include "framework/app/widgets/handlererror.h"
@@ -137,6 +139,34 @@ void TMainScreen::BuildTaskbar() {
     setCentralWidget(centre);
 }
 
+void TMainScreen::BuildPopupMenu() {
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    const std::pair<const char*, const char*> items[] = {{"pmTaskbarToggle", "Hide Taskbar"},
+                                                         {"pmRefreshTaskbar", "Refresh Taskbar"},
+                                                         {"pmToolbarToggle", "Hide Toolbar"},
+                                                         {"pmSetupToolbar", "Setup Toolbar"}};
+    for (const auto& [name, caption] : items)
+        PopupMenu3->addAction(QString::fromLatin1(caption))
+            ->setObjectName(QString::fromLatin1(name));
+    connect(PopupMenu3, &QMenu::aboutToShow, this, &TMainScreen::PopupMenu3Popup);
+    for (QWidget* owner : {static_cast<QWidget*>(mdi_), static_cast<QWidget*>(LookOutBar)}) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, this,
+                [this, owner](const QPoint& at) { PopupMenu3->popup(owner->mapToGlobal(at)); });
+    }
+}
+
+void TMainScreen::BuildTips() {
+    Tips1 = new TTips(this);
+    Tips1->setObjectName(QStringLiteral("Tips1"));
+    Tips1->TipsToShow = QuenrixTips();
+    Tips1->Options = QuenrixTipsOptions();
+    connect(Tips1, &TTips::OnShowAgainCheckBoxClick, this, [this](bool checked) {
+        ReportingErrors(this, [&] { Tips1ShowAgainCheckBoxClick(checked); });
+    });
+}
+
 void TMainScreen::BuildTimers() {
     SysAvailTimer = new QTimer(this);
     SysAvailTimer->setObjectName(QStringLiteral("SysAvailTimer"));
@@ -191,14 +221,21 @@ void TMainScreen::ConnectMenuCommands() {
     }
     for (const char* name :
          {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miToolbarToggle",
-          "miSetupToolbar", "miSaveToolbarLayout", "miShowTips"})
+          "miSetupToolbar", "miSaveToolbarLayout", "pmToolbarToggle", "pmSetupToolbar"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
+    for (const char* name : {"miTaskbarToggle", "pmTaskbarToggle"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this,
+                    [this] { ReportingErrors(this, [this] { ToggleTaskBar(); }); });
+    for (const char* name : {"miRefreshTaskbar", "pmRefreshTaskbar"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this,
+                    [this] { ReportingErrors(this, [this] { RefreshTaskbar(); }); });
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
+        a->setCheckable(true);
         connect(a, &QAction::triggered, this,
-                [this] { ReportingErrors(this, [this] { ToggleTaskBar(); }); });
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
-        connect(a, &QAction::triggered, this,
-                [this] { ReportingErrors(this, [this] { RefreshTaskbar(); }); });
+                [this] { ReportingErrors(this, [this] { miStartTipsClick(); }); });
+    }
     if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
         connect(a, &QAction::triggered, this, [this] { ArrangeIcons(mdi_); });
     if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle")))
@@ -223,9 +260,11 @@ TMainScreen::TMainScreen(QWidget* parent)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     BuildTaskbar();
+    BuildTips();
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     BuildMainMenu(menuBar(), this);
     BuildStatusBar();
+    BuildPopupMenu();
     BuildTimers();
     ConnectMenuCommands();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
@@ -316,25 +355,19 @@ void TMainScreen::ApplyUserPreferences() {
     TaskbarVisible = preferences.taskbar;
     ToolbarVisible = preferences.toolbar;
     TipsAutoLoad = preferences.tips;
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
-        a->setCheckable(true);
-        a->setChecked(TipsAutoLoad);
-    }
+    // The tips show once, when the window is next activated.
+    Tips1->AutoLoad = TipsAutoLoad;
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) a->setChecked(TipsAutoLoad);
     LookOutBar->setVisible(TaskbarVisible);
     if (!TaskbarVisible) {
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
-            a->setText(QStringLiteral("Show Taskbar"));
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
-            a->setVisible(false);
+        SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, QStringLiteral("Show Taskbar"));
+        SetItemsVisible(this, {"miRefreshTaskbar", "pmRefreshTaskbar"}, false);
     } else {
         RefreshTaskbar();
     }
     if (!ToolbarVisible) {
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miToolbarToggle")))
-            a->setText(QStringLiteral("Show Toolbar"));
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miSetupToolbar"))) a->setVisible(false);
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miSaveToolbarLayout")))
-            a->setVisible(false);
+        SetItemsText(this, {"miToolbarToggle", "pmToolbarToggle"}, QStringLiteral("Show Toolbar"));
+        SetItemsVisible(this, {"miSetupToolbar", "miSaveToolbarLayout"}, false);
     }
 }
 
@@ -664,15 +697,32 @@ void TMainScreen::OvcLookOutBar1ItemClick(const QString& folderCaption,
 void TMainScreen::ToggleTaskBar() {
     const QString caption =
         TaskbarVisible ? QStringLiteral("Show Taskbar") : QStringLiteral("Hide Taskbar");
-    for (const char* name : {"miTaskbarToggle", "pmTaskbarToggle"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setText(caption);
+    SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, caption);
     TaskbarVisible = !TaskbarVisible;
     LookOutBar->setVisible(TaskbarVisible);
-    for (const char* name : {"miRefreshTaskbar", "pmRefreshTaskbar"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            a->setVisible(TaskbarVisible);
+    SetItemsVisible(this, {"miRefreshTaskbar", "pmRefreshTaskbar"}, TaskbarVisible);
     if (TaskbarVisible) RefreshTaskbar();
     Data->SetUserFlag(UserCode, TData::TUserFlag::Taskbar, TaskbarVisible);
+}
+
+void TMainScreen::PopupMenu3Popup() {
+    auto reads = [this](const char* item, const char* caption) {
+        QAction* a = FindMenuItem(this, QString::fromLatin1(item));
+        return a && a->text() == QLatin1String(caption);
+    };
+    SetItemsVisible(this, {"pmRefreshTaskbar"}, reads("miTaskbarToggle", "Hide Taskbar"));
+    SetItemsVisible(this, {"pmSetupToolbar"}, reads("miToolbarToggle", "Hide Toolbar"));
+}
+
+void TMainScreen::miStartTipsClick() {
+    QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"));
+    if (!a || !Data) return;
+    Data->SetUserFlag(UserCode, TData::TUserFlag::Tips, a->isChecked());
+}
+
+void TMainScreen::Tips1ShowAgainCheckBoxClick(bool checked) {
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) a->setChecked(checked);
+    if (Data) Data->SetUserFlag(UserCode, TData::TUserFlag::Tips, checked);
 }
 
 void TMainScreen::RefreshCallScreen(double callNumber) {

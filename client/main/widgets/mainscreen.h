@@ -24,6 +24,8 @@ class QTimer;
 class TData;
 class TLoginContext;
 class TLookOutBar;
+class TTips;
+class QMenu;
 class Tswdbnavigator;
 
 class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
@@ -95,6 +97,13 @@ public:
     void RefreshTaskbar();
     void OvcLookOutBar1ItemClick(const QString& folderCaption, const QString& itemCaption);
     void ToggleTaskBar();
+    // The pop-up menu of the background and the task bar: "Refresh Taskbar"
+    // while the task bar shows, "Setup Toolbar" while the tool bar does.
+    void PopupMenu3Popup();
+    // "Show Tips at Startup" (already flipped by the click) and the tips
+    // window's show-next-time box: both store the user's choice.
+    void miStartTipsClick();
+    void Tips1ShowAgainCheckBoxClick(bool checked);
     // Bookmarks the active call window's call.
     void miBookMarkCallClick();
     // Every call window showing the call reads it and its actions again.
@@ -141,6 +150,8 @@ public:
     QLabel* StatusGlyph1;
     QLabel* StatusGlyph2;
     TLookOutBar* LookOutBar;
+    QMenu* PopupMenu3;
+    TTips* Tips1;
     bool TaskbarVisible = false;
     bool ToolbarVisible = false;
     bool TipsAutoLoad = false;
@@ -173,6 +184,8 @@ private:
     // its "T") that shows documents by number.
     bool OpenDocument(const QString& name, double number);
     void BuildTaskbar();
+    void BuildPopupMenu();
+    void BuildTips();
 
     TLoginState state_;
     TClock clock_;
