@@ -31,6 +31,7 @@
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
 #include "client/main/taskbarrows.h"
+#include "client/main/wallpaper.h"
 #include "client/main/widgets/aboutbox.h"
 #include "client/main/widgets/lookoutbar.h"
 #include "client/main/widgets/mainmenu.h"
@@ -254,7 +255,7 @@ TMainScreen::TMainScreen(QWidget* parent)
     RegisterModuleWindows();
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
-    mdi_ = new QMdiArea(this);
+    mdi_ = new TWallpaperArea(this);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setBackground(QColor(0x80, 0x80, 0x80));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -317,10 +318,11 @@ void TMainScreen::FormShow() {
 void TMainScreen::Startup() {
     // A bad wallpaper never stops the checks that follow.
     const QString wallpaper =
-        Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString().trimmed();
+        WallpaperFile(Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString(),
+                      DataAreaDirectory());
     if (!wallpaper.isEmpty()) {
         QPixmap picture;
-        if (picture.load(wallpaper)) mdi_->setBackground(picture);
+        if (picture.load(wallpaper)) mdi_->SetWallpaper(picture);
     }
     if (Data->TSystemParams.FieldByName(QStringLiteral("sysavail")).AsString() !=
             QLatin1String("T") &&

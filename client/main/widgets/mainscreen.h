@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "client/calls/callwindowhost.h"
+#include "client/main/widgets/wallpaperarea.h"
 #include "framework/app/clock.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
@@ -192,7 +193,7 @@ private:
     std::unique_ptr<TLoginContext> context_;
     TCallWindowStart callStart_;
     TOEDataSet* activeCallData_ = nullptr;
-    QMdiArea* mdi_;
+    TWallpaperArea* mdi_;
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
     QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
