@@ -697,6 +697,7 @@ void TMainScreen::OvcLookOutBar1ItemClick(const QString& folderCaption,
 }
 
 void TMainScreen::ToggleTaskBar() {
+    if (!Data) return;  // nothing to store before the login
     const QString caption =
         TaskbarVisible ? QStringLiteral("Show Taskbar") : QStringLiteral("Hide Taskbar");
     SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, caption);
