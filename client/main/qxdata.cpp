@@ -150,6 +150,18 @@ TData::TUserPreferences TData::UserPreferences(const QString& userCode) {
     return p;
 }
 
+void TData::SetUserFlag(const QString& userCode, TUserFlag flag, bool on) {
+    const char* column = flag == TUserFlag::Taskbar   ? "TASKBAR"
+                         : flag == TUserFlag::Toolbar ? "TOOLBAR"
+                                                      : "TIPS";
+    THstmt u(Hdbc1);
+    u.SetSQL(QStringLiteral("UPDATE QXUSERS SET %1 = :flag WHERE CODE = :code")
+                 .arg(QLatin1String(column)));
+    u.ParamByName(QStringLiteral("flag")) = on ? QStringLiteral("T") : QStringLiteral("F");
+    u.ParamByName(QStringLiteral("code")) = userCode;
+    u.Execute();
+}
+
 bool TData::AcceptsCalls(const QString& userCode) {
     QVariant accepting;
     GetFieldVal(QStringLiteral("select acptcalls from qxusers where code = :code"),

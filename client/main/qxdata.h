@@ -69,6 +69,9 @@ public:
     };
     // The user's taskbar, toolbar and tips flags; all off without a row.
     TUserPreferences UserPreferences(const QString& userCode);
+    // Stores one of the user's show/hide choices as 'T' or 'F'.
+    enum class TUserFlag { Taskbar, Toolbar, Tips };
+    void SetUserFlag(const QString& userCode, TUserFlag flag, bool on);
     // Whether the user is available for calls (qxusers.acptcalls).
     bool AcceptsCalls(const QString& userCode);
     void SetAcceptsCalls(const QString& userCode, bool accepts);

@@ -143,3 +143,13 @@ QAction* FindMenuItem(QWidget* owner, const QString& name) {
         if (a->objectName() == name) return a;
     return nullptr;
 }
+
+void SetItemsText(QWidget* owner, std::initializer_list<const char*> names, const QString& text) {
+    for (const char* name : names)
+        if (QAction* a = FindMenuItem(owner, QString::fromLatin1(name))) a->setText(text);
+}
+
+void SetItemsVisible(QWidget* owner, std::initializer_list<const char*> names, bool visible) {
+    for (const char* name : names)
+        if (QAction* a = FindMenuItem(owner, QString::fromLatin1(name))) a->setVisible(visible);
+}

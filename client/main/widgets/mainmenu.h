@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QMenuBar;
 class QAction;
@@ -14,3 +15,6 @@ class QWidget;
 // name in its "form" property.
 void BuildMainMenu(QMenuBar* bar, QWidget* owner);
 QAction* FindMenuItem(QWidget* owner, const QString& name);
+// The same caption or visibility for the named items (menu and pop-up).
+void SetItemsText(QWidget* owner, std::initializer_list<const char*> names, const QString& text);
+void SetItemsVisible(QWidget* owner, std::initializer_list<const char*> names, bool visible);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "client/agentsetup/widgets/conditionwindows.h"
@@ -28,7 +30,10 @@
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
+#include "client/main/taskbarrows.h"
+#include "client/main/wallpaper.h"
 #include "client/main/widgets/aboutbox.h"
+#include "client/main/widgets/lookoutbar.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mdiwindows.h"
 #include "client/main/widgets/optionswindow.h"
@@ -36,10 +41,13 @@
 #include "client/reference/widgets/clientwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
 #include "client/sla/widgets/slawindows.h"
+#include "client/tips/quenrixtips.h"
+#include "client/tips/widgets/tips.h"
 #include "client/users/widgets/adminwindows.h"
 #include "client/users/widgets/userwindows.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
+#include "framework/forms/documentview.h"
 #include "framework/forms/formregistry.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/logincontext.h"
@@ -89,12 +97,75 @@ void TMainScreen::BuildStatusBar() {
     StatusPanel2 = new QLabel(this);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     StatusPanel2->setMinimumWidth(180);
+    StatusPanel3 = new QLabel(this);
+    StatusPanel3->setObjectName(QStringLiteral("StatusPanel3"));
+    StatusPanel3->setMinimumWidth(150);
+    // Glyphs beside availability and the open calls.
+    const int glyphSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    StatusGlyph1 = new QLabel(this);
+    StatusGlyph1->setObjectName(QStringLiteral("StatusGlyph1"));
+    StatusGlyph1->setPixmap(
+        style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(glyphSize, glyphSize));
+    StatusGlyph2 = new QLabel(this);
+    StatusGlyph2->setObjectName(QStringLiteral("StatusGlyph2"));
+    StatusGlyph2->setPixmap(
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(glyphSize, glyphSize));
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusGlyph1);
     statusBar()->addPermanentWidget(StatusPanel1);
+    statusBar()->addPermanentWidget(StatusGlyph2);
     statusBar()->addPermanentWidget(StatusPanel2);
+    statusBar()->addPermanentWidget(StatusPanel3);
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& hint) { StatusPanel0->setText(hint); });
+}
+
+void TMainScreen::BuildTaskbar() {
+    // The task bar on the left of the window area; hidden until the user's
+    // choice is read.
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("MainArea"));
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    LookOutBar = new TLookOutBar(centre);
+    LookOutBar->setVisible(false);
+    connect(LookOutBar, &TLookOutBar::ItemClicked, this,
+            [this](const QString& folder, const QString& item) {
+                ReportingErrors(this, [&] { OvcLookOutBar1ItemClick(folder, item); });
+            });
+    row->addWidget(LookOutBar);
+    row->addWidget(mdi_, 1);
+    setCentralWidget(centre);
+}
+
+void TMainScreen::BuildPopupMenu() {
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    const std::pair<const char*, const char*> items[] = {{"pmTaskbarToggle", "Hide Taskbar"},
+                                                         {"pmRefreshTaskbar", "Refresh Taskbar"},
+                                                         {"pmToolbarToggle", "Hide Toolbar"},
+                                                         {"pmSetupToolbar", "Setup Toolbar"}};
+    for (const auto& [name, caption] : items)
+        PopupMenu3->addAction(QString::fromLatin1(caption))
+            ->setObjectName(QString::fromLatin1(name));
+    connect(PopupMenu3, &QMenu::aboutToShow, this, &TMainScreen::PopupMenu3Popup);
+    for (QWidget* owner : {static_cast<QWidget*>(mdi_), static_cast<QWidget*>(LookOutBar)}) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, this,
+                [this, owner](const QPoint& at) { PopupMenu3->popup(owner->mapToGlobal(at)); });
+    }
+}
+
+void TMainScreen::BuildTips() {
+    Tips1 = new TTips(this);
+    Tips1->setObjectName(QStringLiteral("Tips1"));
+    Tips1->TipsToShow = QuenrixTips();
+    Tips1->Options = QuenrixTipsOptions();
+    connect(Tips1, &TTips::OnShowAgainCheckBoxClick, this, [this](bool checked) {
+        ReportingErrors(this, [&] { Tips1ShowAgainCheckBoxClick(checked); });
+    });
 }
 
 void TMainScreen::BuildTimers() {
@@ -149,10 +220,23 @@ void TMainScreen::ConnectMenuCommands() {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner",
-                             "miToolbarToggle", "miSetupToolbar", "miSaveToolbarLayout",
-                             "miTaskbarToggle", "miRefreshTaskbar", "miShowTips"})
+    for (const char* name :
+         {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miToolbarToggle",
+          "miSetupToolbar", "miSaveToolbarLayout", "pmToolbarToggle", "pmSetupToolbar"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
+    for (const char* name : {"miTaskbarToggle", "pmTaskbarToggle"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this,
+                    [this] { ReportingErrors(this, [this] { ToggleTaskBar(); }); });
+    for (const char* name : {"miRefreshTaskbar", "pmRefreshTaskbar"})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this,
+                    [this] { ReportingErrors(this, [this] { RefreshTaskbar(); }); });
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this,
+                [this] { ReportingErrors(this, [this] { miStartTipsClick(); }); });
+    }
     if (QAction* a = FindMenuItem(this, QStringLiteral("miArrangeIcons")))
         connect(a, &QAction::triggered, this, [this] { ArrangeIcons(mdi_); });
     if (QAction* a = FindMenuItem(this, QStringLiteral("miAcceptToggle")))
@@ -171,15 +255,17 @@ TMainScreen::TMainScreen(QWidget* parent)
     RegisterModuleWindows();
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QStringLiteral("Quenrix!"));
-    mdi_ = new QMdiArea(this);
+    mdi_ = new TWallpaperArea(this);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setBackground(QColor(0x80, 0x80, 0x80));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(mdi_);
+    BuildTaskbar();
+    BuildTips();
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     BuildMainMenu(menuBar(), this);
     BuildStatusBar();
+    BuildPopupMenu();
     BuildTimers();
     ConnectMenuCommands();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
@@ -232,10 +318,11 @@ void TMainScreen::FormShow() {
 void TMainScreen::Startup() {
     // A bad wallpaper never stops the checks that follow.
     const QString wallpaper =
-        Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString().trimmed();
+        WallpaperFile(Data->TSystemParams.FieldByName(QStringLiteral("wallpaper")).AsString(),
+                      DataAreaDirectory());
     if (!wallpaper.isEmpty()) {
         QPixmap picture;
-        if (picture.load(wallpaper)) mdi_->setBackground(picture);
+        if (picture.load(wallpaper)) mdi_->SetWallpaper(picture);
     }
     if (Data->TSystemParams.FieldByName(QStringLiteral("sysavail")).AsString() !=
             QLatin1String("T") &&
@@ -270,22 +357,19 @@ void TMainScreen::ApplyUserPreferences() {
     TaskbarVisible = preferences.taskbar;
     ToolbarVisible = preferences.toolbar;
     TipsAutoLoad = preferences.tips;
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
-        a->setCheckable(true);
-        a->setChecked(TipsAutoLoad);
-    }
+    // The tips show once, when the window is next activated.
+    Tips1->AutoLoad = TipsAutoLoad;
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) a->setChecked(TipsAutoLoad);
+    LookOutBar->setVisible(TaskbarVisible);
     if (!TaskbarVisible) {
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miTaskbarToggle")))
-            a->setText(QStringLiteral("Show Taskbar"));
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miRefreshTaskbar")))
-            a->setVisible(false);
+        SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, QStringLiteral("Show Taskbar"));
+        SetItemsVisible(this, {"miRefreshTaskbar", "pmRefreshTaskbar"}, false);
+    } else {
+        RefreshTaskbar();
     }
     if (!ToolbarVisible) {
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miToolbarToggle")))
-            a->setText(QStringLiteral("Show Toolbar"));
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miSetupToolbar"))) a->setVisible(false);
-        if (QAction* a = FindMenuItem(this, QStringLiteral("miSaveToolbarLayout")))
-            a->setVisible(false);
+        SetItemsText(this, {"miToolbarToggle", "pmToolbarToggle"}, QStringLiteral("Show Toolbar"));
+        SetItemsVisible(this, {"miSetupToolbar", "miSaveToolbarLayout"}, false);
     }
 }
 
@@ -556,6 +640,92 @@ bool TMainScreen::OpenCall(double callNumber) {
     const bool opened = CreateModuleWindow(QStringLiteral("CallEntry")) != nullptr;
     callStart_ = TCallWindowStart();  // taken by the new window
     return opened;
+}
+
+bool TMainScreen::OpenChangeProject(double cmNumber) {
+    return OpenDocument(QStringLiteral("frmChangeManagement"), cmNumber);
+}
+
+bool TMainScreen::OpenPurchaseRequest(double prNumber) {
+    return OpenDocument(QStringLiteral("SPurchaseRequest"), prNumber);
+}
+
+bool TMainScreen::OpenDocument(const QString& name, double number) {
+    if (!WindowAllowed(name)) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return false;
+    }
+    TDocumentView* target = nullptr;
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        auto* view = dynamic_cast<TDocumentView*>(w);
+        if (!view || w->objectName().compare(name, Qt::CaseInsensitive) != 0 || !view->Browsing())
+            continue;
+        mdi_->setActiveSubWindow(*it);
+        (*it)->raise();
+        target = view;
+    }
+    if (!target) target = dynamic_cast<TDocumentView*>(CreateModuleWindow(name));
+    if (!target) return false;
+    ReportingErrors(this, [&] { target->GoToDocument(number); });
+    return true;
+}
+
+void TMainScreen::RefreshTaskbar() {
+    if (!Data) return;
+    LookOutBar->SetFolders(ReadTaskbar(Data->Hdbc1, UserCode));
+}
+
+void TMainScreen::OvcLookOutBar1ItemClick(const QString& folderCaption,
+                                          const QString& itemCaption) {
+    const double number = TaskbarItemNumber(itemCaption);
+    TTaskbarKind kind;
+    if (!TaskbarKindOf(folderCaption, kind)) return;
+    switch (kind) {
+        case TTaskbarKind::Calls:
+        case TTaskbarKind::CallActions:
+            OpenCall(number);
+            break;
+        case TTaskbarKind::Projects:
+            OpenChangeProject(number);
+            break;
+        case TTaskbarKind::PurchaseRequests:
+            OpenPurchaseRequest(number);
+            break;
+    }
+}
+
+void TMainScreen::ToggleTaskBar() {
+    if (!Data) return;  // nothing to store before the login
+    const QString caption =
+        TaskbarVisible ? QStringLiteral("Show Taskbar") : QStringLiteral("Hide Taskbar");
+    SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, caption);
+    TaskbarVisible = !TaskbarVisible;
+    LookOutBar->setVisible(TaskbarVisible);
+    SetItemsVisible(this, {"miRefreshTaskbar", "pmRefreshTaskbar"}, TaskbarVisible);
+    if (TaskbarVisible) RefreshTaskbar();
+    Data->SetUserFlag(UserCode, TData::TUserFlag::Taskbar, TaskbarVisible);
+}
+
+void TMainScreen::PopupMenu3Popup() {
+    auto reads = [this](const char* item, const char* caption) {
+        QAction* a = FindMenuItem(this, QString::fromLatin1(item));
+        return a && a->text() == QLatin1String(caption);
+    };
+    SetItemsVisible(this, {"pmRefreshTaskbar"}, reads("miTaskbarToggle", "Hide Taskbar"));
+    SetItemsVisible(this, {"pmSetupToolbar"}, reads("miToolbarToggle", "Hide Toolbar"));
+}
+
+void TMainScreen::miStartTipsClick() {
+    QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"));
+    if (!a || !Data) return;
+    Data->SetUserFlag(UserCode, TData::TUserFlag::Tips, a->isChecked());
+}
+
+void TMainScreen::Tips1ShowAgainCheckBoxClick(bool checked) {
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) a->setChecked(checked);
+    if (Data) Data->SetUserFlag(UserCode, TData::TUserFlag::Tips, checked);
 }
 
 void TMainScreen::RefreshCallScreen(double callNumber) {

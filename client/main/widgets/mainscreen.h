@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "client/calls/callwindowhost.h"
+#include "client/main/widgets/wallpaperarea.h"
 #include "framework/app/clock.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
@@ -23,6 +24,9 @@ class QMdiArea;
 class QTimer;
 class TData;
 class TLoginContext;
+class TLookOutBar;
+class TTips;
+class QMenu;
 class Tswdbnavigator;
 
 class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
@@ -84,6 +88,23 @@ public:
     bool NewCall();
     bool CallCentre();
     bool OpenCall(double callNumber) override;
+    // Opening a change project or a purchase request by number: every
+    // window of its kind that is browsing comes to the front and the last
+    // one moves to it; without one a new window opens on it.
+    bool OpenChangeProject(double cmNumber);
+    bool OpenPurchaseRequest(double prNumber);
+    // The task bar: rebuilt from the user's open work; an item click opens
+    // what it names by its folder; showing or hiding stores the choice.
+    void RefreshTaskbar();
+    void OvcLookOutBar1ItemClick(const QString& folderCaption, const QString& itemCaption);
+    void ToggleTaskBar();
+    // The pop-up menu of the background and the task bar: "Refresh Taskbar"
+    // while the task bar shows, "Setup Toolbar" while the tool bar does.
+    void PopupMenu3Popup();
+    // "Show Tips at Startup" (already flipped by the click) and the tips
+    // window's show-next-time box: both store the user's choice.
+    void miStartTipsClick();
+    void Tips1ShowAgainCheckBoxClick(bool checked);
     // Bookmarks the active call window's call.
     void miBookMarkCallClick();
     // Every call window showing the call reads it and its actions again.
@@ -126,6 +147,12 @@ public:
     QLabel* StatusPanel0;
     QLabel* StatusPanel1;
     QLabel* StatusPanel2;
+    QLabel* StatusPanel3;
+    QLabel* StatusGlyph1;
+    QLabel* StatusGlyph2;
+    TLookOutBar* LookOutBar;
+    QMenu* PopupMenu3;
+    TTips* Tips1;
     bool TaskbarVisible = false;
     bool ToolbarVisible = false;
     bool TipsAutoLoad = false;
@@ -154,13 +181,19 @@ private:
     QWidget* CreateModuleWindow(const QString& name);
     // Shows the window in a frame of the main window; both go when it closes.
     void AddModuleWindow(QWidget* w);
+    // OpenChangeProject and OpenPurchaseRequest: the window `name` (without
+    // its "T") that shows documents by number.
+    bool OpenDocument(const QString& name, double number);
+    void BuildTaskbar();
+    void BuildPopupMenu();
+    void BuildTips();
 
     TLoginState state_;
     TClock clock_;
     std::unique_ptr<TLoginContext> context_;
     TCallWindowStart callStart_;
     TOEDataSet* activeCallData_ = nullptr;
-    QMdiArea* mdi_;
+    TWallpaperArea* mdi_;
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
     QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
