@@ -1,7 +1,6 @@
 #include "client/resources/resourcelists.h"
 
 #include "framework/sql/fullname.h"
-#include "platform/odbc/selectrows.h"
 
 QString ResourceTypesStatement() {
     return QStringLiteral("select code, rtypedesc from qxrestyp order by rtypedesc");
