@@ -29,6 +29,7 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
     }
     item->setText(text);
     item->setForeground(Qt::black);
+    item->setToolTip(grid->toolTip());
 }
 
 void FillList(QListWidget* list, const QStringList& items, const QVector<bool>& selected = {}) {

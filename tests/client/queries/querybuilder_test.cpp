@@ -623,6 +623,51 @@ TEST_P(QueryBuilder, Messages) {
     EXPECT_EQ(Header("Mine").size(), 1);
 }
 
+// The query list offers the user's own queries and every public one;
+// another user's public query can be deleted, with all its rows.
+TEST_P(QueryBuilder, QueryListOffersWhatTheUserSees) {
+    for (const auto& [name, owner, isPublic] :
+         {std::tuple{"Mine", "ADMIN", "F"}, std::tuple{"Theirs", "JANE", "T"},
+          std::tuple{"Hidden", "JANE", "F"}}) {
+        SeedRow(Db(), "qxqryhed",
+                {{"qryname", name},
+                 {"qryowner", owner},
+                 {"qrytable", "Calls"},
+                 {"detailtabl", ""},
+                 {"incmenu", "T"},
+                 {"dblclick", 0},
+                 {"qrypublic", isPublic},
+                 {"sqloveride", "F"}});
+        SeedRow(Db(), "qxqrydet",
+                {{"qryname", name},
+                 {"query_fld", QString(name) + "QXCALLSSTAT"},
+                 {"qryfield", "QXCALLSSTAT"},
+                 {"fieldtype", "H"},
+                 {"visible", "T"},
+                 {"sort_type", " "}});
+    }
+    main_->BuildQueryMenu();
+    EXPECT_TRUE(QueriesMenu().contains("Theirs"));
+    ui::ScriptedAnswerer answers;
+    TQueryBuilder* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto watch = WhenModalShows<TQueryList>([](TQueryList* d) {
+        EXPECT_EQ(Entries(d->DBLookupListBox1), QStringList({"Mine", "Theirs"}));
+        // A double-click on a name presses OK.
+        const auto theirs = d->DBLookupListBox1->findItems("Theirs", Qt::MatchExactly);
+        ASSERT_EQ(theirs.size(), 1);
+        DoubleClickOn(d->DBLookupListBox1->viewport(),
+                      d->DBLookupListBox1->visualItemRect(theirs[0]).center());
+    });
+    ClickOn(w->SpeedButton5);
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_EQ(answers.Texts(), QStringList({"Delete Query Theirs?"}));
+    EXPECT_TRUE(Header("Theirs").isEmpty());
+    EXPECT_TRUE(Columns("Theirs").isEmpty());
+    EXPECT_EQ(Columns("Hidden").size(), 1);
+    EXPECT_FALSE(QueriesMenu().contains("Theirs"));
+}
+
 // Hand-written texts run read-only as one SELECT: anything else is refused
 // with a message and changes nothing; a SELECT shows its own column names.
 TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
