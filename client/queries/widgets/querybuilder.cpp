@@ -11,6 +11,7 @@
 #include "client/queries/widgets/fielddrag.h"
 #include "client/queries/widgets/querylist.h"
 #include "framework/app/widgets/connectreporting.h"
+#include "framework/databinding/displayformats.h"
 #include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/loginstate.h"
@@ -428,6 +429,9 @@ void TQueryBuilder::ShowSortingPage() {
 }
 
 void TQueryBuilder::ShowPreview() {
+    // Money shows without symbol or decimals in every result.
+    DisplayFormats().CurrencyDecimals = 0;
+    DisplayFormats().CurrencySymbol.clear();
     Master.Close();
     Detail.Close();
     detailSql_.clear();

@@ -18,6 +18,7 @@
 
 class QListWidget;
 class QTableWidget;
+struct TSavedQueryHeader;
 
 class TQueryBuilder : public TModuleWindow, public Ui::TQueryBuilder {
     Q_OBJECT
@@ -104,7 +105,7 @@ private:
     void DetSetButtons();
 
     // Loading.
-    void ShowLoaded(const struct TSavedQueryHeader& header);
+    void ShowLoaded(const TSavedQueryHeader& header);
     void DropUnqueryable(TBuilderPart& part, const QVector<TQueryEntry>& fields);
     void DetailFollowsMaster();
 

@@ -293,6 +293,8 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     ShowPage(w, w->TabSheet3);
     EXPECT_TRUE(w->cbDblClkAct->isVisible());
     EXPECT_EQ(w->cbDblClkAct->itemText(0), "Calls screen");
+    w->cbDblClkAct->setCurrentIndex(1);  // "Nothing"
+    TypeText(w->MemSQLMaster, "select callnumber from qxcalls");
     SaveScreenshot(w, "querybuilder_options");
     ShowPage(w, w->TSDetail);
     SaveScreenshot(w, "querybuilder_detail");
@@ -321,7 +323,7 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     TypeText(w->EdQueryName, "Feb calls");
     ClickOn(w->SpeedButton2);
     EXPECT_EQ(answers.Texts(), QStringList({"Query Feb calls has been saved"}));
-    EXPECT_EQ(Lines(Header("Feb calls")), "ADMIN|Calls|Call Actions|T|T|0|F");
+    EXPECT_EQ(Lines(Header("Feb calls")), "ADMIN|Calls|Call Actions|T|T|1|F");
     EXPECT_EQ(
         Lines(Columns("Feb calls")),
         Lines({"Feb callsQXCALLSCALLNUMBER|QXCALLSCALLNUMBER|H||T|2|A",
@@ -349,7 +351,9 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     EXPECT_EQ(w->CBTables->currentText(), "Calls");
     EXPECT_TRUE(w->CBDetail->isChecked());
     EXPECT_EQ(w->PageControl1->tabText(w->PageControl1->indexOf(w->TSDetail)), "Call Actions");
-    EXPECT_EQ(w->cbDblClkAct->currentIndex(), 0);
+    EXPECT_EQ(w->cbDblClkAct->currentText(), "Nothing");
+    EXPECT_FALSE(w->CBSQLOverride->isChecked());
+    EXPECT_EQ(w->MemSQLMaster->toPlainText(), "select callnumber from qxcalls");
     EXPECT_TRUE(w->CBPublic->isChecked());
     EXPECT_TRUE(w->CBIncludeMenu->isChecked());
     QStringList loaded;
