@@ -66,6 +66,15 @@ QList<TGridColumn> TitledColumns(const QVector<TQueryTitle>& titles) {
     return columns;
 }
 
+// ">" and ">>" while there are entries to sort, "<" and "<<" while some are sorted.
+void EnableMoves(const TSortLists& s, QToolButton* include, QToolButton* includeAll,
+                 QToolButton* exclude, QToolButton* excludeAll) {
+    include->setEnabled(s.CanInclude());
+    includeAll->setEnabled(s.CanInclude());
+    exclude->setEnabled(s.CanExclude());
+    excludeAll->setEnabled(s.CanExclude());
+}
+
 }  // namespace
 
 TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget* parent)
@@ -521,19 +530,11 @@ void TQueryBuilder::SetDirection(const TPartView& v, bool descending) {
 }
 
 void TQueryBuilder::SetButtons() {
-    const TSortLists& s = model_.base.sort;
-    IncludeBtn->setEnabled(s.CanInclude());
-    IncAllBtn->setEnabled(s.CanInclude());
-    ExcludeBtn->setEnabled(s.CanExclude());
-    ExAllBtn->setEnabled(s.CanExclude());
+    EnableMoves(model_.base.sort, IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn);
 }
 
 void TQueryBuilder::DetSetButtons() {
-    const TSortLists& s = model_.detail.sort;
-    DetIncludeBtn->setEnabled(s.CanInclude());
-    DetIncAllBtn->setEnabled(s.CanInclude());
-    DetExcludeBtn->setEnabled(s.CanExclude());
-    DetExAllBtn->setEnabled(s.CanExclude());
+    EnableMoves(model_.detail.sort, DetIncludeBtn, DetIncAllBtn, DetExcludeBtn, DetExAllBtn);
 }
 
 // ---- Save, load, delete, new ----

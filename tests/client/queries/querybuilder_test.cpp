@@ -22,9 +22,8 @@
 #include "client/queries/widgets/querylist.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"
-#include "platform/odbc/hstmt.h"
-#include "platform/odbc/statementparams.h"
 #include "platform/ui/messages.h"
+#include "tests/client/queries/rowlines.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
@@ -95,22 +94,8 @@ protected:
                  {"act_coment", comment},
                  {"act_date", QDateTime(QDate(2026, 2, 1), QTime(10, 0))}});
     }
-    // Lines of "|"-joined trimmed values, in the statement's order.
     QStringList Rows(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        THstmt s(Db());
-        s.SetSQL(sql);
-        SetParams(s, params);
-        s.Execute();
-        QStringList rows;
-        while (s.Fetch()) {
-            QStringList values;
-            for (int i = 0; i < s.ColumnCount(); ++i) {
-                const QVariant v = s.Column(i);
-                values << (v.isNull() ? QStringLiteral("-") : v.toString().trimmed());
-            }
-            rows << values.join('|');
-        }
-        return rows;
+        return RowLines(Db(), sql, params);
     }
     QStringList Header(const QString& name) {
         return Rows(
