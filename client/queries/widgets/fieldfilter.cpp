@@ -107,7 +107,20 @@ void TFieldFilter::CBFiltTypeChange() {
 
 void TFieldFilter::PickValue(QLineEdit* box) {
     TFieldFilterValues picker(login_, entry_, this);
-    if (picker.exec() == QDialog::Accepted) box->setText(picker.Value());
+    if (picker.exec() == QDialog::Accepted) {
+        // A value the box's mask would change (a decimal or a variable in a
+        // number box, text in a date box) is not taken: the box keeps what
+        // it held.
+        const QString before = box->text();
+        const QString value = picker.Value();
+        box->setText(value);
+        if (Typed(box) != value) {
+            box->setText(before);
+            ui::ShowError(
+                QStringLiteral("\"%1\" cannot be used as a value of this column.").arg(value),
+                this);
+        }
+    }
     box->setFocus();
 }
 

@@ -361,6 +361,42 @@ TEST_P(FieldFilter, ADoubleClickedValueMakesTheRule) {
     EXPECT_TRUE(answers.Texts().isEmpty());
 }
 
+TEST_P(FieldFilter, WhatCannotBeListedOrTakenIsReported) {
+    // A statement the database refuses: its error shown, the grid empty.
+    {
+        ui::ScriptedAnswerer answers;
+        TQueryEntry missing;
+        missing.code = "QXCALLSGONE";
+        missing.tbl = "qxcalls";
+        missing.field_name = "no_such_column";
+        missing.field_real = "R";
+        missing.field_type = "C";
+        TFieldFilterValues picker(*login_, missing);
+        EXPECT_TRUE(picker.Listed().isEmpty());
+        ASSERT_EQ(answers.Count(), 1);
+        EXPECT_EQ(answers.Records()[0].kind, ui::Kind::Error);
+    }
+    // A variable picked for a number box: refused, the typed number kept.
+    SeedRow(Db(), "qxddvari", {{"code", "QXCALLSPRIORITY"}, {"vardesc", "User Logged In"}});
+    ui::ScriptedAnswerer answers;
+    QString criteria;
+    Edit("QXCALLSPRIORITY", criteria, [&](TFieldFilter* d) {
+        TypeText(d->valfrom, "12");
+        auto watch = WhenModalShows<TFieldFilterValues>([](TFieldFilterValues* p) {
+            ClickOn(p->RGQueryVariables);
+            ClickOn(p->BitBtn1);
+        });
+        ClickOn(d->Button1);
+        EXPECT_EQ(watch.Shown(), 1);
+        EXPECT_EQ(d->valfrom->text(), "12");
+        ClickOn(d->SpeedButton3);
+        ClickOn(d->SpeedButton1);
+    });
+    EXPECT_EQ(answers.Texts(),
+              QStringList{"\"User Logged In\" cannot be used as a value of this column."});
+    EXPECT_EQ(criteria, "\"Equal To 12\"");
+}
+
 // A refusal names the box whose value the query could not run with, so the
 // editor puts the cursor there.
 TEST(CriteriaRules, ARefusalNamesTheValueBox) {
