@@ -47,13 +47,15 @@ void TFieldFilter::FormShow() {
         box->clear();
     }
     CBFiltTypeChange();
-    for (const QString& rule : CriteriaRules(startCriteria_)) {
-        const int row = FiltGrid->rowCount();
-        FiltGrid->insertRow(row);
-        FiltGrid->setItem(row, 0, new QTableWidgetItem(rule));
-    }
+    for (const QString& rule : CriteriaRules(startCriteria_)) AppendRule(rule);
     if (FiltGrid->rowCount() > 0) FiltGrid->selectRow(0);
     valfrom->setFocus();
+}
+
+void TFieldFilter::AppendRule(const QString& rule) {
+    const int row = FiltGrid->rowCount();
+    FiltGrid->insertRow(row);
+    FiltGrid->setItem(row, 0, new QTableWidgetItem(rule));
 }
 
 QStringList TFieldFilter::Rules() const {
@@ -80,10 +82,8 @@ void TFieldFilter::Button3Click() {
         return;
     }
     if (r.rule.isEmpty()) return;
-    const int row = FiltGrid->rowCount();
-    FiltGrid->insertRow(row);
-    FiltGrid->setItem(row, 0, new QTableWidgetItem(r.rule));
-    FiltGrid->selectRow(row);
+    AppendRule(r.rule);
+    FiltGrid->selectRow(FiltGrid->rowCount() - 1);
     valfrom->clear();
     valueto->clear();
     valfrom->setFocus();

@@ -49,6 +49,7 @@ public:
     void SpeedButton4Click();  // Exit without saving
 
 private:
+    void AppendRule(const QString& rule);
     void PickValue(QLineEdit* box);
     QString Typed(const QLineEdit* box) const;
 
