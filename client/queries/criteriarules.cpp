@@ -40,10 +40,14 @@ TNewRule MakeRule(const QString& phrase, const QString& from, const QString& to,
     QString rule = op + QLatin1Char(' ') + value(from);
     if (op == QLatin1String("Between")) rule += QStringLiteral(" AND ") + value(to);
     if (!RuleAsSql(rule, fieldType).isEmpty()) return {rule, QString()};
-    if (numeric) return {QString(), QStringLiteral("The value must be a number")};
+    // The first value alone decides which box the refusal is about.
+    const bool firstGood =
+        !RuleAsSql(QStringLiteral("Equal To ") + value(from), fieldType).isEmpty();
+    const int bad = firstGood && op == QLatin1String("Between") ? 2 : 1;
+    if (numeric) return {QString(), QStringLiteral("The value must be a number"), bad};
     if (fieldType == QLatin1String("D"))
-        return {QString(), QStringLiteral("The value must be a date as dd/mm/yyyy")};
-    return {QString(), QStringLiteral("The rule cannot be used: ") + rule};
+        return {QString(), QStringLiteral("The value must be a date as dd/mm/yyyy"), bad};
+    return {QString(), QStringLiteral("The rule cannot be used: ") + rule, bad};
 }
 
 QStringList CriteriaRules(const QString& criteria) {

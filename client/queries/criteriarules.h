@@ -18,8 +18,9 @@ const QStringList& CriteriaPhrases();
 QString CriteriaEditMask(const QString& fieldType);
 
 struct TNewRule {
-    QString rule;     // empty when nothing is added
-    QString refusal;  // why not, for the user; empty when added or silently skipped
+    QString rule;      // empty when nothing is added
+    QString refusal;   // why not, for the user; empty when added or silently skipped
+    int badValue = 0;  // with a refusal: the value it is about, 1 (first) or 2 (second)
 };
 
 // "C" and "D" values become string literals with their quotes doubled, "N"
