@@ -9,6 +9,7 @@
 #include "client/queries/savedquerystore.h"
 #include "client/queries/storedselectset.h"
 #include "client/queries/widgets/fielddrag.h"
+#include "client/queries/widgets/fieldfilter.h"
 #include "client/queries/widgets/querylist.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/displayformats.h"
@@ -388,9 +389,8 @@ void TQueryBuilder::GridDblClick(const TPartView& v, const QString& tableDescrip
     TBuilderColumn& c = v.part->columns[index];
     if (row == 1) {
         QString criteria = c.criteria;
-        if (!CriteriaEditor ||
-            !CriteriaEditor(this, Context(), ReadQueryTable(Context().Db(), tableDescription),
-                            c.code.trimmed(), criteria))
+        if (!EditColumnCriteria(this, Context(), ReadQueryTable(Context().Db(), tableDescription),
+                                c.code.trimmed(), criteria))
             return;
         c.criteria = criteria;
     } else if (row == 2) {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QVector>
-#include <functional>
 
 #include "client/queries/builderlists.h"
 #include "client/queries/buildermodel.h"
@@ -41,14 +40,6 @@ public:
     void SpeedButton3Click();  // New Query
     void SpeedButton5Click();  // Delete Query
     void SpeedButton4Click();  // Exit
-
-    // The criteria of one column, edited in the criteria editor: true with
-    // the new text in `criteria` when the user saved it. A double-click on
-    // a criteria cell opens it; nothing happens while none is set.
-    using TCriteriaEditor =
-        std::function<bool(QWidget* parent, const TLoginContext& login, const TQueryTable& table,
-                           const QString& fieldCode, QString& criteria)>;
-    TCriteriaEditor CriteriaEditor;
 
     TOEDataSet TMaster;
     TOEDataSet TDetail;

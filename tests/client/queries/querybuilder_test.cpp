@@ -18,7 +18,7 @@
 #include <QTest>
 
 #include "client/main/widgets/mainscreen.h"
-#include "client/queries/criteriarules.h"
+#include "client/queries/widgets/fieldfilter.h"
 #include "client/queries/widgets/querylist.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"
@@ -37,12 +37,6 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdSt
 namespace {
 
 std::string Lines(const QStringList& l) { return l.join("\n").toStdString(); }
-
-// "Equal To 'O''Brien: 50%'" and the like, as the criteria editor writes them.
-QString Rule(const QString& phrase, const QString& from, const QString& fieldType,
-             const QString& to = QString()) {
-    return MakeRule(phrase, from, to, fieldType).rule;
-}
 
 class QueryBuilder : public ::testing::TestWithParam<Backend> {
 protected:
@@ -115,19 +109,12 @@ protected:
         return items;
     }
 
-    // The builder opened from the main menu, with criteria cells answered
-    // from `criteria_` (the column's code -> the text the editor hands back).
+    // The builder opened from the main menu.
     TQueryBuilder* Open() {
         ChooseMenuItem(main_.get(), "miQueryBuilder");
         auto* w = LatestWindow<TQueryBuilder>(main_->MdiArea());
         if (!w) return nullptr;
         w->parentWidget()->resize(900, 620);
-        w->CriteriaEditor = [this](QWidget*, const TLoginContext&, const TQueryTable&,
-                                   const QString& code, QString& criteria) {
-            if (!criteria_.contains(code)) return false;
-            criteria = criteria_.value(code);
-            return true;
-        };
         QCoreApplication::processEvents();
         return w;
     }
@@ -162,6 +149,23 @@ protected:
     static void Tick(QCheckBox* box) { ClickOn(box, QPoint(8, box->height() / 2)); }
     static void DoubleClickCell(QTableWidget* grid, int row, int column) {
         DoubleClickOn(grid->viewport(), grid->visualItemRect(grid->item(row, column)).center());
+    }
+    // A double-click on the column's criteria opens the criteria editor,
+    // where one rule is typed, added and saved.
+    static void AddCriterion(QTableWidget* grid, int column, const QString& phrase,
+                             const QString& from, const QString& to = QString()) {
+        auto editor = WhenModalShows<TFieldFilter>([&](TFieldFilter* d) {
+            d->CBFiltType->setFocus();
+            PressKey(d->CBFiltType, Qt::Key_Home);
+            for (int i = 0; i < 7 && d->CBFiltType->currentText() != phrase; ++i)
+                PressKey(d->CBFiltType, Qt::Key_Down);
+            TypeText(d->valfrom, from);
+            if (!to.isEmpty()) TypeText(d->valueto, to);
+            ClickOn(d->SpeedButton3);
+            ClickOn(d->SpeedButton1);
+        });
+        DoubleClickCell(grid, 1, column);
+        EXPECT_EQ(editor.Shown(), 1) << phrase.toStdString();
     }
     // Row r of the grid, columns from 1 on.
     static QStringList GridRow(QTableWidget* grid, int row) {
@@ -213,14 +217,10 @@ protected:
              {"Call Number", "Priority %", "Call Via Description", "Double Priority",
               "Call Client Name", "Assigned To", "Date Opened"})
             DragField(w->AvailableFields, alias, w->Fields);
-        criteria_ = {
-            {"QXCALLSCLIENTNAME", CriteriaText({Rule("Equal To", "O'Brien: 50%", "C")})},
-            {"QXCALLSCURRASGN", CriteriaText({Rule("Equal To", "User Logged In", "C")})},
-            {"QXCALLSDATEOPEN", CriteriaText({Rule("Between", "01/02/2026", "D", "28/02/2026")})}};
-        for (int column : {5, 6, 7}) {
-            DoubleClickCell(w->Fields, 1, column);
-            DoubleClickCell(w->Fields, 2, column);
-        }
+        AddCriterion(w->Fields, 5, "Equal To", "O'Brien: 50%");
+        AddCriterion(w->Fields, 6, "Equal To", "User Logged In");
+        AddCriterion(w->Fields, 7, "Between", "01/02/2026", "28/02/2026");
+        for (int column : {5, 6, 7}) DoubleClickCell(w->Fields, 2, column);
         Tick(w->CBDetail);
         ASSERT_EQ(w->ChildTables->currentItem()->text(), "Call Actions");
         ShowPage(w, w->TSDetail);
@@ -251,7 +251,6 @@ protected:
 
     std::unique_ptr<ClientSession> s_;
     std::unique_ptr<TMainScreen> main_;
-    QHash<QString, QString> criteria_;
 };
 
 TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
