@@ -1,5 +1,6 @@
 #include "client/queries/widgets/querybuilder.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -31,7 +32,6 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
     }
     item->setText(text);
     item->setForeground(Qt::black);
-    item->setToolTip(grid->toolTip());
 }
 
 void FillList(QListWidget* list, const QStringList& items, const QVector<bool>& selected = {}) {
@@ -89,8 +89,10 @@ TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget*
     PreviewDetailGrid->SetDataSource(&Detail);
 
     for (QTableWidget* grid : {Fields, SGDetailFields}) {
+        grid->setVerticalHeaderLabels({QStringLiteral("FIELDS"), QStringLiteral("CRITERIA"),
+                                       QStringLiteral("VISIBLE"), QString()});
+        grid->verticalHeader()->setHighlightSections(false);
         grid->setRowHidden(3, true);
-        grid->setColumnWidth(0, 80);
     }
 
     ConnectReporting(SpeedButton1, &QToolButton::clicked, this, &TQueryBuilder::SpeedButton1Click);
@@ -325,23 +327,21 @@ void TQueryBuilder::ShowDetailTab() {
 
 // ---- The column grids ----
 
+// The row titles stay in view as the fixed column on the left (the grid's
+// row header); grid column c is query column c.
 void TQueryBuilder::RenderGrid(const TPartView& v) {
     QTableWidget* grid = v.grid;
     const QVector<TBuilderColumn>& columns = v.part->columns;
-    grid->setColumnCount(1 + std::max(1, static_cast<int>(columns.size())));
-    const QStringList titles = {QStringLiteral("FIELDS"), QStringLiteral("CRITERIA"),
-                                QStringLiteral("VISIBLE"), QString()};
-    for (int row = 0; row < 4; ++row) {
-        SetCell(grid, row, 0, titles[row]);
-        grid->item(row, 0)->setBackground(grid->palette().button());
-    }
-    for (int c = 0; c < grid->columnCount() - 1; ++c) {
+    grid->setColumnCount(std::max(1, static_cast<int>(columns.size())));
+    for (int c = 0; c < grid->columnCount(); ++c) {
         const TBuilderColumn column = columns.value(c);
-        SetCell(grid, 0, c + 1, column.alias);
-        SetCell(grid, 1, c + 1, column.criteria);
-        SetCell(grid, 2, c + 1, column.visible);
-        SetCell(grid, 3, c + 1, column.code);
-        grid->setColumnWidth(c + 1, 120);
+        SetCell(grid, 0, c, column.alias);
+        SetCell(grid, 1, c, column.criteria);
+        SetCell(grid, 2, c, column.visible);
+        SetCell(grid, 3, c, column.code);
+        grid->item(0, c)->setToolTip(grid->toolTip());
+        grid->item(1, c)->setToolTip(column.criteria);
+        grid->setColumnWidth(c, 120);
     }
 }
 
@@ -365,7 +365,7 @@ bool TQueryBuilder::PicksColumn(const TPartView& v, QMouseEvent* press) {
     picked_ = -1;
     if (press->button() != Qt::LeftButton || press->modifiers() != Qt::ShiftModifier) return false;
     const QModelIndex at = v.grid->indexAt(press->position().toPoint());
-    const int column = at.column() - 1;
+    const int column = at.column();
     if (!at.isValid() || at.row() != 0 || column < 0 || column >= v.part->columns.size())
         return false;
     if (v.part->columns[column].alias.trimmed().isEmpty()) return false;
@@ -382,7 +382,7 @@ void TQueryBuilder::RemovePicked(const TPartView& v) {
 
 void TQueryBuilder::GridDblClick(const TPartView& v, const QString& tableDescription, int row,
                                  int column) {
-    const int index = column - 1;
+    const int index = column;
     if (index < 0 || index >= v.part->columns.size() ||
         v.part->columns[index].alias.trimmed().isEmpty())
         return;

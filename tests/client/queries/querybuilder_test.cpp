@@ -170,7 +170,7 @@ protected:
     // Row r of the grid, columns from 1 on.
     static QStringList GridRow(QTableWidget* grid, int row) {
         QStringList cells;
-        for (int c = 1; c < grid->columnCount(); ++c) cells << grid->item(row, c)->text();
+        for (int c = 0; c < grid->columnCount(); ++c) cells << grid->item(row, c)->text();
         return cells;
     }
     static void Select(QListWidget* list, const QString& entry) {
@@ -217,10 +217,10 @@ protected:
              {"Call Number", "Priority %", "Call Via Description", "Double Priority",
               "Call Client Name", "Assigned To", "Date Opened"})
             DragField(w->AvailableFields, alias, w->Fields);
-        AddCriterion(w->Fields, 5, "Equal To", "O'Brien: 50%");
-        AddCriterion(w->Fields, 6, "Equal To", "User Logged In");
-        AddCriterion(w->Fields, 7, "Between", "01/02/2026", "28/02/2026");
-        for (int column : {5, 6, 7}) DoubleClickCell(w->Fields, 2, column);
+        AddCriterion(w->Fields, 4, "Equal To", "O'Brien: 50%");
+        AddCriterion(w->Fields, 5, "Equal To", "User Logged In");
+        AddCriterion(w->Fields, 6, "Between", "01/02/2026", "28/02/2026");
+        for (int column : {4, 5, 6}) DoubleClickCell(w->Fields, 2, column);
         Tick(w->CBDetail);
         ASSERT_EQ(w->ChildTables->currentItem()->text(), "Call Actions");
         ShowPage(w, w->TSDetail);
@@ -259,9 +259,9 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     TQueryBuilder* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Query Builder");
-    EXPECT_EQ(w->Fields->item(0, 0)->text(), "FIELDS");
-    EXPECT_EQ(w->Fields->item(1, 0)->text(), "CRITERIA");
-    EXPECT_EQ(w->Fields->item(2, 0)->text(), "VISIBLE");
+    EXPECT_EQ(w->Fields->verticalHeaderItem(0)->text(), "FIELDS");
+    EXPECT_EQ(w->Fields->verticalHeaderItem(1)->text(), "CRITERIA");
+    EXPECT_EQ(w->Fields->verticalHeaderItem(2)->text(), "VISIBLE");
     EXPECT_TRUE(w->Fields->isRowHidden(3));
     DesignFebruaryCalls(w);
     EXPECT_EQ(answers.Count(), 0) << Lines(answers.Texts());
@@ -283,6 +283,7 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     ShowPage(w, w->TSDetail);
     SaveScreenshot(w, "querybuilder_detail");
     ShowPage(w, w->TabSheet1);
+    w->Fields->scrollToItem(w->Fields->item(1, 6));
     SaveScreenshot(w, "querybuilder_design");
 
     ShowPage(w, w->TabSheet2);
@@ -341,7 +342,7 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     EXPECT_TRUE(w->CBPublic->isChecked());
     EXPECT_TRUE(w->CBIncludeMenu->isChecked());
     QStringList loaded;
-    for (int c = 1; c < w->Fields->columnCount(); ++c)
+    for (int c = 0; c < w->Fields->columnCount(); ++c)
         loaded << w->Fields->item(0, c)->text() + "|" + w->Fields->item(1, c)->text() + "|" +
                       w->Fields->item(2, c)->text() + "|" + w->Fields->item(3, c)->text();
     loaded.sort();
@@ -501,8 +502,8 @@ TEST_P(QueryBuilder, Messages) {
         {"last visible column",
          [twoColumns](QueryBuilder* t, TQueryBuilder* w) {
              twoColumns(t, w);
+             DoubleClickCell(w->Fields, 2, 0);
              DoubleClickCell(w->Fields, 2, 1);
-             DoubleClickCell(w->Fields, 2, 2);
          },
          true,
          {"There must be at least one column visible"},
@@ -513,9 +514,9 @@ TEST_P(QueryBuilder, Messages) {
          [twoColumns](QueryBuilder* t, TQueryBuilder* w) {
              twoColumns(t, w);
              DragField(w->AvailableFields, "Call Status", w->Fields);
+             DoubleClickCell(w->Fields, 2, 0);
              DoubleClickCell(w->Fields, 2, 1);
-             DoubleClickCell(w->Fields, 2, 2);
-             DragAway(w->Fields, 3, w->ScrollBox1);
+             DragAway(w->Fields, 2, w->ScrollBox1);
          },
          true,
          {},
@@ -528,16 +529,16 @@ TEST_P(QueryBuilder, Messages) {
              ChooseTable(w, "Calls");
              DragField(w->AvailableFields, "Call Number", w->Fields);
              // Without Shift the column stays.
-             Drag(w->Fields->viewport(), w->Fields->visualItemRect(w->Fields->item(0, 1)).center(),
+             Drag(w->Fields->viewport(), w->Fields->visualItemRect(w->Fields->item(0, 0)).center(),
                   w->ScrollBox1, QPoint(w->ScrollBox1->width() - 4, w->ScrollBox1->height() - 4));
              EXPECT_EQ(w->Model().base.columns.size(), 1);
-             DragAway(w->Fields, 1, w->ScrollBox1);
+             DragAway(w->Fields, 0, w->ScrollBox1);
          },
          true,
          {},
          [](TQueryBuilder* w) {
-             ASSERT_EQ(w->Fields->columnCount(), 2);
-             for (int row = 0; row < 4; ++row) EXPECT_EQ(w->Fields->item(row, 1)->text(), "");
+             ASSERT_EQ(w->Fields->columnCount(), 1);
+             for (int row = 0; row < 4; ++row) EXPECT_EQ(w->Fields->item(row, 0)->text(), "");
          }},
         {"table change cancelled",
          [twoColumns](QueryBuilder* t, TQueryBuilder* w) {
@@ -641,6 +642,7 @@ TEST_P(QueryBuilder, QueryListOffersWhatTheUserSees) {
     ASSERT_NE(w, nullptr);
     auto watch = WhenModalShows<TQueryList>([](TQueryList* d) {
         EXPECT_EQ(Entries(d->DBLookupListBox1), QStringList({"Mine", "Theirs"}));
+        SaveScreenshot(d, "querylist_delete");
         // A double-click on a name presses OK.
         const auto theirs = d->DBLookupListBox1->findItems("Theirs", Qt::MatchExactly);
         ASSERT_EQ(theirs.size(), 1);
