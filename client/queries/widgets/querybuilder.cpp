@@ -151,34 +151,24 @@ TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget*
         this);
 
     // The sorting page.
-    const auto sortButtons = [this](QToolButton* include, QToolButton* includeAll,
-                                    QToolButton* exclude, QToolButton* excludeAll,
-                                    QToolButton* ascending, QToolButton* descending,
-                                    QListWidget* directions, bool detail) {
-        const auto view = [this, detail] { return detail ? DetailView() : BaseView(); };
-        connect(include, &QToolButton::clicked, this,
-                [this, view] { MoveEntries(view(), &TSortLists::Include, view().src); });
-        connect(includeAll, &QToolButton::clicked, this,
-                [this, view] { MoveEntries(view(), &TSortLists::IncludeAll, view().src); });
-        connect(exclude, &QToolButton::clicked, this,
-                [this, view] { MoveEntries(view(), &TSortLists::Exclude, view().dst); });
-        connect(excludeAll, &QToolButton::clicked, this,
-                [this, view] { MoveEntries(view(), &TSortLists::ExcludeAll, view().dst); });
-        connect(ascending, &QToolButton::clicked, this,
-                [this, view] { SetDirection(view(), false); });
-        connect(descending, &QToolButton::clicked, this,
-                [this, view] { SetDirection(view(), true); });
-        connect(directions, &QListWidget::itemDoubleClicked, this, [view](QListWidgetItem* item) {
-            const TPartView v = view();
-            const int row = v.directions->row(item);
-            v.part->sort.ToggleDirection(row);
-            item->setText(v.part->sort.directions.value(row));
-        });
-    };
-    sortButtons(IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn, SpeedButton6, SpeedButton7,
-                dstlistsorted, false);
-    sortButtons(DetIncludeBtn, DetIncAllBtn, DetExcludeBtn, DetExAllBtn, SpeedButton8, SpeedButton9,
-                dstdetaillistsorted, true);
+    ConnectReporting(IncludeBtn, &QToolButton::clicked, this, &TQueryBuilder::IncludeBtnClick);
+    ConnectReporting(IncAllBtn, &QToolButton::clicked, this, &TQueryBuilder::IncAllBtnClick);
+    ConnectReporting(ExcludeBtn, &QToolButton::clicked, this, &TQueryBuilder::ExcludeBtnClick);
+    ConnectReporting(ExAllBtn, &QToolButton::clicked, this, &TQueryBuilder::ExcAllBtnClick);
+    ConnectReporting(DetIncludeBtn, &QToolButton::clicked, this,
+                     &TQueryBuilder::DetIncludeBtnClick);
+    ConnectReporting(DetIncAllBtn, &QToolButton::clicked, this, &TQueryBuilder::DetIncAllBtnClick);
+    ConnectReporting(DetExcludeBtn, &QToolButton::clicked, this,
+                     &TQueryBuilder::DetExcludeBtnClick);
+    ConnectReporting(DetExAllBtn, &QToolButton::clicked, this, &TQueryBuilder::DetExcAllBtnClick);
+    ConnectReporting(SpeedButton6, &QToolButton::clicked, this, &TQueryBuilder::SpeedButton6Click);
+    ConnectReporting(SpeedButton7, &QToolButton::clicked, this, &TQueryBuilder::SpeedButton7Click);
+    ConnectReporting(SpeedButton8, &QToolButton::clicked, this, &TQueryBuilder::SpeedButton8Click);
+    ConnectReporting(SpeedButton9, &QToolButton::clicked, this, &TQueryBuilder::SpeedButton9Click);
+    ConnectReporting(dstlistsorted, &QListWidget::itemDoubleClicked, this,
+                     &TQueryBuilder::dstlistsortedClick);
+    ConnectReporting(dstdetaillistsorted, &QListWidget::itemDoubleClicked, this,
+                     &TQueryBuilder::dstdetaillistsortedClick);
 }
 
 TQueryBuilder::~TQueryBuilder() { DeleteControls(); }
@@ -520,6 +510,37 @@ void TQueryBuilder::MoveEntries(const TPartView& v, void (TSortLists::*move)(),
     focused->setFocus();
     SetButtons();
     DetSetButtons();
+}
+
+void TQueryBuilder::IncludeBtnClick() { MoveEntries(BaseView(), &TSortLists::Include, SrcList); }
+void TQueryBuilder::IncAllBtnClick() { MoveEntries(BaseView(), &TSortLists::IncludeAll, SrcList); }
+void TQueryBuilder::ExcludeBtnClick() { MoveEntries(BaseView(), &TSortLists::Exclude, DstList); }
+void TQueryBuilder::ExcAllBtnClick() { MoveEntries(BaseView(), &TSortLists::ExcludeAll, DstList); }
+void TQueryBuilder::DetIncludeBtnClick() {
+    MoveEntries(DetailView(), &TSortLists::Include, SrcDetailList);
+}
+void TQueryBuilder::DetIncAllBtnClick() {
+    MoveEntries(DetailView(), &TSortLists::IncludeAll, SrcDetailList);
+}
+void TQueryBuilder::DetExcludeBtnClick() {
+    MoveEntries(DetailView(), &TSortLists::Exclude, DstDetailList);
+}
+void TQueryBuilder::DetExcAllBtnClick() {
+    MoveEntries(DetailView(), &TSortLists::ExcludeAll, DstDetailList);
+}
+void TQueryBuilder::SpeedButton6Click() { SetDirection(BaseView(), false); }
+void TQueryBuilder::SpeedButton7Click() { SetDirection(BaseView(), true); }
+void TQueryBuilder::SpeedButton8Click() { SetDirection(DetailView(), false); }
+void TQueryBuilder::SpeedButton9Click() { SetDirection(DetailView(), true); }
+void TQueryBuilder::dstlistsortedClick(QListWidgetItem* item) { ToggleDirection(BaseView(), item); }
+void TQueryBuilder::dstdetaillistsortedClick(QListWidgetItem* item) {
+    ToggleDirection(DetailView(), item);
+}
+
+void TQueryBuilder::ToggleDirection(const TPartView& v, QListWidgetItem* item) {
+    const int row = v.directions->row(item);
+    v.part->sort.ToggleDirection(row);
+    item->setText(v.part->sort.directions.value(row));
 }
 
 void TQueryBuilder::SetDirection(const TPartView& v, bool descending) {

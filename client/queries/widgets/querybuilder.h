@@ -16,6 +16,7 @@
 #include "ui_querybuilder.h"
 
 class QListWidget;
+class QListWidgetItem;
 class QTableWidget;
 struct TSavedQueryHeader;
 
@@ -92,6 +93,21 @@ private:
     void TakeSelection(const TPartView& v);
     void MoveEntries(const TPartView& v, void (TSortLists::*move)(), QListWidget* focused);
     void SetDirection(const TPartView& v, bool descending);
+    void ToggleDirection(const TPartView& v, QListWidgetItem* item);
+    void IncludeBtnClick();
+    void IncAllBtnClick();
+    void ExcludeBtnClick();
+    void ExcAllBtnClick();
+    void DetIncludeBtnClick();
+    void DetIncAllBtnClick();
+    void DetExcludeBtnClick();
+    void DetExcAllBtnClick();
+    void SpeedButton6Click();  // ascending
+    void SpeedButton7Click();  // descending
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void dstlistsortedClick(QListWidgetItem* item);  // double-click on a direction
+    void dstdetaillistsortedClick(QListWidgetItem* item);
     void SetButtons();
     void DetSetButtons();
 
