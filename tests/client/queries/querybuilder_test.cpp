@@ -612,6 +612,58 @@ TEST_P(QueryBuilder, Messages) {
     EXPECT_EQ(Header("Mine").size(), 1);
 }
 
+// The sorting page moves what the user selected in the lists; a column
+// dragged off the design grid leaves the sorted list with its direction.
+TEST_P(QueryBuilder, SortingPageMovesTheSelectedEntries) {
+    ui::ScriptedAnswerer answers;
+    TQueryBuilder* w = Open();
+    ASSERT_NE(w, nullptr);
+    ChooseTable(w, "Calls");
+    for (const char* alias : {"Call Number", "Call Status", "Date Opened", "Priority %"})
+        DragField(w->AvailableFields, alias, w->Fields);
+    ShowPage(w, w->TSQuerySort);
+    EXPECT_EQ(w->GBMaster->title(), "Calls");
+    EXPECT_FALSE(w->GBDetail->isVisible());
+    EXPECT_FALSE(w->ExcludeBtn->isEnabled());
+    const auto pick = [](QListWidget* list, const QStringList& entries) {
+        list->clearSelection();
+        for (const QString& e : entries)
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                list->visualItemRect(list->findItems(e, Qt::MatchExactly)[0]).center());
+    };
+    pick(w->SrcList, {"Call Number", "Call Status", "Date Opened"});
+    ClickOn(w->IncludeBtn);
+    EXPECT_EQ(Entries(w->DstList), QStringList({"Date Opened", "Call Status", "Call Number"}));
+    EXPECT_EQ(Entries(w->dstlistsorted), QStringList({"Ascending", "Ascending", "Ascending"}));
+    EXPECT_EQ(Entries(w->SrcList), QStringList({"Priority %"}));
+    ClickOn(w->dstlistsorted->viewport(),
+            w->dstlistsorted->visualItemRect(w->dstlistsorted->item(2)).center());
+    ClickOn(w->SpeedButton7);  // descending
+    pick(w->DstList, {"Date Opened", "Call Status"});
+    ClickOn(w->ExcludeBtn);
+    EXPECT_EQ(Entries(w->DstList), QStringList({"Call Number"}));
+    EXPECT_EQ(Entries(w->dstlistsorted), QStringList({"Descending"}));
+    EXPECT_EQ(Entries(w->SrcList), QStringList({"Priority %", "Call Status", "Date Opened"}));
+    ClickOn(w->IncAllBtn);
+    EXPECT_EQ(Entries(w->DstList),
+              QStringList({"Call Number", "Priority %", "Call Status", "Date Opened"}));
+    EXPECT_FALSE(w->IncludeBtn->isEnabled());
+    EXPECT_FALSE(w->IncAllBtn->isEnabled());
+
+    ShowPage(w, w->TabSheet1);
+    DragAway(w->Fields, 1, w->ScrollBox1);  // Call Status
+    ShowPage(w, w->TSQuerySort);
+    EXPECT_EQ(Entries(w->DstList), QStringList({"Call Number", "Priority %", "Date Opened"}));
+    EXPECT_EQ(Entries(w->dstlistsorted), QStringList({"Descending", "Ascending", "Ascending"}));
+    ClickOn(w->ExAllBtn);
+    EXPECT_TRUE(Entries(w->DstList).isEmpty());
+    EXPECT_TRUE(Entries(w->dstlistsorted).isEmpty());
+    EXPECT_EQ(Entries(w->SrcList), QStringList({"Call Number", "Priority %", "Date Opened"}));
+    EXPECT_FALSE(w->ExcludeBtn->isEnabled());
+    EXPECT_EQ(answers.Count(), 0) << Lines(answers.Texts());
+}
+
 // The query list offers the user's own queries and every public one;
 // another user's public query can be deleted, with all its rows.
 TEST_P(QueryBuilder, QueryListOffersWhatTheUserSees) {
