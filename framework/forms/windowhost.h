@@ -29,4 +29,6 @@ public:
     virtual void RefreshCallScreen(double callNumber) = 0;
     // A call was saved or closed (the open-call count).
     virtual void CallsChanged() = 0;
+    // The saved queries changed: the Queries menu is built again.
+    virtual void BuildQueryMenu() {}
 };

@@ -37,6 +37,7 @@
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mdiwindows.h"
 #include "client/main/widgets/optionswindow.h"
+#include "client/queries/widgets/querywindows.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
@@ -85,6 +86,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterAdminWindows();
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
+    RegisterQueryWindows(*this);
 }
 
 void TMainScreen::BuildStatusBar() {

@@ -124,7 +124,7 @@ public:
     QString DataAreaDirectory() const;
     // Hides the menu items of events the user is not granted.
     void ApplyMenuRights();
-    void BuildQueryMenu();
+    void BuildQueryMenu() override;
     void AddQueryMenuItem(const QString& queryName);
     void UpdateMenuItems();
 

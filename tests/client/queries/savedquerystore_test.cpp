@@ -15,6 +15,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/statementparams.h"
+#include "tests/client/queries/rowlines.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
@@ -32,22 +33,8 @@ protected:
         db_ = area_->Connect();
     }
 
-    // Lines of "|"-joined trimmed values, in the statement's order.
     QStringList Rows(const QString& sql, const QVariantMap& params = QVariantMap()) {
-        THstmt s(*db_);
-        s.SetSQL(sql);
-        SetParams(s, params);
-        s.Execute();
-        QStringList rows;
-        while (s.Fetch()) {
-            QStringList values;
-            for (int i = 0; i < s.ColumnCount(); ++i) {
-                const QVariant v = s.Column(i);
-                values << (v.isNull() ? QStringLiteral("-") : v.toString().trimmed());
-            }
-            rows << values.join('|');
-        }
-        return rows;
+        return RowLines(*db_, sql, params);
     }
     QStringList Columns(const QString& name) {
         return Rows(
