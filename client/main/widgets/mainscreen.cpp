@@ -37,6 +37,7 @@
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mdiwindows.h"
 #include "client/main/widgets/optionswindow.h"
+#include "client/queries/widgets/querywindows.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
@@ -85,6 +86,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterAdminWindows();
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
+    RegisterQueryWindows(*this);
 }
 
 void TMainScreen::BuildStatusBar() {
@@ -840,10 +842,10 @@ void TMainScreen::AddQueryMenuItem(const QString& queryName) {
     QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
     if (!menu) return;
     QAction* a = menu->addAction(queryName);
-    a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSQueryResult"))));
+    a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSViewCalls"))));
     connect(a, &QAction::triggered, this, [this, queryName] {
         SelectedQueryName = queryName;
-        if (TFormFactory f = FindFormClass(QStringLiteral("TSQueryResult"))) {
+        if (TFormFactory f = FindFormClass(QStringLiteral("TSViewCalls"))) {
             QWidget* w = f(nullptr, LoginContext());
             AddModuleWindow(w);
         }
