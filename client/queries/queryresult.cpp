@@ -6,9 +6,10 @@
 
 namespace {
 
+// A blank text, like a part without columns, opens nothing.
 TQueryResultPart OwnStatement(const QString& sql) {
     TQueryResultPart part;
-    part.opens = true;
+    part.opens = !sql.trimmed().isEmpty();
     part.sql = sql;
     part.ownColumns = true;
     return part;

@@ -64,6 +64,7 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
       OChkTable(&context.Db()),
       queryName_(queryName) {
     setupUi(this);
+    designed_ = size();
     setAttribute(Qt::WA_DeleteOnClose);
     Master.setObjectName(QStringLiteral("Master"));
     Master.SetDataSet(&TMaster);
@@ -84,13 +85,13 @@ void TSViewCalls::Fail(const QString& message) {
 }
 
 void TSViewCalls::FirstShow() {
+    setWindowTitle(QStringLiteral("Query - ") + queryName_);
     const auto result = ReadQueryResult(Context().Db(), OChkTable, Context().UserCode,
                                         Context().Dialect().Kind(), queryName_);
     if (!result) {
         Fail(QStringLiteral("Query no longer exists"));
         return;
     }
-    setWindowTitle(QStringLiteral("Query - ") + queryName_);
     if (!result->tableFound) {
         Fail(QString());
         return;

@@ -32,6 +32,9 @@ public:
     TDataSource Master;
     TDataSource Detail;
 
+    // The size the form was drawn at: the grids ask for little room.
+    QSize sizeHint() const override { return designed_; }
+
 protected:
     void FirstShow() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -40,5 +43,6 @@ private:
     void Fail(const QString& message);
 
     QString queryName_;
+    QSize designed_;
     QString detailSql_;  // empty while the detail shows nothing
 };
