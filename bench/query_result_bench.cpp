@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 const char* const kQuery = "Open calls";
 
 void Fill(THdbc& db, int calls) {
