@@ -34,9 +34,9 @@ TGridColumn::Format FormatOf(const TField& f) {
 // As wide as the field's values, at least its title, at most kWidestColumn.
 TGridColumn Column(const TDataGrid* grid, const TField& f, const QString& title) {
     const QFontMetrics m = grid->fontMetrics();
-    const int title_ = m.horizontalAdvance(title) + 24;
-    const int values = m.averageCharWidth() * std::max(f.Size(), 0) + 12;
-    return {f.FieldName(), title, std::clamp(values, title_, std::max(title_, kWidestColumn)),
+    const int fitted = m.horizontalAdvance(title) + 24;
+    const int values = m.averageCharWidth() * std::clamp(f.Size(), 0, kWidestColumn) + 12;
+    return {f.FieldName(), title, std::clamp(values, fitted, std::max(fitted, kWidestColumn)),
             FormatOf(f)};
 }
 
