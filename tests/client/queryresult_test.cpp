@@ -103,11 +103,11 @@ protected:
 
     void SaveQuery(const QString& name, const QString& detail, const QVector<Column>& columns,
                    int dblclick = 0, const QString& master = QString(),
-                   const QString& detailSql = QString()) {
+                   const QString& detailSql = QString(), const QString& table = "Calls") {
         SeedRow(Db(), "qxqryhed",
                 {{"qryname", name},
                  {"qryowner", "ADMIN"},
-                 {"qrytable", "Calls"},
+                 {"qrytable", table},
                  {"detailtabl", detail},
                  {"incmenu", "T"},
                  {"dblclick", dblclick},
@@ -161,6 +161,8 @@ protected:
 TEST_P(QueryResultWindow, RunsFromTheMenuWithTheDetailFollowingAndOpensTheCall) {
     SaveQuery("Open calls", "Call Actions", kOpenCalls);
     SaveQuery("Phone log", "", {{"QXCALLSCALLNUMBER", "H", "", "T", 1}}, 1);
+    SaveQuery("Clients", "", {{"QXCLIENTCODE", "H", "", "T", 1}}, 0, "", "", "Client Companies");
+    SeedClient(Db(), "2", "Two Ltd");
     LogIn();
     TSViewCalls* w = Run("Open calls");
     ASSERT_NE(w, nullptr);
@@ -179,15 +181,20 @@ TEST_P(QueryResultWindow, RunsFromTheMenuWithTheDetailFollowingAndOpensTheCall) 
     ClickOn(w->DBGMaster->viewport(), RowCentre(w->DBGMaster, 0));
     EXPECT_EQ(Rows(w->DBGDetail), QStringList({"1|first of 1", "2|second of 1"}));
 
-    // A second window of another query: no detail part, no call on a double-click.
-    TSViewCalls* other = Run("Phone log");
-    ASSERT_NE(other, nullptr);
-    ASSERT_NE(other, w);
-    EXPECT_FALSE(other->DBGDetail->isVisible());
-    EXPECT_EQ(Rows(other->DBGMaster), QStringList({"1", "2", "3"}));
-    DoubleClickOn(other->DBGMaster->viewport(), RowCentre(other->DBGMaster, 2));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(LatestWindow<TCallEntry>(main_->MdiArea()), nullptr);
+    // Windows of other queries at once, without a detail part: a double-click
+    // opens no call when the query does not ask for it, nor on another table.
+    for (const auto& [name, rows] :
+         {std::pair{"Phone log", QStringList({"1", "2", "3"})}, {"Clients", QStringList({"2"})}}) {
+        SCOPED_TRACE(name);
+        TSViewCalls* other = Run(name);
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other, w);
+        EXPECT_FALSE(other->DBGDetail->isVisible());
+        EXPECT_EQ(Rows(other->DBGMaster), rows);
+        DoubleClickOn(other->DBGMaster->viewport(), RowCentre(other->DBGMaster, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LatestWindow<TCallEntry>(main_->MdiArea()), nullptr);
+    }
 
     // The first window still opens its own rows' calls.
     main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
