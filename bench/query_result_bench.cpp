@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/besttime.h"
 #include "bench/runkinds.h"
 #include "client/queries/queryresult.h"
 #include "client/queries/widgets/viewcall.h"
@@ -69,16 +70,7 @@ void Fill(THdbc& db, int calls) {
                  {"sort_type", c.sort ? "A" : " "}});
 }
 
-double Millis(const std::function<void()>& work) {
-    double best = 1e18;
-    for (int r = 0; r < kRepeats; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = qMin(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+double Millis(const std::function<void()>& work) { return BestMillis(kRepeats, work); }
 
 qint64 Raw(THdbc& db, const QString& sql) {
     THstmt s(db);
