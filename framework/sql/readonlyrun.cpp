@@ -11,12 +11,17 @@ namespace {
 // after an error, in its destructor.
 class ReadOnlyGuard {
 public:
-    ReadOnlyGuard(THdbc& db, const TSqlDialect::ReadOnlySql& sql) : db_(db), sql_(sql) {
+    ReadOnlyGuard(THdbc& db, const TSqlDialect::ReadOnlySql& sql)
+        : db_(db), sql_(sql), stayed_(db.ReadsStayHere) {
         if (sql_.inTransaction) db_.StartTransact();
+        // A data set would otherwise read on the connection's streaming
+        // twin, which the guard does not hold.
+        db_.ReadsStayHere = true;
         try {
             if (!sql_.begin.isEmpty()) db_.ExecSQL(sql_.begin);
         } catch (...) {
             if (sql_.inTransaction) db_.Rollback();
+            db_.ReadsStayHere = stayed_;
             throw;
         }
     }
@@ -29,6 +34,7 @@ public:
     }
     void Finish() {
         finished_ = true;
+        db_.ReadsStayHere = stayed_;
         if (sql_.inTransaction) db_.Rollback();
         if (!sql_.end.isEmpty()) db_.ExecSQL(sql_.end);
     }
@@ -36,6 +42,7 @@ public:
 private:
     THdbc& db_;
     const TSqlDialect::ReadOnlySql& sql_;
+    const bool stayed_;
     bool finished_ = false;
 };
 

@@ -4,25 +4,19 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 
 #include "framework/databinding/datasource.h"
-#include "framework/databinding/displayformats.h"
+#include "framework/widgets/datasetmodel.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
 
 namespace {
-
-constexpr int kSortRole = Qt::UserRole;
-constexpr int kRecordRole = Qt::UserRole + 1;  // the data set's row (column 0); -2 for a new one
-constexpr int kNewRecord = -2;
 
 // The editor of a column with an ellipsis: a line edit and a "..." button.
 class TEllipsisEditor : public QWidget {
@@ -90,10 +84,13 @@ private:
 }  // namespace
 
 TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent) {
-    model_ = new QStandardItemModel(this);
+    model_ = new TDataSetModel(this);
+    model_->Edited = [this](int row, int column, const QString& text) {
+        CellEdited(row, column, text);
+    };
     sorter_ = new QSortFilterProxyModel(this);
     sorter_->setSourceModel(model_);
-    sorter_->setSortRole(kSortRole);
+    sorter_->setSortRole(TDataSetModel::kSortRole);
     setModel(sorter_);
     auto* delegate = new TGridDelegate(this);
     delegate->HasChooser = [this](int column) {
@@ -114,8 +111,6 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent) {
     sortByColumn(-1, Qt::AscendingOrder);  // the data set's order until a title is clicked
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowPicked(); });
-    connect(model_, &QStandardItemModel::itemChanged, this,
-            [this](QStandardItem* item) { CellEdited(item->row(), item->column()); });
 }
 
 TDataGrid::~TDataGrid() = default;
@@ -123,10 +118,7 @@ TDataGrid::~TDataGrid() = default;
 void TDataGrid::SetColumns(const QList<TGridColumn>& columns) {
     columns_ = columns;
     choosers_ = QList<TChooser>(columns.size());
-    QStringList titles;
-    for (const TGridColumn& c : columns_) titles << c.Title;
-    model_->setColumnCount(int(columns_.size()));
-    model_->setHorizontalHeaderLabels(titles);
+    model_->SetColumns(columns_);
     bool stretched = false;
     for (int i = 0; i < columns_.size(); ++i) {
         const int fitted = fontMetrics().horizontalAdvance(columns_[i].Title) + 24;
@@ -150,6 +142,7 @@ void TDataGrid::SetChooser(const QString& fieldName, TChooser chooser) {
 void TDataGrid::SetDataSource(TDataSource* source) {
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
+    model_->SetDataSource(source);
     if (source_) {
         connect(source_, &TDataSource::activeChanged, this, &TDataGrid::Rebuild);
         connect(source_, &TDataSource::reread, this, &TDataGrid::Rebuild);
@@ -169,55 +162,13 @@ int TDataGrid::ColumnOf(const QString& fieldName) const {
     return -1;
 }
 
-QString TDataGrid::DisplayText(const TGridColumn& column, const QVariant& value) const {
-    if (!value.isValid() || value.isNull()) return QString();
-    switch (column.Shown) {
-        case TGridColumn::DateTime:
-            return FormatDateTime(value.toDateTime());
-        case TGridColumn::Date:
-            return value.toDateTime().isValid()
-                       ? value.toDateTime().toString(DisplayFormats().ShortDateFormat)
-                       : QString();
-        case TGridColumn::Money:
-            return QLocale(QLocale::English).toString(value.toDouble(), 'f', 2);
-        case TGridColumn::Number:
-            return QString::number(value.toDouble(), 'g', 15);
-        case TGridColumn::Text:
-            break;
-    }
-    return value.toString();
-}
-
 void TDataGrid::Rebuild() {
     if (Editing() && wasEditing_) {
         UpdateEditingRow();
         return;
     }
     filling_ = true;
-    model_->removeRows(0, model_->rowCount());
-    TOEDataSet* d = source_ && source_->Active() ? source_->DataSet() : nullptr;
-    if (d && d->GetState() == TOEDataSet::dsBrowse) {
-        const int saved = d->RecNo();
-        QList<TField*> fields;
-        for (const TGridColumn& c : columns_) fields << d->FindField(c.FieldName);
-        for (int r = 0; r < d->RecordCount(); ++r) {
-            d->SetRecNo(r);
-            QList<QStandardItem*> items;
-            for (int i = 0; i < columns_.size(); ++i) {
-                const QVariant value = fields[i] ? fields[i]->Value() : QVariant();
-                auto* item = new QStandardItem(DisplayText(columns_[i], value));
-                item->setData(value, kSortRole);
-                if (columns_[i].Shown == TGridColumn::Money ||
-                    columns_[i].Shown == TGridColumn::Number)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                item->setEditable(false);
-                items << item;
-            }
-            if (!items.isEmpty()) items.first()->setData(r, kRecordRole);
-            model_->appendRow(items);
-        }
-        if (saved >= 0) d->SetRecNo(saved);
-    }
+    model_->Reset();
     filling_ = false;
     SelectCurrent();
 }
@@ -250,31 +201,17 @@ void TDataGrid::StateChanged() {
     }
 }
 
-int TDataGrid::EditingModelRow() const {
-    TOEDataSet* d = source_ ? source_->DataSet() : nullptr;
-    if (!d) return -1;
-    const int wanted = d->GetState() == TOEDataSet::dsInsert ? kNewRecord : d->RecNo();
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        const QStandardItem* item = model_->item(r, 0);
-        if (item && item->data(kRecordRole).toInt() == wanted) return r;
-    }
-    return -1;
-}
-
 void TDataGrid::BeginEditing() {
     TOEDataSet* d = source_->DataSet();
     filling_ = true;
-    if (EditingModelRow() < 0) {
-        QList<QStandardItem*> items;
-        for (int i = 0; i < columns_.size(); ++i) items << new QStandardItem;
-        if (!items.isEmpty())
-            items.first()->setData(d->GetState() == TOEDataSet::dsInsert ? kNewRecord : d->RecNo(),
-                                   kRecordRole);
-        model_->appendRow(items);
+    if (model_->EditingRow() < 0) {
+        if (d->GetState() == TOEDataSet::dsInsert)
+            model_->AddNewRecordRow();
+        else
+            model_->Reset();  // rows came since the grid last read them
     }
-    const int row = EditingModelRow();
-    for (int i = 0; i < columns_.size(); ++i)
-        if (QStandardItem* item = model_->item(row, i)) item->setEditable(columns_[i].Editable);
+    model_->SetEditing(true);
+    const int row = model_->EditingRow();
     filling_ = false;
     UpdateEditingRow();
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -294,20 +231,8 @@ void TDataGrid::BeginEditing() {
 }
 
 void TDataGrid::UpdateEditingRow() {
-    const int row = EditingModelRow();
-    if (row < 0 || !source_ || !source_->Active()) return;
-    TOEDataSet* d = source_->DataSet();
-    filling_ = true;
-    for (int i = 0; i < columns_.size(); ++i) {
-        const TField* f = d->FindField(columns_[i].FieldName);
-        const QVariant value = f ? f->Value() : QVariant();
-        if (QStandardItem* item = model_->item(row, i)) {
-            const QString text = DisplayText(columns_[i], value);
-            if (item->text() != text) item->setText(text);
-            item->setData(value, kSortRole);
-        }
-    }
-    filling_ = false;
+    if (!source_ || !source_->Active()) return;
+    model_->RowChanged(model_->EditingRow());
 }
 
 void TDataGrid::SelectCurrent() {
@@ -326,12 +251,8 @@ void TDataGrid::SelectCurrent() {
 }
 
 int TDataGrid::CurrentViewRow() const {
-    TOEDataSet* d = source_ && source_->Active() ? source_->DataSet() : nullptr;
-    if (!d) return -1;
-    const int wanted = d->GetState() == TOEDataSet::dsInsert ? kNewRecord : d->RecNo();
-    for (int r = 0; r < sorter_->rowCount(); ++r)
-        if (sorter_->index(r, 0).data(kRecordRole).toInt() == wanted) return r;
-    return -1;
+    const int row = model_->CurrentRow();
+    return row < 0 ? -1 : sorter_->mapFromSource(model_->index(row, 0)).row();
 }
 
 void TDataGrid::RowPicked() {
@@ -339,19 +260,18 @@ void TDataGrid::RowPicked() {
     if (Editing()) return;  // the edited record stays current
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return;
-    const int record = sorter_->index(current.row(), 0).data(kRecordRole).toInt();
+    const int record = model_->RecordOf(sorter_->mapToSource(current).row());
     TOEDataSet* d = source_->DataSet();
     if (record < 0 || record >= d->RecordCount() || record == d->RecNo()) return;
     d->SetRecNo(record);
     source_->Notify();
 }
 
-void TDataGrid::CellEdited(int row, int column) {
-    if (filling_ || !Editing() || row != EditingModelRow()) return;
+void TDataGrid::CellEdited(int row, int column, const QString& text) {
+    if (filling_ || !Editing() || row != model_->EditingRow()) return;
     if (column < 0 || column >= columns_.size() || !columns_[column].Editable) return;
     TField* f = source_->DataSet()->FindField(columns_[column].FieldName);
     if (!f) return;
-    const QString text = model_->item(row, column)->text();
     try {
         if (text.isEmpty())
             f->Clear();

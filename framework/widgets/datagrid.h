@@ -2,7 +2,8 @@
 // grid's current row follows the data set's and moves it when the user picks
 // another row; a click on a title sorts by that column. In browse state the
 // grid is read-only and a double click or Enter reports the row
-// (RowActivated). While the data set edits or inserts a record, that row's
+// (RowActivated). Cells are read from the data set's rows as they are shown,
+// so a large result costs no copy. While the data set edits or inserts a record, that row's
 // editable columns can be typed into (the edit column gets the cursor), and a
 // column may offer an ellipsis button that picks its value.
 //
@@ -17,18 +18,10 @@
 #include <QTableView>
 #include <functional>
 
-class QStandardItemModel;
 class QSortFilterProxyModel;
+class TDataSetModel;
 #include "framework/databinding/datasource.h"
-
-struct TGridColumn {
-    enum Format { Text, DateTime, Date, Money, Number };
-    QString FieldName;
-    QString Title;
-    int Width = 0;  // 0: fitted to the title; negative: takes the room left
-    Format Shown = Text;
-    bool Editable = false;  // may be typed into while its row is edited
-};
+#include "framework/widgets/gridcolumn.h"
 
 class TDataGrid : public QTableView {
     Q_OBJECT
@@ -74,16 +67,14 @@ private:
     void UpdateEditingRow();
     void SelectCurrent();
     void RowPicked();
-    void CellEdited(int row, int column);
+    void CellEdited(int row, int column, const QString& text);
     void BeginEditing();
-    int EditingModelRow() const;
-    QString DisplayText(const TGridColumn& column, const QVariant& value) const;
     int ColumnOf(const QString& fieldName) const;
 
     QList<TGridColumn> columns_;
     QList<TChooser> choosers_;
     QPointer<TDataSource> source_;
-    QStandardItemModel* model_;
+    TDataSetModel* model_;
     QSortFilterProxyModel* sorter_;
     QString editColumn_;
     bool filling_ = false;

@@ -95,12 +95,13 @@ bool TOEDataSet::OpenIfResult() {
     // cursor on the connection itself; SQLite's driver steps only through a
     // SELECT without parameters on a streaming connection, so such a
     // statement outside a transaction reads on the connection's streaming
-    // twin (the file holds the same committed rows).
+    // twin (the file holds the same committed rows), unless the connection
+    // keeps its reads (THdbc::ReadsStayHere).
     db_->Connect();
     std::unique_ptr<THdbc> twin;
     std::unique_ptr<THstmt> twinStmt;
     THstmt* stmt = stmt_.get();
-    if (db_->IsSqlite() && !db_->StreamResults && !db_->InTransaction() &&
+    if (db_->IsSqlite() && !db_->StreamResults && !db_->ReadsStayHere && !db_->InTransaction() &&
         stmt_->ParamCount() == 0 && IsPlainSelect(sql_)) {
         twin = db_->TakeStreamingTwin();
         twinStmt = std::make_unique<THstmt>(*twin);
@@ -296,6 +297,11 @@ TField& TOEDataSet::FieldByName(const QString& name) {
     TField* f = FindField(name);
     if (!f) throw EDatabaseUsage(QStringLiteral("Field '%1' not found").arg(name));
     return *f;
+}
+
+QVariant TOEDataSet::RowValue(int row, int index) const {
+    if (row < 0 || row >= RecordCount() || index < 0 || index >= FieldCount()) return QVariant();
+    return StoredValue(row, index);
 }
 
 QVariant TOEDataSet::CurrentValue(int index) const {

@@ -121,6 +121,10 @@ public:
     // together (inside a transaction the caller runs, with the caller's).
     bool PostInTransaction = false;
 
+    // The stored value of field `index` in row `row` (0-based), read without
+    // moving the current row; invalid when either is out of range.
+    QVariant RowValue(int row, int index) const;
+
     // Used by TField.
     QVariant CurrentValue(int index) const;
     TCell CurrentCell(int index) const;  // null cell while editing; see CurrentValue

@@ -31,6 +31,10 @@ public:
     // a whole result in memory (SQLite: StepAPI; PostgreSQL: a server-side
     // cursor read in slices, UseDeclareFetch). Set before Connect.
     bool StreamResults = false;
+    // While set, data sets read on this connection itself, never on its
+    // streaming twin, so that what the connection was set to (a read-only
+    // guard) holds for every read.
+    bool ReadsStayHere = false;
 
     void Connect();
     // A new connection to the same data source with the same login that

@@ -127,9 +127,30 @@ protected:
                  "typemajr, typeminr, probdesc) values (1, :d, 'O', 'ACME', 'IT', 'BOB', "
                  "'HARDWARE', 'PRINTER', 'The printer on the second floor jams')",
                  {{"d", QDate(2026, 1, 5).startOfDay()}});
+        // A saved query of the calls with their actions, for its result window.
+        SeedRow(s_.Db(), "qxqryhed",
+                {{"qryname", "Open calls"},
+                 {"qryowner", "ADMIN"},
+                 {"qrytable", "Calls"},
+                 {"detailtabl", "Call Actions"},
+                 {"incmenu", "T"},
+                 {"dblclick", 0},
+                 {"qrypublic", "T"},
+                 {"sqloveride", "F"}});
+        for (const auto& [code, part] : {std::pair{"QXCALLSCALLNUMBER", "H"},
+                                         {"QXCALLSPROBDESC", "H"},
+                                         {"QXACTIONACT_COMENT", "D"}})
+            SeedRow(s_.Db(), "qxqrydet",
+                    {{"qryname", "Open calls"},
+                     {"query_fld", QStringLiteral("Open calls") + code},
+                     {"qryfield", code},
+                     {"fieldtype", part},
+                     {"visible", "T"},
+                     {"sort_type", " "}});
         main_ = s_.LogIn(QStringLiteral("ADMIN"), s_.Area().AdminPassword());
         // The program fills the screen; the windows are to fit one of 1024 x 768.
         if (main_) main_->resize(1024, 768);
+        if (main_) main_->SelectedQueryName = QStringLiteral("Open calls");
     }
     void TearDown() override {
         if (main_) main_->MdiArea()->closeAllSubWindows();

@@ -6,6 +6,7 @@
 #include "framework/sql/singleselect.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/storedqueryerror.h"
+#include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
@@ -193,6 +194,26 @@ TEST_P(StoredQueryTest, TheGuardStopsWritesTheTextDoesNotShow) {
         ExpectUnchangedAndWritable(text);
     }
     EXPECT_EQ(SelectValue(*db_, "select nextval('qxseq')").toLongLong(), 1);
+}
+
+// A data set opened under the guard reads on the guarded connection itself
+// (not on a streaming twin that the guard does not hold), and afterwards on
+// whichever it likes again.
+TEST_P(StoredQueryTest, DataSetsReadUnderTheGuard) {
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    const QString guarded =
+        sqlite ? "select query_only as ro from pragma_query_only"
+               : "select case when current_setting('transaction_read_only') = 'on' then 1 "
+                 "else 0 end as ro";
+    TOEDataSet ds(db_.get());
+    ds.SetSQL(guarded);
+    RunReadOnly(*db_, Dialect(), [&] { ds.Open(); });
+    EXPECT_EQ(ds.FieldByName("ro").AsInteger(), 1);
+    EXPECT_FALSE(db_->ReadsStayHere);
+    ds.Close();
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("ro").AsInteger(), 0);
+    ExpectUnchangedAndWritable("after a data set read under the guard");
 }
 
 // Any other failure is the database's own error, and the guard is gone

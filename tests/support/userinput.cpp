@@ -39,11 +39,16 @@ void DoubleClickOn(QWidget* w, QPoint at) {
 
 void ChooseMenuItem(QWidget* owner, const QString& itemName) {
     QAction* item = owner->findChild<QAction*>(itemName);
-    auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+    if (!item) throw std::runtime_error(("no menu item " + itemName).toStdString());
+    ChooseMenuAction(owner, item);
+}
+
+void ChooseMenuAction(QWidget* owner, QAction* item) {
+    auto* menu = qobject_cast<QMenu*>(item->parent());
     // A window built from a .ui file owns its actions; the menu only shows them.
-    for (QObject* shownIn : item ? item->associatedObjects() : QObjectList())
+    for (QObject* shownIn : item->associatedObjects())
         if (!menu) menu = qobject_cast<QMenu*>(shownIn);
-    if (!menu) throw std::runtime_error(("no menu item " + itemName).toStdString());
+    if (!menu) throw std::runtime_error(("no menu shows " + item->text()).toStdString());
     menu->popup(owner->mapToGlobal(QPoint(0, 0)));
     menu->setActiveAction(item);
     PressKey(menu, Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include <QString>
 #include <Qt>
 
+class QAction;
 class QObject;
 class QTimer;
 class QWidget;
@@ -34,6 +35,8 @@ void DoubleClickOn(QWidget* w, QPoint at = QPoint());
 // Opens the menu that holds the item named `itemName` (a child of owner)
 // and presses Enter on the item.
 void ChooseMenuItem(QWidget* owner, const QString& itemName);
+// The same for an item found otherwise (one a program adds by its caption).
+void ChooseMenuAction(QWidget* owner, QAction* item);
 // The window manager's close box of a top-level window that is shown.
 void PressCloseBox(QWidget* window);
 // The timer's interval has passed (the timer must be running).

@@ -842,10 +842,10 @@ void TMainScreen::AddQueryMenuItem(const QString& queryName) {
     QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
     if (!menu) return;
     QAction* a = menu->addAction(queryName);
-    a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSQueryResult"))));
+    a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSViewCalls"))));
     connect(a, &QAction::triggered, this, [this, queryName] {
         SelectedQueryName = queryName;
-        if (TFormFactory f = FindFormClass(QStringLiteral("TSQueryResult"))) {
+        if (TFormFactory f = FindFormClass(QStringLiteral("TSViewCalls"))) {
             QWidget* w = f(nullptr, LoginContext());
             AddModuleWindow(w);
         }

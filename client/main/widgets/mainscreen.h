@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "client/calls/callwindowhost.h"
 #include "client/main/widgets/wallpaperarea.h"
+#include "client/queries/querywindowhost.h"
 #include "framework/app/clock.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
@@ -29,7 +29,7 @@ class TTips;
 class QMenu;
 class Tswdbnavigator;
 
-class TMainScreen : public QMainWindow, public TDataModuleHost, public TCallWindowHost {
+class TMainScreen : public QMainWindow, public TDataModuleHost, public TQueryWindowHost {
     Q_OBJECT
 public:
     explicit TMainScreen(QWidget* parent = nullptr);
@@ -47,6 +47,7 @@ public:
 
     // The query the query menu last chose.
     QString SelectedQueryName;
+    QString SelectedQuery() const override { return SelectedQueryName; }
 
     // Where the login window reads its data areas and arguments (tests set
     // them; by default the program's own), and a connection string that

@@ -1,7 +1,9 @@
-// Registers the query area's module windows with the form registry; the
-// main window hands itself as their host.
+// Registers the saved-query windows with the form registry, so that the
+// main window's menus and query buttons can create them by class name;
+// they talk to the main window through `host`. Called by the main window
+// before it builds its menu.
 #pragma once
 
-class TWindowHost;
+class TQueryWindowHost;
 
-void RegisterQueryWindows(TWindowHost& host);
+void RegisterQueryWindows(TQueryWindowHost& host);

@@ -1,0 +1,48 @@
+// TSViewCalls: the result window of a saved query ("Query - <name>"): the
+// base part's rows in DBGMaster and, for a query with a detail part, the
+// detail rows of the current base row in DBGDetail below the splitter. The
+// main window makes a new one for each run, so several can be open at once.
+// A double-click on a row of a query on the calls (when the query asks for
+// it) opens that call in the main window.
+#pragma once
+
+#include "framework/databinding/datasource.h"
+#include "framework/forms/widgets/modulewindow.h"
+#include "platform/odbc/dataset.h"
+#include "ui_viewcall.h"
+
+class TSViewCalls : public TModuleWindow, public Ui::TSViewCalls {
+    Q_OBJECT
+public:
+    TSViewCalls(TLoginContext& context, TWindowHost* host, const QString& queryName,
+                QWidget* parent = nullptr);
+    ~TSViewCalls() override;
+
+    // The query this window runs.
+    QString QueryName() const { return queryName_; }
+
+    void BtExitClick();
+    void DBGMasterDblClick();
+    // The detail rows of the base row that became current.
+    void TMasterAfterScroll();
+
+    TOEDataSet TMaster;
+    TOEDataSet TDetail;
+    TOEDataSet OChkTable;  // the query's column rows, while the window opens
+    TDataSource Master;
+    TDataSource Detail;
+
+    // The size the form was drawn at: the grids ask for little room.
+    QSize sizeHint() const override { return designed_; }
+
+protected:
+    void FirstShow() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Fail(const QString& message);
+
+    QString queryName_;
+    QSize designed_;
+    QString detailSql_;  // empty while the detail shows nothing
+};
