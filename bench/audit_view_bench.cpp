@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/besttime.h"
 #include "bench/runkinds.h"
 #include "client/users/auditlogmodel.h"
 #include "client/users/widgets/auditview.h"
@@ -46,16 +47,7 @@ void Fill(THdbc& db, int lines) {
     b.Finish();
 }
 
-double Millis(const std::function<void()>& work) {
-    double best = 1e18;
-    for (int r = 0; r < kRepeats; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = qMin(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+double Millis(const std::function<void()>& work) { return BestMillis(kRepeats, work); }
 
 qint64 Raw(THdbc& db, const TSqlDialect& d, const QString& user, int offset) {
     QString sql = QStringLiteral("select * from qxsyslog");

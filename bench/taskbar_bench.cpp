@@ -5,11 +5,10 @@
 // rows fetched through the ODBC layer and nothing shown.
 //
 //   bench_taskbar_bench [sqlite|postgres] [calls]     (default: 100000)
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <cstdio>
-#include <functional>
 
+#include "bench/besttime.h"
 #include "bench/runkinds.h"
 #include "client/main/taskbarrows.h"
 #include "client/main/widgets/lookoutbar.h"
@@ -113,17 +112,6 @@ int BareSelects(THdbc& db) {
     return rows;
 }
 
-double BestMillis(const std::function<void()>& work) {
-    double best = 1e18;
-    for (int r = 0; r < kRepeats; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = qMin(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void Run(Backend backend, int calls) {
     std::printf("%s\n", NameOf(backend));
     ClientSession session(backend);
@@ -136,11 +124,11 @@ void Run(Backend backend, int calls) {
         return;
     }
     int rows = 0;
-    const double bare = BestMillis([&] { rows = BareSelects(session.Db()); });
-    const double refresh = BestMillis([&] { w->RefreshTaskbar(); });
+    const double bare = BestMillis(kRepeats, [&] { rows = BareSelects(session.Db()); });
+    const double refresh = BestMillis(kRepeats, [&] { w->RefreshTaskbar(); });
     QList<TTaskbarFolder> folders;
-    const double read = BestMillis([&] { folders = ReadTaskbar(session.Db(), kUser); });
-    const double fill = BestMillis([&] { w->LookOutBar->SetFolders(folders); });
+    const double read = BestMillis(kRepeats, [&] { folders = ReadTaskbar(session.Db(), kUser); });
+    const double fill = BestMillis(kRepeats, [&] { w->LookOutBar->SetFolders(folders); });
     std::printf("  rows read alone %.1f ms, bar filled alone %.1f ms\n", read, fill);
     int items = 0;
     for (int i = 0; i < w->LookOutBar->count(); ++i)

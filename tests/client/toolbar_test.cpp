@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -136,8 +137,9 @@ TEST_P(Toolbar, DeliveredButtonsShowAndRunTheirMenuCommands) {
             QAction* button = bar->Button(section.Caption, caption);
             EXPECT_EQ(button->toolTip(),
                       caption == "TaskViewer" ? QString("View your outstanding tasks") : caption);
-            if (QWidget* tool = bar->widgetForAction(button); tool && tool->isVisible())
+            if (QWidget* tool = bar->widgetForAction(button); tool && tool->isVisible()) {
                 EXPECT_EQ(tool->size(), QSize(25, 25)) << caption.toStdString();
+            }
         }
     w->resize(1100, 640);
     SaveScreenshot(w.get(), "main_toolbar");
@@ -170,6 +172,11 @@ TEST_P(Toolbar, DeliveredButtonsShowAndRunTheirMenuCommands) {
     EXPECT_EQ(dropDown->actions()[0]->text(), "Setup Toolbar");
     EXPECT_FALSE(dropDown->actions()[0]->isEnabled());
     EXPECT_EQ(dropDown->actions()[1]->text(), "Save Current Toolbar Layout");
+    // F1 over the background asks for help, and there is none to open.
+    EXPECT_FALSE(FindMenuItem(w.get(), "miHelpContents")->isEnabled());
+    QSignalSpy help(w->MdiArea(), SIGNAL(HelpRequested()));
+    PressKey(w->MdiArea(), Qt::Key_F1);
+    EXPECT_EQ(help.count(), 1);
     // The drop-down's second item saves the layout.
     dropDown->actions()[1]->trigger();
     EXPECT_TRUE(QFileInfo::exists(QDir(Desk()).filePath("ADMIN.INI")));

@@ -98,10 +98,12 @@ TEST(ToolbarButtons, EachDeliveredButtonRunsItsMenuItemOrNone) {
         {"Arrange icons", "miArrangeIcons"},
     };
     for (const Case& c : cases) EXPECT_EQ(ToolbarButtonCommand(c.caption), c.command) << c.caption;
-    // Every delivered button is known.
+    // Every other delivered button has a command.
+    const QStringList without = {"Auditing", "Screen Designer", "Setup Toolbar", "TaskViewer"};
     for (const TToolbarSectionLayout& section : DeliveredToolbarLayout().Sections)
         for (const QString& caption : section.Order)
-            EXPECT_EQ(ToolbarButtonHint(caption).isEmpty(), false) << caption.toStdString();
+            EXPECT_NE(ToolbarButtonCommand(caption).isEmpty(), !without.contains(caption))
+                << caption.toStdString();
     EXPECT_EQ(ToolbarButtonHint("TaskViewer"), "View your outstanding tasks");
     EXPECT_EQ(ToolbarButtonHint("Calls"), "Calls");
 }

@@ -48,6 +48,7 @@
 #include "client/tips/widgets/tips.h"
 #include "client/users/widgets/adminwindows.h"
 #include "client/users/widgets/userwindows.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/documentview.h"
@@ -274,25 +275,20 @@ void TMainScreen::ConnectMenuCommands() {
     }
     for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
-    for (const char* name : {"miToolbarToggle", "pmToolbarToggle"})
+    // The bars' commands, in the menu and in the pop-up.
+    const std::pair<const char*, void (TMainScreen::*)()> barCommands[] = {
+        {"miToolbarToggle", &TMainScreen::ToggleToolBar},
+        {"pmToolbarToggle", &TMainScreen::ToggleToolBar},
+        {"miSetupToolbar", &TMainScreen::miSetupToolbarClick},
+        {"pmSetupToolbar", &TMainScreen::miSetupToolbarClick},
+        {"miSaveToolbarLayout", &TMainScreen::miSaveToolbarLayoutClick},
+        {"miTaskbarToggle", &TMainScreen::ToggleTaskBar},
+        {"pmTaskbarToggle", &TMainScreen::ToggleTaskBar},
+        {"miRefreshTaskbar", &TMainScreen::RefreshTaskbar},
+        {"pmRefreshTaskbar", &TMainScreen::RefreshTaskbar}};
+    for (const auto& [name, handler] : barCommands)
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this,
-                    [this] { ReportingErrors(this, [this] { ToggleToolBar(); }); });
-    for (const char* name : {"miSetupToolbar", "pmSetupToolbar"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this,
-                    [this] { ReportingErrors(this, [this] { miSetupToolbarClick(); }); });
-    if (QAction* a = FindMenuItem(this, QStringLiteral("miSaveToolbarLayout")))
-        connect(a, &QAction::triggered, this,
-                [this] { ReportingErrors(this, [this] { miSaveToolbarLayoutClick(); }); });
-    for (const char* name : {"miTaskbarToggle", "pmTaskbarToggle"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this,
-                    [this] { ReportingErrors(this, [this] { ToggleTaskBar(); }); });
-    for (const char* name : {"miRefreshTaskbar", "pmRefreshTaskbar"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this,
-                    [this] { ReportingErrors(this, [this] { RefreshTaskbar(); }); });
+            ConnectReporting(a, &QAction::triggered, this, handler);
     if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
         a->setCheckable(true);
         connect(a, &QAction::triggered, this,
