@@ -34,6 +34,7 @@ void TSetupToolbar::ShowSection(int section) {
         }
     }
     filling_ = false;
+    if (lbButtons->count() > 0) lbButtons->setCurrentRow(0);
     UpdateMoveButtons();
 }
 
