@@ -68,8 +68,9 @@ void TSpeedBar::AddSection(const QString& caption) {
     if (FindSection(caption)) return;
     auto* separator = new QAction(this);
     separator->setSeparator(true);
+    separator->setVisible(false);
     sections_.append({caption, {}, separator});
-    Rebuild();
+    addAction(separator);
 }
 
 void TSpeedBar::ClearSection(const QString& caption) {
@@ -77,8 +78,8 @@ void TSpeedBar::ClearSection(const QString& caption) {
     if (!s) return;
     const QList<TButton> buttons = s->Buttons;
     s->Buttons.clear();
-    Rebuild();
-    for (const TButton& b : buttons) delete b.Action;
+    for (const TButton& b : buttons) delete b.Action;  // leaves the bar with it
+    UpdateSeparators();
 }
 
 QAction* TSpeedBar::AddButton(const QString& section, const QString& caption, QAction* command,
@@ -91,7 +92,9 @@ QAction* TSpeedBar::AddButton(const QString& section, const QString& caption, QA
     button->setStatusTip(caption);
     FollowCommand(button, command);
     s->Buttons.append({caption, button, false});
-    Rebuild();
+    button->setVisible(false);
+    insertAction(s->Separator, button);
+    StyleButton(button);
     return button;
 }
 
@@ -104,9 +107,8 @@ void TSpeedBar::RemoveFirstButtonsOf(QAction* command) {
                 gone << s.Buttons.takeAt(i).Action;
                 break;
             }
-    if (gone.isEmpty()) return;
-    Rebuild();
-    qDeleteAll(gone);
+    qDeleteAll(gone);  // each leaves the bar with it
+    UpdateSeparators();
 }
 
 QAction* TSpeedBar::Button(const QString& section, const QString& caption) const {
@@ -159,18 +161,28 @@ void TSpeedBar::ApplySections(const QList<TToolbarSectionLayout>& sections) {
 void TSpeedBar::Rebuild() {
     clear();
     for (const TSection& s : sections_) {
-        bool any = false;
         for (const TButton& b : s.Buttons) {
-            addAction(b.Action);
             b.Action->setVisible(b.Shown);
-            any = any || b.Shown;
-            if (auto* tool = qobject_cast<QToolButton*>(widgetForAction(b.Action))) {
-                tool->setFixedSize(kButtonSize, kButtonSize);
-                tool->setAutoRaise(true);
-                if (b.Action->menu()) tool->setPopupMode(QToolButton::InstantPopup);
-            }
+            addAction(b.Action);
+            StyleButton(b.Action);
         }
         addAction(s.Separator);
+    }
+    UpdateSeparators();
+}
+
+void TSpeedBar::StyleButton(QAction* button) {
+    if (auto* tool = qobject_cast<QToolButton*>(widgetForAction(button))) {
+        tool->setFixedSize(kButtonSize, kButtonSize);
+        tool->setAutoRaise(true);
+        if (button->menu()) tool->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+void TSpeedBar::UpdateSeparators() {
+    for (const TSection& s : sections_) {
+        bool any = false;
+        for (const TButton& b : s.Buttons) any = any || b.Shown;
         s.Separator->setVisible(any);
     }
 }

@@ -58,8 +58,12 @@ private:
     };
     TSection* FindSection(const QString& caption);
     // Puts the buttons on the bar in section order, a separator after each
-    // section that shows any.
+    // section.
     void Rebuild();
+    // 25 x 25 and flat; a button with a menu drops it down when pressed.
+    void StyleButton(QAction* button);
+    // A section's separator shows while any of its buttons does.
+    void UpdateSeparators();
 
     QList<TSection> sections_;
 };
