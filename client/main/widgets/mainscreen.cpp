@@ -760,26 +760,28 @@ void TMainScreen::OvcLookOutBar1ItemClick(const QString& folderCaption,
     }
 }
 
+void TMainScreen::FlipBar(bool& visible, QWidget* bar, const QString& name,
+                          std::initializer_list<const char*> toggles,
+                          std::initializer_list<const char*> withBar) {
+    SetItemsText(this, toggles,
+                 (visible ? QStringLiteral("Show ") : QStringLiteral("Hide ")) + name);
+    visible = !visible;
+    bar->setVisible(visible);
+    SetItemsVisible(this, withBar, visible);
+}
+
 void TMainScreen::ToggleTaskBar() {
     if (!Data) return;  // nothing to store before the login
-    const QString caption =
-        TaskbarVisible ? QStringLiteral("Show Taskbar") : QStringLiteral("Hide Taskbar");
-    SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, caption);
-    TaskbarVisible = !TaskbarVisible;
-    LookOutBar->setVisible(TaskbarVisible);
-    SetItemsVisible(this, {"miRefreshTaskbar", "pmRefreshTaskbar"}, TaskbarVisible);
+    FlipBar(TaskbarVisible, LookOutBar, QStringLiteral("Taskbar"),
+            {"miTaskbarToggle", "pmTaskbarToggle"}, {"miRefreshTaskbar", "pmRefreshTaskbar"});
     if (TaskbarVisible) RefreshTaskbar();
     Data->SetUserFlag(UserCode, TData::TUserFlag::Taskbar, TaskbarVisible);
 }
 
 void TMainScreen::ToggleToolBar() {
     if (!Data) return;  // nothing to store before the login
-    const QString caption =
-        ToolbarVisible ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar");
-    SetItemsText(this, {"miToolbarToggle", "pmToolbarToggle"}, caption);
-    ToolbarVisible = !ToolbarVisible;
-    Toolbar2->setVisible(ToolbarVisible);
-    SetItemsVisible(this, {"miSetupToolbar", "miSaveToolbarLayout"}, ToolbarVisible);
+    FlipBar(ToolbarVisible, Toolbar2, QStringLiteral("Toolbar"),
+            {"miToolbarToggle", "pmToolbarToggle"}, {"miSetupToolbar", "miSaveToolbarLayout"});
     Data->SetUserFlag(UserCode, TData::TUserFlag::Toolbar, ToolbarVisible);
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "client/calls/callwindowhost.h"
@@ -206,6 +207,11 @@ private:
     // its "T") that shows documents by number.
     bool OpenDocument(const QString& name, double number);
     void BuildTaskbar();
+    // Shows or hides a bar, with its show/hide items' caption and the items
+    // that go with it.
+    void FlipBar(bool& visible, QWidget* bar, const QString& name,
+                 std::initializer_list<const char*> toggles,
+                 std::initializer_list<const char*> withBar);
     // The tool bar's sections and buttons as delivered, hidden.
     void BuildToolbar();
     // 27 pixels across the bar, whichever way it stands.
