@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kHeld = 2000;  // open calls, and open actions, of the user
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 10;
 const QString kUser = QStringLiteral("DESK1");
 
 QString Other(int i) { return QStringLiteral("U%1").arg(i % 100, 2, 10, QLatin1Char('0')); }
