@@ -30,7 +30,8 @@ const TTaskbarQuery kQueries[] = {
      "order by qxprhead.prnumber"},
 };
 
-QString NumberText(const QVariant& v) { return QString::number(v.toDouble(), 'f', 0); }
+// Numbers are whole; the numeric columns may come back as doubles.
+QString NumberText(const QVariant& v) { return QString::number(qRound64(v.toDouble())); }
 
 }  // namespace
 
@@ -44,8 +45,7 @@ QList<TTaskbarFolder> ReadTaskbar(THdbc& db, const QString& userCode) {
         s.Execute();
         TTaskbarFolder folder{q.Kind, QString::fromLatin1(q.Caption), icon++, {}};
         while (s.Fetch())
-            folder.Items << NumberText(s.Column(0)) + QStringLiteral(" : ") +
-                                s.Column(1).toString();
+            folder.Items << NumberText(s.Column(0)) + QLatin1String(" : ") + s.Column(1).toString();
         if (!folder.Items.isEmpty()) folders << folder;
     }
     return folders;

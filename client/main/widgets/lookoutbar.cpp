@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -13,6 +14,27 @@ QIcon FolderIcon(const QStyle* style, int icon) {
     return style->standardIcon(kPictures[qBound(0, icon, 3)]);
 }
 
+// Draws every item of a folder with the folder's icon, so that the items
+// themselves hold only their captions.
+class TFolderIconDelegate : public QStyledItemDelegate {
+public:
+    explicit TFolderIconDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+    void SetIcon(const QIcon& icon) { icon_ = icon; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->icon = icon_;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = option->widget
+                                     ? static_cast<const QListWidget*>(option->widget)->iconSize()
+                                     : QSize(32, 32);
+    }
+
+private:
+    QIcon icon_;
+};
+
 }  // namespace
 
 TLookOutBar::TLookOutBar(QWidget* parent) : QToolBox(parent) {
@@ -21,30 +43,47 @@ TLookOutBar::TLookOutBar(QWidget* parent) : QToolBox(parent) {
 }
 
 void TLookOutBar::SetFolders(const QList<TTaskbarFolder>& folders) {
-    while (count() > 0) {
-        QWidget* page = widget(0);
-        removeItem(0);
+    // The folders' lists stay and are filled again: only their rows and
+    // captions change. Folders no longer needed go.
+    while (count() > folders.size()) {
+        QWidget* page = widget(count() - 1);
+        removeItem(count() - 1);
         delete page;
     }
-    for (const TTaskbarFolder& folder : folders) {
-        auto* items = new QListWidget(this);
-        items->setObjectName(QStringLiteral("TaskbarFolder%1").arg(count()));
-        items->setIconSize(QSize(32, 32));
-        // White text on the inactive caption colour.
-        QPalette colours = items->palette();
-        colours.setColor(QPalette::Base, QColor(122, 150, 223));
-        colours.setColor(QPalette::Text, Qt::white);
-        items->setPalette(colours);
-        items->setWordWrap(true);
-        for (const QString& caption : folder.Items)
-            items->insertItem(0, new QListWidgetItem(FolderIcon(style(), folder.Icon), caption));
-        const QString folderCaption = folder.Caption;
-        connect(items, &QListWidget::itemClicked, this,
-                [this, folderCaption](QListWidgetItem* item) {
-                    Q_EMIT ItemClicked(folderCaption, item->text());
-                });
-        addItem(items, folder.Caption);
+    for (int i = 0; i < folders.size(); ++i) {
+        const TTaskbarFolder& folder = folders[i];
+        QListWidget* items = i < count() ? FolderItems(i) : NewFolderList();
+        items->setObjectName(QStringLiteral("TaskbarFolder%1").arg(i));
+        items->clear();
+        static_cast<TFolderIconDelegate*>(items->itemDelegate())
+            ->SetIcon(FolderIcon(style(), folder.Icon));
+        // Each row goes in at the top: the last one read comes first.
+        items->addItems(QStringList(folder.Items.crbegin(), folder.Items.crend()));
+        if (i < count())
+            setItemText(i, folder.Caption);
+        else
+            addItem(items, folder.Caption);
     }
+    setCurrentIndex(0);
+}
+
+QListWidget* TLookOutBar::NewFolderList() {
+    auto* items = new QListWidget(this);
+    items->setIconSize(QSize(32, 32));
+    // White text on the inactive caption colour.
+    QPalette colours = items->palette();
+    colours.setColor(QPalette::Base, QColor(122, 150, 223));
+    colours.setColor(QPalette::Text, Qt::white);
+    items->setPalette(colours);
+    items->setWordWrap(true);
+    // A long folder is laid out a hundred rows at a time, between events.
+    items->setLayoutMode(QListView::Batched);
+    items->setBatchSize(100);
+    items->setItemDelegate(new TFolderIconDelegate(items));
+    connect(items, &QListWidget::itemClicked, this, [this, items](QListWidgetItem* item) {
+        Q_EMIT ItemClicked(itemText(indexOf(items)), item->text());
+    });
+    return items;
 }
 
 QListWidget* TLookOutBar::FolderItems(int index) const {

@@ -19,6 +19,10 @@ public:
     // The item list of folder `index` (nullptr when there is none).
     QListWidget* FolderItems(int index) const;
 
+private:
+    // An empty folder list in the bar's colours.
+    QListWidget* NewFolderList();
+
 Q_SIGNALS:
     // An item was clicked: its folder's caption and its own.
     void ItemClicked(const QString& folderCaption, const QString& itemCaption);

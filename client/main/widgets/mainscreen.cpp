@@ -31,12 +31,15 @@
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
 #include "client/main/taskbarrows.h"
+#include "client/main/toolbarbuttons.h"
 #include "client/main/wallpaper.h"
 #include "client/main/widgets/aboutbox.h"
 #include "client/main/widgets/lookoutbar.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mdiwindows.h"
 #include "client/main/widgets/optionswindow.h"
+#include "client/main/widgets/setuptoolbar.h"
+#include "client/main/widgets/speedbar.h"
 #include "client/queries/widgets/querywindows.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
@@ -46,6 +49,7 @@
 #include "client/tips/widgets/tips.h"
 #include "client/users/widgets/adminwindows.h"
 #include "client/users/widgets/userwindows.h"
+#include "framework/app/widgets/connectreporting.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/documentview.h"
@@ -142,6 +146,55 @@ void TMainScreen::BuildTaskbar() {
     setCentralWidget(centre);
 }
 
+void TMainScreen::BuildToolbar() {
+    Toolbar2 = new TSpeedBar(this);
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    Toolbar2->setWindowTitle(QStringLiteral("Toolbar"));
+    // Shown and hidden only through the user's choice.
+    Toolbar2->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar2);
+    const TToolbarLayout delivered = DeliveredToolbarLayout();
+    for (const TToolbarSectionLayout& section : delivered.Sections) {
+        Toolbar2->AddSection(section.Caption);
+        for (const QString& caption : section.Order) {
+            const QString command = ToolbarButtonCommand(caption);
+            QAction* button =
+                Toolbar2->AddButton(section.Caption, caption,
+                                    command.isEmpty() ? nullptr : FindMenuItem(this, command));
+            button->setToolTip(ToolbarButtonHint(caption));
+            button->setStatusTip(ToolbarButtonHint(caption));
+        }
+    }
+    callsGlyph_ = Toolbar2->Button(QStringLiteral("Call Centre"), QStringLiteral("Calls"))->icon();
+    if (QAction* setup =
+            Toolbar2->Button(QStringLiteral("Misc"), QStringLiteral("Setup Toolbar"))) {
+        auto* dropDown = new QMenu(this);
+        dropDown->setObjectName(QStringLiteral("SetupToolbarDropDown"));
+        for (const TToolbarDropDownItem& item : SetupToolbarDropDown()) {
+            QAction* entry = dropDown->addAction(item.Caption);
+            FollowCommand(entry,
+                          item.Command.isEmpty() ? nullptr : FindMenuItem(this, item.Command));
+        }
+        setup->setMenu(dropDown);
+        setup->setEnabled(true);
+    }
+    Toolbar2->ApplySections(delivered.Sections);
+    Toolbar2->setVisible(false);
+    connect(Toolbar2, &QToolBar::orientationChanged, this, &TMainScreen::SizeToolbar);
+}
+
+void TMainScreen::SizeToolbar() {
+    if (Toolbar2->orientation() == Qt::Horizontal) {
+        Toolbar2->setMinimumWidth(0);
+        Toolbar2->setMaximumWidth(QWIDGETSIZE_MAX);
+        Toolbar2->setFixedHeight(27);
+    } else {
+        Toolbar2->setMinimumHeight(0);
+        Toolbar2->setMaximumHeight(QWIDGETSIZE_MAX);
+        Toolbar2->setFixedWidth(27);
+    }
+}
+
 void TMainScreen::BuildPopupMenu() {
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -222,18 +275,22 @@ void TMainScreen::ConnectMenuCommands() {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name :
-         {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner", "miToolbarToggle",
-          "miSetupToolbar", "miSaveToolbarLayout", "pmToolbarToggle", "pmSetupToolbar"})
+    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
-    for (const char* name : {"miTaskbarToggle", "pmTaskbarToggle"})
+    // The bars' commands, in the menu and in the pop-up.
+    const std::pair<const char*, void (TMainScreen::*)()> barCommands[] = {
+        {"miToolbarToggle", &TMainScreen::ToggleToolBar},
+        {"pmToolbarToggle", &TMainScreen::ToggleToolBar},
+        {"miSetupToolbar", &TMainScreen::miSetupToolbarClick},
+        {"pmSetupToolbar", &TMainScreen::miSetupToolbarClick},
+        {"miSaveToolbarLayout", &TMainScreen::miSaveToolbarLayoutClick},
+        {"miTaskbarToggle", &TMainScreen::ToggleTaskBar},
+        {"pmTaskbarToggle", &TMainScreen::ToggleTaskBar},
+        {"miRefreshTaskbar", &TMainScreen::RefreshTaskbar},
+        {"pmRefreshTaskbar", &TMainScreen::RefreshTaskbar}};
+    for (const auto& [name, handler] : barCommands)
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this,
-                    [this] { ReportingErrors(this, [this] { ToggleTaskBar(); }); });
-    for (const char* name : {"miRefreshTaskbar", "pmRefreshTaskbar"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this,
-                    [this] { ReportingErrors(this, [this] { RefreshTaskbar(); }); });
+            ConnectReporting(a, &QAction::triggered, this, handler);
     if (QAction* a = FindMenuItem(this, QStringLiteral("miShowTips"))) {
         a->setCheckable(true);
         connect(a, &QAction::triggered, this,
@@ -270,6 +327,8 @@ TMainScreen::TMainScreen(QWidget* parent)
     BuildPopupMenu();
     BuildTimers();
     ConnectMenuCommands();
+    BuildToolbar();
+    connect(mdi_, &TWallpaperArea::HelpRequested, this, [this] { ShowHelpContext(999); });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
 }
@@ -348,6 +407,8 @@ void TMainScreen::Startup() {
     OpenUserLock();
     Data->UnLockObj(QString(), QString());
     BuildQueryMenu();
+    Loadini(UserCode);
+    SizeToolbar();
     ReadWindowRights();
     if (!IsAdmin) ApplyMenuRights();
     ApplyUserPreferences();
@@ -369,6 +430,7 @@ void TMainScreen::ApplyUserPreferences() {
     } else {
         RefreshTaskbar();
     }
+    Toolbar2->setVisible(ToolbarVisible);
     if (!ToolbarVisible) {
         SetItemsText(this, {"miToolbarToggle", "pmToolbarToggle"}, QStringLiteral("Show Toolbar"));
         SetItemsVisible(this, {"miSetupToolbar", "miSaveToolbarLayout"}, false);
@@ -508,6 +570,8 @@ void TMainScreen::ApplyMenuRights() {
         const bool allowed = granted.contains(e.Id);
         for (QAction* item : {a, e.MenuItem2.isEmpty() ? nullptr : FindMenuItem(this, e.MenuItem2)})
             if (item) item->setVisible(allowed);
+        // The buttons that run a hidden item go with it.
+        if (!allowed) Toolbar2->RemoveFirstButtonsOf(a);
     }
 }
 
@@ -698,16 +762,78 @@ void TMainScreen::OvcLookOutBar1ItemClick(const QString& folderCaption,
     }
 }
 
+void TMainScreen::FlipBar(bool& visible, QWidget* bar, const QString& name,
+                          std::initializer_list<const char*> toggles,
+                          std::initializer_list<const char*> withBar) {
+    SetItemsText(this, toggles,
+                 (visible ? QStringLiteral("Show ") : QStringLiteral("Hide ")) + name);
+    visible = !visible;
+    bar->setVisible(visible);
+    SetItemsVisible(this, withBar, visible);
+}
+
 void TMainScreen::ToggleTaskBar() {
     if (!Data) return;  // nothing to store before the login
-    const QString caption =
-        TaskbarVisible ? QStringLiteral("Show Taskbar") : QStringLiteral("Hide Taskbar");
-    SetItemsText(this, {"miTaskbarToggle", "pmTaskbarToggle"}, caption);
-    TaskbarVisible = !TaskbarVisible;
-    LookOutBar->setVisible(TaskbarVisible);
-    SetItemsVisible(this, {"miRefreshTaskbar", "pmRefreshTaskbar"}, TaskbarVisible);
+    FlipBar(TaskbarVisible, LookOutBar, QStringLiteral("Taskbar"),
+            {"miTaskbarToggle", "pmTaskbarToggle"}, {"miRefreshTaskbar", "pmRefreshTaskbar"});
     if (TaskbarVisible) RefreshTaskbar();
     Data->SetUserFlag(UserCode, TData::TUserFlag::Taskbar, TaskbarVisible);
+}
+
+void TMainScreen::ToggleToolBar() {
+    if (!Data) return;  // nothing to store before the login
+    FlipBar(ToolbarVisible, Toolbar2, QStringLiteral("Toolbar"),
+            {"miToolbarToggle", "pmToolbarToggle"}, {"miSetupToolbar", "miSaveToolbarLayout"});
+    Data->SetUserFlag(UserCode, TData::TUserFlag::Toolbar, ToolbarVisible);
+}
+
+TToolbarLayout TMainScreen::CurrentToolbarLayout() const {
+    TToolbarLayout layout;
+    layout.Sections = Toolbar2->Sections();
+    layout.Visible = ToolbarVisible;
+    layout.Area = int(toolBarArea(Toolbar2));
+    if (Toolbar2->isFloating()) {
+        layout.Left = Toolbar2->x();
+        layout.Top = Toolbar2->y();
+    }
+    return layout;
+}
+
+bool TMainScreen::Saveini(const QString& userCode) {
+    return SaveToolbarLayout(QDir::currentPath(), userCode, CurrentToolbarLayout());
+}
+
+bool TMainScreen::Loadini(const QString& userCode) {
+    TToolbarLayout layout = CurrentToolbarLayout();
+    if (!LoadToolbarLayout(QDir::currentPath(), userCode, layout)) return false;
+    Toolbar2->ApplySections(layout.Sections);
+    // Whether the bar shows is the user's choice in the database.
+    const auto area = static_cast<Qt::ToolBarArea>(layout.Area);
+    if (area != toolBarArea(Toolbar2) &&
+        (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea ||
+         area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea)) {
+        const bool visible = Toolbar2->isVisible();
+        addToolBar(area, Toolbar2);
+        Toolbar2->setVisible(visible);
+    }
+    SizeToolbar();
+    return true;
+}
+
+void TMainScreen::miSetupToolbarClick() {
+    TSetupToolbar setup(Toolbar2, this);
+    if (setup.exec() == QDialog::Accepted) Toolbar2->ApplySections(setup.Sections());
+}
+
+void TMainScreen::miSaveToolbarLayoutClick() {
+    if (!Saveini(UserCode))
+        ui::ShowError(QStringLiteral("The toolbar layout could not be saved in %1")
+                          .arg(QDir::toNativeSeparators(QDir::currentPath())),
+                      this);
+}
+
+void TMainScreen::ShowHelpContext(int /*context*/) {
+    // quenrix ships no help file: there is nothing to open.
 }
 
 void TMainScreen::PopupMenu3Popup() {
@@ -835,7 +961,22 @@ void TMainScreen::BuildQueryMenu() {
     QMenu* menu = findChild<QMenu*>(QStringLiteral("miQueries"));
     if (!menu || !Data) return;
     menu->clear();
-    for (const QString& name : Data->MenuQueries(UserCode)) AddQueryMenuItem(name);
+    // The query buttons the user had shown stay shown, in their order.
+    const QString queries = QStringLiteral("Queries");
+    QList<TToolbarSectionLayout> before;
+    for (const TToolbarSectionLayout& section : Toolbar2->Sections())
+        if (section.Caption == queries) before << section;
+    Toolbar2->ClearSection(queries);
+    int counter = 1;
+    for (const QString& name : Data->MenuQueries(UserCode)) {
+        AddQueryMenuItem(name);
+        QAction* button = Toolbar2->AddButton(queries, name, nullptr, callsGlyph_);
+        button->setObjectName(QStringLiteral("QButt%1").arg(counter++));
+        button->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSViewCalls"))));
+        connect(button, &QAction::triggered, this,
+                [this, button] { ReportingErrors(this, [&] { QueryButtonClick(button); }); });
+    }
+    Toolbar2->ApplySections(before);
 }
 
 void TMainScreen::AddQueryMenuItem(const QString& queryName) {
@@ -843,11 +984,18 @@ void TMainScreen::AddQueryMenuItem(const QString& queryName) {
     if (!menu) return;
     QAction* a = menu->addAction(queryName);
     a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("TSViewCalls"))));
-    connect(a, &QAction::triggered, this, [this, queryName] {
-        SelectedQueryName = queryName;
-        if (TFormFactory f = FindFormClass(QStringLiteral("TSViewCalls"))) {
-            QWidget* w = f(nullptr, LoginContext());
-            AddModuleWindow(w);
-        }
-    });
+    connect(a, &QAction::triggered, this,
+            [this, queryName] { ReportingErrors(this, [&] { OpenQueryResult(queryName); }); });
+}
+
+void TMainScreen::QueryButtonClick(QAction* button) {
+    if (button) OpenQueryResult(button->text());
+}
+
+void TMainScreen::OpenQueryResult(const QString& queryName) {
+    SelectedQueryName = queryName;
+    if (TFormFactory f = FindFormClass(QStringLiteral("TSViewCalls"))) {
+        QWidget* w = f(nullptr, LoginContext());
+        AddModuleWindow(w);
+    }
 }

@@ -7,24 +7,29 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+#include "client/main/toolbarlayout.h"
 #include "client/main/widgets/wallpaperarea.h"
 #include "client/queries/querywindowhost.h"
 #include "framework/app/clock.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QTimer;
 class TData;
 class TLoginContext;
 class TLookOutBar;
+class TSpeedBar;
 class TTips;
 class QMenu;
 class Tswdbnavigator;
@@ -99,6 +104,22 @@ public:
     void RefreshTaskbar();
     void OvcLookOutBar1ItemClick(const QString& folderCaption, const QString& itemCaption);
     void ToggleTaskBar();
+    // The tool bar: showing or hiding stores the choice; its layout is kept
+    // per user in "<current directory>/<trimmed user code>.INI" (false when
+    // there is no such file to read or it cannot be written).
+    void ToggleToolBar();
+    bool Saveini(const QString& userCode);
+    bool Loadini(const QString& userCode);
+    // "Setup Toolbar": the dialog that shows, hides and orders the buttons.
+    void miSetupToolbarClick();
+    // "Save Current Toolbar Layout".
+    void miSaveToolbarLayoutClick();
+    // The button of a saved query: opens its result window.
+    void QueryButtonClick(QAction* button);
+    // The result window of a saved query, as its menu item and button open it.
+    void OpenQueryResult(const QString& queryName);
+    // Help on a topic; quenrix has no help file yet, so nothing opens.
+    void ShowHelpContext(int context);
     // The pop-up menu of the background and the task bar: "Refresh Taskbar"
     // while the task bar shows, "Setup Toolbar" while the tool bar does.
     void PopupMenu3Popup();
@@ -152,6 +173,7 @@ public:
     QLabel* StatusGlyph1;
     QLabel* StatusGlyph2;
     TLookOutBar* LookOutBar;
+    TSpeedBar* Toolbar2;
     QMenu* PopupMenu3;
     TTips* Tips1;
     bool TaskbarVisible = false;
@@ -186,6 +208,16 @@ private:
     // its "T") that shows documents by number.
     bool OpenDocument(const QString& name, double number);
     void BuildTaskbar();
+    // Shows or hides a bar, with its show/hide items' caption and the items
+    // that go with it.
+    void FlipBar(bool& visible, QWidget* bar, const QString& name,
+                 std::initializer_list<const char*> toggles,
+                 std::initializer_list<const char*> withBar);
+    // The tool bar's sections and buttons as delivered, hidden.
+    void BuildToolbar();
+    // 27 pixels across the bar, whichever way it stands.
+    void SizeToolbar();
+    TToolbarLayout CurrentToolbarLayout() const;
     void BuildPopupMenu();
     void BuildTips();
 
@@ -195,6 +227,7 @@ private:
     TCallWindowStart callStart_;
     TOEDataSet* activeCallData_ = nullptr;
     TWallpaperArea* mdi_;
+    QIcon callsGlyph_;                   // the "Calls" button's, for the query buttons
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
     QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
