@@ -13,6 +13,7 @@
 
 #include "client/calls/widgets/callentry.h"
 #include "client/main/widgets/mainscreen.h"
+#include "client/main/widgets/speedbar.h"
 #include "client/queries/widgets/viewcall.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"
@@ -203,6 +204,23 @@ TEST_P(QueryResultWindow, RunsFromTheMenuWithTheDetailFollowingAndOpensTheCall) 
     auto* call = LatestWindow<TCallEntry>(main_->MdiArea());
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->ShownCall(), 2);
+
+    // The query's tool-bar button, once shown, opens the same rows.
+    main_->resize(1400, 700);
+    ChooseMenuItem(main_.get(), "miToolbarToggle");
+    main_->Toolbar2->ApplySections({{"Queries", {"Open calls"}, {"Open calls"}}});
+    QCoreApplication::processEvents();
+    QAction* button = main_->Toolbar2->Button("Queries", "Open calls");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->objectName().startsWith("QButt"));
+    QWidget* tool = main_->Toolbar2->widgetForAction(button);
+    ASSERT_TRUE(tool && tool->isVisible());
+    ClickOn(tool);
+    QCoreApplication::processEvents();
+    auto* fromButton = LatestWindow<TSViewCalls>(main_->MdiArea());
+    ASSERT_NE(fromButton, nullptr);
+    EXPECT_EQ(fromButton->windowTitle(), "Query - Open calls");
+    EXPECT_EQ(Rows(fromButton->DBGMaster), QStringList({"1|Telephone", "2|Walk-in"}));
 }
 
 TEST_P(QueryResultWindow, QueryDeletedSinceTheMenuWasBuilt) {
