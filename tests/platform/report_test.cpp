@@ -192,7 +192,7 @@ TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
     } cases[] = {
         {R"({"qxr": 1, "sql": "select a from t", "detail": [["a"]]})", ""},
         {R"({"qxr": 1, "sql": "select a from t where b = 'x;y';", "detail": [["a"]]})", ""},
-        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]]})", "version 2"},
+        {R"({"qxr": 3, "sql": "select a from t", "detail": [["a"]]})", "version 3"},
         {R"({"sql": "select a from t", "detail": [["a"]]})", "not a report"},
         {R"({"qxr": 1, "sql": "select a from t; delete from t", "detail": [["a"]]})", "one SELECT"},
         {R"({"qxr": 1, "sql": "delete from t", "detail": [["a"]]})", "one SELECT"},
