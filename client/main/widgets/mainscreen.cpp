@@ -39,6 +39,7 @@
 #include "client/main/widgets/optionswindow.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
+#include "client/reports/widgets/reportwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
 #include "client/sla/widgets/slawindows.h"
 #include "client/tips/quenrixtips.h"
@@ -85,6 +86,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterAdminWindows();
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
+    RegisterReportWindows(*this, [this] { return DataAreaDirectory(); });
 }
 
 void TMainScreen::BuildStatusBar() {
