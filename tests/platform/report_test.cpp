@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "framework/sql/reportquery.h"
@@ -285,6 +286,33 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
     const int pages = WriteReportPdf(RunReport(many, all, *db_), pdf);
     EXPECT_GE(pages, 2);
     EXPECT_EQ(PdfPages(pdf), pages);
+}
+
+// Texts the fast glyph path cannot draw (characters that need shaping, or
+// a text too wide for its cell) still print, the wide one cut with "…".
+TEST(ReportPages, EveryTextPrintsInItsCell) {
+    TestApplication();
+    TReportData data;
+    data.Title = "Names";
+    data.Headings = {"Name", "Note"};
+    data.Lines = {{"Ωmega Straße", QString("x").repeated(300)}, {"O'Brien", "plain"}};
+    for (int i = 0; i < data.Lines.size(); ++i) {
+        TReportBand b;
+        b.Line = i;
+        data.Bands << b;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("names.pdf");
+    ASSERT_EQ(WriteReportPdf(data, pdf), 1);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Ωmega Straße")) << out.toStdString();
+    EXPECT_TRUE(out.contains("O'Brien")) << out.toStdString();
+    EXPECT_TRUE(out.contains("xxx…")) << out.toStdString();
+    EXPECT_FALSE(out.contains(QString("x").repeated(300)));
+    EXPECT_TRUE(out.contains("Page 1 of 1"));
 }
 
 TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {

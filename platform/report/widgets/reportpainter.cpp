@@ -2,9 +2,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "platform/report/reportdata.h"
 
@@ -32,19 +36,96 @@ int ColumnCount(const TReportData& data) {
     return static_cast<int>(std::max<qsizetype>(n, 1));
 }
 
-void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qreal width,
-              qreal height, int columns) {
-    const qreal cellWidth = width / columns;
-    const QFontMetricsF metrics(p.font(), p.device());
-    const qreal gap = height / 2;
-    for (int i = 0; i < texts.size() && i < columns; ++i) {
-        const QRectF cell(left + i * cellWidth, top, cellWidth - gap, height);
-        const QString& text = texts.at(i);
-        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   metrics.horizontalAdvance(text) <= cell.width()
-                       ? text
-                       : metrics.elidedText(text, Qt::ElideRight, cell.width()));
+}  // namespace
+
+// Texts drawn from the font's glyphs directly, one glyph per character, with
+// each character's glyph and advance kept: a report draws the same few
+// characters hundreds of thousands of times. A text with a character that
+// needs shaping (outside Latin-1, or without a glyph) is drawn through
+// QPainter::drawText instead.
+class TGlyphTexts {
+public:
+    explicit TGlyphTexts(const QFont& font) : font_(QRawFont::fromFont(font)) {}
+
+    bool Usable() const { return font_.isValid(); }
+    qreal Ascent() const { return font_.ascent(); }
+    qreal Descent() const { return font_.descent(); }
+    // Appends the text's glyphs from x = left on the baseline; false (and
+    // nothing appended) when the text needs shaping or is wider than `room`.
+    bool Append(const QString& text, qreal left, qreal room, QList<quint32>& glyphs,
+                QList<QPointF>& positions) {
+        const qsizetype start = glyphs.size();
+        qreal width = 0;
+        for (const QChar ch : text) {
+            const ushort c = ch.unicode();
+            if (c >= 256) break;
+            Glyph& g = latin_[c];
+            if (!g.known) {
+                const QList<quint32> index = font_.glyphIndexesForString(QString(ch));
+                g.index = index.size() == 1 ? index.at(0) : 0;
+                if (g.index != 0) g.advance = font_.advancesForGlyphIndexes(index).value(0).x();
+                g.known = true;
+            }
+            if (g.index == 0 && c > 32) break;
+            glyphs << g.index;
+            positions << QPointF(left + width, 0);
+            width += g.advance;
+        }
+        if (glyphs.size() - start == text.size() && width <= room) return true;
+        glyphs.resize(start);
+        positions.resize(start);
+        return false;
     }
+    void Draw(QPainter& p, const QPointF& at, const QList<quint32>& glyphs,
+              const QList<QPointF>& positions) const {
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(at, run);
+    }
+
+private:
+    struct Glyph {
+        bool known = false;
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    QRawFont font_;
+    Glyph latin_[256];
+};
+
+namespace {
+
+// Each cell's text on the line's baseline, cut with "..." when it does not
+// fit its cell. Texts that need no shaping go out as one run of glyphs for
+// the whole line.
+void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qreal width,
+              qreal height, int columns, TGlyphTexts* glyphs) {
+    const qreal cellWidth = width / columns;
+    const qreal gap = height / 2;
+    const qreal room = cellWidth - gap;
+    const bool fast = glyphs && glyphs->Usable();
+    std::optional<QFontMetricsF> metrics;
+    if (!fast) metrics.emplace(p.font(), p.device());
+    const qreal baseline = top + (height + (fast ? glyphs->Ascent() - glyphs->Descent()
+                                                 : metrics->ascent() - metrics->descent())) /
+                                     2;
+    QList<quint32> ids;
+    QList<QPointF> positions;
+    for (int i = 0; i < texts.size() && i < columns; ++i) {
+        const QString& text = texts.at(i);
+        if (text.isEmpty()) continue;
+        const qreal x = left + i * cellWidth;
+        if (fast && glyphs->Append(text, x - left, room, ids, positions)) continue;
+        if (!metrics) metrics.emplace(p.font(), p.device());
+        const QPointF at(x, baseline);
+        if (metrics->horizontalAdvance(text) <= room)
+            p.drawText(at, text);
+        else
+            p.drawText(at, metrics->elidedText(text, Qt::ElideRight, room));
+    }
+    if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions);
 }
 
 }  // namespace
@@ -77,7 +158,7 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
         y += line_;
     }
     p.setFont(Bold());
-    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_);
+    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, nullptr);
     y += line_;
     p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
     y = top_;
@@ -86,27 +167,40 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
     const QFont bold = Bold();
     QFont italic = body;
     italic.setItalic(true);
+    if (!bodyGlyphs_) {
+        bodyGlyphs_ = std::make_shared<TGlyphTexts>(QFont(body, p.device()));
+        italicGlyphs_ = std::make_shared<TGlyphTexts>(QFont(italic, p.device()));
+    }
     const qreal indent = line_ * 2;
+    // The painter's font changes only where the bands change it.
+    const QFont* current = nullptr;
+    auto use = [&](const QFont& font) {
+        if (current == &font) return;
+        p.setFont(font);
+        current = &font;
+    };
     const int first = index * perPage_;
     const int last = std::min<int>(first + perPage_, data_.Bands.size());
     for (int i = first; i < last; ++i, y += line_) {
         const TReportBand& b = data_.Bands.at(i);
         switch (b.Type) {
             case TReportBand::Detail:
-                p.setFont(body);
-                PaintRow(p, data_.Lines.at(b.Line), page.left(), y, page.width(), line_, columns_);
+                use(body);
+                PaintRow(p, data_.Lines.at(b.Line), page.left(), y, page.width(), line_, columns_,
+                         bodyGlyphs_.get());
                 break;
             case TReportBand::SubHeadings:
             case TReportBand::SubDetail:
-                p.setFont(b.Type == TReportBand::SubHeadings ? italic : body);
-                PaintRow(p, b.Texts, page.left() + indent, y, page.width() - indent, line_,
-                         columns_);
+                use(b.Type == TReportBand::SubHeadings ? italic : body);
+                PaintRow(
+                    p, b.Texts, page.left() + indent, y, page.width() - indent, line_, columns_,
+                    b.Type == TReportBand::SubHeadings ? italicGlyphs_.get() : bodyGlyphs_.get());
                 break;
             case TReportBand::GroupHeader:
             case TReportBand::GroupFooter:
             case TReportBand::Summary:
             case TReportBand::SubFooter: {
-                p.setFont(b.Type == TReportBand::SubFooter ? italic : bold);
+                use(b.Type == TReportBand::SubFooter ? italic : bold);
                 const qreal left =
                     page.left() + (b.Type == TReportBand::SubFooter ? indent : b.Level * line_);
                 p.drawText(QRectF(left, y, page.right() - left, line_),

@@ -12,9 +12,11 @@
 
 #include <QRectF>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPaintDevice;
+class TGlyphTexts;
 struct TReportData;
 
 class TReportLayout {
@@ -32,6 +34,9 @@ private:
     int perPage_ = 1;
     int pages_ = 1;
     int columns_ = 1;
+    // Glyphs of the body fonts for the device painted on, made at the first page.
+    mutable std::shared_ptr<TGlyphTexts> bodyGlyphs_;
+    mutable std::shared_ptr<TGlyphTexts> italicGlyphs_;
 };
 
 // Paints every page; newPage is called between pages. Returns the pages.
