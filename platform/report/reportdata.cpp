@@ -316,7 +316,7 @@ TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& s
     int read = 0;
     while (s.Fetch()) {
         s.TakeRow(row);
-        if (options.Progress && (++read & 255) == 0 && !options.Progress(data.Records))
+        if (options.Progress && ++read % 100 == 0 && !options.Progress(data.Records))
             throw EReportCancelled();
         if (!selection.Matches(row)) continue;
         reader.Add(row);

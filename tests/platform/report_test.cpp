@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "framework/sql/reportquery.h"
+#include "framework/sql/sqldialect.h"
 #include "framework/sql/storedqueryerror.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
@@ -313,6 +314,25 @@ TEST(ReportPages, EveryTextPrintsInItsCell) {
     EXPECT_TRUE(out.contains("xxx…")) << out.toStdString();
     EXPECT_FALSE(out.contains(QString("x").repeated(300)));
     EXPECT_TRUE(out.contains("Page 1 of 1"));
+}
+
+// A long read reports its progress and stops when asked to.
+TEST_P(ReportEngine, AReadStopsWhenItsProgressSaysSo) {
+    TReportFile file = Nodes("", 3);  // 125 records
+    QList<int> seen;
+    TSelection s = CheckSelection(file);
+    const TSqlDialect& dialect = TSqlDialect::ForKind(GetParam() == Backend::Sqlite ? "F" : "C2");
+    EXPECT_EQ(RunReport(file, s, *db_, dialect,
+                        [&](int records) {
+                            seen << records;
+                            return true;
+                        })
+                  .Records,
+              125);
+    EXPECT_EQ(seen, QList<int>{99});
+    TSelection again = CheckSelection(file);
+    EXPECT_THROW(RunReport(file, again, *db_, dialect, [](int) { return false; }),
+                 EReportCancelled);
 }
 
 TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {
