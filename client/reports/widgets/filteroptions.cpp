@@ -61,6 +61,8 @@ TReportFilterOpts::TReportFilterOpts(TLoginContext& context, TOEDataSet& report,
     sgFields->setItemDelegateForColumn(1, pick);
     sgFields->setItemDelegateForColumn(2, pick);
     sgFields->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    sgFields->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    sgFields->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     sgFields->viewport()->setAcceptDrops(true);
     sgFields->viewport()->installEventFilter(this);
     ShowGrid();
