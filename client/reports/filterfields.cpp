@@ -2,16 +2,13 @@
 
 #include <QStringList>
 
+#include "client/reports/rowtext.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace {
-
-QString Text(const TRows& r, int row, const char* column) {
-    return r.Value(row, QLatin1String(column)).toString().trimmed();
-}
 
 QChar Letter(const QString& s, QChar otherwise) { return s.isEmpty() ? otherwise : s.at(0); }
 
@@ -43,14 +40,14 @@ QList<TFilterField> ReadFilterFields(THdbc& db, const QString& reportCode) {
             {{QStringLiteral("alias"), alias.trimmed()}});
         if (dict.IsEmpty()) continue;
         TFilterField f;
-        f.Condition = Letter(Text(rows, i, "flt_cond"), QLatin1Char('I'));
-        f.Type = Letter(Text(rows, i, "flt_type"), QLatin1Char('S'));
-        f.Alias = Text(dict, 0, "field_alas");
-        f.Code = Text(dict, 0, "code");
-        f.Table = Text(dict, 0, "tbl");
-        f.FieldName = Text(dict, 0, "field_name");
-        f.FieldType = Letter(Text(dict, 0, "field_type"), QLatin1Char(' '));
-        f.RefTable = Text(dict, 0, "ref_table");
+        f.Condition = Letter(RowText(rows, i, "flt_cond"), QLatin1Char('I'));
+        f.Type = Letter(RowText(rows, i, "flt_type"), QLatin1Char('S'));
+        f.Alias = RowText(dict, 0, "field_alas");
+        f.Code = RowText(dict, 0, "code");
+        f.Table = RowText(dict, 0, "tbl");
+        f.FieldName = RowText(dict, 0, "field_name");
+        f.FieldType = Letter(RowText(dict, 0, "field_type"), QLatin1Char(' '));
+        f.RefTable = RowText(dict, 0, "ref_table");
         f.RefTableKnown =
             !f.RefTable.isEmpty() &&
             SelectValue(db, QStringLiteral("select count(*) from qxddtabl where code = :code"),
@@ -69,12 +66,12 @@ QList<TFilterDefinitionRow> ReadFilterDefinition(THdbc& db, const QString& repor
                    {{QStringLiteral("code"), reportCode.trimmed()}});
     QList<TFilterDefinitionRow> out;
     for (int i = 0; i < rows.Count(); ++i)
-        out.append({Text(rows, i, "flt_field"),
-                    Text(rows, i, "flt_type") == QLatin1String("R")
+        out.append({RowText(rows, i, "flt_field"),
+                    RowText(rows, i, "flt_type") == QLatin1String("R")
                         ? QStringLiteral("Range of Values")
                         : QStringLiteral("Single Value"),
-                    Text(rows, i, "flt_cond") == QLatin1String("I") ? QStringLiteral("IS")
-                                                                    : QStringLiteral("IS NOT")});
+                    RowText(rows, i, "flt_cond") == QLatin1String("I") ? QStringLiteral("IS")
+                                                                       : QStringLiteral("IS NOT")});
     return out;
 }
 
@@ -117,7 +114,8 @@ QList<TDictionaryTable> ReadDictionaryTables(THdbc& db) {
     const TRows r =
         SelectRows(db, QStringLiteral("select code, tabldesc from qxddtabl order by tabldesc"));
     QList<TDictionaryTable> out;
-    for (int i = 0; i < r.Count(); ++i) out.append({Text(r, i, "code"), Text(r, i, "tabldesc")});
+    for (int i = 0; i < r.Count(); ++i)
+        out.append({RowText(r, i, "code"), RowText(r, i, "tabldesc")});
     return out;
 }
 
@@ -127,6 +125,6 @@ QStringList ReadStoredFieldAliases(THdbc& db, const QString& tableCode) {
                                               "'R' and tbl = :tbl order by field_alas"),
                                {{QStringLiteral("tbl"), tableCode.trimmed()}});
     QStringList out;
-    for (int i = 0; i < r.Count(); ++i) out << Text(r, i, "field_alas");
+    for (int i = 0; i < r.Count(); ++i) out << RowText(r, i, "field_alas");
     return out;
 }

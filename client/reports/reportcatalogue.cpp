@@ -3,19 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "client/reports/rowtext.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
 #include "platform/odbc/selectvalue.h"
 
-namespace {
-
-QString Text(const TRows& r, int row, const char* column) {
-    return r.Value(row, QLatin1String(column)).toString().trimmed();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void PrepareReportGroups(TOEDataSet& rows) {
     rows.SetSQL(QStringLiteral("select * from qx_repgr order by code"));
@@ -33,7 +28,8 @@ QList<TReportGroupRow> ListReportGroups(THdbc& db) {
     const TRows r =
         SelectRows(db, QStringLiteral("select code, grpdesc from qx_repgr order by code"));
     QList<TReportGroupRow> out;
-    for (int i = 0; i < r.Count(); ++i) out.append({Text(r, i, "code"), Text(r, i, "grpdesc")});
+    for (int i = 0; i < r.Count(); ++i)
+        out.append({RowText(r, i, "code"), RowText(r, i, "grpdesc")});
     return out;
 }
 
@@ -46,8 +42,9 @@ QList<TCatalogueReport> ListReports(THdbc& db, const QString& group) {
                    {{QStringLiteral("code"), group}});
     QList<TCatalogueReport> out;
     for (int i = 0; i < r.Count(); ++i)
-        out.append({Text(r, i, "code"), Text(r, i, "repgr_code"), Text(r, i, "repdesc"),
-                    Text(r, i, "filename"), Text(r, i, "rf_andor"), Text(r, i, "rf_whr_ar")});
+        out.append({RowText(r, i, "code"), RowText(r, i, "repgr_code"), RowText(r, i, "repdesc"),
+                    RowText(r, i, "filename"), RowText(r, i, "rf_andor"),
+                    RowText(r, i, "rf_whr_ar")});
     return out;
 }
 
@@ -73,11 +70,15 @@ TReportSettings ReadReportSettings(THdbc& db) {
     QString folder = r.Value(0, QStringLiteral("reps_dir")).toString();
     while (!folder.isEmpty() && folder.back().isSpace()) folder.chop(1);
     s.Folder = folder;
-    s.EditAllowed = Text(r, 0, "cr_edit") == QLatin1String("T");
+    s.EditAllowed = RowText(r, 0, "cr_edit") == QLatin1String("T");
     return s;
 }
 
 QString ReportsFolder(const QString& stored, const QString& dataAreaFolder) {
     if (stored.isEmpty() || !QFileInfo(stored).isRelative()) return stored;
     return QDir(dataAreaFolder).absolutePath() + QLatin1Char('/') + stored;
+}
+
+QString CatalogueFolder(THdbc& db, const QString& dataAreaFolder) {
+    return ReportsFolder(ReadReportSettings(db).Folder, dataAreaFolder);
 }

@@ -43,6 +43,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
@@ -51,11 +52,6 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace {
-
-void DeleteClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 QString RunTool(const QString& program, const QStringList& args) {
     QProcess p;
@@ -175,10 +171,7 @@ protected:
             w_->resize(1100, 800);
         }
         ChooseMenuItem(w_.get(), menuItem);
-        QCoreApplication::processEvents();
-        T* found = nullptr;
-        for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
-            if (auto* t = qobject_cast<T*>(sub->widget())) found = t;
+        T* found = LatestWindow<T>(w_->MdiArea());
         EXPECT_NE(found, nullptr) << menuItem;
         return found;
     }
@@ -503,6 +496,34 @@ TEST_P(Reports, MaintenanceKeepsGroupsReportsAndFilters) {
     EXPECT_EQ(Count("select count(*) from qx_reps where code = 'CALLSCLI' and rf_andor = 'O' and "
                     "rf_whr_ar = 'R'"),
               1);
+
+    // A new report takes the group's code; while it is edited "Browse" shows
+    // and stores a file of the reports folder by its name there, and refuses
+    // one outside it.
+    ClickOn(m->navReports->Button(snbInsert));
+    EXPECT_EQ(m->TReports.FieldByName("repgr_code").AsString().trimmed(), "CALLS");
+    EXPECT_TRUE(m->btBrowse->isVisible());
+    EXPECT_FALSE(m->btEditReport->isVisible());
+    EXPECT_FALSE(m->btFilterOptions->isVisible());
+    QFile outside(QFileInfo(folder_).dir().absolutePath() + "/../outside.qxr");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    for (const QString& chosen :
+         {QFileInfo(outside).absoluteFilePath(), folder_ + "callhistory.qxr"}) {
+        auto browse = WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+            EXPECT_EQ(d->nameFilters(), QStringList{"Report Files (*.qxr)"});
+            EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(folder_).canonicalPath());
+            d->selectFile(chosen);
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen);
+            static_cast<QDialog*>(d)->accept();
+        });
+        ClickOn(m->btBrowse);
+    }
+    EXPECT_TRUE(
+        answers.Texts().last().startsWith("The report file must be inside the reports folder"));
+    EXPECT_EQ(m->EdFileName->text(), "callhistory.qxr");
+    ClickOn(m->navReports->Button(snbCancel));
 
     // Inserting a group empties the report list until it is cancelled.
     ClickOn(m->navGroups->Button(snbInsert));

@@ -84,8 +84,7 @@ void TSMaintReps::FirstShow() {
 }
 
 QString TSMaintReps::Folder() const {
-    return ReportsFolder(ReadReportSettings(Context().Db()).Folder,
-                         dataAreaFolder_ ? dataAreaFolder_() : QString());
+    return CatalogueFolder(Context().Db(), dataAreaFolder_ ? dataAreaFolder_() : QString());
 }
 
 void TSMaintReps::GroupsStateChange() {

@@ -52,8 +52,7 @@ const TCatalogueReport* TSReports::CurrentReport() const {
 }
 
 QString TSReports::Folder() const {
-    return ReportsFolder(ReadReportSettings(Context().Db()).Folder,
-                         dataAreaFolder_ ? dataAreaFolder_() : QString());
+    return CatalogueFolder(Context().Db(), dataAreaFolder_ ? dataAreaFolder_() : QString());
 }
 
 QList<TReportPreview*> TSReports::Previews() const {
