@@ -82,11 +82,11 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterConditionWindows(*this);
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
+    RegisterReportWindows(*this, [this] { return DataAreaDirectory(); });
     RegisterOptionsWindow();
     RegisterAdminWindows();
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
-    RegisterReportWindows(*this, [this] { return DataAreaDirectory(); });
 }
 
 void TMainScreen::BuildStatusBar() {
