@@ -525,12 +525,20 @@ TEST_P(Reports, MaintenanceKeepsGroupsReportsAndFilters) {
     EXPECT_EQ(m->EdFileName->text(), "callhistory.qxr");
     ClickOn(m->navReports->Button(snbCancel));
 
-    // Inserting a group empties the report list until it is cancelled.
-    ClickOn(m->navGroups->Button(snbInsert));
+    // Inserting a group (Insert pressed on the window) empties the report list
+    // until it is cancelled; while a report is edited the keys are its own.
+    PressKey(m->EdRepDesc, Qt::Key_Insert);
+    EXPECT_EQ(m->TGroups.GetState(), TOEDataSet::dsInsert);
     EXPECT_FALSE(m->Reports.Active());
-    ClickOn(m->navGroups->Button(snbCancel));
+    PressKey(m->EdGroupDesc, Qt::Key_Escape);
+    EXPECT_EQ(m->TGroups.GetState(), TOEDataSet::dsBrowse);
     EXPECT_TRUE(m->Reports.Active());
     EXPECT_EQ(m->TReports.RecordCount(), 3);
+    ClickOn(m->navReports->Button(snbEdit));
+    PressKey(m->EdRepDesc, Qt::Key_Insert);
+    EXPECT_EQ(m->TGroups.GetState(), TOEDataSet::dsBrowse);
+    EXPECT_EQ(m->TReports.GetState(), TOEDataSet::dsEdit);
+    ClickOn(m->navReports->Button(snbCancel));
 
     // Deleting a group takes its reports; their filter rows stay.
     m->TGroups.Locate("code", "SLA");

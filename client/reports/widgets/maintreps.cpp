@@ -1,9 +1,7 @@
 #include "client/reports/widgets/maintreps.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QKeyEvent>
 
 #include "client/reports/reportcatalogue.h"
 #include "client/reports/reportrun.h"
@@ -41,8 +39,9 @@ TSMaintReps::TSMaintReps(TLoginContext& context, TWindowHost* host,
                              {QStringLiteral("filename"), QStringLiteral("File Name"), -1}});
     ReportsGrid->SetDataSource(&Reports);
 
+    // The window's keys go to the groups' navigator, except while a report is
+    // edited (UpdateButtons).
     TNavigatorSetup groups = RecordNavigator(QStringLiteral("ADRMRG"), EdGroupCode, EdGroupDesc);
-    groups.FormKeys = false;
     groups.RefCheckOnDelete = false;
     TNavigatorSetup reports = RecordNavigator(QStringLiteral("ADRMRP"), EdRepCode, EdRepDesc);
     reports.FormKeys = false;
@@ -103,19 +102,12 @@ void TSMaintReps::GroupsStateChange() {
 void TSMaintReps::UpdateButtons() {
     const bool editing = Reports.Active() && Reports.Editing();
     const bool inserting = Reports.Active() && TReports.GetState() == TOEDataSet::dsInsert;
+    navGroups->ProcessFormKeys = !editing;
     btBrowse->setVisible(editing);
     btEditReport->setVisible(editAllowed_ && mayDefine_ && !editing);
     const bool hasCode = Reports.Active() && !TReports.IsEmpty() &&
                          !FieldIsBlank(TReports.FieldByName(QStringLiteral("code")));
     btFilterOptions->setVisible(mayDefine_ && hasCode && !inserting);
-}
-
-void TSMaintReps::keyPressEvent(QKeyEvent* event) {
-    if (!(Reports.Active() && Reports.Editing())) {
-        QCoreApplication::sendEvent(navGroups, event);
-        return;
-    }
-    TModuleWindow::keyPressEvent(event);
 }
 
 void TSMaintReps::DeleteGroup() {

@@ -40,7 +40,6 @@ public:
 
 protected:
     void FirstShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<QString()> dataAreaFolder_;
