@@ -111,12 +111,8 @@ void SaveReportFilter(THdbc& db, const QString& reportCode, const QString& group
 }
 
 QList<TDictionaryTable> ReadDictionaryTables(THdbc& db) {
-    const TRows r =
-        SelectRows(db, QStringLiteral("select code, tabldesc from qxddtabl order by tabldesc"));
-    QList<TDictionaryTable> out;
-    for (int i = 0; i < r.Count(); ++i)
-        out.append({RowText(r, i, "code"), RowText(r, i, "tabldesc")});
-    return out;
+    return ReadCodeTexts(db,
+                         QStringLiteral("select code, tabldesc from qxddtabl order by tabldesc"));
 }
 
 QStringList ReadStoredFieldAliases(THdbc& db, const QString& tableCode) {

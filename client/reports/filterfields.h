@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "client/reports/rowtext.h"
+
 class THdbc;
 
 // One field of the prompt, with the dictionary column its alias names.
@@ -50,9 +52,6 @@ void SaveReportFilter(THdbc& db, const QString& reportCode, const QString& group
                       const QList<TFilterDefinitionRow>& rows);
 
 // The dictionary tables by description, and the stored fields of one.
-struct TDictionaryTable {
-    QString Code;
-    QString Description;
-};
+using TDictionaryTable = TCodeText;
 QList<TDictionaryTable> ReadDictionaryTables(THdbc& db);
 QStringList ReadStoredFieldAliases(THdbc& db, const QString& tableCode);

@@ -25,12 +25,7 @@ void PrepareReports(TOEDataSet& rows) {
 }
 
 QList<TReportGroupRow> ListReportGroups(THdbc& db) {
-    const TRows r =
-        SelectRows(db, QStringLiteral("select code, grpdesc from qx_repgr order by code"));
-    QList<TReportGroupRow> out;
-    for (int i = 0; i < r.Count(); ++i)
-        out.append({RowText(r, i, "code"), RowText(r, i, "grpdesc")});
-    return out;
+    return ReadCodeTexts(db, QStringLiteral("select code, grpdesc from qx_repgr order by code"));
 }
 
 QList<TCatalogueReport> ListReports(THdbc& db, const QString& group) {

@@ -11,13 +11,12 @@
 #include <QList>
 #include <QString>
 
+#include "client/reports/rowtext.h"
+
 class THdbc;
 class TOEDataSet;
 
-struct TReportGroupRow {
-    QString Code;
-    QString Description;
-};
+using TReportGroupRow = TCodeText;
 
 struct TCatalogueReport {
     QString Code;
