@@ -1,31 +1,68 @@
 // Reading a report: the records of its executed query, each checked against
-// the selection, and the detail lines of the records kept as text, ready to
-// be laid out on pages. The query itself is run by RunReport
-// (framework/sql/reportquery.h), which lets only one reading SELECT through.
+// the selection, laid out as the bands that will be printed: group headers
+// and footers with their counts and sums, the detail lines of each record,
+// the lines of its subreports and the summary at the end. The queries
+// themselves are run by RunReport (framework/sql/reportquery.h), which lets
+// only one reading SELECT through.
 //
 //   TReportFile file = TReportFile::Load(path);
 //   TSelection selection = CheckSelection(file);   // before anything runs
 //   TReportData data = RunReport(file, selection, db);
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
+#include <functional>
 
 class THstmt;
 class TSelection;
 struct TReportFile;
+struct TSubreport;
+
+struct TReportBand {
+    enum Kind { GroupHeader, Detail, GroupFooter, SubHeadings, SubDetail, SubFooter, Summary };
+    Kind Type = Detail;
+    int Level = 0;      // the group's depth (0 outermost); a subreport's number
+    int Line = -1;      // Detail: the index into TReportData::Lines
+    QStringList Texts;  // every kind but Detail
+};
 
 struct TReportData {
     QString Title;
+    QStringList PageHeader;  // filled lines under the title
     QStringList Headings;
     QVector<QStringList> Lines;  // every detail line of every record selected
+    QVector<TReportBand> Bands;  // everything printed, in order
     int Records = 0;
+    QDateTime Printed = QDateTime::currentDateTime();
+};
+
+// The rows of one subreport, read before the main query, by link value.
+struct TSubreportRows {
+    QVector<QString> Columns;
+    QHash<QString, QVector<QVector<QVariant>>> ByLink;
+};
+
+struct TReadOptions {
+    QVector<TSubreportRows> Subreports;  // one per subreport of the file, in order
+    // Called now and then with the records read so far; false stops the read
+    // (EReportCancelled).
+    std::function<bool(int records)> Progress;
 };
 
 // The report's selection, parsed; throws ESelectionError.
 TSelection CheckSelection(const TReportFile& file);
+// Reads a subreport's executed query into rows by link value.
+TSubreportRows ReadSubreport(const TSubreport& subreport, THstmt& query);
 // Reads the report's executed query; the selection is bound to its columns
-// before any row is read (ESelectionError), a detail column the query lacks
-// raises EReportError.
-TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& query);
+// before any row is read (ESelectionError), a column the query lacks raises
+// EReportError.
+TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& query,
+                       const TReadOptions& options = TReadOptions());
+// A value as the report prints it: dates as yyyy-MM-dd (with the time when
+// it has one), numbers as they are, texts without trailing blanks.
+QString ReportText(const QVariant& value);

@@ -76,6 +76,98 @@ TReportFile TReportFile::Load(const QString& path) {
     }
 }
 
+namespace {
+
+// "sql": one text, or one per database kind; every one must be one SELECT.
+void ReadSql(const QJsonValue& value, QString& portable, QMap<QString, QString>& byKind,
+             bool kindsAllowed) {
+    if (value.isObject() && kindsAllowed) {
+        const QJsonObject kinds = value.toObject();
+        for (auto it = kinds.begin(); it != kinds.end(); ++it) {
+            if (!it.value().isString())
+                throw EReportError(QStringLiteral("sql of kind %1 must be a text").arg(it.key()));
+            const QString kind = it.key().toUpper();
+            if (kind == QLatin1String("ANY"))
+                portable = it.value().toString();
+            else
+                byKind.insert(kind, it.value().toString());
+        }
+        if (byKind.isEmpty() && portable.isEmpty())
+            throw EReportError(QStringLiteral("sql must be one SELECT"));
+    } else {
+        portable = value.toString();
+        if (!IsSingleSelect(portable)) throw EReportError(QStringLiteral("sql must be one SELECT"));
+    }
+    for (const QString& sql : byKind)
+        if (!IsSingleSelect(sql)) throw EReportError(QStringLiteral("sql must be one SELECT"));
+    if (!portable.isEmpty() && !IsSingleSelect(portable))
+        throw EReportError(QStringLiteral("sql must be one SELECT"));
+}
+
+QList<QStringList> Lines(const QJsonValue& value, const QString& what, bool required) {
+    if (value.isUndefined() && !required) return {};
+    if (!value.isArray() || (required && value.toArray().isEmpty()))
+        throw EReportError(QStringLiteral("%1 must list at least one line").arg(what));
+    QList<QStringList> out;
+    for (const QJsonValue& line : value.toArray())
+        out << Strings(line, QStringLiteral("a %1 line").arg(what));
+    return out;
+}
+
+QList<QPair<QString, QString>> Links(const QJsonValue& value) {
+    QList<QPair<QString, QString>> out;
+    for (const QStringList& pair : Lines(value, QStringLiteral("link"), true)) {
+        if (pair.size() != 2)
+            throw EReportError(QStringLiteral("a link pairs a subreport column with a column"));
+        out << qMakePair(ReferencedColumn(pair.at(0)), ReferencedColumn(pair.at(1)));
+    }
+    return out;
+}
+
+QString Text(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isUndefined() && !v.isString())
+        throw EReportError(QStringLiteral("%1 must be a text").arg(QLatin1String(key)));
+    return v.toString();
+}
+
+}  // namespace
+
+QString ReferencedColumn(const QString& reference) {
+    QString s = reference.trimmed();
+    if (s.startsWith(QLatin1Char('{')) && s.endsWith(QLatin1Char('}'))) s = s.mid(1, s.size() - 2);
+    return s.mid(s.lastIndexOf(QLatin1Char('.')) + 1).trimmed();
+}
+
+QString TSubreport::SqlFor(const QString& kind) const {
+    return SqlByKind.value(kind.toUpper(), Sql);
+}
+
+QString TReportFile::SqlFor(const QString& kind) const {
+    return SqlByKind.value(kind.toUpper(), Sql);
+}
+
+bool TReportFile::HasFormula(const QString& name) const {
+    for (const auto& f : Formulas)
+        if (f.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString TReportFile::Formula(const QString& name) const {
+    for (const auto& f : Formulas)
+        if (f.first.compare(name, Qt::CaseInsensitive) == 0) return f.second;
+    return QString();
+}
+
+bool TReportFile::SetFormula(const QString& name, const QString& value) {
+    for (auto& f : Formulas)
+        if (f.first.compare(name, Qt::CaseInsensitive) == 0) {
+            f.second = value;
+            return true;
+        }
+    return false;
+}
+
 TReportFile TReportFile::Parse(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
@@ -88,15 +180,54 @@ TReportFile TReportFile::Parse(const QByteArray& json) {
     r.Version = version.toInt();
     if (r.Version < 1 || r.Version > kVersion)
         throw EReportError(QStringLiteral("version %1 is not supported").arg(r.Version));
+    const bool v2 = r.Version >= 2;
     r.Title = o.value(QStringLiteral("title")).toString();
-    r.Sql = o.value(QStringLiteral("sql")).toString();
-    if (!IsSingleSelect(r.Sql)) throw EReportError(QStringLiteral("sql must be one SELECT"));
+    ReadSql(o.value(QStringLiteral("sql")), r.Sql, r.SqlByKind, v2);
     r.Selection = o.value(QStringLiteral("selection")).toString();
     r.Headings = Strings(o.value(QStringLiteral("headings")), QStringLiteral("headings"));
-    const QJsonValue detail = o.value(QStringLiteral("detail"));
-    if (!detail.isArray() || detail.toArray().isEmpty())
-        throw EReportError(QStringLiteral("detail must list at least one line"));
-    for (const QJsonValue& line : detail.toArray())
-        r.Detail << Strings(line, QStringLiteral("a detail line"));
+    r.Detail = Lines(o.value(QStringLiteral("detail")), QStringLiteral("detail"), true);
+    if (!v2) return r;
+
+    const QJsonValue formulas = o.value(QStringLiteral("formulas"));
+    if (!formulas.isUndefined() && !formulas.isObject())
+        throw EReportError(QStringLiteral("formulas must name their values"));
+    const QJsonObject named = formulas.toObject();
+    for (auto it = named.begin(); it != named.end(); ++it) {
+        if (!it.value().isString())
+            throw EReportError(QStringLiteral("formula %1 must be a text").arg(it.key()));
+        r.Formulas << qMakePair(it.key(), it.value().toString());
+    }
+    r.PageHeader = Strings(o.value(QStringLiteral("pageheader")), QStringLiteral("pageheader"));
+    r.Summary = Strings(o.value(QStringLiteral("summary")), QStringLiteral("summary"));
+    const QJsonValue groups = o.value(QStringLiteral("groups"));
+    if (!groups.isUndefined() && !groups.isArray())
+        throw EReportError(QStringLiteral("groups must be a list"));
+    for (const QJsonValue& g : groups.toArray()) {
+        const QJsonObject group = g.toObject();
+        TReportGroup out;
+        out.By = ReferencedColumn(Text(group, "by"));
+        if (out.By.isEmpty()) throw EReportError(QStringLiteral("a group must name its column"));
+        out.Header = Text(group, "header");
+        out.Footer = Text(group, "footer");
+        r.Groups << out;
+    }
+    const QJsonValue subreports = o.value(QStringLiteral("subreports"));
+    if (!subreports.isUndefined() && !subreports.isArray())
+        throw EReportError(QStringLiteral("subreports must be a list"));
+    for (const QJsonValue& v : subreports.toArray()) {
+        const QJsonObject sub = v.toObject();
+        TSubreport out;
+        ReadSql(sub.value(QStringLiteral("sql")), out.Sql, out.SqlByKind, true);
+        out.Link = Links(sub.value(QStringLiteral("link")));
+        out.Headings = Strings(sub.value(QStringLiteral("headings")), QStringLiteral("headings"));
+        out.Detail = Lines(sub.value(QStringLiteral("detail")), QStringLiteral("detail"), true);
+        out.Footer = Text(sub, "footer");
+        r.Subreports << out;
+    }
+    for (const QString& key : o.keys())
+        if (key.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+            key.compare(QLatin1String("uid"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("connection"), Qt::CaseInsensitive) == 0)
+            throw EReportError(QStringLiteral("a report file holds no login"));
     return r;
 }

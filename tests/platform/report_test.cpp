@@ -5,15 +5,18 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "framework/sql/reportquery.h"
+#include "framework/sql/sqldialect.h"
 #include "framework/sql/storedqueryerror.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
 #include "platform/report/reportdata.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportfile.h"
+#include "platform/report/reporttemplate.h"
 #include "platform/report/selection.h"
 #include "platform/report/widgets/reportpreview.h"
 #include "platform/report/widgets/reportprint.h"
@@ -192,7 +195,7 @@ TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
     } cases[] = {
         {R"({"qxr": 1, "sql": "select a from t", "detail": [["a"]]})", ""},
         {R"({"qxr": 1, "sql": "select a from t where b = 'x;y';", "detail": [["a"]]})", ""},
-        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]]})", "version 2"},
+        {R"({"qxr": 3, "sql": "select a from t", "detail": [["a"]]})", "version 3"},
         {R"({"sql": "select a from t", "detail": [["a"]]})", "not a report"},
         {R"({"qxr": 1, "sql": "select a from t; delete from t", "detail": [["a"]]})", "one SELECT"},
         {R"({"qxr": 1, "sql": "delete from t", "detail": [["a"]]})", "one SELECT"},
@@ -232,6 +235,143 @@ TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
     TReportPreview preview(data);
     EXPECT_EQ(preview.windowTitle(), "Network nodes");
     EXPECT_GE(preview.PageCount(), 2);
+}
+
+// A file of the newer version: its statement for the database kind, a
+// formula shown in the page header, groups with their counts and sums, a
+// subreport linked to each record, a summary; every page numbered "n of m".
+TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
+    db_->ExecSQL("create table nodeparts (nodeid integer, part varchar(20), price numeric(8,2))");
+    for (const auto& p : {std::make_tuple(1, "Disk", 40.5), std::make_tuple(1, "Fan", 9.5),
+                          std::make_tuple(4, "Screen", 100.0)})
+        ExecWith(*db_, "insert into nodeparts values (:id, :part, :price)",
+                 {{"id", std::get<0>(p)}, {"part", std::get<1>(p)}, {"price", std::get<2>(p)}});
+    TReportFile file = TReportFile::Parse(R"({
+        "qxr": 2, "title": "Nodes by system",
+        "sql": {"F": "select os, nodeid, nodename, ram, 'desktop' as kind from netnodes where os is not null order by os, nodeid",
+                "C2": "select os, nodeid, nodename, ram, 'server' as kind from netnodes where os is not null order by os, nodeid"},
+        "selection": "{netnodes.os} <> ''",
+        "formulas": {"selecttext": "\"\"", "note": "42"},
+        "pageheader": ["{@selecttext}", "Note {@note}"],
+        "groups": [{"by": "{netnodes.os}", "header": "System {netnodes.os}",
+                    "footer": "{count} nodes of {netnodes.os}, {sum:netnodes.ram} MB"}],
+        "headings": ["Node", "Name", "Read on"],
+        "detail": [["{netnodes.nodeid}", "nodename", "{kind}"]],
+        "subreports": [{"sql": "select nodeid, part, price from nodeparts order by nodeid, part",
+                        "link": [["{nodeparts.nodeid}", "{netnodes.nodeid}"]],
+                        "headings": ["Part", "Price"], "detail": [["part", "price"]],
+                        "footer": "Parts: {count}, {sum:nodeparts.price}"}],
+        "summary": ["{count} nodes, {sum:netnodes.ram} MB"]})");
+    ASSERT_TRUE(file.SetFormula("SELECTTEXT", "\"Only \"\"named\"\" systems\""));
+    EXPECT_FALSE(file.SetFormula("nosuch", "1"));
+    TSelection s = CheckSelection(file);
+    const TReportData data = RunReport(file, s, *db_);
+    const QString kind = GetParam() == Backend::Sqlite ? "desktop" : "server";
+    EXPECT_EQ(data.PageHeader, (QStringList{"Only \"named\" systems", "Note 42"}));
+    EXPECT_EQ(data.Records, 3);
+    QStringList printed;
+    for (const TReportBand& b : data.Bands)
+        printed << (b.Type == TReportBand::Detail ? data.Lines.at(b.Line) : b.Texts).join("|");
+    EXPECT_EQ(printed, (QStringList{"System Linux", "1|PC1|" + kind, "Part|Price", "Disk|40.5",
+                                    "Fan|9.5", "Parts: 2, 50", "4|PC3|" + kind, "Part|Price",
+                                    "Screen|100", "Parts: 1, 100", "2 nodes of Linux, 768 MB",
+                                    "System O'Brien OS", "2|PC2|" + kind, "Parts: 0, 0",
+                                    "1 nodes of O'Brien OS, 1024 MB", "3 nodes, 1792 MB"}));
+
+    // Many records run over pages numbered "n of m", in a PDF file.
+    TReportFile many = Nodes("", 5);
+    many.Version = 2;
+    TSelection all = CheckSelection(many);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("many.pdf");
+    const int pages = WriteReportPdf(RunReport(many, all, *db_), pdf);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(PdfPages(pdf), pages);
+}
+
+// Texts the fast glyph path cannot draw (characters that need shaping, or
+// a text too wide for its cell) still print, the wide one cut with "…".
+TEST(ReportPages, EveryTextPrintsInItsCell) {
+    TestApplication();
+    TReportData data;
+    data.Title = "Names";
+    data.Headings = {"Name", "Note"};
+    data.Lines = {{"Ωmega Straße", QString("x").repeated(300)}, {"O'Brien", "plain"}};
+    for (int i = 0; i < data.Lines.size(); ++i) {
+        TReportBand b;
+        b.Line = i;
+        data.Bands << b;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("names.pdf");
+    ASSERT_EQ(WriteReportPdf(data, pdf), 1);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Ωmega Straße")) << out.toStdString();
+    EXPECT_TRUE(out.contains("O'Brien")) << out.toStdString();
+    EXPECT_TRUE(out.contains("xxx…")) << out.toStdString();
+    EXPECT_FALSE(out.contains(QString("x").repeated(300)));
+    EXPECT_TRUE(out.contains("Page 1 of 1"));
+}
+
+// A long read reports its progress and stops when asked to.
+TEST_P(ReportEngine, AReadStopsWhenItsProgressSaysSo) {
+    TReportFile file = Nodes("", 3);  // 125 records
+    QList<int> seen;
+    TSelection s = CheckSelection(file);
+    const TSqlDialect& dialect = TSqlDialect::ForKind(GetParam() == Backend::Sqlite ? "F" : "C2");
+    EXPECT_EQ(RunReport(file, s, *db_, dialect,
+                        [&](int records) {
+                            seen << records;
+                            return true;
+                        })
+                  .Records,
+              125);
+    EXPECT_EQ(seen, QList<int>{99});
+    TSelection again = CheckSelection(file);
+    EXPECT_THROW(RunReport(file, again, *db_, dialect, [](int) { return false; }),
+                 EReportCancelled);
+}
+
+TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {
+    const struct {
+        const char* json;
+        const char* error;  // empty: read
+    } cases[] = {
+        {R"({"qxr": 2, "sql": {"F": "select a from t", "C2": "select b from t"}, "detail": [["a"]]})",
+         ""},
+        {R"({"qxr": 2, "sql": {"F": "select a from t; drop table t"}, "detail": [["a"]]})",
+         "one SELECT"},
+        {R"({"qxr": 1, "sql": {"F": "select a from t"}, "detail": [["a"]]})", "one SELECT"},
+        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "password": "x"})", "no login"},
+        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "groups": [{"header": "x"}]})",
+         "name its column"},
+        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "formulas": {"f": 1}})",
+         "must be a text"},
+        {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]],
+             "subreports": [{"sql": "select a from u", "detail": [["a"]], "link": [["a"]]}]})",
+         "link pairs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            const TReportFile r = TReportFile::Parse(c.json);
+            EXPECT_STREQ(c.error, "");
+            EXPECT_EQ(r.SqlFor("C2"), "select b from t");
+            EXPECT_EQ(r.SqlFor("C1"), "");
+        } catch (const EReportError& e) {
+            EXPECT_TRUE(QString(e.what()).contains(c.error)) << e.what();
+            EXPECT_STRNE(c.error, "");
+        }
+    }
+    for (const char* bad : {"'open", "\"a\" \"b\"", "{x}", "1 + 1"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(FormulaValue(bad), EReportError);
+    }
+    EXPECT_EQ(FormulaValue("'it''s'"), "it's");
+    EXPECT_EQ(FormulaValue(QuotedFormulaText("say \"x\"")), "say \"x\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportEngine,

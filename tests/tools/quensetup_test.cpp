@@ -104,6 +104,11 @@ TEST_F(SetupTest, DesktopAreaIsReachableThroughItsDsnAndDataAreaLine) {
     EXPECT_TRUE(control.FieldByName("ostwickpwd").AsString().isEmpty());
     EXPECT_TRUE(control.FieldByName("reps_dir").AsString().endsWith('/'));
     EXPECT_TRUE(control.FieldByName("forms_dir").AsString().endsWith('/'));
+    // The delivered report files went into the reports folder, which is taken
+    // below the folder of quendata.ini.
+    const QDir reports(tmp_.filePath(control.FieldByName("reps_dir").AsString().trimmed()));
+    EXPECT_EQ(reports.entryList({"*.qxr"}, QDir::Files).size(), 7);
+    EXPECT_TRUE(reports.exists("callsbyclient.qxr"));
 
     // A second area in the same file gets its own line; the same name is refused.
     EXPECT_NE(RunSetup({"--desktop", tmp_.filePath("other"), "--dsn", "QxSetupOther", "--name",

@@ -12,6 +12,7 @@
 #include "platform/odbc/administrator.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
+#include "tools/quensetup/reportfiles.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void CreateDesktopDataArea(const TDesktopArea& area, const TSetupOptions& option
         THdbc db;
         db.ConnectString = QStringLiteral("Driver=SQLite3;Database=%1;Timeout=5000").arg(file);
         PopulateDatabase(db, QStringLiteral("F"), options);
+        InstallReportFiles(db, options.dataDir, area.iniFile);
         db.Disconnect();
         TOEAdministrator::AddUserDataSource(
             area.dsn, QStringLiteral("SQLite3"),
@@ -119,5 +121,6 @@ void CreateServerDataArea(const TServerArea& area, const TSetupOptions& options)
         Fail(QStringLiteral("Cannot reach the data source '%1': %2").arg(area.dsn, e.Message()));
     }
     PopulateDatabase(db, area.kind, options);
+    InstallReportFiles(db, options.dataDir, area.iniFile);
     AppendIniLine(area.iniFile, area.dsn, area.name, area.kind);
 }

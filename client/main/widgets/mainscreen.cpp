@@ -43,6 +43,7 @@
 #include "client/queries/widgets/querywindows.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
+#include "client/reports/widgets/reportwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
 #include "client/sla/widgets/slawindows.h"
 #include "client/tips/quenrixtips.h"
@@ -86,6 +87,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterConditionWindows(*this);
     RegisterClientWindows();
     RegisterKnowledgeWindows(*this);
+    RegisterReportWindows(*this, [this] { return DataAreaDirectory(); });
     RegisterOptionsWindow();
     RegisterAdminWindows();
     RegisterUserWindows(*this);

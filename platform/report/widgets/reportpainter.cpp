@@ -2,65 +2,225 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QRectF>
+#include <QRawFont>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "platform/report/reportdata.h"
 
 namespace {
 
+QFont BodyFont() {
+    QFont f;
+    f.setPointSizeF(9);
+    return f;
+}
+
+QFont Bold(qreal size = 9) {
+    QFont f = BodyFont();
+    f.setBold(true);
+    f.setPointSizeF(size);
+    return f;
+}
+
 int ColumnCount(const TReportData& data) {
     qsizetype n = data.Headings.size();
     for (const QStringList& line : data.Lines) n = std::max(n, line.size());
+    for (const TReportBand& b : data.Bands)
+        if (b.Type == TReportBand::SubDetail || b.Type == TReportBand::SubHeadings)
+            n = std::max(n, b.Texts.size());
     return static_cast<int>(std::max<qsizetype>(n, 1));
-}
-
-void PaintRow(QPainter& p, const QStringList& texts, qreal top, qreal height, const QRectF& page,
-              int columns) {
-    const qreal width = page.width() / columns;
-    for (int i = 0; i < texts.size() && i < columns; ++i) {
-        const QRectF cell(page.left() + i * width, top, width - height / 2, height);
-        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(texts.at(i), Qt::ElideRight, int(cell.width())));
-    }
 }
 
 }  // namespace
 
+// Texts drawn from the font's glyphs directly, one glyph per character, with
+// each character's glyph and advance kept: a report draws the same few
+// characters hundreds of thousands of times. A text with a character that
+// needs shaping (outside Latin-1, or without a glyph) is drawn through
+// QPainter::drawText instead.
+class TGlyphTexts {
+public:
+    explicit TGlyphTexts(const QFont& font) : font_(QRawFont::fromFont(font)) {}
+
+    bool Usable() const { return font_.isValid(); }
+    qreal Ascent() const { return font_.ascent(); }
+    qreal Descent() const { return font_.descent(); }
+    // Appends the text's glyphs from x = left on the baseline; false (and
+    // nothing appended) when the text needs shaping or is wider than `room`.
+    bool Append(const QString& text, qreal left, qreal room, QList<quint32>& glyphs,
+                QList<QPointF>& positions) {
+        const qsizetype start = glyphs.size();
+        qreal width = 0;
+        for (const QChar ch : text) {
+            const ushort c = ch.unicode();
+            if (c >= 256) break;
+            Glyph& g = latin_[c];
+            if (!g.known) {
+                const QList<quint32> index = font_.glyphIndexesForString(QString(ch));
+                g.index = index.size() == 1 ? index.at(0) : 0;
+                if (g.index != 0) g.advance = font_.advancesForGlyphIndexes(index).value(0).x();
+                g.known = true;
+            }
+            if (g.index == 0 && c > 32) break;
+            glyphs << g.index;
+            positions << QPointF(left + width, 0);
+            width += g.advance;
+        }
+        if (glyphs.size() - start == text.size() && width <= room) return true;
+        glyphs.resize(start);
+        positions.resize(start);
+        return false;
+    }
+    void Draw(QPainter& p, const QPointF& at, const QList<quint32>& glyphs,
+              const QList<QPointF>& positions) const {
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(at, run);
+    }
+
+private:
+    struct Glyph {
+        bool known = false;
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    QRawFont font_;
+    Glyph latin_[256];
+};
+
+namespace {
+
+// Each cell's text on the line's baseline, cut with "..." when it does not
+// fit its cell. Texts that need no shaping go out as one run of glyphs for
+// the whole line.
+void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qreal width,
+              qreal height, int columns, TGlyphTexts* glyphs) {
+    const qreal cellWidth = width / columns;
+    const qreal gap = height / 2;
+    const qreal room = cellWidth - gap;
+    const bool fast = glyphs && glyphs->Usable();
+    std::optional<QFontMetricsF> metrics;
+    if (!fast) metrics.emplace(p.font(), p.device());
+    const qreal baseline = top + (height + (fast ? glyphs->Ascent() - glyphs->Descent()
+                                                 : metrics->ascent() - metrics->descent())) /
+                                     2;
+    QList<quint32> ids;
+    QList<QPointF> positions;
+    for (int i = 0; i < texts.size() && i < columns; ++i) {
+        const QString& text = texts.at(i);
+        if (text.isEmpty()) continue;
+        const qreal x = left + i * cellWidth;
+        if (fast && glyphs->Append(text, x - left, room, ids, positions)) continue;
+        if (!metrics) metrics.emplace(p.font(), p.device());
+        const QPointF at(x, baseline);
+        if (metrics->horizontalAdvance(text) <= room)
+            p.drawText(at, text);
+        else
+            p.drawText(at, metrics->elidedText(text, Qt::ElideRight, room));
+    }
+    if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions);
+}
+
+}  // namespace
+
+TReportLayout::TReportLayout(QPaintDevice* device, const QRectF& page, const TReportData& data)
+    : data_(data), page_(page), columns_(ColumnCount(data)) {
+    line_ = QFontMetricsF(BodyFont(), device).height() * 1.3;
+    const qreal title = QFontMetricsF(Bold(14), device).height() * 1.6;
+    top_ = page.top() + title + line_ * (data.PageHeader.size() + 1) + line_ / 4;
+    const qreal bottom = page.bottom() - line_ * 1.5;
+    perPage_ = std::max(1, int((bottom - top_) / line_));
+    pages_ = std::max<int>(1, int((data.Bands.size() + perPage_ - 1) / perPage_));
+}
+
+void TReportLayout::PaintPage(QPainter& p, int index) const {
+    const QRectF& page = page_;
+    qreal y = page.top();
+    const QFont title = Bold(14);
+    const qreal titleHeight = QFontMetricsF(title, p.device()).height() * 1.6;
+    p.setFont(title);
+    p.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
+               data_.Title);
+    p.setFont(BodyFont());
+    p.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignRight | Qt::AlignTop,
+               data_.Printed.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    y += titleHeight;
+    for (const QString& text : data_.PageHeader) {
+        p.drawText(QRectF(page.left(), y, page.width(), line_), Qt::AlignLeft | Qt::AlignVCenter,
+                   text);
+        y += line_;
+    }
+    p.setFont(Bold());
+    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, nullptr);
+    y += line_;
+    p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
+    y = top_;
+
+    const QFont body = BodyFont();
+    const QFont bold = Bold();
+    QFont italic = body;
+    italic.setItalic(true);
+    if (!bodyGlyphs_) {
+        bodyGlyphs_ = std::make_shared<TGlyphTexts>(QFont(body, p.device()));
+        italicGlyphs_ = std::make_shared<TGlyphTexts>(QFont(italic, p.device()));
+    }
+    const qreal indent = line_ * 2;
+    // The painter's font changes only where the bands change it.
+    const QFont* current = nullptr;
+    auto use = [&](const QFont& font) {
+        if (current == &font) return;
+        p.setFont(font);
+        current = &font;
+    };
+    const int first = index * perPage_;
+    const int last = std::min<int>(first + perPage_, data_.Bands.size());
+    for (int i = first; i < last; ++i, y += line_) {
+        const TReportBand& b = data_.Bands.at(i);
+        switch (b.Type) {
+            case TReportBand::Detail:
+                use(body);
+                PaintRow(p, data_.Lines.at(b.Line), page.left(), y, page.width(), line_, columns_,
+                         bodyGlyphs_.get());
+                break;
+            case TReportBand::SubHeadings:
+            case TReportBand::SubDetail:
+                use(b.Type == TReportBand::SubHeadings ? italic : body);
+                PaintRow(
+                    p, b.Texts, page.left() + indent, y, page.width() - indent, line_, columns_,
+                    b.Type == TReportBand::SubHeadings ? italicGlyphs_.get() : bodyGlyphs_.get());
+                break;
+            case TReportBand::GroupHeader:
+            case TReportBand::GroupFooter:
+            case TReportBand::Summary:
+            case TReportBand::SubFooter: {
+                use(b.Type == TReportBand::SubFooter ? italic : bold);
+                const qreal left =
+                    page.left() + (b.Type == TReportBand::SubFooter ? indent : b.Level * line_);
+                p.drawText(QRectF(left, y, page.right() - left, line_),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, b.Texts.value(0));
+                break;
+            }
+        }
+    }
+    p.setFont(body);
+    p.drawText(QRectF(page.left(), page.bottom() - line_, page.width(), line_),
+               Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages_));
+}
+
 int PaintReport(QPainter& p, const QRectF& page, const TReportData& data,
                 const std::function<void()>& newPage) {
-    const int columns = ColumnCount(data);
-    QFont body = p.font();
-    body.setPointSizeF(9);
-    QFont bold = body;
-    bold.setBold(true);
-    QFont title = bold;
-    title.setPointSizeF(14);
-    p.setFont(body);
-    const qreal line = QFontMetricsF(body, p.device()).height() * 1.3;
-    const qreal titleHeight = QFontMetricsF(title, p.device()).height() * 1.6;
-    int pages = 0;
-    int next = 0;
-    do {
-        if (pages > 0) newPage();
-        ++pages;
-        qreal y = page.top();
-        p.setFont(title);
-        p.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
-                   data.Title);
-        y += titleHeight;
-        p.setFont(bold);
-        PaintRow(p, data.Headings, y, line, page, columns);
-        y += line;
-        p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
-        y += line / 4;
-        p.setFont(body);
-        const qreal bottom = page.bottom() - line * 1.5;
-        for (; next < data.Lines.size() && y + line <= bottom; ++next, y += line)
-            PaintRow(p, data.Lines.at(next), y, line, page, columns);
-        p.drawText(QRectF(page.left(), page.bottom() - line, page.width(), line),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1").arg(pages));
-    } while (next < data.Lines.size());
-    return pages;
+    const TReportLayout layout(p.device(), page, data);
+    for (int i = 0; i < layout.PageCount(); ++i) {
+        if (i > 0) newPage();
+        layout.PaintPage(p, i);
+    }
+    return layout.PageCount();
 }

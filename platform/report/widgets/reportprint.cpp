@@ -1,6 +1,12 @@
 #include "platform/report/widgets/reportprint.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include "platform/report/reportdata.h"
@@ -19,10 +25,17 @@ int& PagesToFile() {
     return pages;
 }
 
+void ToFileWhileAsked(QPrinter& printer) {
+    if (PrintFile().isEmpty()) return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PrintFile());
+}
+
 }  // namespace
 
 int PrintReport(const TReportData& data, QPrinter& printer) {
     printer.setDocName(data.Title);
+    ToFileWhileAsked(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         throw EReportError(
@@ -31,19 +44,55 @@ int PrintReport(const TReportData& data, QPrinter& printer) {
     const int pages =
         PaintReport(painter, QRectF(QPointF(0, 0), page.size()), data, [&] { printer.newPage(); });
     painter.end();
+    if (!PrintFile().isEmpty()) PagesToFile() += pages;
     return pages;
 }
 
 int PrintReport(const TReportData& data) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrintFile().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PrintFile());
-        const int pages = PrintReport(data, printer);
-        PagesToFile() += pages;
-        return pages;
-    }
     return PrintReport(data, printer);
+}
+
+std::unique_ptr<QPrinter> AskForPrinter(QWidget* parent, const QString& documentName) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(documentName);
+    ToFileWhileAsked(*printer);
+    QPrintDialog dialog(printer.get(), parent);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return printer;
+}
+
+int WriteReportPdf(const TReportData& data, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setTitle(data.Title);
+    writer.setCreator(QStringLiteral("Quenrix"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw EReportError(QStringLiteral("Cannot write the file %1").arg(file));
+    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+    const int pages =
+        PaintReport(painter, QRectF(QPointF(0, 0), page.size()), data, [&] { writer.newPage(); });
+    painter.end();
+    if (!QFileInfo(file).isFile())
+        throw EReportError(QStringLiteral("Cannot write the file %1").arg(file));
+    return pages;
+}
+
+QString AskForPdfFile(QWidget* parent, const QString& suggestedName) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 TReportPrintToFile::TReportPrintToFile(const QString& pdfFile)
