@@ -146,7 +146,7 @@ void TfrmChangeManagement::BuildGrids() {
          {QStringLiteral("cldep_co"), QStringLiteral("Dept. Code"), 80},
          {QStringLiteral("clper_co"), QStringLiteral("Contact Code"), 90},
          {QStringLiteral("dateopen"), QStringLiteral("Date Opened"), 120, TGridColumn::DateTime},
-         {QStringLiteral("currasgn"), QStringLiteral("Currently Assigned"), 110},
+         {QStringLiteral("currasgn"), QStringLiteral("Currently Assigned"), 125},
          {QStringLiteral("probdesc"), QStringLiteral("Problem Description"), -1}});
     CallsGrid->SetDataSource(&CMCalls);
 }
