@@ -1,7 +1,10 @@
 #include "client/changes/widgets/changewindows.h"
 
 #include "client/calls/callwindowhost.h"
+#include "client/changes/widgets/chmgitem.h"
 #include "client/changes/widgets/chngmngt.h"
+#include "client/changes/widgets/cmcodewindow.h"
+#include "client/changes/widgets/cmprobty.h"
 #include "framework/forms/formregistry.h"
 
 namespace {
@@ -18,4 +21,9 @@ void Register(const char* name, TWindowHost& host) {
 
 void RegisterChangeWindows(TCallWindowHost& host) {
     Register<TfrmChangeManagement>("TfrmChangeManagement", host);
+    Register<TfrmChangeManagementItems>("TfrmChangeManagementItems", host);
+    Register<TCMMajMinType>("TCMMajMinType", host);
+    Register<TCMPriorityType>("TCMPriorityType", host);
+    Register<TCMStatusType>("TCMStatusType", host);
+    Register<TCMActionType>("TCMActionType", host);
 }

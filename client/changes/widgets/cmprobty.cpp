@@ -1,0 +1,74 @@
+#include "client/changes/widgets/cmprobty.h"
+
+#include <QPushButton>
+
+#include "client/changes/projectrows.h"
+#include "framework/databinding/widgets/bindfields.h"
+#include "framework/databinding/widgets/uppercase.h"
+#include "framework/login/logincontext.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/widgets/datagrid.h"
+#include "framework/widgets/reservedpages.h"
+
+TCMMajMinType::TCMMajMinType(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent),
+      OMajors(&context.Db()),
+      OMinors(&context.Db()),
+      pages_(context.HasRight(QStringLiteral("DBCMMMMA")),
+             context.HasRight(QStringLiteral("DBCMMMMI"))) {
+    setupUi(this);
+    PrepareChangeMajorTypes(OMajors);
+    Majors.setObjectName(QStringLiteral("Majors"));
+    Majors.SetDataSet(&OMajors);
+    PrepareChangeMinorTypes(OMinors);
+    Minors.setObjectName(QStringLiteral("Minors"));
+    Minors.SetDataSet(&OMinors);
+    KeepUpperCase(EdMajCode);
+    KeepUpperCase(EdMinCode);
+    BindFields(&Majors, {{EdMajCode, "code"}, {EdMajDesc, "descmajr"}});
+    BindFields(&Minors, {{EdMinCode, "code"}, {EdMinDesc, "descminr"}});
+    MajGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Major Code"), 100},
+                         {QStringLiteral("descmajr"), QStringLiteral("Major Description"), -1}});
+    MajGrid->SetDataSource(&Majors);
+    MinGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Minor Code"), 100},
+                         {QStringLiteral("descminr"), QStringLiteral("Minor Description"), -1}});
+    MinGrid->SetDataSource(&Minors);
+
+    // Two navigators on one window: neither takes the window's keys.
+    TNavigatorSetup majors = RecordNavigator(QStringLiteral("DBCMMMMA"), EdMajCode, EdMajDesc);
+    majors.FormKeys = false;
+    Configure(navMajor, &Majors, majors);
+    TNavigatorSetup minors = RecordNavigator(QStringLiteral("DBCMMMMI"), EdMinCode, EdMinDesc);
+    minors.FormKeys = false;
+    minors.Master = &Majors;
+    minors.MasterField = QStringLiteral("maj_code");
+    Configure(navMinor, &Minors, minors);
+    navMajor->Loaded();
+    navMinor->Loaded();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TCMMajMinType::PageControl1Change);
+    connect(&Majors, &TDataSource::stateChanged, this, &TCMMajMinType::UpdatePages);
+    connect(&Minors, &TDataSource::stateChanged, this, &TCMMajMinType::UpdatePages);
+    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TCMMajMinType::~TCMMajMinType() { DeleteControls(); }
+
+void TCMMajMinType::FirstShow() {
+    Majors.Open();
+    PageControl1->setCurrentIndex(pages_.StartPage());
+    UpdatePages();
+    PageControl1Change();
+}
+
+void TCMMajMinType::PageControl1Change() {
+    const int page = PageOnScreen(PageControl1);
+    navMajor->setVisible(page == TCallTypePages::Majors);
+    navMinor->setVisible(page == TCallTypePages::Minors);
+}
+
+void TCMMajMinType::UpdatePages() {
+    ShowReservedPages(PageControl1, {{tsMajor, pages_.MajorsVisible(Minors.Editing())},
+                                     {tsMinor, pages_.MinorsVisible(Majors.Editing())}});
+}
