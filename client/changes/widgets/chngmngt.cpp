@@ -121,13 +121,13 @@ void TfrmChangeManagement::BuildLookups() {
 
 void TfrmChangeManagement::BuildGrids() {
     ActionsGrid->SetColumns(
-        {{QStringLiteral("fullname"), QStringLiteral("User"), 130},
-         {QStringLiteral("actdesc"), QStringLiteral("Action"), 130},
-         {QStringLiteral("estdurat"), QStringLiteral("Est. Duration"), 80, TGridColumn::Number},
-         {QStringLiteral("actdurat"), QStringLiteral("Act.Duration"), 80, TGridColumn::Number},
-         {QStringLiteral("startdate"), QStringLiteral("Start Date/Time"), 120,
+        {{QStringLiteral("fullname"), QStringLiteral("User"), 110},
+         {QStringLiteral("actdesc"), QStringLiteral("Action"), 110},
+         {QStringLiteral("estdurat"), QStringLiteral("Est. Duration"), 0, TGridColumn::Number},
+         {QStringLiteral("actdurat"), QStringLiteral("Act.Duration"), 0, TGridColumn::Number},
+         {QStringLiteral("startdate"), QStringLiteral("Start Date/Time"), 115,
           TGridColumn::DateTime},
-         {QStringLiteral("enddate"), QStringLiteral("End Date/Time"), 120, TGridColumn::DateTime},
+         {QStringLiteral("enddate"), QStringLiteral("End Date/Time"), 115, TGridColumn::DateTime},
          {QStringLiteral("comments"), QStringLiteral("Comments"), -1}});
     ActionsGrid->SetDataSource(&CMActions);
 
