@@ -58,6 +58,19 @@ void PrepareUnlinkedCalls(TOEDataSet& rows) {
         "select * from qxcalls where coalesce(cmnumber, 0) = 0 order by callnumber"));
 }
 
+QHash<QString, QString> CallColumnTitles(THdbc& db) {
+    TOEDataSet rows(&db);
+    rows.SetSQL(
+        QStringLiteral("select field_name, field_alas from qxddflds where tbl = 'QXCALLS' "
+                       "and field_real = 'R'"));
+    rows.Open();
+    QHash<QString, QString> out;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        out.insert(rows.FieldByName(QStringLiteral("field_name")).AsString().trimmed().toLower(),
+                   rows.FieldByName(QStringLiteral("field_alas")).AsString().trimmed());
+    return out;
+}
+
 void PrepareLinkableProjects(TOEDataSet& rows) {
     rows.SetSQL(
         QStringLiteral("select cmnumber, descriptio, startdate, priority, major, minor, "

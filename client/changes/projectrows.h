@@ -10,6 +10,7 @@
 //   projects.Open();
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,9 @@ void PrepareProjectLinks(TOEDataSet& rows);
 void PrepareProjectCalls(TOEDataSet& rows);
 // Every call linked to no project, open or closed, all its columns.
 void PrepareUnlinkedCalls(TOEDataSet& rows);
+// The titles of the call's columns (lower-case name -> the dictionary's
+// alias), for a list of every column.
+QHash<QString, QString> CallColumnTitles(THdbc& db);
 // Every project, for a call to be linked to.
 void PrepareLinkableProjects(TOEDataSet& rows);
 

@@ -28,6 +28,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/client/loggedin_client.h"
+#include "tests/support/layoutcheck.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
@@ -150,6 +151,7 @@ TEST_P(ChangeProjects, ClosingAProjectClosesItsOpenCallsAndRefreshesTheirWindows
                   "calls that are currently open");
         for (int i = 0; i < d->cbStatus->count(); ++i) offered << d->cbStatus->itemText(i);
         SaveScreenshot(d, "cmclose");
+        EXPECT_EQ(CutCaptions(d, "TfrmCMClose").join('|').toStdString(), "");
         d->cbStatus->setCurrentIndex(d->cbStatus->findText("Completed"));
         ClickOn(d->btCloseProject);
     });
@@ -279,6 +281,7 @@ TEST_P(ChangeProjects, ActionsAreAddedEditedAndShownWithAuditLines) {
         TypeText(d->CMActType->CodeBox(), "PLAN");
         TypeText(d->MemComments, "Draw it up");
         SaveScreenshot(d, "cmaction");
+        EXPECT_EQ(CutCaptions(d, "TfrmCMAction").join('|').toStdString(), "");
         ClickOn(d->btOK);
     });
     ClickOn(w->navActions->Button(snbInsert));
@@ -345,6 +348,7 @@ TEST_P(ChangeProjects, CallsAreLinkedAndUnlinkedFromBothSides) {
     QStringList listed;
     auto link = WhenModalShows<TCMLinkCalls>([&](TCMLinkCalls* d) {
         EXPECT_EQ(d->windowTitle(), "Link Change Management Project to Call");
+        SaveScreenshot(d, "cmlinkcalls");
         int column = 0;
         while (column < d->CallsGrid->Columns().size() &&
                d->CallsGrid->Columns()[column].FieldName != "callnumber")
@@ -397,6 +401,7 @@ TEST_P(ChangeProjects, CallsAreLinkedAndUnlinkedFromBothSides) {
         EXPECT_EQ(d->windowTitle(), "Link Call to Change Management Project");
         EXPECT_EQ(d->ProjectsGrid->Columns().size(), 8);
         SaveScreenshot(d, "callslinkcm");
+        EXPECT_EQ(CutCaptions(d, "TCallsLinkCM").join('|').toStdString(), "");
         ClickRow(d->ProjectsGrid, RowOf(d->ProjectsGrid, 0, "12"));
         ClickOn(d->btLinkProject);
     });

@@ -19,8 +19,8 @@ TCallsLinkCM::TCallsLinkCM(TLoginContext& context, double callNumber, QWidget* p
     Projects.SetDataSet(&OProjects);
     ProjectsGrid->SetColumns(
         {{QStringLiteral("cmnumber"), QStringLiteral("CM Number"), 80, TGridColumn::Number},
-         {QStringLiteral("descriptio"), QStringLiteral("Description"), 200},
-         {QStringLiteral("startdate"), QStringLiteral("Start Date"), 110, TGridColumn::DateTime},
+         {QStringLiteral("descriptio"), QStringLiteral("Description"), 160},
+         {QStringLiteral("startdate"), QStringLiteral("Start Date"), 105, TGridColumn::DateTime},
          {QStringLiteral("priority"), QStringLiteral("Priority"), 70},
          {QStringLiteral("major"), QStringLiteral("Major Type"), 80},
          {QStringLiteral("minor"), QStringLiteral("Minor Type"), 80},

@@ -18,13 +18,15 @@ TCMLinkCalls::TCMLinkCalls(TLoginContext& context, double projectNumber, QWidget
     Calls.setObjectName(QStringLiteral("Calls"));
     Calls.SetDataSet(&OCalls);
     Calls.Open();
-    // Every column of the call, titled by its name.
+    // Every column of the call, titled as the dictionary names it.
+    const QHash<QString, QString> titles = CallColumnTitles(context.Db());
     QList<TGridColumn> columns;
     for (int i = 0; i < OCalls.FieldCount(); ++i) {
         const TField& f = OCalls.Fields(i);
         const bool date = f.DataKind() == odbcvalue::Kind::DateTime;
-        columns.append(
-            {f.FieldName(), f.FieldName(), 0, date ? TGridColumn::DateTime : TGridColumn::Text});
+        const QString title = titles.value(f.FieldName().toLower());
+        columns.append({f.FieldName(), title.isEmpty() ? f.FieldName() : title, date ? 115 : 0,
+                        date ? TGridColumn::DateTime : TGridColumn::Text});
     }
     CallsGrid->SetColumns(columns);
     CallsGrid->SetDataSource(&Calls);
