@@ -7,23 +7,11 @@
 #include "client/changes/widgets/cmprobty.h"
 #include "framework/forms/formregistry.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name, TWindowHost& host) {
-    RegisterFormClass(QString::fromLatin1(name),
-                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new T(context, &host, parent);
-                      });
-}
-
-}  // namespace
-
 void RegisterChangeWindows(TCallWindowHost& host) {
-    Register<TfrmChangeManagement>("TfrmChangeManagement", host);
-    Register<TfrmChangeManagementItems>("TfrmChangeManagementItems", host);
-    Register<TCMMajMinType>("TCMMajMinType", host);
-    Register<TCMPriorityType>("TCMPriorityType", host);
-    Register<TCMStatusType>("TCMStatusType", host);
-    Register<TCMActionType>("TCMActionType", host);
+    RegisterWindowClass<TfrmChangeManagement>("TfrmChangeManagement", host);
+    RegisterWindowClass<TfrmChangeManagementItems>("TfrmChangeManagementItems", host);
+    RegisterWindowClass<TCMMajMinType>("TCMMajMinType", host);
+    RegisterWindowClass<TCMPriorityType>("TCMPriorityType", host);
+    RegisterWindowClass<TCMStatusType>("TCMStatusType", host);
+    RegisterWindowClass<TCMActionType>("TCMActionType", host);
 }

@@ -30,8 +30,8 @@
 #include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/sql/hkw_lib.h"
 #include "framework/widgets/datagrid.h"
+#include "framework/widgets/linkedfile.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
 #include "platform/ui/messages.h"
@@ -334,12 +334,7 @@ void TfrmChangeManagement::ActionsGridDblClick() {
 
 void TfrmChangeManagement::LinksGridDblClick() {
     if (!CMLinks.Active() || TCMLinks.IsEmpty() || CMLinks.Editing()) return;
-    const QString file = TCMLinks.FieldByName(QStringLiteral("callfile")).AsString().trimmed();
-    if (file.isEmpty()) return;
-    // The file is opened by the desktop's program for its type, never run.
-    if (!ui::ConfirmOkCancel(QStringLiteral("Open the linked file \"%1\"?").arg(file), this))
-        return;
-    OpenDocument(file, this);
+    OpenLinkedFile(TCMLinks.FieldByName(QStringLiteral("callfile")).AsString(), this);
 }
 
 void TfrmChangeManagement::CallsGridDblClick() {
