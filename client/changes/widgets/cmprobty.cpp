@@ -3,20 +3,16 @@
 #include <QPushButton>
 
 #include "client/changes/projectrows.h"
+#include "client/reference/widgets/majorminorpages.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
-#include "framework/widgets/reservedpages.h"
 
 TCMMajMinType::TCMMajMinType(TLoginContext& context, TWindowHost* host, QWidget* parent)
-    : TModuleWindow(context, host, parent),
-      OMajors(&context.Db()),
-      OMinors(&context.Db()),
-      pages_(context.HasRight(QStringLiteral("DBCMMMMA")),
-             context.HasRight(QStringLiteral("DBCMMMMI"))) {
+    : TModuleWindow(context, host, parent), OMajors(&context.Db()), OMinors(&context.Db()) {
     setupUi(this);
     PrepareChangeMajorTypes(OMajors);
     Majors.setObjectName(QStringLiteral("Majors"));
@@ -47,9 +43,11 @@ TCMMajMinType::TCMMajMinType(TLoginContext& context, TWindowHost* host, QWidget*
     navMajor->Loaded();
     navMinor->Loaded();
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TCMMajMinType::PageControl1Change);
-    connect(&Majors, &TDataSource::stateChanged, this, &TCMMajMinType::UpdatePages);
-    connect(&Minors, &TDataSource::stateChanged, this, &TCMMajMinType::UpdatePages);
+    pages_ =
+        new TMajorMinorPages({PageControl1, tsMajor, tsMinor, navMajor, navMinor, &Majors, &Minors},
+                             TCallTypePages(context.HasRight(QStringLiteral("DBCMMMMA")),
+                                            context.HasRight(QStringLiteral("DBCMMMMI"))),
+                             this);
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -57,18 +55,5 @@ TCMMajMinType::~TCMMajMinType() { DeleteControls(); }
 
 void TCMMajMinType::FirstShow() {
     Majors.Open();
-    PageControl1->setCurrentIndex(pages_.StartPage());
-    UpdatePages();
-    PageControl1Change();
-}
-
-void TCMMajMinType::PageControl1Change() {
-    const int page = PageOnScreen(PageControl1);
-    navMajor->setVisible(page == TCallTypePages::Majors);
-    navMinor->setVisible(page == TCallTypePages::Minors);
-}
-
-void TCMMajMinType::UpdatePages() {
-    ShowReservedPages(PageControl1, {{tsMajor, pages_.MajorsVisible(Minors.Editing())},
-                                     {tsMinor, pages_.MinorsVisible(Majors.Editing())}});
+    pages_->Start();
 }

@@ -4,11 +4,12 @@
 // with its own record navigator shown while its page is the active one.
 #pragma once
 
-#include "client/reference/calltypepages.h"
 #include "framework/databinding/datasource.h"
 #include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
 #include "ui_cmprobty.h"
+
+class TMajorMinorPages;
 
 class TCMMajMinType : public TModuleWindow, public Ui::TCMMajMinType {
     Q_OBJECT
@@ -21,13 +22,9 @@ public:
     TDataSource Majors;
     TDataSource Minors;
 
-    void PageControl1Change();
-    // Hides the other level's page while one level is edited.
-    void UpdatePages();
-
 protected:
     void FirstShow() override;
 
 private:
-    TCallTypePages pages_;
+    TMajorMinorPages* pages_;
 };
