@@ -173,7 +173,7 @@ TEST_P(ChangeProjects, ClosingAProjectClosesItsOpenCallsAndRefreshesTheirWindows
 }
 
 TEST_P(ChangeProjects, CloseProjectIsOfferedByStatusRightAndLock) {
-    SeedUser(Db(), "JANE").Password("pw").Person().Insert().Right("CMPJDT");
+    SeedUser(Db(), "JANE").Password("pw").Person().Insert().Right("CMPJDT").Right("CADT");
     ui::ScriptedAnswerer answers;
     LogIn();
     TfrmChangeManagement* w = Projects();
@@ -213,6 +213,12 @@ TEST_P(ChangeProjects, CloseProjectIsOfferedByStatusRightAndLock) {
     EXPECT_EQ(w->LedCMNo->intValue(), 12);
     EXPECT_FALSE(w->BtnCloseProject->isVisible());
     EXPECT_TRUE(w->swDBNavigator->Button(snbEdit)->isHidden());
+    // Nor may she start a project from a call.
+    answers.Clear();
+    ASSERT_TRUE(main_->OpenCall(100));
+    ChooseMenuItem(main_.get(), "cmPromoteCall");
+    EXPECT_EQ(answers.Texts(), QStringList{"You do not have the rights to use this function"});
+    EXPECT_EQ(w->TCM.GetState(), TOEDataSet::dsBrowse);
 }
 
 TEST_P(ChangeProjects, NewAndPromotedProjectsAreNumberedAndStartOpen) {

@@ -259,6 +259,11 @@ void TfrmChangeManagement::RefreshLinkedCalls() {
 }
 
 void TfrmChangeManagement::StartProjectFromCall(const QString& problemDescription) {
+    // As the user would press Insert: only where the user may add projects.
+    if (!swDBNavigator->VisibleButtons()[snbInsert]) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return;
+    }
     swDBNavigator->ClickButton(snbInsert);
     if (TCM.GetState() != TOEDataSet::dsInsert) return;
     TCM.FieldByName(QStringLiteral("startdate")).SetAsDateTime(Context().Clock().Now());
