@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 
 #include "client/calls/widgets/callentry.h"
 #include "client/changes/projectlinks.h"
@@ -20,6 +21,7 @@
 #include "client/changes/widgets/cm_calls.h"
 #include "client/changes/widgets/cmaction.h"
 #include "client/changes/widgets/cmclose.h"
+#include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "framework/navigator/recordlocks.h"
 #include "framework/navigator/widgets/navbutton.h"
@@ -48,7 +50,21 @@ protected:
                  {"remincindt", 10},
                  {"slacost", 0},
                  {"remaincost", 0}});
-        SeedRow(Db(), "qxcm", {{"cmnumber", 12}, {"descriptio", "New server"}, {"status", "OPEN"}});
+        SeedRow(Db(), "qxcmitem", {{"cmitcode", "MAILSRV"}, {"cmitdesc", "Mail server"}});
+        SeedRow(Db(), "qxcm",
+                {{"cmnumber", 12},
+                 {"descriptio", "New server"},
+                 {"status", "OPEN"},
+                 {"cmitem", "MAILSRV"},
+                 {"iniatedby", "ADMIN"},
+                 {"respnsble", "ADMIN"},
+                 {"priority", "HIGH"},
+                 {"major", "INFRA"},
+                 {"minor", "SERVER"},
+                 {"startdate", QDateTime(QDate(2026, 3, 2), QTime(9, 15))},
+                 {"targdate", QDateTime(QDate(2026, 4, 30), QTime(17, 0))},
+                 {"est_durat", 40},
+                 {"comments", "Replace the mail server before the summer."}});
         SeedRow(Db(), "qxcm", {{"cmnumber", 13}, {"descriptio", "New desks"}, {"status", "OPEN"}});
         Call(100, 12, "O");
         Call(101, 12, "C");
@@ -136,6 +152,13 @@ TEST_P(ChangeProjects, ClosingAProjectClosesItsOpenCallsAndRefreshesTheirWindows
     EXPECT_EQ(w->LedCMNo->intValue(), 12);
     EXPECT_EQ(w->EdStatus->text().trimmed(), "Open");
     ASSERT_TRUE(w->BtnCloseProject->isVisible());
+    // The lookups show what the codes stand for; the minor type is one of
+    // the project's major type.
+    EXPECT_EQ(w->CMItem->Description().trimmed(), "Mail server");
+    EXPECT_EQ(w->CMPriority->Description().trimmed(), "High");
+    EXPECT_EQ(w->CMMinor->Description().trimmed(), "Server Change");
+    EXPECT_EQ(w->EdStartDate->date(), QDate(2026, 3, 2));
+    EXPECT_EQ(w->EdStartTime->time(), QTime(9, 15));
     for (QWidget* page : {w->tsActions, w->tsComments, w->tsLinks, w->tsCalls}) {
         w->PageControl1->setCurrentWidget(page);
         SaveScreenshot(w, "cmprojects_" + page->objectName());
