@@ -18,3 +18,15 @@ bool RegisterFormClass(const QString& className, TFormFactory factory);
 bool RegisterFormClass(const QString& className, std::function<QWidget*(QWidget* parent)> factory);
 // An empty function when the class is not registered.
 TFormFactory FindFormClass(const QString& className);
+
+// A module window class made as T(context, &host, parent) for the host's
+// main window.
+//
+//   RegisterWindowClass<TSProbType>("TSProbType", host);
+template <class T, class Host>
+bool RegisterWindowClass(const char* className, Host& host) {
+    return RegisterFormClass(QString::fromLatin1(className),
+                             TFormFactory([&host](QWidget* parent, TLoginContext& context) {
+                                 return static_cast<QWidget*>(new T(context, &host, parent));
+                             }));
+}

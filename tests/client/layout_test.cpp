@@ -61,7 +61,9 @@ QStringList RegisteredWindows() {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(file.readAll());
-        if (!text.contains(QLatin1String("RegisterFormClass("))) continue;
+        if (!text.contains(QLatin1String("RegisterFormClass(")) &&
+            !text.contains(QLatin1String("RegisterWindowClass<")))
+            continue;
         for (const QRegularExpressionMatch& m : quoted.globalMatch(text))
             if (FindFormClass(m.captured(1)) && !names.contains(m.captured(1)))
                 names << m.captured(1);

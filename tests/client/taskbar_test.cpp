@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "client/calls/callwindowhost.h"
+#include "client/changes/widgets/chngmngt.h"
 #include "client/main/taskbarrows.h"
 #include "client/main/widgets/lookoutbar.h"
 #include "client/main/widgets/mainmenu.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-// Stand-ins for the project and purchase-request windows: they note the
-// number they are moved to.
+// A stand-in for the purchase-request window: it notes the number it is
+// moved to.
 class TStandInDocument : public QWidget, public TDocumentView {
 public:
     explicit TStandInDocument(const QString& name) { setObjectName(name); }
@@ -39,7 +40,7 @@ public:
 };
 
 const bool kStandIns = [] {
-    for (const char* name : {"frmChangeManagement", "SPurchaseRequest"})
+    for (const char* name : {"SPurchaseRequest"})
         RegisterFormClass(QStringLiteral("T") + name, [name](QWidget*) -> QWidget* {
             return new TStandInDocument(QString::fromLatin1(name));
         });
@@ -238,9 +239,9 @@ TEST_P(Taskbar, ClickOpensTheItemByItsFolder) {
         SeedUser(db_, "PAT").Right("PRPR").Right("CMPJDT");
         auto w = LogInWithTaskbar("PAT");
         ClickItem(w->LookOutBar, "Your CM Projects", "7 : Upgrade");
-        auto* project = StandIn(w.get(), "frmChangeManagement");
+        auto* project = w->MdiArea()->findChild<TfrmChangeManagement*>();
         ASSERT_NE(project, nullptr);
-        EXPECT_EQ(project->Shown, 7);
+        EXPECT_EQ(project->ShownProject(), 7);
         ClickItem(w->LookOutBar, "Your Purchase Requests", "5 : Acme Ltd");
         auto* request = StandIn(w.get(), "SPurchaseRequest");
         ASSERT_NE(request, nullptr);

@@ -15,6 +15,7 @@
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/widgets/linkedfile.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/field.h"
@@ -120,10 +121,5 @@ void TCallEntry::ActionsGridDblClick() {
 
 void TCallEntry::FilesGridDblClick() {
     if (!CallFiles.Active() || TCallFiles.IsEmpty() || CallFiles.Editing()) return;
-    const QString file = TCallFiles.FieldByName(QStringLiteral("callfile")).AsString().trimmed();
-    if (file.isEmpty()) return;
-    // The file is opened by the desktop's program for its type, never run.
-    if (!ui::ConfirmOkCancel(QStringLiteral("Open the linked file \"%1\"?").arg(file), this))
-        return;
-    OpenDocument(file, this);
+    OpenLinkedFile(TCallFiles.FieldByName(QStringLiteral("callfile")).AsString(), this);
 }

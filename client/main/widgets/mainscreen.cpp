@@ -27,6 +27,10 @@
 #include "client/calls/remotecontrol.h"
 #include "client/calls/widgets/bookmarksave.h"
 #include "client/calls/widgets/callwindows.h"
+#include "client/changes/projectlinks.h"
+#include "client/changes/projectview.h"
+#include "client/changes/widgets/calls_cm.h"
+#include "client/changes/widgets/changewindows.h"
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
@@ -83,6 +87,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterCallWindows(*this);
     RegisterClassificationWindows(*this);
     RegisterResourceWindows(*this);
+    RegisterChangeWindows(*this);
     RegisterSlaWindows(*this);
     RegisterConditionWindows(*this);
     RegisterClientWindows();
@@ -252,17 +257,21 @@ void TMainScreen::ConnectMenuCommands() {
             for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->showMinimized();
         });
     }
-    // Shown by the active call window; the change-management commands wait
-    // for their windows.
+    // Shown by the active call window.
     if (QAction* a = FindMenuItem(this, QStringLiteral("miBookMarkCall"))) {
         a->setVisible(false);
         connect(a, &QAction::triggered, this, &TMainScreen::miBookMarkCallClick);
     }
-    for (const char* hidden : {"cmPromoteCall", "cmLinkCall"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(hidden))) {
-            a->setVisible(false);
-            a->setEnabled(false);
-        }
+    if (QAction* a = FindMenuItem(this, QStringLiteral("cmPromoteCall"))) {
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this,
+                [this] { ReportingErrors(this, [this] { cmPromoteCallClick(); }); });
+    }
+    if (QAction* a = FindMenuItem(this, QStringLiteral("cmLinkCall"))) {
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this,
+                [this] { ReportingErrors(this, [this] { cmLinkCallClick(); }); });
+    }
     // Menu commands that open a module window by name; a window this build
     // does not have is shown disabled.
     for (QAction* a : findChildren<QAction*>()) {
@@ -863,6 +872,67 @@ void TMainScreen::RefreshCallScreen(double callNumber) {
         auto* call = dynamic_cast<TCallView*>(sub->widget());
         if (call && call->ShownCall() == callNumber) call->RefreshCall();
     }
+}
+
+void TMainScreen::RefreshCMScreen(double cmNumber) {
+    if (cmNumber == 0) return;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        auto* view = dynamic_cast<TChangeProjectView*>(sub->widget());
+        if (view && view->ShownProject() == cmNumber)
+            ReportingErrors(this, [view] { view->RefreshLinkedCalls(); });
+    }
+}
+
+void TMainScreen::cmPromoteCallClick() {
+    if (!activeCallData_ || !activeCallData_->Active() || activeCallData_->IsEmpty()) return;
+    const QString problem = activeCallData_->FieldByName(QStringLiteral("probdesc")).AsString();
+    TChangeProjectView* view = nullptr;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        auto* found = dynamic_cast<TChangeProjectView*>(sub->widget());
+        if (!found) continue;
+        mdi_->setActiveSubWindow(sub);
+        sub->raise();
+        view = found;
+    }
+    if (!view) {
+        if (!WindowAllowed(QStringLiteral("frmChangeManagement"))) {
+            ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+            return;
+        }
+        view = dynamic_cast<TChangeProjectView*>(
+            CreateModuleWindow(QStringLiteral("frmChangeManagement")));
+    }
+    if (!view) return;
+    if (view->EditingProject()) {
+        ui::ShowInformation(QStringLiteral("Save existing changes in Change Management window "
+                                           "before opening Call as Change Management project"),
+                            this);
+        return;
+    }
+    view->StartProjectFromCall(problem);
+}
+
+void TMainScreen::cmLinkCallClick() {
+    QAction* item = FindMenuItem(this, QStringLiteral("cmLinkCall"));
+    if (!item || !activeCallData_ || !activeCallData_->Active() || activeCallData_->IsEmpty())
+        return;
+    const double call = activeCallData_->FieldByName(QStringLiteral("callnumber")).AsFloat();
+    if (call <= 0) return;
+    THdbc& db = LoginContext().Db();
+    const double before = CallProject(db, call);
+    if (item->text().startsWith(QLatin1String("&Link"))) {
+        TCallsLinkCM dialog(LoginContext(), call, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        RefreshCallScreen(call);
+        RefreshCMScreen(dialog.LinkedProject());
+        if (before != dialog.LinkedProject()) RefreshCMScreen(before);
+        if (dialog.Outcome().Closed) CallsChanged();
+        return;
+    }
+    if (!ui::ConfirmOkCancel(QStringLiteral("Remove the link for this call?"), this)) return;
+    UnlinkCall(db, call);
+    RefreshCallScreen(call);
+    RefreshCMScreen(before);
 }
 
 TLoginContext& TMainScreen::LoginContext() {

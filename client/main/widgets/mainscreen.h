@@ -131,6 +131,13 @@ public:
     void miBookMarkCallClick();
     // Every call window showing the call reads it and its actions again.
     void RefreshCallScreen(double callNumber) override;
+    // Every change-project window showing the project reads its calls again.
+    void RefreshCMScreen(double cmNumber);
+    // The change-management commands on the active call window's call: a
+    // new project from the call, and linking the call to a project (or
+    // removing its link, as the item's caption says).
+    void cmPromoteCallClick();
+    void cmLinkCallClick();
     // Starts the settings row's remote-control program for a client contact,
     // with the contact's parameter as its one argument (no shell). False,
     // after saying why, when it cannot be started.

@@ -1,19 +1,15 @@
 #include "client/reference/widgets/calltypes.h"
 
 #include "client/reference/classificationrows.h"
+#include "client/reference/widgets/majorminorpages.h"
 #include "framework/databinding/widgets/bindfields.h"
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
-#include "framework/widgets/reservedpages.h"
 
 TSProbType::TSProbType(TLoginContext& context, TWindowHost* host, QWidget* parent)
-    : TModuleWindow(context, host, parent),
-      OMajors(&context.Db()),
-      OMinors(&context.Db()),
-      pages_(context.HasRight(QStringLiteral("CAMSMA")),
-             context.HasRight(QStringLiteral("CAMSMI"))) {
+    : TModuleWindow(context, host, parent), OMajors(&context.Db()), OMinors(&context.Db()) {
     setupUi(this);
     PrepareMajorCallTypes(OMajors);
     Majors.setObjectName(QStringLiteral("Majors"));
@@ -37,9 +33,11 @@ TSProbType::TSProbType(TLoginContext& context, TWindowHost* host, QWidget* paren
     navMajor->Loaded();
     navMinor->Loaded();
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TSProbType::PageControl1Change);
-    connect(&Majors, &TDataSource::stateChanged, this, &TSProbType::UpdatePages);
-    connect(&Minors, &TDataSource::stateChanged, this, &TSProbType::UpdatePages);
+    pages_ =
+        new TMajorMinorPages({PageControl1, tsMajor, tsMinor, navMajor, navMinor, &Majors, &Minors},
+                             TCallTypePages(context.HasRight(QStringLiteral("CAMSMA")),
+                                            context.HasRight(QStringLiteral("CAMSMI"))),
+                             this);
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
     Majors.Open();
     FormShow();
@@ -47,19 +45,8 @@ TSProbType::TSProbType(TLoginContext& context, TWindowHost* host, QWidget* paren
 
 TSProbType::~TSProbType() { DeleteControls(); }
 
-void TSProbType::FormShow() {
-    PageControl1->setCurrentIndex(pages_.StartPage());
-    UpdatePages();
-    PageControl1Change();
-}
+void TSProbType::FormShow() { pages_->Start(); }
 
-void TSProbType::PageControl1Change() {
-    const int page = PageOnScreen(PageControl1);
-    navMajor->setVisible(page == TCallTypePages::Majors);
-    navMinor->setVisible(page == TCallTypePages::Minors);
-}
+void TSProbType::PageControl1Change() { pages_->PageChanged(); }
 
-void TSProbType::UpdatePages() {
-    ShowReservedPages(PageControl1, {{tsMajor, pages_.MajorsVisible(Minors.Editing())},
-                                     {tsMinor, pages_.MinorsVisible(Majors.Editing())}});
-}
+void TSProbType::UpdatePages() { pages_->Update(); }

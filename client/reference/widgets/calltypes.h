@@ -4,11 +4,12 @@
 // while its page is the active one.
 #pragma once
 
-#include "client/reference/calltypepages.h"
 #include "framework/databinding/datasource.h"
 #include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
 #include "ui_calltypes.h"
+
+class TMajorMinorPages;
 
 class TSProbType : public TModuleWindow, public Ui::TSProbType {
     Q_OBJECT
@@ -27,5 +28,5 @@ public:
     void UpdatePages();
 
 private:
-    TCallTypePages pages_;
+    TMajorMinorPages* pages_;
 };

@@ -6,21 +6,9 @@
 #include "client/reference/widgets/severitytypes.h"
 #include "framework/forms/formregistry.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name, TWindowHost& host) {
-    RegisterFormClass(QString::fromLatin1(name),
-                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new T(context, &host, parent);
-                      });
-}
-
-}  // namespace
-
 void RegisterClassificationWindows(TWindowHost& host) {
-    Register<TSActionTypeMaint>("TSActionTypeMaint", host);
-    Register<TSProbType>("TSProbType", host);
-    Register<TMaintSevType>("TMaintSevType", host);
-    Register<TSHolidays>("TSHolidays", host);
+    RegisterWindowClass<TSActionTypeMaint>("TSActionTypeMaint", host);
+    RegisterWindowClass<TSProbType>("TSProbType", host);
+    RegisterWindowClass<TMaintSevType>("TMaintSevType", host);
+    RegisterWindowClass<TSHolidays>("TSHolidays", host);
 }

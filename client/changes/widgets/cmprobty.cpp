@@ -1,0 +1,59 @@
+#include "client/changes/widgets/cmprobty.h"
+
+#include <QPushButton>
+
+#include "client/changes/projectrows.h"
+#include "client/reference/widgets/majorminorpages.h"
+#include "framework/databinding/widgets/bindfields.h"
+#include "framework/databinding/widgets/uppercase.h"
+#include "framework/login/logincontext.h"
+#include "framework/navigator/widgets/navigatorsetup.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
+#include "framework/widgets/datagrid.h"
+
+TCMMajMinType::TCMMajMinType(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent), OMajors(&context.Db()), OMinors(&context.Db()) {
+    setupUi(this);
+    PrepareChangeMajorTypes(OMajors);
+    Majors.setObjectName(QStringLiteral("Majors"));
+    Majors.SetDataSet(&OMajors);
+    PrepareChangeMinorTypes(OMinors);
+    Minors.setObjectName(QStringLiteral("Minors"));
+    Minors.SetDataSet(&OMinors);
+    KeepUpperCase(EdMajCode);
+    KeepUpperCase(EdMinCode);
+    BindFields(&Majors, {{EdMajCode, "code"}, {EdMajDesc, "descmajr"}});
+    BindFields(&Minors, {{EdMinCode, "code"}, {EdMinDesc, "descminr"}});
+    MajGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Major Code"), 100},
+                         {QStringLiteral("descmajr"), QStringLiteral("Major Description"), -1}});
+    MajGrid->SetDataSource(&Majors);
+    MinGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Minor Code"), 100},
+                         {QStringLiteral("descminr"), QStringLiteral("Minor Description"), -1}});
+    MinGrid->SetDataSource(&Minors);
+
+    // Two navigators on one window: neither takes the window's keys.
+    TNavigatorSetup majors = RecordNavigator(QStringLiteral("DBCMMMMA"), EdMajCode, EdMajDesc);
+    majors.FormKeys = false;
+    Configure(navMajor, &Majors, majors);
+    TNavigatorSetup minors = RecordNavigator(QStringLiteral("DBCMMMMI"), EdMinCode, EdMinDesc);
+    minors.FormKeys = false;
+    minors.Master = &Majors;
+    minors.MasterField = QStringLiteral("maj_code");
+    Configure(navMinor, &Minors, minors);
+    navMajor->Loaded();
+    navMinor->Loaded();
+
+    pages_ =
+        new TMajorMinorPages({PageControl1, tsMajor, tsMinor, navMajor, navMinor, &Majors, &Minors},
+                             TCallTypePages(context.HasRight(QStringLiteral("DBCMMMMA")),
+                                            context.HasRight(QStringLiteral("DBCMMMMI"))),
+                             this);
+    connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TCMMajMinType::~TCMMajMinType() { DeleteControls(); }
+
+void TCMMajMinType::FirstShow() {
+    Majors.Open();
+    pages_->Start();
+}
