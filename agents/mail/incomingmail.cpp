@@ -24,6 +24,7 @@
 #include "framework/sql/counters.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
@@ -46,6 +47,14 @@ QDateTime ToTheMinute(const QDateTime& t) {
 
 void RemoveFiles(const QStringList& paths) {
     for (const QString& p : paths) ::unlink(QFile::encodeName(p).constData());
+}
+
+void InsertRows(THdbc& db, const QString& table, const QStringList& columns,
+                const QList<QVariantList>& rows) {
+    if (rows.isEmpty()) return;
+    TBulkInsert bulk(db, table, columns);
+    for (const QVariantList& row : rows) bulk.Add(row);
+    bulk.Finish();
 }
 
 }  // namespace
@@ -309,8 +318,12 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
             // gives them all back.
             const qint64 first = data_.NextSerialNo(QStringLiteral("l_callno"));
             qint64 next = first;
-            for (TGroupItem* item : calls)
-                if (OpenCallFor(*item, next)) ++next;
+            if (OpenCallsTogether(calls, first)) {
+                next += calls.size();
+            } else {
+                for (TGroupItem* item : calls)
+                    if (OpenCallFor(*item, next)) ++next;
+            }
             if (next != first + 1) {
                 THstmt s(db);
                 s.SetSQL(QStringLiteral("update qxcontrl set l_callno = :n"));
@@ -403,11 +416,16 @@ bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
     }
 }
 
-void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why) {
-    THdbc& db = data_.Hdbc1;
+struct TIncomingMail::TCallRows {
+    TNewCall call;
+    QList<QPair<QString, QString>> links;  // file path, comment
+};
+
+TIncomingMail::TCallRows TIncomingMail::CallRows(TGroupItem& item, qint64 callNumber, bool files,
+                                                 const QString& why) {
     const QString dir = AttachmentDirectory();
     const QString textName = QString::number(callNumber) + QStringLiteral(".htm");
-    QList<QPair<QString, QString>> links;  // path, comment
+    TCallRows rows;
     QString textPath;
     if (files && item.haveDir) {
         try {
@@ -424,10 +442,10 @@ void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, c
         item.missing.prepend({textName, why, true});
     }
     if (!textPath.isEmpty())
-        links.append({textPath, QStringLiteral("Full text of the email message")});
+        rows.links.append({textPath, QStringLiteral("Full text of the email message")});
     for (const auto& [path, name] : item.attachments) {
         if (files)
-            links.append({path, QStringLiteral("Attached file ") + name});
+            rows.links.append({path, QStringLiteral("Attached file ") + name});
         else
             item.missing.append({name, why, false});
     }
@@ -440,9 +458,75 @@ void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, c
         // The text of the message is kept with the call when its file is lost.
         if (textPath.isEmpty()) problem += QStringLiteral("\n\n") + item.message.bodyText;
     }
-    OpenCall(db, NewCall(callNumber, problem, item.sender));
-    LinkFilesToNewCall(links, callNumber);
+    rows.call = NewCall(callNumber, problem, item.sender);
+    return rows;
+}
+
+void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why) {
+    THdbc& db = data_.Hdbc1;
+    const TCallRows rows = CallRows(item, callNumber, files, why);
+    OpenCall(db, rows.call);
+    LinkFilesToNewCall(rows.links, callNumber);
     RecordCall(db, system_.code, item.id, callNumber, item.record.found);
+}
+
+bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 first) {
+    THdbc& db = data_.Hdbc1;
+    struct TBefore {
+        QStringList written;
+        QList<TGroupItem::TMissing> missing;
+    };
+    QList<TBefore> before;
+    for (const TGroupItem* item : calls) before.append({item->written, item->missing});
+    {
+        TSavepoint all(db);
+        try {
+            QList<TNewCall> newCalls;
+            QList<QVariantList> files, records;
+            QList<TGroupItem*> recorded;  // with a record of an earlier pass
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                TGroupItem& item = *calls[i];
+                const qint64 number = first + i;
+                TCallRows rows = CallRows(item, number, true, QString());
+                for (qsizetype n = 0; n < rows.links.size(); ++n)
+                    files.append({number, qint64(n + 1), rows.links[n].first.left(kMaxStoredPath),
+                                  rows.links[n].second.left(254)});
+                newCalls.append(std::move(rows.call));
+                if (item.record.found)
+                    recorded.append(&item);
+                else
+                    records.append({system_.code, item.id, number, 0});
+            }
+            OpenNewCalls(db, newCalls);
+            InsertRows(db, QStringLiteral("qxcalfil"),
+                       {QStringLiteral("calnumber"), QStringLiteral("fileno"),
+                        QStringLiteral("callfile"), QStringLiteral("cmnts")},
+                       files);
+            InsertRows(db, QStringLiteral("qxmailid"),
+                       {QStringLiteral("email_sys"), QStringLiteral("uidl"),
+                        QStringLiteral("callnumber"), QStringLiteral("tries")},
+                       records);
+            for (TGroupItem* item : recorded)
+                RecordCall(db, system_.code, item->id, first + calls.indexOf(item), true);
+            all.Keep();
+            for (qsizetype i = 0; i < calls.size(); ++i) calls[i]->call = first + i;
+            return true;
+        } catch (const EMailError&) {
+        } catch (const EOdbcError&) {
+        }
+        all.Rollback();
+    }
+    // Each message is written again on its own, and the one that fails is
+    // undone alone and named.
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        TGroupItem& item = *calls[i];
+        QStringList made = item.written;
+        for (const QString& path : before[i].written) made.removeOne(path);
+        RemoveFiles(made);
+        item.written = before[i].written;
+        item.missing = before[i].missing;
+    }
+    return false;
 }
 
 void TIncomingMail::DeleteGroup(const QList<TGroupItem>& items) {

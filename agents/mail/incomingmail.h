@@ -99,10 +99,19 @@ private:
     bool WriteAttachments(TGroupItem& item);
     // The group's senders, calls and records in one transaction.
     void StoreGroup(QList<TGroupItem>& items);
+    // The calls of the group, numbered from `first`, written together under
+    // one savepoint in a few statements; false when any of them could not
+    // be: then nothing of them is left (the text files written for them
+    // removed) and each is to be written on its own.
+    bool OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 first);
     // One message's call under its own savepoint; false when it was undone.
     bool OpenCallFor(TGroupItem& item, qint64 callNumber);
-    // The call, with the text file and the attachments written, or (files
-    // false) with none, each named in the description with `why`.
+    // The call's row and the files linked to it, with the text file written
+    // and the attachments, or (files false) with none, each named in the
+    // description with `why`.
+    struct TCallRows;
+    TCallRows CallRows(TGroupItem& item, qint64 callNumber, bool files, const QString& why);
+    // The call, its files and its message record, one statement each.
     void WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why);
     void DeleteGroup(const QList<TGroupItem>& items);
     // The "UNKNOWN" client and department of new contacts, made when missing.
