@@ -1062,6 +1062,39 @@ TEST_P(Incoming, KillBetweenTheCommitAndTheDeletesLosesAndDoublesNothing) {
     }
 }
 
+// A file row left behind under the number the next call takes (its call
+// long gone) costs no message: the group is written one message at a
+// time, that call's files are numbered after the old row, every text file
+// is written once, and nothing is logged as an error.
+TEST_P(Incoming, AFileRowLeftUnderTheNextCallNumberCostsNoMessage) {
+    f_->Exec(
+        "insert into qxcalfil (calnumber, fileno, callfile, cmnts) values (1001, 1, '/old/file', "
+        "'Old')");
+    DeliverNumbered("Left", 3);
+    Agent().Button1Click();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    ExpectOneCallEach("Left", 3);
+    EXPECT_EQ(CallFor("Left 2"), 1001);
+    EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), 1002);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 0) << f_->LogLines().join('\n').toStdString();
+    const QList<FileRow> left = Files(1001);
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].path, "/old/file");
+    EXPECT_EQ(left[1].fileno, 2);
+    EXPECT_EQ(left[1].path, f_->AttachDir() + "/1001.htm");
+    for (const qint64 call : {1000, 1002}) {
+        const QList<FileRow> files = Files(call);
+        ASSERT_EQ(files.size(), 1) << call;
+        EXPECT_EQ(files[0].fileno, 1);
+        EXPECT_EQ(files[0].path, f_->AttachDir() + QStringLiteral("/%1.htm").arg(call));
+    }
+    EXPECT_EQ(f_->Count("select count(*) from qxaction where actnumber = 1"), 3);
+    EXPECT_EQ(f_->Count("select count(*) from qxmailid where callnumber is not null"), 3);
+    QStringList written = QDir(f_->AttachDir()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, QStringList({"1000.htm", "1001.htm", "1002.htm"}));
+}
+
 // A message whose rows the database refuses rolls back alone, in the middle
 // of its group: its files are removed, its call number goes to the next
 // message, and the others of the group are stored and deleted. It stays in
