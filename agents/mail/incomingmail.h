@@ -6,8 +6,9 @@
 // Nothing is lost and nothing is done twice. Messages are taken in groups:
 // the messages of a group are retrieved and their files written and flushed
 // to disk, then the group's calls, actions, file rows and records are
-// written in one transaction, one savepoint per message, and only after the
-// commit are the group's messages deleted from the mailbox. Anything failing
+// written in one transaction (all together in a few statements, or, when
+// that fails, one message at a time under a savepoint each), and only after
+// the commit are the group's messages deleted from the mailbox. Anything failing
 // before the commit leaves the messages on the server and no call behind,
 // and spends no call number; a message that fails alone is undone alone
 // (its files removed) and the rest of its group goes on. The message's
