@@ -24,9 +24,9 @@
 #include "framework/sql/counters.h"
 #include "framework/sql/hkw_lib.h"
 #include "framework/sql/sqldialect.h"
-#include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/multirowinsert.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace quenmail {
@@ -47,14 +47,6 @@ QDateTime ToTheMinute(const QDateTime& t) {
 
 void RemoveFiles(const QStringList& paths) {
     for (const QString& p : paths) ::unlink(QFile::encodeName(p).constData());
-}
-
-void InsertRows(THdbc& db, const QString& table, const QStringList& columns,
-                const QList<QVariantList>& rows) {
-    if (rows.isEmpty()) return;
-    TBulkInsert bulk(db, table, columns);
-    for (const QVariantList& row : rows) bulk.Add(row);
-    bulk.Finish();
 }
 
 }  // namespace
@@ -498,14 +490,14 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
                     records.append({system_.code, item.id, number, 0});
             }
             OpenNewCalls(db, newCalls);
-            InsertRows(db, QStringLiteral("qxcalfil"),
-                       {QStringLiteral("calnumber"), QStringLiteral("fileno"),
-                        QStringLiteral("callfile"), QStringLiteral("cmnts")},
-                       files);
-            InsertRows(db, QStringLiteral("qxmailid"),
-                       {QStringLiteral("email_sys"), QStringLiteral("uidl"),
-                        QStringLiteral("callnumber"), QStringLiteral("tries")},
-                       records);
+            MultiRowInsert(db, QStringLiteral("qxcalfil"),
+                           {QStringLiteral("calnumber"), QStringLiteral("fileno"),
+                            QStringLiteral("callfile"), QStringLiteral("cmnts")},
+                           files);
+            MultiRowInsert(db, QStringLiteral("qxmailid"),
+                           {QStringLiteral("email_sys"), QStringLiteral("uidl"),
+                            QStringLiteral("callnumber"), QStringLiteral("tries")},
+                           records);
             for (TGroupItem* item : recorded)
                 RecordCall(db, system_.code, item->id, first + calls.indexOf(item), true);
             all.Keep();

@@ -6,10 +6,10 @@
 #include "framework/calls/callroutines.h"
 #include "framework/calls/historyrows.h"
 #include "framework/sql/hkw_lib.h"
-#include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/multirowinsert.h"
 
 TCallColumns OpenCallColumns(const QDateTime& dateOpen) {
     TCallColumns columns{{QStringLiteral("stat"), QStringLiteral("O")}};
@@ -34,6 +34,12 @@ QStringList ColumnNames(const TCallColumns& row) {
     QStringList names;
     for (const auto& column : row) names << column.first;
     return names;
+}
+
+QVariantList ColumnValues(const TCallColumns& row) {
+    QVariantList values;
+    for (const auto& column : row) values << column.second;
+    return values;
 }
 
 }  // namespace
@@ -70,13 +76,7 @@ TCallColumns NewCallRow(const TNewCall& call) {
 void OpenCall(THdbc& db, const TNewCall& call) {
     OpenCall(db, call, [&](const TCallColumns&) {
         const TCallColumns row = NewCallRow(call);
-        QStringList marks;
-        for (const auto& column : row) marks << QLatin1Char(':') + column.first.toLower();
-        THstmt s(db);
-        s.SetSQL(QStringLiteral("insert into qxcalls (%1) values (%2)")
-                     .arg(ColumnNames(row).join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        for (const auto& column : row) s.ParamByName(column.first.toLower()) = column.second;
-        s.Execute();
+        MultiRowInsert(db, QStringLiteral("qxcalls"), ColumnNames(row), {ColumnValues(row)});
     });
 }
 
@@ -84,30 +84,21 @@ void OpenNewCalls(THdbc& db, const QList<TNewCall>& calls) {
     if (calls.isEmpty()) return;
     TTransaction transaction(db, TTransaction::kJoinOpen);
     const QStringList columns = ColumnNames(NewCallRow(calls.first()));
-    {
-        TBulkInsert rows(db, QStringLiteral("qxcalls"), columns);
-        for (const TNewCall& call : calls) {
-            const TCallColumns row = NewCallRow(call);
-            if (ColumnNames(row) != columns)
-                throw EDatabaseUsage(QStringLiteral("Calls opened together need the same columns"));
-            QVariantList values;
-            for (const auto& column : row) values << column.second;
-            rows.Add(values);
-        }
-        rows.Finish();
+    QList<QVariantList> rows, actions;
+    for (const TNewCall& call : calls) {
+        const TCallColumns row = NewCallRow(call);
+        if (ColumnNames(row) != columns)
+            throw EDatabaseUsage(QStringLiteral("Calls opened together need the same columns"));
+        rows << ColumnValues(row);
+        const TCallActionRow open{static_cast<qint64>(call.CallNumber),
+                                  QStringLiteral("OPEN"),
+                                  call.OpenedBy,
+                                  call.OpenedBy,
+                                  call.ActionComment.left(80),
+                                  OpeningActionMoment(call)};
+        actions << open.Values(1);
     }
-    {
-        TBulkInsert actions(db, QStringLiteral("QXACTION"), TCallActionRow::Columns());
-        for (const TNewCall& call : calls) {
-            const TCallActionRow open{static_cast<qint64>(call.CallNumber),
-                                      QStringLiteral("OPEN"),
-                                      call.OpenedBy,
-                                      call.OpenedBy,
-                                      call.ActionComment.left(80),
-                                      OpeningActionMoment(call)};
-            actions.Add(open.Values(1));
-        }
-        actions.Finish();
-    }
+    MultiRowInsert(db, QStringLiteral("qxcalls"), columns, rows);
+    MultiRowInsert(db, QStringLiteral("QXACTION"), TCallActionRow::Columns(), actions);
     transaction.Commit();
 }

@@ -52,13 +52,13 @@ TCallColumns NewCallRow(const TNewCall& call);
 // Inserts the row (NewCallRow); then the opening action.
 void OpenCall(THdbc& db, const TNewCall& call);
 
-// Opens many new calls at once through the bulk path: their rows, then the
-// opening action of each, numbered 1 (a new call has no action yet). The
-// calls carry the same columns in the same order. As OpenCall, inside the
-// caller's transaction when one is open: a failure (a call number or an
-// action number already taken included) passes out, and the caller rolls
-// back what was written (to its savepoint) and may open the calls one by
-// one with OpenCall.
+// Opens many new calls at once, in a few multi-row statements: their rows,
+// then the opening action of each, numbered 1 (a new call has no action
+// yet). The calls carry the same columns in the same order. As OpenCall,
+// inside the caller's transaction when one is open: a failure (a call
+// number or an action number already taken included) passes out, and the
+// caller rolls back what was written (to its savepoint) and may open the
+// calls one by one with OpenCall.
 void OpenNewCalls(THdbc& db, const QList<TNewCall>& calls);
 
 // writeRow stores the row with the fixed columns given (OpenCallColumns);
