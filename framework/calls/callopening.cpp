@@ -42,19 +42,7 @@ QVariantList ColumnValues(const TCallColumns& row) {
     return values;
 }
 
-}  // namespace
-
-void OpenCall(THdbc& db, const TNewCall& call,
-              const std::function<void(const TCallColumns& fixed)>& writeRow) {
-    // All or nothing; inside the caller's transaction when one is open.
-    TTransaction transaction(db, TTransaction::kJoinOpen);
-    writeRow(OpenCallColumns(call.DateOpen));
-    // The action that opens the call never sorts before the call.
-    AddCallActionAt(QStringLiteral("OPEN"), call.OpenedBy, call.OpenedBy, call.CallNumber,
-                    call.ActionComment, db, OpeningActionMoment(call));
-    transaction.Commit();
-}
-
+// The row OpenCall inserts.
 TCallColumns NewCallRow(const TNewCall& call) {
     TCallColumns row{{QStringLiteral("callnumber"), static_cast<qint64>(call.CallNumber)},
                      {QStringLiteral("dateopen"), call.DateOpen},
@@ -71,6 +59,19 @@ TCallColumns NewCallRow(const TNewCall& call) {
         if (!replaced) row.append({name, value});
     }
     return row;
+}
+
+}  // namespace
+
+void OpenCall(THdbc& db, const TNewCall& call,
+              const std::function<void(const TCallColumns& fixed)>& writeRow) {
+    // All or nothing; inside the caller's transaction when one is open.
+    TTransaction transaction(db, TTransaction::kJoinOpen);
+    writeRow(OpenCallColumns(call.DateOpen));
+    // The action that opens the call never sorts before the call.
+    AddCallActionAt(QStringLiteral("OPEN"), call.OpenedBy, call.OpenedBy, call.CallNumber,
+                    call.ActionComment, db, OpeningActionMoment(call));
+    transaction.Commit();
 }
 
 void OpenCall(THdbc& db, const TNewCall& call) {

@@ -45,11 +45,8 @@ struct TNewCall {
 // date, analy_1 (year), analy_2 (month) and analy_3 (week number).
 TCallColumns OpenCallColumns(const QDateTime& dateOpen);
 
-// The row OpenCall inserts: callnumber, dateopen, open_by, OpenCallColumns
-// and call.Columns (which may replace open_by).
-TCallColumns NewCallRow(const TNewCall& call);
-
-// Inserts the row (NewCallRow); then the opening action.
+// Inserts the row: callnumber, dateopen, open_by, OpenCallColumns and
+// call.Columns (which may replace open_by); then the opening action.
 void OpenCall(THdbc& db, const TNewCall& call);
 
 // Opens many new calls at once, in a few multi-row statements: their rows,
