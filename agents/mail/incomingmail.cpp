@@ -297,9 +297,15 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
         // Every sender becomes a contact, accepted or not; but a message
         // without a sender that stays in the mailbox would make a new
         // nameless contact at every pass.
+        QStringList addresses;
+        for (const TGroupItem& item : items) {
+            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
+                addresses << item.message.fromAddress;
+        }
+        const TSenderLookup lookup = LookUpSenders(addresses);
         for (TGroupItem& item : items) {
             if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
-                item.sender = SenderFor(item.message.fromAddress);
+                item.sender = SenderFor(item.message.fromAddress, lookup);
         }
         QList<TGroupItem*> calls;
         for (TGroupItem& item : items)
@@ -539,18 +545,67 @@ void TIncomingMail::DeleteGroup(const QList<TGroupItem>& items) {
     }
 }
 
-TIncomingMail::TSender TIncomingMail::SenderFor(const QString& address) {
+TIncomingMail::TSenderLookup TIncomingMail::LookUpSenders(const QStringList& addresses) {
+    TSenderLookup lookup;
+    QStringList keys;
+    for (const QString& address : addresses) {
+        const QString key = address.trimmed().toUpper();
+        if (key.isEmpty() || senders_.contains(key) || lookup.read.contains(key)) continue;
+        lookup.read.insert(key);
+        keys << key;
+    }
+    lookup.found = ReadContacts(keys);
+    return lookup;
+}
+
+TIncomingMail::TSender TIncomingMail::SenderFor(const QString& address,
+                                                const TSenderLookup& lookup) {
     const QString key = address.trimmed().toUpper();
     if (!key.isEmpty()) {
         auto known = senders_.constFind(key);
         if (known != senders_.constEnd()) return known.value();
         known = newSenders_.constFind(key);
         if (known != newSenders_.constEnd()) return known.value();
+        known = lookup.found.constFind(key);
+        if (known != lookup.found.constEnd()) {
+            newSenders_.insert(key, known.value());
+            return known.value();
+        }
     }
-    GetUserfromEmail(address);
+    if (key.isEmpty() || lookup.read.contains(key))
+        MakeContactFor(address);
+    else
+        GetUserfromEmail(address);
     const TSender sender{ClientCode, DepartmentCode, ContactCode};
     if (!key.isEmpty()) newSenders_.insert(key, sender);
     return sender;
+}
+
+QHash<QString, TIncomingMail::TSender> TIncomingMail::ReadContacts(const QStringList& keys) {
+    // Addresses per statement, well below any limit on parameters.
+    constexpr qsizetype kPerStatement = 500;
+    QHash<QString, TSender> found;
+    for (qsizetype at = 0; at < keys.size(); at += kPerStatement) {
+        const QStringList some = keys.mid(at, kPerStatement);
+        THstmt s(data_.Hdbc1);
+        // A contact row without a code cannot be a call's contact: it is
+        // passed over (taking it would make a new contact at every message).
+        // Of the contacts of one address the first in client and code order
+        // is taken.
+        s.SetSQL(QStringLiteral("select upper(rtrim(email)), clpercode, cl_code, cldp_code from "
+                                "qxclicon where upper(rtrim(email)) in (%1) and clpercode is not "
+                                "null and rtrim(clpercode) <> '' order by cl_code, clpercode")
+                     .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        for (qsizetype i = 0; i < some.size(); ++i) s.Param(int(i)) = some[i];
+        s.Execute();
+        while (s.Fetch()) {
+            const QString key = s.Column(0).toString();
+            if (!some.contains(key) || found.contains(key)) continue;
+            found.insert(key, {s.Column(2).toString().trimmed(), s.Column(3).toString().trimmed(),
+                               s.Column(1).toString().trimmed()});
+        }
+    }
+    return found;
 }
 
 TWrittenFile TIncomingMail::WriteAttachment(const QString& dir, const QString& name,
@@ -632,27 +687,24 @@ void TIncomingMail::MakeUnknownClient() {
 }
 
 void TIncomingMail::GetUserfromEmail(const QString& address) {
-    THdbc& db = data_.Hdbc1;
     const QString wanted = address.trimmed().toUpper();
     // An empty address (no From, or none that could be read) never matches
     // a contact whose address is empty.
     if (!wanted.isEmpty()) {
-        THstmt s(db);
-        // A contact row without a code cannot be a call's contact: it is
-        // passed over (taking it would make a new contact at every message).
-        s.SetSQL(
-            QStringLiteral("select clpercode, cl_code, cldp_code from qxclicon "
-                           "where upper(rtrim(email)) = :address and clpercode is not null and "
-                           "rtrim(clpercode) <> '' order by cl_code, clpercode"));
-        s.ParamByName(QStringLiteral("address")) = wanted;
-        s.Execute();
-        if (s.Fetch()) {
-            ContactCode = s.Column(0).toString().trimmed();
-            ClientCode = s.Column(1).toString().trimmed();
-            DepartmentCode = s.Column(2).toString().trimmed();
+        const QHash<QString, TSender> found = ReadContacts({wanted});
+        if (!found.isEmpty()) {
+            const TSender& sender = found.constBegin().value();
+            ContactCode = sender.contact;
+            ClientCode = sender.client;
+            DepartmentCode = sender.department;
             return;
         }
     }
+    MakeContactFor(address);
+}
+
+void TIncomingMail::MakeContactFor(const QString& address) {
+    THdbc& db = data_.Hdbc1;
     TTransaction transaction(db, TTransaction::kJoinOpen);
     if (!unknownClientChecked_) MakeUnknownClient();
     QString code;

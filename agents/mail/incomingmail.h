@@ -24,6 +24,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -117,8 +118,19 @@ private:
     void DeleteGroup(const QList<TGroupItem>& items);
     // The "UNKNOWN" client and department of new contacts, made when missing.
     void MakeUnknownClient();
+    // The contacts of a group's senders not known yet, read together.
+    struct TSenderLookup {
+        QSet<QString> read;             // addresses in upper case looked up
+        QHash<QString, TSender> found;  // of those, the ones with a contact
+    };
+    TSenderLookup LookUpSenders(const QStringList& addresses);
     // The sender's codes, read or made once a pass.
-    TSender SenderFor(const QString& address);
+    TSender SenderFor(const QString& address, const TSenderLookup& lookup);
+    // The contact of each address (trimmed, in upper case) that has one.
+    QHash<QString, TSender> ReadContacts(const QStringList& keys);
+    // A new "UNKNOWN" contact for the address; sets the codes as
+    // GetUserfromEmail does.
+    void MakeContactFor(const QString& address);
     // Writes an attachment, starting after the names this pass already took.
     TWrittenFile WriteAttachment(const QString& dir, const QString& name, const QByteArray& data);
     // The files of a call opened in the present transaction, numbered from 1.
