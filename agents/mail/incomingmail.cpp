@@ -26,6 +26,7 @@
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/multirowinsert.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace quenmail {
@@ -296,9 +297,15 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
         // Every sender becomes a contact, accepted or not; but a message
         // without a sender that stays in the mailbox would make a new
         // nameless contact at every pass.
+        QStringList addresses;
+        for (const TGroupItem& item : items) {
+            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
+                addresses << item.message.fromAddress;
+        }
+        const TSenderLookup lookup = LookUpSenders(addresses);
         for (TGroupItem& item : items) {
             if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
-                item.sender = SenderFor(item.message.fromAddress);
+                item.sender = SenderFor(item.message.fromAddress, lookup);
         }
         QList<TGroupItem*> calls;
         for (TGroupItem& item : items)
@@ -309,8 +316,12 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
             // gives them all back.
             const qint64 first = data_.NextSerialNo(QStringLiteral("l_callno"));
             qint64 next = first;
-            for (TGroupItem* item : calls)
-                if (OpenCallFor(*item, next)) ++next;
+            if (OpenCallsTogether(calls, first)) {
+                next += calls.size();
+            } else {
+                for (TGroupItem* item : calls)
+                    if (OpenCallFor(*item, next)) ++next;
+            }
             if (next != first + 1) {
                 THstmt s(db);
                 s.SetSQL(QStringLiteral("update qxcontrl set l_callno = :n"));
@@ -403,11 +414,16 @@ bool TIncomingMail::OpenCallFor(TGroupItem& item, qint64 callNumber) {
     }
 }
 
-void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why) {
-    THdbc& db = data_.Hdbc1;
+struct TIncomingMail::TCallRows {
+    TNewCall call;
+    QList<QPair<QString, QString>> links;  // file path, comment
+};
+
+TIncomingMail::TCallRows TIncomingMail::CallRows(TGroupItem& item, qint64 callNumber, bool files,
+                                                 const QString& why) {
     const QString dir = AttachmentDirectory();
     const QString textName = QString::number(callNumber) + QStringLiteral(".htm");
-    QList<QPair<QString, QString>> links;  // path, comment
+    TCallRows rows;
     QString textPath;
     if (files && item.haveDir) {
         try {
@@ -424,10 +440,10 @@ void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, c
         item.missing.prepend({textName, why, true});
     }
     if (!textPath.isEmpty())
-        links.append({textPath, QStringLiteral("Full text of the email message")});
+        rows.links.append({textPath, QStringLiteral("Full text of the email message")});
     for (const auto& [path, name] : item.attachments) {
         if (files)
-            links.append({path, QStringLiteral("Attached file ") + name});
+            rows.links.append({path, QStringLiteral("Attached file ") + name});
         else
             item.missing.append({name, why, false});
     }
@@ -440,9 +456,75 @@ void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, c
         // The text of the message is kept with the call when its file is lost.
         if (textPath.isEmpty()) problem += QStringLiteral("\n\n") + item.message.bodyText;
     }
-    OpenCall(db, NewCall(callNumber, problem, item.sender));
-    LinkFilesToNewCall(links, callNumber);
+    rows.call = NewCall(callNumber, problem, item.sender);
+    return rows;
+}
+
+void TIncomingMail::WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why) {
+    THdbc& db = data_.Hdbc1;
+    const TCallRows rows = CallRows(item, callNumber, files, why);
+    OpenCall(db, rows.call);
+    LinkFilesToNewCall(rows.links, callNumber);
     RecordCall(db, system_.code, item.id, callNumber, item.record.found);
+}
+
+bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 first) {
+    THdbc& db = data_.Hdbc1;
+    struct TBefore {
+        QStringList written;
+        QList<TGroupItem::TMissing> missing;
+    };
+    QList<TBefore> before;
+    for (const TGroupItem* item : calls) before.append({item->written, item->missing});
+    {
+        TSavepoint all(db);
+        try {
+            QList<TNewCall> newCalls;
+            QList<QVariantList> files, records;
+            QList<TGroupItem*> recorded;  // with a record of an earlier pass
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                TGroupItem& item = *calls[i];
+                const qint64 number = first + i;
+                TCallRows rows = CallRows(item, number, true, QString());
+                for (qsizetype n = 0; n < rows.links.size(); ++n)
+                    files.append({number, qint64(n + 1), rows.links[n].first.left(kMaxStoredPath),
+                                  rows.links[n].second.left(254)});
+                newCalls.append(std::move(rows.call));
+                if (item.record.found)
+                    recorded.append(&item);
+                else
+                    records.append({system_.code, item.id, number, 0});
+            }
+            OpenNewCalls(db, newCalls);
+            MultiRowInsert(db, QStringLiteral("qxcalfil"),
+                           {QStringLiteral("calnumber"), QStringLiteral("fileno"),
+                            QStringLiteral("callfile"), QStringLiteral("cmnts")},
+                           files);
+            MultiRowInsert(db, QStringLiteral("qxmailid"),
+                           {QStringLiteral("email_sys"), QStringLiteral("uidl"),
+                            QStringLiteral("callnumber"), QStringLiteral("tries")},
+                           records);
+            for (TGroupItem* item : recorded)
+                RecordCall(db, system_.code, item->id, first + calls.indexOf(item), true);
+            all.Keep();
+            for (qsizetype i = 0; i < calls.size(); ++i) calls[i]->call = first + i;
+            return true;
+        } catch (const EMailError&) {
+        } catch (const EOdbcError&) {
+        }
+        all.Rollback();
+    }
+    // Each message is written again on its own, and the one that fails is
+    // undone alone and named.
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        TGroupItem& item = *calls[i];
+        QStringList made = item.written;
+        for (const QString& path : before[i].written) made.removeOne(path);
+        RemoveFiles(made);
+        item.written = before[i].written;
+        item.missing = before[i].missing;
+    }
+    return false;
 }
 
 void TIncomingMail::DeleteGroup(const QList<TGroupItem>& items) {
@@ -463,18 +545,67 @@ void TIncomingMail::DeleteGroup(const QList<TGroupItem>& items) {
     }
 }
 
-TIncomingMail::TSender TIncomingMail::SenderFor(const QString& address) {
+TIncomingMail::TSenderLookup TIncomingMail::LookUpSenders(const QStringList& addresses) {
+    TSenderLookup lookup;
+    QStringList keys;
+    for (const QString& address : addresses) {
+        const QString key = address.trimmed().toUpper();
+        if (key.isEmpty() || senders_.contains(key) || lookup.read.contains(key)) continue;
+        lookup.read.insert(key);
+        keys << key;
+    }
+    lookup.found = ReadContacts(keys);
+    return lookup;
+}
+
+TIncomingMail::TSender TIncomingMail::SenderFor(const QString& address,
+                                                const TSenderLookup& lookup) {
     const QString key = address.trimmed().toUpper();
     if (!key.isEmpty()) {
         auto known = senders_.constFind(key);
         if (known != senders_.constEnd()) return known.value();
         known = newSenders_.constFind(key);
         if (known != newSenders_.constEnd()) return known.value();
+        known = lookup.found.constFind(key);
+        if (known != lookup.found.constEnd()) {
+            newSenders_.insert(key, known.value());
+            return known.value();
+        }
     }
-    GetUserfromEmail(address);
+    if (key.isEmpty() || lookup.read.contains(key))
+        MakeContactFor(address);
+    else
+        GetUserfromEmail(address);
     const TSender sender{ClientCode, DepartmentCode, ContactCode};
     if (!key.isEmpty()) newSenders_.insert(key, sender);
     return sender;
+}
+
+QHash<QString, TIncomingMail::TSender> TIncomingMail::ReadContacts(const QStringList& keys) {
+    // Addresses per statement, well below any limit on parameters.
+    constexpr qsizetype kPerStatement = 500;
+    QHash<QString, TSender> found;
+    for (qsizetype at = 0; at < keys.size(); at += kPerStatement) {
+        const QStringList some = keys.mid(at, kPerStatement);
+        THstmt s(data_.Hdbc1);
+        // A contact row without a code cannot be a call's contact: it is
+        // passed over (taking it would make a new contact at every message).
+        // Of the contacts of one address the first in client and code order
+        // is taken.
+        s.SetSQL(QStringLiteral("select upper(rtrim(email)), clpercode, cl_code, cldp_code from "
+                                "qxclicon where upper(rtrim(email)) in (%1) and clpercode is not "
+                                "null and rtrim(clpercode) <> '' order by cl_code, clpercode")
+                     .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        for (qsizetype i = 0; i < some.size(); ++i) s.Param(int(i)) = some[i];
+        s.Execute();
+        while (s.Fetch()) {
+            const QString key = s.Column(0).toString();
+            if (!some.contains(key) || found.contains(key)) continue;
+            found.insert(key, {s.Column(2).toString().trimmed(), s.Column(3).toString().trimmed(),
+                               s.Column(1).toString().trimmed()});
+        }
+    }
+    return found;
 }
 
 TWrittenFile TIncomingMail::WriteAttachment(const QString& dir, const QString& name,
@@ -556,27 +687,24 @@ void TIncomingMail::MakeUnknownClient() {
 }
 
 void TIncomingMail::GetUserfromEmail(const QString& address) {
-    THdbc& db = data_.Hdbc1;
     const QString wanted = address.trimmed().toUpper();
     // An empty address (no From, or none that could be read) never matches
     // a contact whose address is empty.
     if (!wanted.isEmpty()) {
-        THstmt s(db);
-        // A contact row without a code cannot be a call's contact: it is
-        // passed over (taking it would make a new contact at every message).
-        s.SetSQL(
-            QStringLiteral("select clpercode, cl_code, cldp_code from qxclicon "
-                           "where upper(rtrim(email)) = :address and clpercode is not null and "
-                           "rtrim(clpercode) <> '' order by cl_code, clpercode"));
-        s.ParamByName(QStringLiteral("address")) = wanted;
-        s.Execute();
-        if (s.Fetch()) {
-            ContactCode = s.Column(0).toString().trimmed();
-            ClientCode = s.Column(1).toString().trimmed();
-            DepartmentCode = s.Column(2).toString().trimmed();
+        const QHash<QString, TSender> found = ReadContacts({wanted});
+        if (!found.isEmpty()) {
+            const TSender& sender = found.constBegin().value();
+            ContactCode = sender.contact;
+            ClientCode = sender.client;
+            DepartmentCode = sender.department;
             return;
         }
     }
+    MakeContactFor(address);
+}
+
+void TIncomingMail::MakeContactFor(const QString& address) {
+    THdbc& db = data_.Hdbc1;
     TTransaction transaction(db, TTransaction::kJoinOpen);
     if (!unknownClientChecked_) MakeUnknownClient();
     QString code;

@@ -6,8 +6,9 @@
 // Nothing is lost and nothing is done twice. Messages are taken in groups:
 // the messages of a group are retrieved and their files written and flushed
 // to disk, then the group's calls, actions, file rows and records are
-// written in one transaction, one savepoint per message, and only after the
-// commit are the group's messages deleted from the mailbox. Anything failing
+// written in one transaction (all together in a few statements, or, when
+// that fails, one message at a time under a savepoint each), and only after
+// the commit are the group's messages deleted from the mailbox. Anything failing
 // before the commit leaves the messages on the server and no call behind,
 // and spends no call number; a message that fails alone is undone alone
 // (its files removed) and the rest of its group goes on. The message's
@@ -23,6 +24,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -99,16 +101,36 @@ private:
     bool WriteAttachments(TGroupItem& item);
     // The group's senders, calls and records in one transaction.
     void StoreGroup(QList<TGroupItem>& items);
+    // The calls of the group, numbered from `first`, written together under
+    // one savepoint in a few statements; false when any of them could not
+    // be: then nothing of them is left (the text files written for them
+    // removed) and each is to be written on its own.
+    bool OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 first);
     // One message's call under its own savepoint; false when it was undone.
     bool OpenCallFor(TGroupItem& item, qint64 callNumber);
-    // The call, with the text file and the attachments written, or (files
-    // false) with none, each named in the description with `why`.
+    // The call's row and the files linked to it, with the text file written
+    // and the attachments, or (files false) with none, each named in the
+    // description with `why`.
+    struct TCallRows;
+    TCallRows CallRows(TGroupItem& item, qint64 callNumber, bool files, const QString& why);
+    // The call, its files and its message record, one statement each.
     void WriteCall(TGroupItem& item, qint64 callNumber, bool files, const QString& why);
     void DeleteGroup(const QList<TGroupItem>& items);
     // The "UNKNOWN" client and department of new contacts, made when missing.
     void MakeUnknownClient();
+    // The contacts of a group's senders not known yet, read together.
+    struct TSenderLookup {
+        QSet<QString> read;             // addresses in upper case looked up
+        QHash<QString, TSender> found;  // of those, the ones with a contact
+    };
+    TSenderLookup LookUpSenders(const QStringList& addresses);
     // The sender's codes, read or made once a pass.
-    TSender SenderFor(const QString& address);
+    TSender SenderFor(const QString& address, const TSenderLookup& lookup);
+    // The contact of each address (trimmed, in upper case) that has one.
+    QHash<QString, TSender> ReadContacts(const QStringList& keys);
+    // A new "UNKNOWN" contact for the address; sets the codes as
+    // GetUserfromEmail does.
+    void MakeContactFor(const QString& address);
     // Writes an attachment, starting after the names this pass already took.
     TWrittenFile WriteAttachment(const QString& dir, const QString& name, const QByteArray& data);
     // The files of a call opened in the present transaction, numbered from 1.

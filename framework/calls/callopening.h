@@ -9,6 +9,7 @@
 //   call.OpenedBy = "ADMIN";
 //   call.Columns = {{"client_co", "ACME"}, {"probdesc", "Printer jams"}};
 //   OpenCall(db, call);                     // inserts the row itself
+//   OpenNewCalls(db, {call1, call2});       // many rows in few statements
 //
 // A window that writes the row through its data set hands the write over:
 //   OpenCall(db, call, [&](const TCallColumns& fixed) { /* set fixed */ dataSet.Post(); });
@@ -47,6 +48,15 @@ TCallColumns OpenCallColumns(const QDateTime& dateOpen);
 // Inserts the row: callnumber, dateopen, open_by, OpenCallColumns and
 // call.Columns (which may replace open_by); then the opening action.
 void OpenCall(THdbc& db, const TNewCall& call);
+
+// Opens many new calls at once, in a few multi-row statements: their rows,
+// then the opening action of each, numbered 1 (a new call has no action
+// yet). The calls carry the same columns in the same order. As OpenCall,
+// inside the caller's transaction when one is open: a failure (a call
+// number or an action number already taken included) passes out, and the
+// caller rolls back what was written (to its savepoint) and may open the
+// calls one by one with OpenCall.
+void OpenNewCalls(THdbc& db, const QList<TNewCall>& calls);
 
 // writeRow stores the row with the fixed columns given (OpenCallColumns);
 // then the opening action. Exceptions of writeRow pass through.

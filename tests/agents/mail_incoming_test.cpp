@@ -1062,6 +1062,81 @@ TEST_P(Incoming, KillBetweenTheCommitAndTheDeletesLosesAndDoublesNothing) {
     }
 }
 
+// The senders of a group are matched together: an address two contacts
+// share goes to the first by client and code, letter case and trailing
+// spaces never matter, and an unknown address met twice in the group
+// becomes one contact.
+TEST_P(Incoming, TheSendersOfAGroupFindTheirContacts) {
+    SeedClient(f_->Db(), "BETA", "Beta")
+        .Department("HQ", "HQ")
+        .Contact("B1", {{"surname", "One"}, {"email", "SHARED@outside.example "}});
+    SeedClient(f_->Db(), "ACME", "Acme")
+        .Department("IT", "IT")
+        .Contact("A9", {{"surname", "Nine"}, {"email", "shared@Outside.Example"}})
+        .Contact("A1", {{"surname", "One"}, {"email", "shared@outside.example"}})
+        .Contact("ANN", {{"surname", "Ann"}, {"email", "ann@outside.example"}});
+    const struct {
+        const char* subject;
+        const char* from;
+    } messages[] = {
+        {"Shared", "shared@outside.example"}, {"Ann lower", "ann@outside.example"},
+        {"New first", "new@outside.example"}, {"Ann upper", "ANN@OUTSIDE.EXAMPLE"},
+        {"New again", "New@Outside.example"},
+    };
+    for (const auto& m : messages)
+        pop_.Deliver(kPopUser, Crlf(QStringLiteral("From: %1\nSubject: %2\n\nText\n")
+                                        .arg(m.from, m.subject)
+                                        .toUtf8()
+                                        .constData()));
+    Agent().Button1Click();
+    ASSERT_EQ(Calls(), 5);
+    EXPECT_EQ(Column("clper_co", CallFor("Shared")), "A1");
+    EXPECT_EQ(Column("client_co", CallFor("Shared")), "ACME");
+    EXPECT_EQ(Column("clper_co", CallFor("Ann lower")), "ANN");
+    EXPECT_EQ(Column("clper_co", CallFor("Ann upper")), "ANN");
+    const QString made = Column("clper_co", CallFor("New first"));
+    EXPECT_EQ(Column("clper_co", CallFor("New again")), made);
+    EXPECT_EQ(Column("client_co", CallFor("New again")), "UNKNOWN");
+    EXPECT_EQ(f_->Count("select count(*) from qxclicon where cl_code = 'UNKNOWN'"), 1);
+    EXPECT_EQ(f_->One("select email from qxclicon where clpercode = :c", {{"c", made}})
+                  .toString()
+                  .trimmed(),
+              "new@outside.example");
+}
+
+// A file row left behind under the number the next call takes (its call
+// long gone) costs no message: the group is written one message at a
+// time, that call's files are numbered after the old row, every text file
+// is written once, and nothing is logged as an error.
+TEST_P(Incoming, AFileRowLeftUnderTheNextCallNumberCostsNoMessage) {
+    f_->Exec(
+        "insert into qxcalfil (calnumber, fileno, callfile, cmnts) values (1001, 1, '/old/file', "
+        "'Old')");
+    DeliverNumbered("Left", 3);
+    Agent().Button1Click();
+    EXPECT_EQ(pop_.MessageCount(kPopUser), 0);
+    ExpectOneCallEach("Left", 3);
+    EXPECT_EQ(CallFor("Left 2"), 1001);
+    EXPECT_EQ(f_->Count("select l_callno from qxcontrl"), 1002);
+    EXPECT_EQ(Agent().vrReadErrors->Value(), 0) << f_->LogLines().join('\n').toStdString();
+    const QList<FileRow> left = Files(1001);
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].path, "/old/file");
+    EXPECT_EQ(left[1].fileno, 2);
+    EXPECT_EQ(left[1].path, f_->AttachDir() + "/1001.htm");
+    for (const qint64 call : {1000, 1002}) {
+        const QList<FileRow> files = Files(call);
+        ASSERT_EQ(files.size(), 1) << call;
+        EXPECT_EQ(files[0].fileno, 1);
+        EXPECT_EQ(files[0].path, f_->AttachDir() + QStringLiteral("/%1.htm").arg(call));
+    }
+    EXPECT_EQ(f_->Count("select count(*) from qxaction where actnumber = 1"), 3);
+    EXPECT_EQ(f_->Count("select count(*) from qxmailid where callnumber is not null"), 3);
+    QStringList written = QDir(f_->AttachDir()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, QStringList({"1000.htm", "1001.htm", "1002.htm"}));
+}
+
 // A message whose rows the database refuses rolls back alone, in the middle
 // of its group: its files are removed, its call number goes to the next
 // message, and the others of the group are stored and deleted. It stays in

@@ -324,6 +324,56 @@ TEST_P(CallRules, AnOpenThatFailsOrIsGivenUpWritesNothing) {
     EXPECT_EQ(Count("qxaction", "callnumber = 2000"), 0);
 }
 
+// Calls opened together carry exactly the rows OpenCall writes for them,
+// whichever way their opening action is dated; a number already taken
+// fails them all.
+TEST_P(CallRules, CallsOpenedTogetherAreWhatOpeningThemOneByOneWrites) {
+    auto rows = [&](const QString& table, int call) {
+        THstmt s(*db_);
+        s.SetSQL(QStringLiteral("select * from %1 where callnumber = %2").arg(table).arg(call));
+        s.Execute();
+        QStringList out;
+        while (s.Fetch()) {
+            QStringList values;
+            for (int c = 0; c < s.ColumnCount(); ++c)
+                values << (s.ColumnInfo(c).name.compare("callnumber", Qt::CaseInsensitive) == 0
+                               ? QString()
+                               : s.Column(c).toString());
+            out << values.join('|');
+        }
+        return out;
+    };
+    const QDateTime opened(QDate(2026, 12, 31), QTime(2, 25, 23));
+    QList<TNewCall> together;
+    for (const QDateTime& moment :
+         {QDateTime(), QDateTime(QDate(2026, 12, 31), QTime(2, 26, 40))}) {
+        TNewCall call = NewCall();
+        call.DateOpen = opened;
+        call.ActionMoment = moment;
+        call.CallNumber = 2000 + together.size();
+        OpenCall(*db_, call);
+        call.CallNumber += 100;
+        together << call;
+    }
+    OpenNewCalls(*db_, together);
+    EXPECT_FALSE(db_->InTransaction());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows("qxcalls", 2100 + i).size(), 1);
+        EXPECT_EQ(rows("qxcalls", 2100 + i), rows("qxcalls", 2000 + i));
+        EXPECT_EQ(rows("qxaction", 2100 + i), rows("qxaction", 2000 + i));
+        EXPECT_EQ(rows("qxaction", 2100 + i).size(), 1);
+    }
+
+    const int calls = Count("qxcalls"), actions = Count("qxaction");
+    together[0].CallNumber = 2200;
+    together[1].CallNumber = 2000;
+    EXPECT_THROW(OpenNewCalls(*db_, together), EOdbcError);
+    EXPECT_EQ(Count("qxcalls"), calls);
+    EXPECT_EQ(Count("qxaction"), actions);
+    EXPECT_FALSE(db_->InTransaction());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CallRules, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 

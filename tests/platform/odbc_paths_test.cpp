@@ -10,6 +10,7 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/multirowinsert.h"
 #include "platform/odbc/reader.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/backends.h"
@@ -82,7 +83,7 @@ protected:
     void SetUp() override {
         database_ = std::make_unique<TestDatabase>(GetParam());
         db_ = database_->Connect();
-        for (const char* t : {"cases", "copy1", "copy2"}) db_->ExecSQL(CreateTable(t));
+        for (const char* t : {"cases", "copy1", "copy2", "copy3"}) db_->ExecSQL(CreateTable(t));
     }
     QString CreateTable(const QString& name) const {
         const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
@@ -229,6 +230,32 @@ TEST_P(OdbcPathsTest, BulkInsertFailingOnOneRowLeavesTheTableAsItWas) {
         for (int i = 0; i < 250; ++i) bulk.Add({i, "x"});
     }
     EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1").toLongLong(), 2);
+}
+
+// Multi-row statements write every type as single-row statements do, NULLs
+// beside values of the same column included; more values than one
+// statement takes go in several; a failing row passes its error out.
+TEST_P(OdbcPathsTest, MultiRowStatementsWriteWhatSingleRowsWrite) {
+    QList<QVariantList> rows;
+    for (const Case& c : Cases()) rows << c.values;
+    MultiRowInsert(*db_, QStringLiteral("copy3"), kColumns, rows);
+    ExpectTable(QStringLiteral("copy3"), "multi-row statement");
+
+    QList<QVariantList> many;
+    for (int i = 0; i < 500; ++i) many << QVariantList{i, QStringLiteral("row %1").arg(i)};
+    MultiRowInsert(*db_, QStringLiteral("copy1"), {"id", "txt"}, many);
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1").toLongLong(), 500);
+    EXPECT_EQ(SelectValue(*db_, "select txt from copy1 where id = 499").toString(), "row 499");
+
+    {
+        TTransaction t(*db_);
+        EXPECT_THROW(MultiRowInsert(*db_, QStringLiteral("copy1"), {"id", "txt"},
+                                    {{1000, "new"}, {7, "taken"}}),
+                     EOdbcError);
+    }
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1").toLongLong(), 500);
+    EXPECT_THROW(MultiRowInsert(*db_, QStringLiteral("copy1"), {"id", "txt"}, {{1001}}),
+                 EDatabaseUsage);
 }
 
 TEST_P(OdbcPathsTest, ReaderStreamsAndSeesItsOwnTransaction) {
