@@ -14,7 +14,6 @@ TLivestats::TLivestats(TLoginContext& context, TWindowHost* host, QWidget* paren
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
     series_ = new QPieSeries(chart);
     chart->addSeries(series_);
     DBChart1->setChart(chart);
