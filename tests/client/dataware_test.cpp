@@ -215,11 +215,14 @@ TEST_P(Dataware, SettingsAndTheFileDecideWhereTheCubeComesFrom) {
         ++entered;
         EXPECT_EQ(Logged("User entered DataWarehouse"), entered);
         EXPECT_EQ(answers.PendingAnswers(), 0);
-        if (c.answer >= 0)
+        if (c.answer >= 0) {
             EXPECT_EQ(answers.Texts().value(0),
                       "Prebuilt DataWarehouse cube not available - do you want to temporarily "
                       "rebuild the DataWarehouse now");
-        if (c.shown) EXPECT_EQ(answers.Texts(), QStringList{c.shown});
+        }
+        if (c.shown) {
+            EXPECT_EQ(answers.Texts(), QStringList{c.shown});
+        }
         ASSERT_EQ(w != nullptr, c.open);
         if (w) {
             EXPECT_EQ(Cells(w->DCube1->Grid().Slice()), c.fromFile ? fileCells : todayCells);
@@ -232,7 +235,9 @@ TEST_P(Dataware, SettingsAndTheFileDecideWhereTheCubeComesFrom) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         // A cube built after the question is not saved.
-        if (!c.file) EXPECT_FALSE(QFileInfo::exists(file));
+        if (!c.file) {
+            EXPECT_FALSE(QFileInfo::exists(file));
+        }
         QFile::remove(file);
     }
 }
@@ -334,9 +339,11 @@ TEST_P(Dataware, RankingOrdersMembersByTheirCount) {
     }
     EXPECT_TRUE(std::is_sorted(assignees.begin(), assignees.end()));
     EXPECT_GT(assignees.size(), 2);
-    for (qsizetype r = 1; r < s.rows.size(); ++r)
-        if (s.rows[r][0] == s.rows[r - 1][0])
+    for (qsizetype r = 1; r < s.rows.size(); ++r) {
+        if (s.rows[r][0] == s.rows[r - 1][0]) {
             EXPECT_GE(s.rowTotals[size_t(r - 1)], s.rowTotals[size_t(r)]);
+        }
+    }
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 

@@ -241,9 +241,10 @@ TEST_P(LiveStats, UsersWithoutTheRightCannotOpenTheWindows) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(Windows<TDataware>(w_.get()).isEmpty());
         EXPECT_TRUE(Windows<TLivestats>(w_.get()).isEmpty());
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_EQ(answers.Texts(),
                       QStringList(2, "You do not have the rights to use this function"));
+        }
         w_->close();
         w_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

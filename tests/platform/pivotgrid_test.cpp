@@ -73,7 +73,9 @@ TEST(PivotGrid, PrintingCutsLargeGridsAcrossRowsAndColumns) {
         if (c.manyDown) expected *= 2;
         if (c.manyAcross) expected *= 2;
         EXPECT_GE(pages, expected);
-        if (!c.manyDown && !c.manyAcross) EXPECT_EQ(pages, 1);
+        if (!c.manyDown && !c.manyAcross) {
+            EXPECT_EQ(pages, 1);
+        }
     }
 }
 
