@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "client/dashboards/widgets/dwrank.h"
 #include "client/main/widgets/mainmenu.h"
@@ -87,6 +90,32 @@ void DragField(TPivotView* view, const QString& name, int axis, int before = -1)
     QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(to->viewport(), &drop);
     QCoreApplication::processEvents();
+}
+
+// Right-clicks the field in its list and chooses the item of its menu.
+void ChooseFieldMenuItem(TPivotView* view, int axis, const QString& name, const QString& item) {
+    TPivotFieldList* list = view->FieldList(axis);
+    QListWidgetItem* entry = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString() == name) entry = list->item(i);
+    ASSERT_NE(entry, nullptr) << name.toStdString();
+    bool chosen = false;
+    QTimer::singleShot(20, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == item) {
+                menu->setActiveAction(a);
+                PressKey(menu, Qt::Key_Return);
+                chosen = true;
+            }
+        if (!chosen) menu->close();
+    });
+    const QPoint at = list->visualItemRect(entry).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chosen) << item.toStdString();
 }
 
 // Types the file's full name into the file dialog and presses Enter. What
@@ -267,12 +296,17 @@ TEST_P(Dataware, CellsMatchTheDatabaseAndFieldsMoveByDragAndMenu) {
     EXPECT_EQ(grid.Text(grid.HeaderRows() - 1, 0), "clname");
     EXPECT_EQ(grid.Text(grid.HeaderRows() - 1, 1), "sname");
     EXPECT_EQ(grid.Text(grid.RowCount() - 1, 0), "Total");
-    // Collapsing the client totals the assignees away, expanding brings them back.
-    view->SetCollapsed("clname", true);
+    // Collapsing the client totals the assignees away, expanding brings
+    // them back; the field's menu moves it too.
+    ChooseFieldMenuItem(view, kRowAxis, "clname", "Collapse");
     EXPECT_EQ(view->Grid().Slice().rows.first().size(), 1);
     EXPECT_EQ(view->FieldList(kRowAxis)->item(0)->text(), "+ clname");
-    view->SetCollapsed("clname", false);
+    ChooseFieldMenuItem(view, kRowAxis, "clname", "Expand");
     EXPECT_EQ(view->Grid().Slice().rows.first().size(), 2);
+    ChooseFieldMenuItem(view, kNoAxis, "descmajr", "Move to Columns");
+    EXPECT_EQ(Names(view->FieldList(kColumnAxis)), QStringList({"depname", "descmajr"}));
+    ChooseFieldMenuItem(view, kColumnAxis, "descmajr", "Remove from Layout");
+    EXPECT_EQ(Names(view->FieldList(kColumnAxis)), QStringList{"depname"});
     SaveScreenshot(w, "olap_pivot");
     // "Top Level" collapses the first row and the first column field.
     ClickOn(w->btnTopLevel);

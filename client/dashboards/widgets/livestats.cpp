@@ -1,5 +1,6 @@
 #include "client/dashboards/widgets/livestats.h"
 
+#include <QAbstractItemView>
 #include <QChart>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -35,6 +36,8 @@ void TLivestats::FirstShow() {
         const QSignalBlocker quiet(cbDashboards);
         for (const TDashboard& d : dashboards_) cbDashboards->addItem(d.Description);
         cbDashboards->setCurrentIndex(-1);
+        // The list opens wide enough for the longest description.
+        cbDashboards->view()->setMinimumWidth(cbDashboards->view()->sizeHintForColumn(0) + 24);
     }
     if (!dashboards_.isEmpty()) cbDashboards->setCurrentIndex(0);
 }

@@ -127,9 +127,10 @@ TPivotView::TPivotView(QWidget* parent) : QWidget(parent) {
     grid->addWidget(unused_, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Column fields"), this), 1, 0);
     grid->addWidget(columns_, 1, 1);
-    grid->addWidget(rows_, 2, 0);
-    grid->addWidget(table_, 2, 1);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Row fields"), this), 2, 0);
+    grid->addWidget(rows_, 3, 0);
+    grid->addWidget(table_, 2, 1, 2, 1);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
 
     for (TPivotFieldList* list : {rows_, columns_, unused_}) {
