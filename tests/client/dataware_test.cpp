@@ -440,7 +440,8 @@ TEST_P(Dataware, LayoutsSaveAndLoadAndBadFilesAreRefused) {
     EXPECT_EQ(Names(view->FieldList(kRowAxis)), QStringList({"descmajr", "stat"}));
     EXPECT_EQ(view->Grid().Slice().total,
               SelectValue(db_, "select count(*) from qxcalls").toLongLong());
-    // A full cube file loads too; a truncated one is refused, nothing changes.
+    // A full cube file loads too; a truncated one, or one another data
+    // area's build wrote, is refused with its message and nothing changes.
     BuildCubeFile();
     QFile whole(CubeFile());
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -448,16 +449,32 @@ TEST_P(Dataware, LayoutsSaveAndLoadAndBadFilesAreRefused) {
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(whole.read(whole.size() / 2));
     cut.close();
+    {
+        TCube other(db_);
+        other.RecordSource = CallCubeRecordSource();
+        other.DataArea = "Other";
+        other.Refresh();
+        other.SaveToFile(Temp("other.cub"), 1);
+    }
     const QStringList rowsBefore = Names(view->FieldList(kRowAxis));
     const std::vector<qint64> cellsBefore = view->Grid().Slice().cells;
-    answers.Clear();
-    {
-        auto watch = WhenFileDialogShows(Temp("cut.cub"));
-        ClickOn(w->btnLoadLayout);
+    const struct {
+        const char* file;
+        const char* says;
+    } refused[] = {{"cut.cub", "truncated"}, {"other.cub", "Other"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file);
+        answers.Clear();
+        {
+            auto watch = WhenFileDialogShows(Temp(r.file));
+            ClickOn(w->btnLoadLayout);
+        }
+        ASSERT_EQ(answers.Count(ui::Kind::Error), 1);
+        EXPECT_TRUE(answers.Texts().first().contains(r.says))
+            << answers.Texts().first().toStdString();
+        EXPECT_EQ(Names(view->FieldList(kRowAxis)), rowsBefore);
+        EXPECT_EQ(view->Grid().Slice().cells, cellsBefore);
     }
-    EXPECT_EQ(answers.Count(ui::Kind::Error), 1);
-    EXPECT_EQ(Names(view->FieldList(kRowAxis)), rowsBefore);
-    EXPECT_EQ(view->Grid().Slice().cells, cellsBefore);
     answers.Clear();
     {
         auto watch = WhenFileDialogShows(CubeFile());
