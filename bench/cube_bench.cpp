@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/cubebenchcalls.h"
 #include "bench/durablepostgres.h"
 #include "framework/calls/callcube.h"
 #include "platform/cube/cube.h"
@@ -24,97 +25,15 @@
 
 namespace {
 
-constexpr int kClients = 200;
-constexpr int kDepartments = 5;  // per client, codes shared between clients
-constexpr int kContacts = 20;    // per client, codes shared between clients
-constexpr int kUsers = 60;
-constexpr int kMajors = 20;
-constexpr int kMinors = 100;
-
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
-
-void Bulk(THdbc& db, const QString& table, const QStringList& columns, qint64 rows,
-          const std::function<QVariantList(qint64)>& row) {
-    TBulkInsert bulk(db, table, columns);
-    for (qint64 i = 0; i < rows; ++i) bulk.Add(row(i));
-    bulk.Finish();
-}
-
-void Seed(THdbc& db, qint64 calls) {
-    Bulk(db, "qxclient", {"code", "clname"}, kClients, [](qint64 i) {
-        return QVariantList{QString("CL%1").arg(i), QString("Client %1").arg(i)};
-    });
-    Bulk(db, "qxclidep", {"cl_code", "depcode", "depname"}, kClients * kDepartments, [](qint64 i) {
-        const qint64 c = i / kDepartments, d = i % kDepartments;
-        return QVariantList{QString("CL%1").arg(c), QString("D%1").arg(d),
-                            QString("Department %1 of %2").arg(d).arg(c)};
-    });
-    Bulk(db, "qxclicon", {"cl_code", "clpercode", "surname"}, kClients * kContacts, [](qint64 i) {
-        const qint64 c = i / kContacts, p = i % kContacts;
-        return QVariantList{QString("CL%1").arg(c), QString("P%1").arg(p),
-                            QString("Surname %1").arg(i % 997)};
-    });
-    Bulk(db, "qxusers", {"code", "sname"}, kUsers, [](qint64 i) {
-        return QVariantList{QString("U%1").arg(i), QString("User %1").arg(i)};
-    });
-    Bulk(db, "qxptmajr", {"code", "descmajr"}, kMajors, [](qint64 i) {
-        return QVariantList{QString("M%1").arg(i), QString("Major %1").arg(i)};
-    });
-    Bulk(db, "qxptminr", {"code", "maj_code", "descminr"}, kMinors, [](qint64 i) {
-        return QVariantList{QString("N%1").arg(i), QString("M%1").arg(i % kMajors),
-                            QString("Minor %1").arg(i)};
-    });
-    const QDateTime start(QDate(2022, 1, 1), QTime(9, 0));
-    Bulk(db, "qxcalls",
-         {"callnumber", "stat", "client_co", "cldep_co", "clper_co", "currasgn", "typemajr",
-          "typeminr", "dateopen", "analy_1", "analy_2", "analy_3", "priority", "covintsla",
-          "covextsla"},
-         calls, [&](qint64 i) {
-             const quint64 h = quint64(i) * 2654435761u;
-             const QDate opened = start.date().addDays(qint64(h % 1095));
-             return QVariantList{i + 1,
-                                 (h >> 3) % 3 ? "C" : "O",
-                                 QString("CL%1").arg((h >> 5) % kClients),
-                                 QString("D%1").arg((h >> 13) % kDepartments),
-                                 QString("P%1").arg((h >> 17) % kContacts),
-                                 QString("U%1").arg((h >> 7) % kUsers),
-                                 QString("M%1").arg((h >> 11) % kMajors),
-                                 QString("N%1").arg((h >> 19) % kMinors),
-                                 QDateTime(opened, start.time()),
-                                 opened.year(),
-                                 opened.month(),
-                                 opened.weekNumber(),
-                                 50,
-                                 0,
-                                 0};
-         });
-}
-
-// The database's count of client x status over the record source's joins.
-qint64 GroupBy(THdbc& db) {
-    const QString source = CallCubeRecordSource();
-    const QString from = source.mid(source.indexOf(" from "));
-    THstmt s(db);
-    s.SetSQL("select qxclient.clname, qxcalls.stat, count(qxcalls.callnumber)" + from +
-             " group by qxclient.clname, qxcalls.stat");
-    s.Execute();
-    qint64 total = 0;
-    while (s.Fetch()) total += s.Column(2).toLongLong();
-    return total;
-}
+using namespace cubebench;
 
 void Run(Backend b, qint64 calls) {
     TestDataArea area(b);
     auto db = area.Connect();
-    const double seed = Seconds([&] { Seed(*db, calls); });
+    const double seed = Seconds([&] { SeedCubeBenchCalls(*db, calls); });
 
     qint64 grouped = 0;
-    const double groupBy = Seconds([&] { grouped = GroupBy(*db); });
+    const double groupBy = Seconds([&] { grouped = GroupByClientAndStatus(*db); });
     qint64 cells = 0;
     const double read = Seconds([&] {
         TOEReader r(*db);

@@ -155,10 +155,11 @@ TEST_P(Toolbar, DeliveredButtonsShowAndRunTheirMenuCommands) {
         const char* caption;
         bool enabled;
     } cases[] = {
-        {"Admin", "Auditing", false},           // no command
-        {"Admin", "Screen Designer", false},    // no command
-        {"Misc", "TaskViewer", false},          // no command
-        {"Reporting", "DataWarehouse", false},  // no window
+        {"Admin", "Auditing", false},          // no command
+        {"Admin", "Screen Designer", false},   // no command
+        {"Misc", "TaskViewer", false},         // no command
+        {"Reporting", "DataWarehouse", true},  // opens the analysis window
+        {"Reporting", "LiveStats", true},      // opens the live statistics
         {"Call Centre", "BookMarks", true},
         {"Misc", "Setup Toolbar", true},  // opens its drop-down
         {"Misc", "Exit", true},

@@ -31,6 +31,8 @@
 #include "client/changes/projectview.h"
 #include "client/changes/widgets/calls_cm.h"
 #include "client/changes/widgets/changewindows.h"
+#include "client/dashboards/widgets/dashboardwindows.h"
+#include "client/dashboards/widgets/dataware.h"
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
@@ -98,6 +100,9 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
     RegisterQueryWindows(*this);
+    RegisterDashboardWindows(*this, [this] {
+        return TDataAreaPlace{DataAreaDirectory(), state_.DataAreaName};
+    });
 }
 
 void TMainScreen::BuildStatusBar() {
@@ -286,8 +291,24 @@ void TMainScreen::ConnectMenuCommands() {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner"})
+    for (const char* name : {"miHelpContents", "miFormDesigner"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
+    // A new analysis window every time, after the item's right.
+    for (const auto& [item, form] :
+         {std::pair{"miDatawarehouse", "Dataware"}, {"miDashboard", "Livestats"}})
+        if (QAction* a = FindMenuItem(this, QString::fromLatin1(item))) {
+            a->setEnabled(
+                static_cast<bool>(FindFormClass(QStringLiteral("T") + QLatin1String(form))));
+            connect(a, &QAction::triggered, this,
+                    [this, item = QString::fromLatin1(item), form = QString::fromLatin1(form)] {
+                        if (!ItemAllowed(item))
+                            ui::ShowError(
+                                QStringLiteral("You do not have the rights to use this function"),
+                                this);
+                        else
+                            CreateModuleWindow(form);
+                    });
+        }
     // The bars' commands, in the menu and in the pop-up.
     const std::pair<const char*, void (TMainScreen::*)()> barCommands[] = {
         {"miToolbarToggle", &TMainScreen::ToggleToolBar},

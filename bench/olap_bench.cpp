@@ -1,0 +1,95 @@
+// The OLAP analysis window over a large cube file: quencube's file of
+// 1,000,000 calls loaded into the window's pivot view (the window opened
+// as the menu opens it, with the settings asking for the prebuilt file),
+// then re-pivoted (a field moved between the axes, every field expanded)
+// and painted. Each step's time is printed beside the database's own
+// GROUP BY over the same fields and the same joins, with the ratio; the
+// goals are a load within 2x and a re-pivot within 1x that GROUP BY.
+//
+//   bench_olap_bench [calls] [sqlite|postgres]   (default: 1000000, both)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench/cubebenchcalls.h"
+#include "bench/runkinds.h"
+#include "client/dashboards/widgets/dataware.h"
+#include "framework/app/clock.h"
+#include "framework/calls/callcube.h"
+#include "framework/login/logincontext.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/cube/cube.h"
+#include "platform/cube/widgets/pivotview.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/testapp.h"
+
+namespace {
+
+using namespace cubebench;
+
+void Run(Backend b, int calls) {
+    TestDataArea area(b);
+    auto db = area.Connect();
+    const double seed = Seconds([&] { SeedCubeBenchCalls(*db, calls); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath("quenolap.cub");
+    {
+        TCube cube(*db);
+        cube.RecordSource = CallCubeRecordSource();
+        cube.DataArea = "Main";
+        cube.Refresh();
+        SetCallCubeLayout(cube);
+        cube.SaveToFile(file, 1);
+    }
+    db->ExecSQL("update qxcontrl set cubelive = 'F', cubenfrb = 'F', cubefile = '" + file + "'");
+
+    // The database's answers to the same questions: client x status (the
+    // layout shown on load), then client x status x major type.
+    qint64 shownTotal = 0, pivotTotal = 0;
+    const double groupLoad = Seconds([&] { shownTotal = GroupByClientAndStatus(*db); });
+    const double groupPivot = Seconds([&] {
+        pivotTotal =
+            GroupByCallColumns(*db, {"qxclient.clname", "qxcalls.stat", "qxptmajr.descmajr"});
+    });
+
+    TClock clock;
+    TLoginContext context(*db, TSqlDialect::ForKind(area.Kind()), clock);
+    context.UserCode = "ADMIN";
+    context.IsAdmin = true;
+    TDataware window(context, nullptr, {dir.path(), "Main"});
+    window.resize(1200, 800);
+    const double load = Seconds([&] {
+        window.show();  // loads the file and lays the pivot out
+        window.repaint();
+    });
+    const qint64 loaded = window.DCube1->Grid().Slice().total;
+    TPivotView* view = window.DCube1;
+    const double pivot = Seconds([&] {
+        view->MoveField("descmajr", kColumnAxis, 1);
+        for (int i = 0; i < window.Cube().FieldCount(); ++i)
+            window.Cube().Field(i).Collapsed = false;
+        view->Redraw();
+        window.repaint();
+    });
+    const qint64 pivoted = view->Grid().Slice().total;
+    std::printf(
+        "%-8s %8d calls (seeded in %.1f s), file %.1f MB: load into the view %.3f s vs GROUP BY "
+        "%.3f s (%.2fx, goal <= 2x); re-pivot and paint %.3f s vs GROUP BY %.3f s (%.2fx, goal "
+        "<= 1x); %d x %d cells; totals %s\n",
+        NameOf(b), calls, seed, QFileInfo(file).size() / 1e6, load, groupLoad, load / groupLoad,
+        pivot, groupPivot, pivot / groupPivot, view->Grid().RowCount(), view->Grid().ColumnCount(),
+        loaded == calls && pivoted == calls && shownTotal == calls && pivotTotal == calls
+            ? "agree"
+            : "DIFFER");
+    std::fflush(stdout);
+    window.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestApplication();
+    return RunOnEachKind(argc, argv, 1000000, Run);
+}
