@@ -37,6 +37,7 @@
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mdiwindows.h"
 #include "client/main/widgets/optionswindow.h"
+#include "client/purchasing/widgets/purchasingwindows.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
 #include "client/resources/widgets/resourcewindows.h"
@@ -85,6 +86,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterAdminWindows();
     RegisterUserWindows(*this);
     RegisterEmailWindows(*this);
+    RegisterPurchasingWindows(*this);
 }
 
 void TMainScreen::BuildStatusBar() {
@@ -215,6 +217,8 @@ void TMainScreen::ConnectMenuCommands() {
             connect(a, &QAction::triggered, this, &TMainScreen::NewCall);
         } else if (a->objectName() == QLatin1String("miCallCentre")) {
             connect(a, &QAction::triggered, this, &TMainScreen::CallCentre);
+        } else if (a->objectName() == QLatin1String("miPurchaseRequests")) {
+            connect(a, &QAction::triggered, this, &TMainScreen::PurchaseRequests);
         } else {
             connect(a, &QAction::triggered, this, [this, form] { ShowForm(form); });
         }
@@ -757,6 +761,19 @@ TCallWindowStart TMainScreen::TakeCallWindowStart() {
     const TCallWindowStart start = callStart_;
     callStart_ = TCallWindowStart();
     return start;
+}
+
+bool TMainScreen::PurchaseRequests() {
+    requestsReview_ = true;
+    const bool shown = ShowForm(QStringLiteral("SPurchaseRequest"));
+    requestsReview_ = false;  // taken by a new window
+    return shown;
+}
+
+bool TMainScreen::TakeRequestsReview() {
+    const bool review = requestsReview_;
+    requestsReview_ = false;
+    return review;
 }
 
 void TMainScreen::miBookMarkCallClick() {

@@ -142,6 +142,10 @@ public:
     // The user the last call was forwarded to.
     QString ForwardToUser;
     void SetForwardToUser(const QString& userCode) override { ForwardToUser = userCode; }
+    // "Purchase Requests" of the main menu: the requests window it opens
+    // offers the requests awaiting the user's approval.
+    bool PurchaseRequests();
+    bool TakeRequestsReview() override;
     QTimer* SysAvailTimer;
     QTimer* SysShutdownTimer;
     QLabel* StatusPanel0;
@@ -192,6 +196,7 @@ private:
     TClock clock_;
     std::unique_ptr<TLoginContext> context_;
     TCallWindowStart callStart_;
+    bool requestsReview_ = false;
     TOEDataSet* activeCallData_ = nullptr;
     TWallpaperArea* mdi_;
     QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item

@@ -1,0 +1,21 @@
+#include "client/purchasing/widgets/purchasingwindows.h"
+
+#include "client/calls/callwindowhost.h"
+#include "client/purchasing/widgets/purreq.h"
+#include "framework/forms/formregistry.h"
+
+namespace {
+
+template <class T>
+void Register(const char* name, TCallWindowHost& host) {
+    RegisterFormClass(QString::fromLatin1(name),
+                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
+                          return new T(context, &host, parent);
+                      });
+}
+
+}  // namespace
+
+void RegisterPurchasingWindows(TCallWindowHost& host) {
+    Register<TSPurchaseRequest>("TSPurchaseRequest", host);
+}
