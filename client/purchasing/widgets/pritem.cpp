@@ -49,12 +49,9 @@ TfrmPRItem::TfrmPRItem(TLines kind, TLoginContext& context, TWindowHost* host, T
     ShowTotal();
     ConnectReporting(btOK, &QPushButton::clicked, this, &TfrmPRItem::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, &TfrmPRItem::reject);
-    if (editing_) {
-        EdItemCode->setFocus();
-    } else {
+    if (!editing_) {
         btCancel->hide();
         btOK->move(170, btOK->y());
-        btOK->setFocus();
     }
 }
 
@@ -63,6 +60,10 @@ void TfrmPRItem::showEvent(QShowEvent* event) {
     if (layoutLoaded_) return;
     layoutLoaded_ = true;
     if (host_) host_->LoadFormDesign(this);
+    if (editing_)
+        EdItemCode->setFocus();
+    else
+        btOK->setFocus();
 }
 
 void TfrmPRItem::ShowTotal() {
