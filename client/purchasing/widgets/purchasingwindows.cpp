@@ -1,7 +1,11 @@
 #include "client/purchasing/widgets/purchasingwindows.h"
 
 #include "client/calls/callwindowhost.h"
+#include "client/purchasing/widgets/budgets.h"
+#include "client/purchasing/widgets/ccentres.h"
+#include "client/purchasing/widgets/purord.h"
 #include "client/purchasing/widgets/purreq.h"
+#include "client/purchasing/widgets/vendors.h"
 #include "framework/forms/formregistry.h"
 
 namespace {
@@ -18,4 +22,8 @@ void Register(const char* name, TCallWindowHost& host) {
 
 void RegisterPurchasingWindows(TCallWindowHost& host) {
     Register<TSPurchaseRequest>("TSPurchaseRequest", host);
+    Register<TSPurchaseOrders>("TSPurchaseOrders", host);
+    Register<TSVendors>("TSVendors", host);
+    Register<TfrmBudgets>("TfrmBudgets", host);
+    Register<TfrmCostCentres>("TfrmCostCentres", host);
 }
