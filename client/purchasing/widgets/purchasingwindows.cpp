@@ -3,6 +3,7 @@
 #include "client/calls/callwindowhost.h"
 #include "client/purchasing/widgets/budgets.h"
 #include "client/purchasing/widgets/ccentres.h"
+#include "client/purchasing/widgets/potoresr.h"
 #include "client/purchasing/widgets/purord.h"
 #include "client/purchasing/widgets/purreq.h"
 #include "client/purchasing/widgets/vendors.h"
@@ -24,6 +25,7 @@ void RegisterPurchasingWindows(TCallWindowHost& host) {
     Register<TSPurchaseRequest>("TSPurchaseRequest", host);
     Register<TSPurchaseOrders>("TSPurchaseOrders", host);
     Register<TSVendors>("TSVendors", host);
+    Register<TfrmPOToResource>("TfrmPOToResource", host);
     Register<TfrmBudgets>("TfrmBudgets", host);
     Register<TfrmCostCentres>("TfrmCostCentres", host);
 }

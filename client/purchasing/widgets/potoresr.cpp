@@ -1,0 +1,85 @@
+#include "client/purchasing/widgets/potoresr.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+
+#include "client/purchasing/widgets/candidatedelegate.h"
+#include "framework/app/widgets/connectreporting.h"
+#include "framework/login/logincontext.h"
+#include "platform/ui/messages.h"
+
+TfrmPOToResource::TfrmPOToResource(TLoginContext& context, TWindowHost* host, QWidget* parent)
+    : TModuleWindow(context, host, parent) {
+    setupUi(this);
+    dxDBGrid1->setModel(&Candidates);
+    dxDBGrid1->setItemDelegate(new TCandidateDelegate(dxDBGrid1));
+    dxDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    ShowGrid(true);
+    ConnectReporting(btGenerate, &QPushButton::clicked, this, &TfrmPOToResource::btGenerateClick);
+    connect(btExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TfrmPOToResource::~TfrmPOToResource() { DeleteControls(); }
+
+void TfrmPOToResource::FirstShow() {
+    Candidates.SetLookups(ReadCandidateLookups(Context().Db()));
+    Rebuild();
+}
+
+void TfrmPOToResource::resizeEvent(QResizeEvent* event) {
+    TModuleWindow::resizeEvent(event);
+    btExit->move(width() - 65, btExit->y());
+    btGenerate->move(btExit->x() - 177, btGenerate->y());
+}
+
+void TfrmPOToResource::ShowGrid(bool shown, const QString& text) {
+    dxDBGrid1->setVisible(shown);
+    lbStatus->setVisible(!shown);
+    lbStatus->setText(text);
+}
+
+void TfrmPOToResource::Rebuild() {
+    Candidates.SetCandidates(BuildCandidates(Context().Db()));
+    if (Candidates.rowCount() > 0) dxDBGrid1->setCurrentIndex(Candidates.index(0, 0));
+}
+
+void TfrmPOToResource::btGenerateClick() {
+    ShowGrid(false, QStringLiteral("Creating Resource Records..."));
+    QCoreApplication::processEvents();
+    int count = 0;
+    auto audit = [this](const QString& id, const QString& text) { Context().AuditEvent(id, text); };
+    QList<TResourceCandidate>& list = Candidates.Candidates();
+    for (int row = 0; row < list.size();) {
+        const TResourceCandidate& c = list.at(row);
+        if (!c.Selected()) {
+            ++row;
+            continue;
+        }
+        try {
+            GenerateResource(Context().Db(), c, audit);
+        } catch (const ECandidateRefused& e) {
+            ShowGrid(true);
+            const QModelIndex cell = Candidates.index(row, TCandidateModel::ColumnOf(e.Field));
+            dxDBGrid1->setCurrentIndex(cell);
+            dxDBGrid1->setFocus();
+            throw;
+        } catch (...) {
+            ShowGrid(true);
+            dxDBGrid1->setCurrentIndex(Candidates.index(row, TCandidateModel::Code));
+            throw;
+        }
+        Candidates.RemoveCandidate(row);
+        ++count;
+    }
+    lbStatus->clear();
+    ui::ShowInformation(QString::number(count) +
+                            QStringLiteral(" purchase order line(s) coverted to resource records"),
+                        this);
+    ShowGrid(false, QStringLiteral("Refreshing Data..."));
+    QCoreApplication::processEvents();
+    Rebuild();
+    ShowGrid(true);
+}
