@@ -1,6 +1,7 @@
 #include "client/purchasing/widgets/candidatedelegate.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "client/purchasing/widgets/candidatemodel.h"
 
@@ -24,6 +25,15 @@ QWidget* TCandidateDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);  // what is typed is kept as typed
+    // Enter in the box's text ends the edit like in any other cell.
+    auto* self = const_cast<TCandidateDelegate*>(this);
+    connect(box->lineEdit(), &QLineEdit::returnPressed, self, [self, box] {
+        if (box->property("ended").toBool()) return;
+        box->setProperty("ended", true);
+        Q_EMIT self->commitData(box);
+        Q_EMIT self->closeEditor(box);
+    });
     if (index.column() == TCandidateModel::Create) {
         box->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
     } else if (const TCandidateModel* model = ModelOf(index)) {

@@ -11,12 +11,26 @@
 TfrmPOToResource::TfrmPOToResource(TLoginContext& context, TWindowHost* host, QWidget* parent)
     : TModuleWindow(context, host, parent) {
     setupUi(this);
+    // The tool bar's buttons keep their distance from the window's right
+    // edge (resizeEvent).
+    for (QPushButton* b : {btGenerate, btExit}) {
+        b->setParent(this);
+        b->raise();
+        b->show();
+    }
     dxDBGrid1->setModel(&Candidates);
     dxDBGrid1->setItemDelegate(new TCandidateDelegate(dxDBGrid1));
     dxDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Wide enough for their titles (the rows are not measured: there may be
+    // many).
+    for (int column = 0; column < TCandidateModel::ColumnCount; ++column)
+        dxDBGrid1->setColumnWidth(
+            column, dxDBGrid1->fontMetrics().horizontalAdvance(
+                        Candidates.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                        24);
     ShowGrid(true);
     ConnectReporting(btGenerate, &QPushButton::clicked, this, &TfrmPOToResource::btGenerateClick);
     connect(btExit, &QPushButton::clicked, this, &QWidget::close);
