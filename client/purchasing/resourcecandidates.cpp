@@ -6,6 +6,7 @@
 #include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
 
 namespace {
 
@@ -39,36 +40,54 @@ bool TResourceCandidate::Selected() const {
 }
 
 QList<TResourceCandidate> BuildCandidates(THdbc& db) {
+    struct TLine {
+        TResourceCandidate values;
+        QString item;
+        qint64 done;
+        qint64 qty;
+    };
+    QList<TLine> lines;
+    qint64 units = 0;
+    {
+        THstmt s(db);
+        s.SetSQL(QStringLiteral(
+            "select d.ponumber, d.polineno, d.itemdesc, d.itemcode, d.qty, d.resalloc, "
+            "d.manufact, d.costcentre, d.comments, h.vendcode, h.podate from qxpodetl d "
+            "inner join qxpohead h on h.ponumber = d.ponumber "
+            "where coalesce(d.resalloc, 0) < d.qty order by d.ponumber, d.polineno"));
+        s.Execute();
+        auto text = [&s](int i) { return s.Column(i).toString().trimmed(); };
+        while (s.Fetch()) {
+            TLine& l = lines.emplace_back();
+            l.values.PoNumber = s.Column(0).toLongLong();
+            l.values.LineNo = s.Column(1).toLongLong();
+            l.values.ItemDesc = text(2);
+            l.item = text(3);
+            l.qty = qint64(s.Column(4).toDouble());
+            l.done = qint64(s.Column(5).toDouble());  // NULL reads as 0
+            l.values.Manufacturer = text(6);
+            l.values.CostCenter = text(7);
+            l.values.Comments = text(8);
+            l.values.PurchasedFrom = text(9);
+            l.values.Purchased = s.Column(10).toDateTime();
+            units += l.qty - l.done;
+        }
+    }
     QSet<QString> taken = ResourceCodes(db);
-    TOEDataSet lines(&db);
-    lines.SetSQL(QStringLiteral(
-        "select d.ponumber, d.polineno, d.itemdesc, d.itemcode, d.qty, d.resalloc, d.manufact, "
-        "d.costcentre, d.comments, h.vendcode, h.podate from qxpodetl d "
-        "inner join qxpohead h on h.ponumber = d.ponumber "
-        "where coalesce(d.resalloc, 0) < d.qty order by d.ponumber, d.polineno"));
-    lines.Open();
+    taken.reserve(taken.size() + units);
     QList<TResourceCandidate> candidates;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        TResourceCandidate line;
-        line.PoNumber = lines.Fields(0).AsInteger();
-        line.LineNo = lines.Fields(1).AsInteger();
-        line.ItemDesc = lines.Fields(2).AsString().trimmed();
-        const QString item = lines.Fields(3).AsString().trimmed();
-        const qint64 qty = qint64(lines.Fields(4).AsFloat());
-        const qint64 done = qint64(lines.Fields(5).AsFloat());  // NULL reads as 0
-        line.Manufacturer = lines.Fields(6).AsString().trimmed();
-        line.CostCenter = lines.Fields(7).AsString().trimmed();
-        line.Comments = lines.Fields(8).AsString().trimmed();
-        line.PurchasedFrom = lines.Fields(9).AsString().trimmed();
-        line.Purchased = lines.Fields(10).AsDateTime();
-        qint64 next = done + 1;
-        for (qint64 i = done; i < qty; ++i) {
-            TResourceCandidate c = line;
-            do {
-                c.ResCode = item + QString::number(next++);
-            } while (taken.contains(c.ResCode.toUpper()));
-            taken.insert(c.ResCode.toUpper());
-            candidates.append(c);
+    candidates.reserve(units);
+    for (const TLine& l : lines) {
+        const QString upperItem = l.item.toUpper();
+        const bool upper = upperItem == l.item;
+        qint64 next = l.done + 1;
+        for (qint64 i = l.done; i < l.qty; ++i) {
+            // The next number whose code no resource and no earlier candidate has.
+            QString key = upperItem + QString::number(next++);
+            while (taken.contains(key)) key = upperItem + QString::number(next++);
+            TResourceCandidate& c = candidates.emplace_back(l.values);
+            c.ResCode = upper ? key : l.item + key.mid(upperItem.size());
+            taken.insert(std::move(key));
         }
     }
     return candidates;
