@@ -1,9 +1,9 @@
 #include "client/purchasing/resourcecandidates.h"
 
 #include <QSet>
+#include <charconv>
 
 #include "platform/odbc/dataset.h"
-#include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -12,13 +12,19 @@ namespace {
 
 constexpr int kCodeWidth = 10;
 
-QSet<QString> ResourceCodes(THdbc& db) {
-    QSet<QString> codes;
-    TOEDataSet rows(&db);
-    rows.SetSQL(QStringLiteral("select code from qxresour"));
-    rows.Open();
-    for (rows.First(); !rows.Eof(); rows.Next())
-        codes.insert(rows.Fields(0).AsString().trimmed().toUpper());
+// Codes already taken, by the hash of their upper-case text: two codes
+// with the same hash only make the later one skip a number.
+using TTakenCodes = QSet<size_t>;
+
+size_t CodeKey(const QString& code) { return qHash(code.toUpper()); }
+
+TTakenCodes ResourceCodes(THdbc& db, qint64 more) {
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("select code from qxresour"));
+    s.Execute();
+    TTakenCodes codes;
+    while (s.Fetch()) codes.insert(CodeKey(s.Column(0).toString().trimmed()));
+    codes.reserve(codes.size() + more);
     return codes;
 }
 
@@ -56,38 +62,49 @@ QList<TResourceCandidate> BuildCandidates(THdbc& db) {
             "inner join qxpohead h on h.ponumber = d.ponumber "
             "where coalesce(d.resalloc, 0) < d.qty order by d.ponumber, d.polineno"));
         s.Execute();
-        auto text = [&s](int i) { return s.Column(i).toString().trimmed(); };
+        QVector<QVariant> row;
+        auto text = [&row](int i) { return row.at(i).toString().trimmed(); };
         while (s.Fetch()) {
+            s.TakeRow(row);
             TLine& l = lines.emplace_back();
-            l.values.PoNumber = s.Column(0).toLongLong();
-            l.values.LineNo = s.Column(1).toLongLong();
+            l.values.PoNumber = row.at(0).toLongLong();
+            l.values.LineNo = row.at(1).toLongLong();
             l.values.ItemDesc = text(2);
             l.item = text(3);
-            l.qty = qint64(s.Column(4).toDouble());
-            l.done = qint64(s.Column(5).toDouble());  // NULL reads as 0
+            l.qty = qint64(row.at(4).toDouble());
+            l.done = qint64(row.at(5).toDouble());  // NULL reads as 0
             l.values.Manufacturer = text(6);
             l.values.CostCenter = text(7);
             l.values.Comments = text(8);
             l.values.PurchasedFrom = text(9);
-            l.values.Purchased = s.Column(10).toDateTime();
+            l.values.Purchased = row.at(10).toDateTime();
             units += l.qty - l.done;
         }
     }
-    QSet<QString> taken = ResourceCodes(db);
-    taken.reserve(taken.size() + units);
+    TTakenCodes taken = ResourceCodes(db, units);
     QList<TResourceCandidate> candidates;
     candidates.reserve(units);
+    QString code;  // reused while looking for a free number
     for (const TLine& l : lines) {
         const QString upperItem = l.item.toUpper();
-        const bool upper = upperItem == l.item;
         qint64 next = l.done + 1;
         for (qint64 i = l.done; i < l.qty; ++i) {
             // The next number whose code no resource and no earlier candidate has.
-            QString key = upperItem + QString::number(next++);
-            while (taken.contains(key)) key = upperItem + QString::number(next++);
+            qsizetype digitsAt = 0;
+            for (;;) {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, next++).ptr;
+                code.resize(0);
+                code.append(upperItem);
+                digitsAt = code.size();
+                code.append(QLatin1StringView(digits, end - digits));
+                const qsizetype before = taken.size();
+                taken.insert(qHash(code));
+                if (taken.size() != before) break;
+            }
             TResourceCandidate& c = candidates.emplace_back(l.values);
-            c.ResCode = upper ? key : l.item + key.mid(upperItem.size());
-            taken.insert(std::move(key));
+            c.ResCode.reserve(code.size());
+            c.ResCode.append(l.item).append(QStringView(code).mid(digitsAt));
         }
     }
     return candidates;
@@ -105,38 +122,67 @@ void CheckCandidate(const TResourceCandidate& c) {
                                 "Resource Type cannot be left blank");
 }
 
-void GenerateResource(THdbc& db, const TResourceCandidate& c, const TAuditWriter& audit) {
+TResourceGenerator::TResourceGenerator(THdbc& db)
+    : db_(db),
+      run_(std::make_unique<TTransaction>(db, TTransaction::kJoinOpen)),
+      insert_(std::make_unique<THstmt>(db)),
+      raise_(std::make_unique<THstmt>(db)) {
+    insert_->SetSQL(
+        QStringLiteral("insert into qxresour (code, resdesc, restycode, manufact, serial, "
+                       "purchased, purcode, asset, costcentr, comments, vendor, slacode, curcl, "
+                       "curcldept, curclper) values (:code, :resdesc, :restycode, :manufact, "
+                       ":serial, :purchased, :purcode, :asset, :costcentr, :comments, :vendor, "
+                       "0, '', '', '')"));
+    raise_->SetSQL(
+        QStringLiteral("update qxpodetl set resalloc = coalesce(resalloc, 0) + 1 "
+                       "where ponumber = :po and polineno = :line"));
+}
+
+TResourceGenerator::~TResourceGenerator() = default;
+
+void TResourceGenerator::Generate(const TResourceCandidate& c, const TAuditWriter& audit) {
     CheckCandidate(c);
     const QString code = c.ResCode.trimmed();
-    auto text = [](const QString& s) { return QVariant(s.trimmed()); };
-    TTransaction transaction(db, TTransaction::kJoinOpen);
-    Exec(db,
-         QStringLiteral("insert into qxresour (code, resdesc, restycode, manufact, serial, "
-                        "purchased, purcode, asset, costcentr, comments, vendor, slacode, curcl, "
-                        "curcldept, curclper) values (:code, :resdesc, :restycode, :manufact, "
-                        ":serial, :purchased, :purcode, :asset, :costcentr, :comments, :vendor, "
-                        "0, '', '', '')"),
-         {{QStringLiteral("code"), code},
-          {QStringLiteral("resdesc"), text(c.ItemDesc)},
-          {QStringLiteral("restycode"), text(c.ResourceTypeCode)},
-          {QStringLiteral("manufact"), text(c.Manufacturer)},
-          {QStringLiteral("serial"), text(c.Serial)},
-          {QStringLiteral("purchased"), c.Purchased.isValid() ? QVariant(c.Purchased) : QVariant()},
-          {QStringLiteral("purcode"), c.PoNumber},
-          {QStringLiteral("asset"), text(c.AssetCode)},
-          {QStringLiteral("costcentr"), text(c.CostCenter)},
-          {QStringLiteral("comments"), text(c.Comments)},
-          {QStringLiteral("vendor"), text(c.PurchasedFrom)}});
-    Exec(db,
-         QStringLiteral("update qxpodetl set resalloc = coalesce(resalloc, 0) + 1 "
-                        "where ponumber = :po and polineno = :line"),
-         {{QStringLiteral("po"), c.PoNumber}, {QStringLiteral("line"), c.LineNo}});
-    if (audit)
-        audit(QStringLiteral("RSGN"), QStringLiteral("PO %1 line %2 converted to resource code %3")
-                                          .arg(c.PoNumber)
-                                          .arg(c.LineNo)
-                                          .arg(code));
-    transaction.Commit();
+    auto set = [this](const char* name, const QVariant& value) {
+        insert_->ParamByName(QString::fromLatin1(name)) = value;
+    };
+    set("code", code);
+    set("resdesc", c.ItemDesc.trimmed());
+    set("restycode", c.ResourceTypeCode.trimmed());
+    set("manufact", c.Manufacturer.trimmed());
+    set("serial", c.Serial.trimmed());
+    set("purchased", c.Purchased.isValid() ? QVariant(c.Purchased) : QVariant());
+    set("purcode", c.PoNumber);
+    set("asset", c.AssetCode.trimmed());
+    set("costcentr", c.CostCenter.trimmed());
+    set("comments", c.Comments.trimmed());
+    set("vendor", c.PurchasedFrom.trimmed());
+    raise_->ParamByName(QStringLiteral("po")) = c.PoNumber;
+    raise_->ParamByName(QStringLiteral("line")) = c.LineNo;
+    // One resource: its writes stay or go together; the run goes on.
+    db_.ExecSQL(QStringLiteral("savepoint resource"));
+    try {
+        insert_->Execute();
+        raise_->Execute();
+        if (audit)
+            audit(QStringLiteral("RSGN"),
+                  QStringLiteral("PO %1 line %2 converted to resource code %3")
+                      .arg(c.PoNumber)
+                      .arg(c.LineNo)
+                      .arg(code));
+    } catch (...) {
+        db_.ExecSQL(QStringLiteral("rollback to savepoint resource"));
+        throw;
+    }
+    db_.ExecSQL(QStringLiteral("release savepoint resource"));
+}
+
+void TResourceGenerator::Finish() { run_->Commit(); }
+
+void GenerateResource(THdbc& db, const TResourceCandidate& c, const TAuditWriter& audit) {
+    TResourceGenerator run(db);
+    run.Generate(c, audit);
+    run.Finish();
 }
 
 TCandidateLookups ReadCandidateLookups(THdbc& db) {

@@ -9,7 +9,9 @@
 //   QList<TResourceCandidate> list = BuildCandidates(db);
 //   list[0].GenResource = "Yes"; list[0].ResourceTypeCode = "PC";
 //   CheckCandidate(list[0]);                          // ECandidateRefused
-//   GenerateResource(db, list[0], audit);
+//   TResourceGenerator run(db);
+//   run.Generate(list[0], audit);
+//   run.Finish();
 #pragma once
 
 #include <QDateTime>
@@ -17,9 +19,12 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class THdbc;
+class THstmt;
+class TTransaction;
 
 struct TResourceCandidate {
     qint64 PoNumber = 0;
@@ -56,8 +61,28 @@ public:
 void CheckCandidate(const TResourceCandidate& candidate);
 
 using TAuditWriter = std::function<void(const QString& eventId, const QString& text)>;
-// Writes the resource, adds 1 to the order line's resalloc and writes the
-// "RSGN" audit line, in one transaction.
+
+// Writes resources from candidates in one run: one transaction that
+// Finish() commits, each resource inside it written whole or not at all (a
+// resource the database refuses leaves the run's earlier ones). Without
+// Finish() nothing stays.
+class TResourceGenerator {
+public:
+    explicit TResourceGenerator(THdbc& db);
+    ~TResourceGenerator();
+    // Writes the resource, adds 1 to the order line's resalloc and writes
+    // the "RSGN" audit line, together.
+    void Generate(const TResourceCandidate& candidate, const TAuditWriter& audit);
+    void Finish();
+
+private:
+    THdbc& db_;
+    std::unique_ptr<TTransaction> run_;
+    std::unique_ptr<THstmt> insert_;
+    std::unique_ptr<THstmt> raise_;
+};
+
+// One resource (TResourceGenerator for one).
 void GenerateResource(THdbc& db, const TResourceCandidate& candidate, const TAuditWriter& audit);
 
 // The rows the lookup columns offer: code and description.

@@ -6,6 +6,7 @@
 #include "client/purchasing/widgets/candidatedelegate.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/login/logincontext.h"
+#include "framework/login/rights.h"
 #include "platform/ui/messages.h"
 
 TfrmPOToResource::TfrmPOToResource(TLoginContext& context, TWindowHost* host, QWidget* parent)
@@ -64,7 +65,12 @@ void TfrmPOToResource::btGenerateClick() {
     ShowGrid(false, QStringLiteral("Creating Resource Records..."));
     QCoreApplication::processEvents();
     int count = 0;
-    auto audit = [this](const QString& id, const QString& text) { Context().AuditEvent(id, text); };
+    // Whether the event is audited is read once for the run.
+    const bool audited = EventAudited(Context().Db(), QStringLiteral("RSGN"));
+    auto audit = [this, audited](const QString&, const QString& text) {
+        if (audited) Context().Log(text);
+    };
+    TResourceGenerator generator(Context().Db());
     QList<TResourceCandidate>& list = Candidates.Candidates();
     for (int row = 0; row < list.size();) {
         const TResourceCandidate& c = list.at(row);
@@ -73,14 +79,16 @@ void TfrmPOToResource::btGenerateClick() {
             continue;
         }
         try {
-            GenerateResource(Context().Db(), c, audit);
+            generator.Generate(c, audit);
         } catch (const ECandidateRefused& e) {
+            generator.Finish();  // the resources made before it stay
             ShowGrid(true);
             const QModelIndex cell = Candidates.index(row, TCandidateModel::ColumnOf(e.Field));
             dxDBGrid1->setCurrentIndex(cell);
             dxDBGrid1->setFocus();
             throw;
         } catch (...) {
+            generator.Finish();
             ShowGrid(true);
             dxDBGrid1->setCurrentIndex(Candidates.index(row, TCandidateModel::Code));
             throw;
@@ -88,6 +96,7 @@ void TfrmPOToResource::btGenerateClick() {
         Candidates.RemoveCandidate(row);
         ++count;
     }
+    generator.Finish();
     lbStatus->clear();
     ui::ShowInformation(QString::number(count) +
                             QStringLiteral(" purchase order line(s) coverted to resource records"),
