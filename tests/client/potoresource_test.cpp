@@ -17,6 +17,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
@@ -55,14 +56,12 @@ protected:
     QVariant One(const QString& sql) { return SelectValue(s_.Db(), sql); }
     TfrmPOToResource* Open() {
         ChooseMenuItem(w_.get(), "miGenerateResourceData");
-        QCoreApplication::processEvents();
-        for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
-            if (auto* t = qobject_cast<TfrmPOToResource*>(sub->widget())) {
-                sub->resize(QSize(1200, 500));
-                return t;
-            }
-        ADD_FAILURE() << "no generator window";
-        return nullptr;
+        auto* t = LatestWindow<TfrmPOToResource>(w_->MdiArea());
+        if (t)
+            t->parentWidget()->resize(QSize(1200, 500));
+        else
+            ADD_FAILURE() << "no generator window";
+        return t;
     }
     // Clicks the cell, opens its editor with F2 and types into it, ending
     // with Enter.

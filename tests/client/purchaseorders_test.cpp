@@ -26,6 +26,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
@@ -80,14 +81,12 @@ protected:
     template <class T>
     T* Open(const char* item) {
         ChooseMenuItem(w_.get(), QString::fromLatin1(item));
-        QCoreApplication::processEvents();
-        for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
-            if (auto* t = qobject_cast<T*>(sub->widget())) {
-                sub->resize(QSize(1100, 620));
-                return t;
-            }
-        ADD_FAILURE() << "no window for " << item;
-        return nullptr;
+        auto* t = LatestWindow<T>(w_->MdiArea());
+        if (t)
+            t->parentWidget()->resize(QSize(1100, 620));
+        else
+            ADD_FAILURE() << "no window for " << item;
+        return t;
     }
 
     ClientSession s_{GetParam()};
@@ -149,6 +148,9 @@ TEST_P(PurchaseOrders, OnlyOpenOrdersChange) {
 }
 
 TEST_P(PurchaseOrders, VendorPagesByRightAndContactPhones) {
+    // A data area made before contacts had a mobile phone column.
+    Exec("alter table qxvndcnt drop column mobphone");
+    Exec("delete from qxddflds where code = 'QXVNDCNTMOBPHONE'");
     s_.AddUser("JANE", "pw");
     SeedUser(s_.Db(), "JANE").Right("VNCN").Right("VNCNED");
     LogIn("JANE", "pw");
@@ -174,6 +176,7 @@ TEST_P(PurchaseOrders, VendorPagesByRightAndContactPhones) {
               "555-0100");
     EXPECT_EQ(One("select mobphone from qxvndcnt where code = 'ANN'").toString().trimmed(),
               "555-0199");
+    EXPECT_EQ(One("select field_len from qxddflds where code = 'QXVNDCNTMOBPHONE'").toInt(), 20);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
@@ -87,14 +88,12 @@ protected:
     // The window opened by the main menu's command.
     TSPurchaseRequest* Open() {
         ChooseMenuItem(w_.get(), "miPurchaseRequests");
-        QCoreApplication::processEvents();
-        for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
-            if (auto* t = qobject_cast<TSPurchaseRequest*>(sub->widget())) {
-                sub->resize(QSize(1150, 640));
-                return t;
-            }
-        ADD_FAILURE() << "no purchase requests window";
-        return nullptr;
+        auto* t = LatestWindow<TSPurchaseRequest>(w_->MdiArea());
+        if (t)
+            t->parentWidget()->resize(QSize(1150, 640));
+        else
+            ADD_FAILURE() << "no purchase requests window";
+        return t;
     }
     void Close(TSPurchaseRequest* r) {
         if (r->PurReqHeader.Editing()) r->swDBNavigator->ClickButton(snbCancel);
