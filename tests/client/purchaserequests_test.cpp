@@ -201,6 +201,31 @@ TEST_P(PurchaseRequests, ApprovedRequestBecomesAnOrder) {
     EXPECT_FALSE(r->btApproval->isVisible());
 }
 
+TEST_P(PurchaseRequests, FailedOrderLeavesNothing) {
+    // Order 8's second line is taken: the order cannot be written whole.
+    SeedRow(s_.Db(), "qxpodetl", {{"ponumber", 8}, {"polineno", 2}, {"itemcode", "OLD"}});
+    Limit(29.75);
+    ui::ScriptedAnswerer answers;
+    TSPurchaseRequest* r = Open();
+    ASSERT_NE(r, nullptr);
+    ClickOn(r->btApproval);
+    Choose(r->CbApproved, 1);
+    answers.Clear();
+    ClickOn(r->btApproval);
+    ASSERT_EQ(answers.Count(), 2) << answers.Texts().join("|").toStdString();
+    EXPECT_EQ(answers.Texts().first(), kGenerate);
+    EXPECT_NE(answers.Texts().last(), "Purchase Order automatically generated");
+    EXPECT_TRUE(r->PurReqHeader.Editing());
+    EXPECT_TRUE(r->EdPoNumber->text().isEmpty());
+    EXPECT_EQ(One("select l_pono from qxcontrl").toInt(), 7);
+    EXPECT_EQ(One("select count(*) from qxpohead").toInt(), 0);
+    EXPECT_EQ(One("select count(*) from qxpodetl").toInt(), 1);
+    EXPECT_TRUE(One("select appby from qxprhead where prnumber = 5").isNull());
+    EXPECT_TRUE(One("select ponumber from qxprhead where prnumber = 5").isNull());
+    ClickOn(r->swDBNavigator->Button(snbCancel));
+    EXPECT_FALSE(r->PurReqHeader.Editing());
+}
+
 TEST_P(PurchaseRequests, DeclinedRequestIsClosedWithoutAnOrder) {
     Limit(100);
     ui::ScriptedAnswerer answers;
