@@ -28,6 +28,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
 #include "tests/support/userinput.h"
 
@@ -104,6 +105,7 @@ TEST_P(PurchaseOrders, OnlyOpenOrdersChange) {
     EXPECT_EQ(o->dxDBGrid1->RowCount(), 2);
     EXPECT_EQ(o->CbStatus->currentText(), "Open");
     EXPECT_FALSE(o->CbStatus->isEnabled());
+    SaveScreenshot(o->window(), QStringLiteral("purchase_orders_%1").arg(NameOf(GetParam())));
 
     const struct {
         const char* status;
@@ -203,6 +205,8 @@ TEST_P(PurchaseOrders, VendorsWindowForAnAdministrator) {
     v->pcVendors->setCurrentIndex(1);
     EXPECT_EQ(v->windowTitle(), "Vendor Contacts for Acme Ltd");
     EXPECT_TRUE(v->navContacts->isVisible());
+    v->pcVendors->setCurrentIndex(0);
+    SaveScreenshot(v->window(), QStringLiteral("vendors_%1").arg(NameOf(GetParam())));
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 
     // Budgets and cost centres: code and description, in code order.
