@@ -180,6 +180,16 @@ TEST_P(PurchaseOrders, VendorPagesByRightAndContactPhones) {
               "555-0199");
     EXPECT_EQ(One("select field_len from qxddflds where code = 'QXVNDCNTMOBPHONE'").toInt(), 20);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+
+    // Neither right: an empty window.
+    w_->close();
+    s_.AddUser("BOB", "pw");
+    LogIn("BOB", "pw");
+    auto* empty = Open<TSVendors>("miVendors");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->pcVendors->isVisible());
+    EXPECT_FALSE(empty->navVendors->isVisible());
+    EXPECT_FALSE(empty->navContacts->isVisible());
 }
 
 TEST_P(PurchaseOrders, VendorsWindowForAnAdministrator) {
