@@ -51,4 +51,8 @@ public:
     virtual bool LaunchRemoteControl(const QString& contactCode, const QString& clientCode) = 0;
     // The user a call was last forwarded to.
     virtual void SetForwardToUser(const QString& userCode) = 0;
+    // Set by the main menu's "Purchase Requests" command for the requests
+    // window it opens, which takes it once (and then offers the requests
+    // awaiting the user's approval).
+    virtual bool TakeRequestsReview() = 0;
 };

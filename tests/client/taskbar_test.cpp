@@ -39,13 +39,13 @@ public:
     double Shown = 0;
 };
 
-const bool kStandIns = [] {
+// Registered again once the main window has registered the real windows.
+void RegisterStandIns() {
     for (const char* name : {"SPurchaseRequest"})
         RegisterFormClass(QStringLiteral("T") + name, [name](QWidget*) -> QWidget* {
             return new TStandInDocument(QString::fromLatin1(name));
         });
-    return true;
-}();
+}
 
 struct TFolderRows {
     QString caption;
@@ -120,6 +120,7 @@ protected:
         db_.ExecSQL(QStringLiteral("update qxusers set taskbar = 'T' where code = '%1'").arg(user));
         auto w = session_.LogIn(user, "pw");
         EXPECT_TRUE(w->LoginOK);
+        RegisterStandIns();
         return w;
     }
 

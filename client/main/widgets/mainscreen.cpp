@@ -46,6 +46,7 @@
 #include "client/main/widgets/optionswindow.h"
 #include "client/main/widgets/setuptoolbar.h"
 #include "client/main/widgets/speedbar.h"
+#include "client/purchasing/widgets/purchasingwindows.h"
 #include "client/queries/widgets/querywindows.h"
 #include "client/reference/widgets/classificationwindows.h"
 #include "client/reference/widgets/clientwindows.h"
@@ -103,6 +104,7 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterDashboardWindows(*this, [this] {
         return TDataAreaPlace{DataAreaDirectory(), state_.DataAreaName};
     });
+    RegisterPurchasingWindows(*this);
 }
 
 void TMainScreen::BuildStatusBar() {
@@ -286,6 +288,8 @@ void TMainScreen::ConnectMenuCommands() {
             connect(a, &QAction::triggered, this, &TMainScreen::NewCall);
         } else if (a->objectName() == QLatin1String("miCallCentre")) {
             connect(a, &QAction::triggered, this, &TMainScreen::CallCentre);
+        } else if (a->objectName() == QLatin1String("miPurchaseRequests")) {
+            connect(a, &QAction::triggered, this, &TMainScreen::PurchaseRequests);
         } else {
             connect(a, &QAction::triggered, this, [this, form] { ShowForm(form); });
         }
@@ -978,6 +982,19 @@ TCallWindowStart TMainScreen::TakeCallWindowStart() {
     const TCallWindowStart start = callStart_;
     callStart_ = TCallWindowStart();
     return start;
+}
+
+bool TMainScreen::PurchaseRequests() {
+    requestsReview_ = true;
+    const bool shown = ShowForm(QStringLiteral("SPurchaseRequest"));
+    requestsReview_ = false;  // taken by a new window
+    return shown;
+}
+
+bool TMainScreen::TakeRequestsReview() {
+    const bool review = requestsReview_;
+    requestsReview_ = false;
+    return review;
 }
 
 void TMainScreen::miBookMarkCallClick() {

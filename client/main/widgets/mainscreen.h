@@ -171,6 +171,10 @@ public:
     // The user the last call was forwarded to.
     QString ForwardToUser;
     void SetForwardToUser(const QString& userCode) override { ForwardToUser = userCode; }
+    // "Purchase Requests" of the main menu: the requests window it opens
+    // offers the requests awaiting the user's approval.
+    bool PurchaseRequests();
+    bool TakeRequestsReview() override;
     QTimer* SysAvailTimer;
     QTimer* SysShutdownTimer;
     QLabel* StatusPanel0;
@@ -232,6 +236,7 @@ private:
     TClock clock_;
     std::unique_ptr<TLoginContext> context_;
     TCallWindowStart callStart_;
+    bool requestsReview_ = false;
     TOEDataSet* activeCallData_ = nullptr;
     TWallpaperArea* mdi_;
     QIcon callsGlyph_;                   // the "Calls" button's, for the query buttons

@@ -1,0 +1,29 @@
+// The lines part of the request and order windows: the read-only grid with
+// its columns, and the vertical navigator (Insert, Delete, Edit) that adds
+// and edits a line through the line dialog, numbers it within its request or
+// order and deletes it; a double click shows the current line. `changed`
+// runs after a line is written or deleted.
+#pragma once
+
+#include <functional>
+
+#include "client/purchasing/requestrules.h"
+
+class QWidget;
+class TDataGrid;
+class TDataSource;
+class TLoginContext;
+class TWindowHost;
+class Tswdbnavigator;
+
+struct TPurchaseLinesView {
+    TLines Kind;
+    TDataGrid* Grid;
+    Tswdbnavigator* Navigator;
+    TDataSource* Lines;
+    TDataSource* Master;
+    QWidget* Owner;
+};
+
+void SetUpPurchaseLines(const TPurchaseLinesView& view, TLoginContext& context, TWindowHost* host,
+                        std::function<void()> changed);
