@@ -1,0 +1,214 @@
+// The structure check as rules alone, on real data areas of each kind: a
+// fresh database, a damaged one with every kind of finding, repairs in both
+// directions, the files and stopping at the first finding.
+#include "admin/verify/dataverify.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "admin/odbc/schemareader.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/odbc/errors.h"
+#include "platform/odbc/selectvalue.h"
+#include "platform/ui/messages.h"
+#include "tests/admin/upsize_fixture.h"
+
+namespace {
+
+// A table of its own in the dictionary (key "code", unique) and in the
+// database with every kind of damage: a wrong length, precision, nullability
+// and type, a column the dictionary lacks and one the table lacks, orphan
+// references holding a quote, a colon and a date, and a blank mandatory
+// value. The reference to QXCALLS is on a date column; no call exists.
+void MakeDamagedTable(THdbc& db) {
+    db.ExecSQL(
+        "insert into qxddtabl (code, tabldesc, indtag1, uppop) values ('QXVTEST', 'Verify test', "
+        "'CODE', 'Y')");
+    struct Entry {
+        const char* name;
+        const char* type;
+        int len, dec;
+        const char* blank;
+        const char* refTable;
+        const char* refKey;
+    } entries[] = {
+        {"code", "C", 10, 0, "F", "", ""},
+        {"client", "C", 10, 0, "T", "QXCLIENT", "code"},
+        {"opened", "D", 0, 0, "T", "QXCALLS", "dateopen"},
+        {"amount", "N", 10, 2, "T", "", ""},
+        {"note", "C", 20, 0, "T", "", ""},
+        {"mand", "C", 10, 0, "F", "", ""},
+        {"typed", "C", 8, 0, "T", "", ""},
+        {"missing", "C", 5, 0, "T", "", ""},
+    };
+    for (const Entry& e : entries)
+        db.ExecSQL(QStringLiteral("insert into qxddflds (code, tbl, field_name, field_alas, "
+                                  "field_real, field_type, field_len, field_dec, allowblank, "
+                                  "isunique, ref_table, ref_key) values ('QXVTEST%1', 'QXVTEST', "
+                                  "'%2', '%2', 'R', '%3', %4, %5, '%6', '%7', '%8', '%9')")
+                       .arg(QString(e.name).toUpper(), e.name, e.type)
+                       .arg(e.len)
+                       .arg(e.dec)
+                       .arg(e.blank, QString(e.name) == "code" ? "T" : "F", e.refTable, e.refKey));
+    db.ExecSQL(
+        "create table qxvtest (code VARCHAR(10) NOT NULL, client VARCHAR(10) NULL, opened "
+        "TIMESTAMP NULL, amount NUMERIC(9,2) NULL, note VARCHAR(30) NULL, mand VARCHAR(10) NULL, "
+        "typed NUMERIC(8,2) NULL, extra VARCHAR(5) NULL)");
+    db.ExecSQL("create unique index qxvtestcode on qxvtest (code)");
+    db.ExecSQL("insert into qxclient (code, clname) values ('ACME', 'Acme')");
+    db.ExecSQL(
+        "insert into qxvtest (code, client, amount, note, mand) values ('A3', 'ACME', 12.5, "
+        "'three', 'y')");
+    db.ExecSQL("insert into qxvtest (code, client, mand) values ('A1', 'O''Neil', 'x')");
+    db.ExecSQL(
+        "insert into qxvtest (code, client, opened, mand) values ('A2', 'A::B', {ts '2026-01-02 "
+        "03::04::05'}, '')");
+    db.ExecSQL("insert into qxvtest (code, mand) values ('A4', 'z')");
+}
+
+const QStringList kDefinitionFindings = {
+    "ERROR - Data Dictionary and Table mismatch of length/precision property of field amount in "
+    "table QXVTEST",
+    "ERROR - Data Dictionary and Table mismatch of length/precision property of field note in "
+    "table QXVTEST",
+    "ERROR - Data Dictionary and Table mismatch of null property of field mand in table QXVTEST",
+    "ERROR - Data Dictionary and Table field type mismatch of field typed in table QXVTEST",
+    "ERROR - Field defined in data dictionary does not exist in table : QXVTEST.missing",
+    "ERROR - Field defined in table does not exist in data dictionary : QXVTEST.extra",
+};
+const QStringList kRowFindings = {
+    "ERROR - Table QXVTEST, Row 1 : Field client value \"O'Neil\" does not have a corresponding "
+    "value in table QXCLIENT",
+    "ERROR - Table QXVTEST, Row 2 : Field client value \"A:B\" does not have a corresponding "
+    "value in table QXCLIENT",
+    "ERROR - Table QXVTEST, Row 2 : Field opened value \"2026-01-02 03:04:05\" does not have a "
+    "corresponding value in table QXCALLS",
+    "ERROR - Table QXVTEST, Row 2 : Field mand is blank",
+};
+
+QStringList Findings(const QStringList& lines) {
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.startsWith("ERROR - ")) out << l;
+    return out;
+}
+
+QString ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<missing>");
+}
+
+class DataVerify : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        area_ = std::make_unique<TestDataArea>(GetParam());
+        db_ = area_->Connect();
+    }
+    // Runs the check; the lines of the run as the progress window got them.
+    QStringList Run(const TVerifyOptions& o) {
+        RecordingProgress progress;
+        TDataVerify verify(*db_, TSqlDialect::ForKind(area_->Kind()), progress);
+        verify.Now = [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 30)); };
+        verify.Run(o, area_->ConnectString());
+        return progress.Errors();
+    }
+    void Only(const QString& codes) {
+        db_->ExecSQL("UPDATE qxddtabl SET uppop = 'N'");
+        db_->ExecSQL("UPDATE qxddtabl SET uppop = 'Y' WHERE code IN (" + codes + ")");
+    }
+    std::unique_ptr<TestDataArea> area_;
+    std::unique_ptr<THdbc> db_;
+    ui::ScriptedAnswerer answers_;
+};
+
+TEST_P(DataVerify, FreshDatabaseHasNoFindings) {
+    db_->ExecSQL("UPDATE qxddtabl SET uppop = 'Y'");
+    TVerifyOptions o;
+    o.definitions = o.references = o.mandatory = true;
+    EXPECT_EQ(Run(o), QStringList());
+    EXPECT_EQ(answers_.Texts(), QStringList());
+}
+
+TEST_P(DataVerify, DamagedTableListsEveryFindingAndNoFixChangesNothing) {
+    MakeDamagedTable(*db_);
+    Only("'QXVTEST'");
+    QTemporaryDir dir;
+    TVerifyOptions o;
+    o.definitions = o.references = o.mandatory = true;
+    o.sqlFile = dir.filePath("repair.sql");
+    o.logFile = dir.filePath("verify.log");
+    const QStringList lines = Run(o);
+    EXPECT_EQ(lines, kDefinitionFindings + kRowFindings);
+    EXPECT_EQ(ReadFile(o.sqlFile),
+              "Begin SQL Log of Database Verify 04/05/2026 09:30:00\n"
+              "End SQL Log of Database Verify 04/05/2026 09:30:00\n");
+    EXPECT_EQ(ReadFile(o.logFile), "Begin Database Verify 04/05/2026 09:30:00\n" +
+                                       lines.join('\n') +
+                                       "\nEnd Database Verify 04/05/2026 09:30:00\n");
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxvtest").toInt(), 4);
+
+    // Halt on error: the first finding ends the run.
+    o.haltOnError = true;
+    EXPECT_EQ(Run(o), kDefinitionFindings.mid(0, 1));
+}
+
+TEST_P(DataVerify, FixingTheDatabaseRepairsEveryDefinitionKeepingRowsAndKey) {
+    MakeDamagedTable(*db_);
+    Only("'QXVTEST'");
+    QTemporaryDir dir;
+    TVerifyOptions o;
+    o.definitions = o.fixNow = true;
+    o.sqlFile = dir.filePath("repair.sql");
+    const QStringList lines = Run(o);
+    EXPECT_EQ(Findings(lines), kDefinitionFindings);
+    for (const char* col : {"AMOUNT", "NOTE", "MAND", "TYPED", "MISSING", "EXTRA"})
+        EXPECT_TRUE(lines.contains(QString("Fixing QXVTEST.") + col)) << col;
+    EXPECT_EQ(answers_.Texts(), QStringList());
+    // the SQL file holds the statements shown in the list
+    for (const QString& l : lines)
+        if (l.endsWith(';')) EXPECT_TRUE(ReadFile(o.sqlFile).contains(l + "\n")) << l.toStdString();
+
+    o.fixNow = false;
+    o.references = o.mandatory = true;
+    EXPECT_EQ(Run(o), kRowFindings);
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxvtest").toInt(), 4);
+    EXPECT_EQ(SelectValue(*db_, "select note from qxvtest where code = 'A3'").toString(), "three");
+    EXPECT_EQ(SelectValue(*db_, "select amount from qxvtest where code = 'A3'").toDouble(), 12.5);
+    EXPECT_THROW(db_->ExecSQL("insert into qxvtest (code, mand) values ('A1', 'q')"), EOdbcError);
+}
+
+TEST_P(DataVerify, FixingTheDictionaryMakesItMatchTheTable) {
+    MakeDamagedTable(*db_);
+    Only("'QXVTEST'");
+    TVerifyOptions o;
+    o.definitions = o.fixNow = true;
+    o.fixMethod = 1;
+    EXPECT_EQ(Findings(Run(o)), kDefinitionFindings);
+    o.fixNow = false;
+    EXPECT_EQ(Run(o), QStringList());
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxddflds where tbl = 'QXVTEST'").toInt(), 8);
+    EXPECT_EQ(
+        SelectValue(*db_, "select field_type from qxddflds where code = 'QXVTESTEXTRA'").toString(),
+        "C");
+}
+
+TEST_P(DataVerify, FileThatCannotBeWrittenEndsTheRun) {
+    TVerifyOptions o;
+    o.definitions = true;
+    o.logFile = "/nonexistent-folder/verify.log";
+    EXPECT_THROW(
+        try { Run(o); } catch (const EVerifyFile& e) {
+            EXPECT_TRUE(e.Text().contains("/nonexistent-folder/verify.log"));
+            throw;
+        },
+        EVerifyFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataVerify,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
