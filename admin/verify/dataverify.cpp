@@ -41,11 +41,16 @@ QString TDataVerify::NoActionText() {
         "Integrity or Verify Data Dictionary Definition");
 }
 
-void TDataVerify::Run(const TVerifyOptions& options, const QString& connectString) {
+bool TDataVerify::Run(const TVerifyOptions& options, const QString& connectString) {
     options_ = options;
     halted_ = false;
     reader_ = std::make_unique<TODBC>();
-    reader_->DriverConnect(Window, connectString);
+    // Without its own connection no table could be described: every entry
+    // would be a finding.
+    if (!reader_->DriverConnect(Window, connectString)) {
+        reader_.reset();
+        return false;
+    }
     dict_ = TDictionary::LoadFromDatabase(db_);
     QList<TDatabaseMove::TCopyFlag> tables = TDatabaseMove::CopyFlags(db_);
     tables.removeIf(
@@ -70,6 +75,7 @@ void TDataVerify::Run(const TVerifyOptions& options, const QString& connectStrin
     progress_.FinishRun();
     log_.Close(QStringLiteral("End Database Verify ") + Stamp(Now()));
     sql_.Close(QStringLiteral("End SQL Log of Database Verify ") + Stamp(Now()));
+    return true;
 }
 
 void TDataVerify::VerifyTable(const QString& code) {

@@ -43,9 +43,11 @@ public:
     // The two lines shown when no check is chosen.
     static QString NoActionText();
 
-    // One run over the tables flagged for verifying. Throws EVerifyFile when
-    // the log or SQL file cannot be written (the run ends there).
-    void Run(const TVerifyOptions& options, const QString& connectString);
+    // One run over the tables flagged for verifying. False, after the
+    // connection's "ODBC Error" boxes, when the schema reader cannot connect;
+    // nothing has been checked then. Throws EVerifyFile when the log or SQL
+    // file cannot be written (the run ends there).
+    bool Run(const TVerifyOptions& options, const QString& connectString);
 
 private:
     struct TTableRun;

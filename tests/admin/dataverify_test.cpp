@@ -137,6 +137,20 @@ TEST_P(DataVerify, FileThatCannotBeWrittenEndsTheRun) {
         EVerifyFile);
 }
 
+TEST_P(DataVerify, NoRunWithoutTheSchemaConnection) {
+    RecordingProgress progress;
+    TDataVerify verify(*db_, TSqlDialect::ForKind(area_->Kind()), progress);
+    TVerifyOptions o;
+    o.definitions = true;
+    EXPECT_FALSE(verify.Run(o, "DSN=QxNoSuchSource;UID=ADMIN;PWD=s3cret"));
+    EXPECT_EQ(progress.lines, QStringList());
+    ASSERT_FALSE(answers_.Records().isEmpty());
+    for (const ui::Message& m : answers_.Records()) {
+        EXPECT_EQ(m.title, "ODBC Error");
+        EXPECT_FALSE(m.text.contains("s3cret"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataVerify,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

@@ -110,7 +110,7 @@ void Tdataverify::Button1Click() {
     progress_.ReturnTo(this);
     hide();
     try {
-        verify_->Run(o, connectString_);
+        if (!verify_->Run(o, connectString_)) show();
     } catch (const EVerifyFile& e) {
         ui::ShowError(e.Text(), this);
     } catch (const EOdbcError& e) {
