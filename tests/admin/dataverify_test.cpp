@@ -80,6 +80,12 @@ TEST_P(DataVerify, DamagedTableListsEveryFindingAndNoFixChangesNothing) {
                                        "\nEnd Database Verify 04/05/2026 09:30:00\n");
     EXPECT_EQ(SelectValue(*db_, "select count(*) from qxvtest").toInt(), 4);
 
+    // Nor does listing what the dictionary would be changed for.
+    o.fixMethod = 1;
+    EXPECT_EQ(Run(o), kDefinitionFindings + kRowFindings);
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxddflds where tbl = 'QXVTEST'").toInt(), 8);
+    EXPECT_EQ(Run(o), kDefinitionFindings + kRowFindings);
+
     // Halt on error: the first finding ends the run.
     o.haltOnError = true;
     EXPECT_EQ(Run(o), kDefinitionFindings.mid(0, 1));
@@ -149,6 +155,30 @@ TEST_P(DataVerify, NoRunWithoutTheSchemaConnection) {
         EXPECT_EQ(m.title, "ODBC Error");
         EXPECT_FALSE(m.text.contains("s3cret"));
     }
+}
+
+// PostgreSQL refuses to turn text that is not a number into a number: the
+// box, the statement listed and the run going on with the next finding.
+TEST(DataVerifyPostgres, RefusedRepairIsShownAndTheRunGoesOn) {
+    TestDataArea area(Backend::Postgres);
+    auto db = area.Connect();
+    MakeDamagedTable(*db);
+    db->ExecSQL("update qxddtabl set uppop = 'N' where code <> 'QXVTEST'");
+    db->ExecSQL("update qxddflds set field_type = 'N', field_dec = 0 where code = 'QXVTESTNOTE'");
+    ui::ScriptedAnswerer answers;
+    RecordingProgress progress;
+    TDataVerify verify(*db, TSqlDialect::ForKind("C2"), progress);
+    TVerifyOptions o;
+    o.definitions = o.fixNow = true;
+    ASSERT_TRUE(verify.Run(o, area.ConnectString()));
+    const QStringList lines = progress.Errors();
+    EXPECT_TRUE(
+        lines.contains("ALTER TABLE qxvtest ALTER COLUMN note TYPE NUMERIC(20,0) USING "
+                       "note::NUMERIC(20,0);"));
+    EXPECT_TRUE(lines.contains("Fixing QXVTEST.EXTRA"));
+    ASSERT_FALSE(answers.Records().isEmpty());
+    EXPECT_EQ(answers.Records().first().title, "ODBC Error");
+    EXPECT_EQ(SelectValue(*db, "select note from qxvtest where code = 'A3'").toString(), "three");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataVerify,

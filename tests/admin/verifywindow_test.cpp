@@ -23,6 +23,7 @@
 #include "tests/admin/adminsession.h"
 #include "tests/admin/upsizewindow.h"
 #include "tests/admin/verify_fixture.h"
+#include "tests/support/layoutcheck.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
 
@@ -74,6 +75,7 @@ TEST_P(VerifyWindow, OpensFromTheMenuAndRunsIntoTheProgressWindow) {
     EXPECT_FALSE(codes.contains("QXDDTABL"));
     EXPECT_FALSE(codes.contains("QXDDFLDS"));
     EXPECT_TRUE(codes.contains("QXVTEST"));
+    EXPECT_EQ(CutCaptions(w, "Tdataverify").join('\n').toStdString(), "");
     SaveScreenshot(w, "dataverify_window");
 
     // Unticking the definition check hides the fix group; no check at all
