@@ -68,6 +68,10 @@ public:
     }
     // A unary plus keeps the engine's planner off the column's index.
     QString WithoutIndex(const QString& column) const override { return QLatin1Char('+') + column; }
+    bool AltersColumns() const override { return false; }
+    QStringList AlterColumn(const QString&, const QString&, const QString&, bool) const override {
+        return {};
+    }
     CounterSql TakeCounter(const QString& table, const QString& column) const override {
         return {QStringLiteral("update %1 set %2 = COALESCE(%2, 0) + 1").arg(table, column),
                 QStringLiteral("select %2 from %1").arg(table, column)};
@@ -236,4 +240,28 @@ QString TSqlDialect::CreateIndex(const QString& indexName, const QString& table,
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName, table,
              columns.join(QStringLiteral(", ")));
+}
+
+QString TSqlDialect::AddColumn(const QString& table, const QString& column, const QString& type,
+                               bool notNull, const QString& defaultLiteral) const {
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type);
+    if (!defaultLiteral.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defaultLiteral;
+    return sql + (notNull ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL"));
+}
+
+QString TSqlDialect::DropColumn(const QString& table, const QString& column) const {
+    return QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
+}
+
+QStringList TSqlDialect::AlterColumn(const QString& table, const QString& column,
+                                     const QString& type, bool notNull) const {
+    return {QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3")
+                .arg(table, column, type),
+            QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3")
+                .arg(table, column,
+                     notNull ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"))};
+}
+
+QString TSqlDialect::DropIndex(const QString& indexName) const {
+    return QStringLiteral("DROP INDEX ") + indexName;
 }

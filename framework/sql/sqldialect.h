@@ -51,6 +51,20 @@ public:
     QString CreateIndex(const QString& indexName, const QString& table, const QStringList& columns,
                         bool unique) const;
 
+    // Changing a table's columns. The names are plain identifiers and type
+    // comes from ColumnType. A NOT NULL column added with a default gets it
+    // in the rows the table already has.
+    QString AddColumn(const QString& table, const QString& column, const QString& type,
+                      bool notNull, const QString& defaultLiteral = QString()) const;
+    QString DropColumn(const QString& table, const QString& column) const;
+    // Whether a column's type and nullability can be changed in place; where
+    // not (SQLite), the table is made again with the changed column.
+    virtual bool AltersColumns() const { return true; }
+    // The statements that give a column a new type and nullability.
+    virtual QStringList AlterColumn(const QString& table, const QString& column,
+                                    const QString& type, bool notNull) const;
+    QString DropIndex(const QString& indexName) const;
+
     // Statements that take a settings-row counter atomically: the update (with
     // RETURNING where the driver gives a result set) and, where it does not, a
     // read run in the same transaction.

@@ -54,4 +54,28 @@ void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* w
     Throw(handleType, handle, what);
 }
 
+QStringList Messages(SQLSMALLINT handleType, SQLHANDLE handle) {
+    QStringList out;
+    if (handle == SQL_NULL_HANDLE) return out;
+    for (SQLSMALLINT rec = 1;; ++rec) {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        QByteArray text(512, '\0');
+        SQLRETURN rc =
+            SQLGetDiagRec(handleType, handle, rec, state, &native,
+                          reinterpret_cast<SQLCHAR*>(text.data()), SQLSMALLINT(text.size()), &len);
+        if (!SQL_SUCCEEDED(rc)) break;
+        if (len >= text.size()) {  // cut short: read the record again whole
+            text = QByteArray(len + 1, '\0');
+            SQLGetDiagRec(handleType, handle, rec, state, &native,
+                          reinterpret_cast<SQLCHAR*>(text.data()), SQLSMALLINT(text.size()), &len);
+        }
+        const QString line =
+            QString::fromUtf8(text.constData(), qMin<int>(len, text.size())).trimmed();
+        if (!line.isEmpty()) out << line;
+    }
+    return out;
+}
+
 }  // namespace odbcdiag

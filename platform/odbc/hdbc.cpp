@@ -1,5 +1,6 @@
 #include "platform/odbc/hdbc.h"
 
+#include "platform/odbc/connectstring.h"
 #include "platform/odbc/diag.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/sqltext.h"
@@ -22,18 +23,6 @@ SQLHENV SharedEnv() {
         return h;
     }();
     return env;
-}
-
-// Braces a connection-string value when it holds characters that would end it.
-QString BraceValue(const QString& v) {
-    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) ||
-        v.contains(QLatin1Char('}')) || v.contains(QLatin1Char('=')) || v.startsWith(' ') ||
-        v.endsWith(' ')) {
-        QString e = v;
-        e.replace(QLatin1String("}"), QLatin1String("}}"));
-        return QLatin1Char('{') + e + QLatin1Char('}');
-    }
-    return v;
 }
 
 }  // namespace
@@ -73,15 +62,15 @@ void THdbc::Connect() {
     if (cs.isEmpty()) {
         if (DataSource.isEmpty())
             throw EOdbcError(QStringLiteral("No data source name given"), QStringLiteral("IM002"));
-        cs = QStringLiteral("DSN=") + BraceValue(DataSource);
+        cs = QStringLiteral("DSN=") + BraceConnectValue(DataSource);
     }
     // Each driver ignores the other's keywords.
     if (StreamResults)
         cs += QStringLiteral(";StepAPI=1;UseDeclareFetch=1;Fetch=%1").arg(kStreamFetchRows);
     if (!UserName.isEmpty() && !cs.contains(QLatin1String("UID="), Qt::CaseInsensitive))
-        cs += QStringLiteral(";UID=") + BraceValue(UserName);
+        cs += QStringLiteral(";UID=") + BraceConnectValue(UserName);
     if (!Password.isEmpty() && !cs.contains(QLatin1String("PWD="), Qt::CaseInsensitive))
-        cs += QStringLiteral(";PWD=") + BraceValue(Password);
+        cs += QStringLiteral(";PWD=") + BraceConnectValue(Password);
     QByteArray in = cs.toUtf8();
     // The completed string the driver hands back holds the password: it is
     // never kept or shown.

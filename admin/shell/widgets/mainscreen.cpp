@@ -7,10 +7,12 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "admin/odbc/schemareader.h"
 #include "admin/shell/admindata.h"
 #include "admin/shell/widgets/progresswindow.h"
 #include "admin/shell/widgets/sqlworksheet.h"
 #include "admin/upsize/widgets/upsizelauncher.h"
+#include "admin/verify/widgets/verifylauncher.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/login/logincontext.h"
@@ -38,11 +40,12 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     ConnectReporting(CreateNewDatabase1, &QAction::triggered, this,
                      &Tmainscreen::CreateNewDatabase1Click);
     ConnectReporting(DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
+    ConnectReporting(VerifyDatabase1, &QAction::triggered, this,
+                     &Tmainscreen::VerifyDatabase1Click);
     ConnectReporting(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
     connect(Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
     // Windows this build does not have yet.
-    for (QAction* a :
-         {ImportData1, DataDictionaryMaintenance1, VerifyDatabase1, Pack1, Reindex1, ZAP1})
+    for (QAction* a : {ImportData1, DataDictionaryMaintenance1, Pack1, Reindex1, ZAP1})
         a->setEnabled(false);
     FormCreate();
     AfterFirstShow(this, [this] { FormShow(); });
@@ -104,6 +107,13 @@ void Tmainscreen::ShowUpsize(bool newDatabase) {
 void Tmainscreen::CreateNewDatabase1Click() { ShowUpsize(true); }
 
 void Tmainscreen::DataMigrator1Click() { ShowUpsize(false); }
+
+void Tmainscreen::VerifyDatabase1Click() {
+    ShowDataVerify(this, LoginContext(),
+                   TODBC::LoginConnectString(DataSourceName, UserCode, UserPassword,
+                                             data_->Hdbc1.ConnectString),
+                   *frmprogress_);
+}
 
 void Tmainscreen::SQLWorksheet1Click() {
     if (!data_) return;

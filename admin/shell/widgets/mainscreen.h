@@ -55,6 +55,7 @@ public:
     // Menu handlers.
     void CreateNewDatabase1Click();
     void DataMigrator1Click();
+    void VerifyDatabase1Click();
     void SQLWorksheet1Click();
     void Quit1Click();
 

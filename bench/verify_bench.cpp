@@ -1,0 +1,125 @@
+// The structure check's row checks at the speed of the database's own
+// reading: per kind, the reference and mandatory checks of the calls table
+// over a number of calls (a few of them with a client that does not exist)
+// beside the database's anti-join (LEFT JOIN … IS NULL) of the same
+// reference columns plus a plain "select *" of the table read to the end;
+// then the definition check of every table.
+//
+//   bench_verify_bench [calls] [sqlite|postgres]     (default: 100000)
+#include <QDateTime>
+#include <cstdio>
+
+#include "admin/shell/progressreport.h"
+#include "admin/verify/dataverify.h"
+#include "bench/besttime.h"
+#include "bench/runkinds.h"
+#include "framework/schema/dictionary.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/odbc/bulkinsert.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/reader.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/testapp.h"
+
+namespace {
+
+class QuietProgress : public TProgressReport {
+public:
+    void BeginRun(const QString&, int) override {}
+    void BeginTable(const QString&) override {}
+    void RowPercent(int) override {}
+    void TableDone() override {}
+    void AddError(const QString& line) override { lines << line; }
+    void AddCommand(const QString&) override {}
+    void FinishRun() override {}
+    QStringList lines;
+};
+
+void Fill(THdbc& db, int calls) {
+    TBulkInsert clients(db, QStringLiteral("qxclient"), {"code", "clname"});
+    for (int i = 0; i < 500; ++i)
+        clients.Add({QStringLiteral("CL%1").arg(i), QStringLiteral("Client %1").arg(i)});
+    clients.Finish();
+    const QDateTime base(QDate(2024, 1, 1), QTime(8, 0));
+    TBulkInsert c(
+        db, QStringLiteral("qxcalls"),
+        {"callnumber", "dateopen", "open_by", "client_co", "currasgn", "probdesc", "stat"});
+    for (int i = 0; i < calls; ++i)
+        c.Add({1000 + i, base.addSecs(i * 60), QStringLiteral("ADMIN"),
+               // one call in a thousand names a client that does not exist
+               i % 1000 ? QStringLiteral("CL%1").arg(i % 500) : QStringLiteral("GONE%1").arg(i),
+               QStringLiteral("ADMIN"), QStringLiteral("Printer on floor %1 jams").arg(i % 9),
+               i % 3 ? QStringLiteral("C") : QStringLiteral("O")});
+    c.Finish();
+}
+
+qint64 ReadAll(THdbc& db, const QString& sql) {
+    TOEReader r(db);
+    r.SetSQL(sql);
+    r.Open();
+    qint64 n = 0;
+    while (r.Next()) {
+        for (int i = 0; i < r.ColumnCount(); ++i) (void)r.Value(i);
+        ++n;
+    }
+    return n;
+}
+
+void Run(Backend b, int calls) {
+    TestDataArea area(b);
+    auto db = area.Connect();
+    Fill(*db, calls);
+    db->ExecSQL("UPDATE qxddtabl SET uppop = 'N'");
+    db->ExecSQL("UPDATE qxddtabl SET uppop = 'Y' WHERE code = 'QXCALLS'");
+    const TSqlDialect& dialect = TSqlDialect::ForKind(area.Kind());
+
+    QuietProgress progress;
+    int findings = 0;
+    const double checks = BestMillis(3, [&] {
+        progress.lines.clear();
+        TDataVerify verify(*db, dialect, progress);
+        TVerifyOptions o;
+        o.references = o.mandatory = true;
+        verify.Run(o, area.ConnectString());
+        findings = int(progress.lines.size());
+    });
+
+    const TDictionary dict = TDictionary::LoadFromDatabase(*db);
+    int refColumns = 0;
+    const double own = BestMillis(3, [&] {
+        refColumns = 0;
+        for (const TDictField* f : dict.StoredFields(QStringLiteral("QXCALLS"))) {
+            if (f->ref_table.isEmpty() || f->ref_key.isEmpty()) continue;
+            ++refColumns;
+            ReadAll(*db, QStringLiteral("select t.%1 from qxcalls t left join %2 r on r.%3 = t.%1 "
+                                        "where t.%1 is not null and r.%3 is null")
+                             .arg(f->field_name.toLower(), f->ref_table.toLower(),
+                                  f->ref_key.toLower()));
+        }
+        ReadAll(*db, QStringLiteral("select * from qxcalls"));
+    });
+
+    db->ExecSQL("UPDATE qxddtabl SET uppop = 'Y'");
+    const double definitions = BestMillis(3, [&] {
+        TDataVerify verify(*db, dialect, progress);
+        TVerifyOptions o;
+        o.definitions = true;
+        verify.Run(o, area.ConnectString());
+    });
+    const int tables = int(dict.Tables().size());
+
+    std::printf(
+        "%s, %d calls: reference and mandatory checks %.0f ms (%d findings); anti-join of %d "
+        "reference columns plus select * %.0f ms; ratio %.2f (goal at most 3)\n"
+        "%s: definition check of all %d tables %.0f ms\n",
+        NameOf(b), calls, checks, findings, refColumns, own, checks / own, NameOf(b), tables,
+        definitions);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestApplication();
+    return RunOnEachKind(argc, argv, 100000, Run);
+}
