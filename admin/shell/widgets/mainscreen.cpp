@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
 
 #include "admin/shell/admindata.h"
+#include "admin/shell/widgets/ffutils.h"
 #include "admin/shell/widgets/progresswindow.h"
 #include "admin/shell/widgets/sqlworksheet.h"
 #include "admin/upsize/widgets/upsizelauncher.h"
@@ -40,9 +42,15 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     ConnectReporting(DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
     ConnectReporting(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
     connect(Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
+    ConnectReporting(Pack1, &QAction::triggered, this, &Tmainscreen::Pack1Click);
+    ConnectReporting(Reindex1, &QAction::triggered, this, &Tmainscreen::Reindex1Click);
+    ConnectReporting(ZAP1, &QAction::triggered, this, &Tmainscreen::ZAP1Click);
+    EndProgram = [this] {
+        close();
+        QCoreApplication::quit();
+    };
     // Windows this build does not have yet.
-    for (QAction* a :
-         {ImportData1, DataDictionaryMaintenance1, VerifyDatabase1, Pack1, Reindex1, ZAP1})
+    for (QAction* a : {ImportData1, DataDictionaryMaintenance1, VerifyDatabase1})
         a->setEnabled(false);
     FormCreate();
     AfterFirstShow(this, [this] { FormShow(); });
@@ -111,6 +119,19 @@ void Tmainscreen::SQLWorksheet1Click() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->exec();
 }
+
+void Tmainscreen::ShowTableUtilities(const char* operation) {
+    if (!data_) return;
+    Tfrmffutils window(data_->Hdbc1, *frmprogress_, EndProgram, this);
+    window.Operation = QLatin1String(operation);
+    window.exec();
+}
+
+void Tmainscreen::Pack1Click() { ShowTableUtilities("Pack"); }
+
+void Tmainscreen::Reindex1Click() { ShowTableUtilities("Reindex"); }
+
+void Tmainscreen::ZAP1Click() { ShowTableUtilities("Zap"); }
 
 void Tmainscreen::Quit1Click() { close(); }
 

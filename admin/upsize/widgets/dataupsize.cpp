@@ -1,7 +1,6 @@
 #include "admin/upsize/widgets/dataupsize.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QTableWidget>
 
 #include "admin/shell/progressreport.h"
+#include "admin/shell/widgets/tableflaggrid.h"
 #include "admin/upsize/databasemove.h"
 #include "admin/upsize/newdatabaseoptions.h"
 #include "admin/upsize/targetkind.h"
@@ -73,34 +73,7 @@ void Tdataupsize::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void Tdataupsize::FillTables() {
-    const QList<TDatabaseMove::TCopyFlag> rows = TDatabaseMove::CopyFlags(context_.Db());
-    RxDBGrid1->clear();
-    RxDBGrid1->setColumnCount(3);
-    RxDBGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("Table"), QStringLiteral("Description"), QStringLiteral("Copy")});
-    RxDBGrid1->setRowCount(int(rows.size()));
-    RxDBGrid1->verticalHeader()->hide();
-    for (int r = 0; r < rows.size(); ++r) {
-        const QString& code = rows[r].code;
-        for (int c = 0; c < 2; ++c) {
-            auto* item = new QTableWidgetItem(c == 0 ? code : rows[r].description);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            RxDBGrid1->setItem(r, c, item);
-        }
-        auto* copy = new QComboBox;
-        copy->setObjectName(QStringLiteral("uppop_") + code);
-        copy->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-        copy->setCurrentIndex(rows[r].copy ? 0 : 1);
-        connect(copy, &QComboBox::currentIndexChanged, this, [this, code](int at) {
-            ReportingErrors(this,
-                            [&] { TDatabaseMove::SetCopyFlag(context_.Db(), code, at == 0); });
-        });
-        RxDBGrid1->setCellWidget(r, 2, copy);
-    }
-    RxDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    if (!rows.isEmpty()) RxDBGrid1->setCurrentCell(0, 0);
-}
+void Tdataupsize::FillTables() { FillTableFlags(RxDBGrid1, context_.Db(), QStringLiteral("Copy")); }
 
 void Tdataupsize::Button2Click() {
     TDatabaseMove::SetAllCopyFlags(context_.Db(), false);
