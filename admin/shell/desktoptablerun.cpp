@@ -1,6 +1,7 @@
 #include "admin/shell/desktoptablerun.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <exception>
 
@@ -110,7 +111,13 @@ void TDesktopTableRun::RunTable(THdbc& db, const TDictionary& dict, const TTable
     try {
         const QString name = CheckedSimpleName(table.code);
         TTransaction t(db, TTransaction::kExclusive);
-        QStringList indexes;
+        // The dictionary's indexes of the table, by upper-case name.
+        const TSqlDialect& dialect = TSqlDialect::ForKind(QStringLiteral("F"));
+        QMap<QString, QString> wanted;
+        for (const TDictIndex& index : dict.Indexes(name.toUpper()))
+            wanted.insert(index.name.toUpper(),
+                          CreateIndexStatement(index, name.toUpper(), dialect));
+        QStringList drop;
         {
             THstmt st(db);
             st.SetSQL(
@@ -124,24 +131,30 @@ void TDesktopTableRun::RunTable(THdbc& db, const TDictionary& dict, const TTable
             // SQLite's own indexes (primary keys, UNIQUE constraints) have no
             // statement and stay.
             st.SetSQL(
-                QStringLiteral("select name from sqlite_master where type = 'index' and "
+                QStringLiteral("select name, sql from sqlite_master where type = 'index' and "
                                "tbl_name = :name collate nocase and sql is not null"));
             st.ParamByName(QStringLiteral("name")) = name;
             st.Execute();
-            while (st.Fetch()) indexes << st.Column(0).toString();
+            while (st.Fetch()) {
+                const QString index = st.Column(0).toString();
+                // The VACUUM of a Pack rebuilds every index: one that is
+                // already as the dictionary has it need not be built twice.
+                const auto it = wanted.constFind(index.toUpper());
+                if (Is("Pack") && it != wanted.cend() && it.value() == st.Column(1).toString())
+                    wanted.erase(it);
+                else
+                    drop << index;
+            }
         }
         if (Is("Pack"))
             progress_.AddError(QStringLiteral("Packing table %1...").arg(table.description));
         else if (Is("Zap"))
             progress_.AddError(QStringLiteral("Zapping table %1...").arg(table.description));
-        for (const QString& index : indexes)
-            db.ExecSQL(QStringLiteral("DROP INDEX ") + Quoted(index));
+        for (const QString& index : drop) db.ExecSQL(QStringLiteral("DROP INDEX ") + Quoted(index));
         if (Is("Zap")) db.ExecSQL(QStringLiteral("DELETE FROM ") + Quoted(name));
         // Built again at once: no table stays without its unique keys while
         // other programs work on the file.
-        const TSqlDialect& dialect = TSqlDialect::ForKind(QStringLiteral("F"));
-        for (const TDictIndex& index : dict.Indexes(name.toUpper()))
-            db.ExecSQL(CreateIndexStatement(index, name.toUpper(), dialect));
+        for (const QString& statement : wanted) db.ExecSQL(statement);
         t.Commit();
     } catch (const std::exception& e) {
         progress_.AddError(QStringLiteral("Could not open table %1 - %2")

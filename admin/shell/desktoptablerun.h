@@ -3,7 +3,8 @@
 // transaction on a connection of its own: its SQLite indexes are dropped and
 // those of the dictionary created again, a Zap deletes its rows. A Pack ends
 // with one VACUUM of the whole file, after the logged-in connection was
-// closed. A table that cannot be opened (no plain name, no such table, the
+// closed; as that rebuilds every index, a Pack keeps the indexes that are
+// already as the dictionary has them. A table that cannot be opened (no plain name, no such table, the
 // file locked by another program) is one line of the report and keeps what
 // it had; the run goes on.
 //
