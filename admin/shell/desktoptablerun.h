@@ -4,9 +4,9 @@
 // those of the dictionary created again, a Zap deletes its rows. A Pack ends
 // with one VACUUM of the whole file, after the logged-in connection was
 // closed; as that rebuilds every index, a Pack keeps the indexes that are
-// already as the dictionary has them. A table that cannot be opened (no plain name, no such table, the
-// file locked by another program) is one line of the report and keeps what
-// it had; the run goes on.
+// already as the dictionary has them. A table that cannot be opened (no plain name, no such table,
+// the file locked by another program) is one line of the report and keeps what it had; the run goes
+// on.
 //
 //   TDesktopTableRun run(data.Hdbc1, progress);
 //   run.Operation = "Zap";
