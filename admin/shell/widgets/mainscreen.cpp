@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "admin/dictionary/widgets/ddmaint.h"
 #include "admin/shell/admindata.h"
 #include "admin/shell/widgets/ffutils.h"
 #include "admin/shell/widgets/progresswindow.h"
@@ -45,13 +46,14 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     ConnectReporting(Pack1, &QAction::triggered, this, &Tmainscreen::Pack1Click);
     ConnectReporting(Reindex1, &QAction::triggered, this, &Tmainscreen::Reindex1Click);
     ConnectReporting(ZAP1, &QAction::triggered, this, &Tmainscreen::ZAP1Click);
+    ConnectReporting(DataDictionaryMaintenance1, &QAction::triggered, this,
+                     &Tmainscreen::DataDictionaryMaintenance1Click);
     EndProgram = [this] {
         close();
         QCoreApplication::quit();
     };
     // Windows this build does not have yet.
-    for (QAction* a : {ImportData1, DataDictionaryMaintenance1, VerifyDatabase1})
-        a->setEnabled(false);
+    for (QAction* a : {ImportData1, VerifyDatabase1}) a->setEnabled(false);
     FormCreate();
     AfterFirstShow(this, [this] { FormShow(); });
 }
@@ -132,6 +134,14 @@ void Tmainscreen::Pack1Click() { ShowTableUtilities("Pack"); }
 void Tmainscreen::Reindex1Click() { ShowTableUtilities("Reindex"); }
 
 void Tmainscreen::ZAP1Click() { ShowTableUtilities("Zap"); }
+
+void Tmainscreen::DataDictionaryMaintenance1Click() {
+    auto* window = new TfrmDataDict(LoginContext(), nullptr, this);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+}
 
 void Tmainscreen::Quit1Click() { close(); }
 

@@ -61,6 +61,7 @@ public:
     void Pack1Click();
     void Reindex1Click();
     void ZAP1Click();
+    void DataDictionaryMaintenance1Click();
     void Quit1Click();
 
     TData* Data() const { return data_.get(); }
