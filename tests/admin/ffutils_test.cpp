@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -9,9 +10,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "admin/dictionary/widgets/ddmaint.h"
 #include "admin/shell/admindata.h"
 #include "admin/shell/widgets/progresswindow.h"
 #include "framework/login/widgets/checkindex.h"
+#include "framework/navigator/widgets/navbutton.h"
+#include "framework/navigator/widgets/swdbnavigator.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"
@@ -176,14 +180,34 @@ TEST(DesktopTableWindow, ReindexWithNothingFlaggedStillEndsQuenadmin) {
     EXPECT_EQ(admin.ends, 1);
 }
 
-// A changed index tag: Reindex builds the new index in place of the old one,
-// and the next login's index check has nothing left to do.
+// An index tag changed in the dictionary window: Reindex builds the new
+// index in place of the old one, and the next login's index check has
+// nothing left to do.
 TEST(DesktopTableWindow, ReindexBuildsAChangedTagAndTheNextLoginRebuildsNothing) {
     DesktopAdmin admin;
     THdbc& db = admin.Db();
-    db.ExecSQL(
-        "update qxddtabl set uppop = 'Y', nametag1 = 'BYDESC', indtag1 = 'DESCRIPT' where code = "
-        "'QXSEVRTP'");
+    db.ExecSQL("update qxddtabl set uppop = 'Y' where code = 'QXSEVRTP'");
+    {
+        ui::ScriptedAnswerer answers;
+        ChooseMenuItem(admin.Screen(), "DataDictionaryMaintenance1");
+        QPointer<TfrmDataDict> dict;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TfrmDataDict*>(t); d && d->isVisible()) dict = d;
+        ASSERT_TRUE(dict);
+        ASSERT_TRUE(dict->TDDTables.Locate("code", "QXSEVRTP"));
+        dict->DDTables.Notify();
+        ClickOn(dict->swdbnavigator1->Button(snbEdit));
+        for (auto [box, text] :
+             {std::pair{dict->EdNameTag1, "BYDESC"}, {dict->EdIndTag1, "DESCRIPT"}}) {
+            box->setFocus();
+            box->selectAll();
+            PressKey(box, Qt::Key_Delete);
+            TypeText(box, text);
+        }
+        ClickOn(dict->swdbnavigator1->Button(snbPost));
+        ClickOn(dict->SpeedButton1);
+        EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("|").toStdString();
+    }
     auto indexes = [&] {
         THstmt st(db);
         st.SetSQL(
