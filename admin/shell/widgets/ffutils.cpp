@@ -5,8 +5,8 @@
 
 #include "admin/shell/desktoptablerun.h"
 #include "admin/shell/progressreport.h"
-#include "admin/shell/widgets/tableflaggrid.h"
 #include "admin/upsize/databasemove.h"
+#include "admin/upsize/widgets/tableflaggrid.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "platform/ui/messages.h"
 
@@ -33,7 +33,11 @@ void Tfrmffutils::FormShow() {
 }
 
 void Tfrmffutils::FillTables() {
-    FillTableFlags(RxDBGrid1, hdbc1_, Operation + QStringLiteral(" data"));
+    FillTableFlagGrid(RxDBGrid1, TDatabaseMove::CopyFlags(hdbc1_),
+                      Operation + QStringLiteral(" data"), [this](const QString& code, bool flag) {
+                          ReportingErrors(this,
+                                          [&] { TDatabaseMove::SetCopyFlag(hdbc1_, code, flag); });
+                      });
 }
 
 void Tfrmffutils::Button2Click() {

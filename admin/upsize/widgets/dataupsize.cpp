@@ -9,10 +9,10 @@
 #include <QTableWidget>
 
 #include "admin/shell/progressreport.h"
-#include "admin/shell/widgets/tableflaggrid.h"
 #include "admin/upsize/databasemove.h"
 #include "admin/upsize/newdatabaseoptions.h"
 #include "admin/upsize/targetkind.h"
+#include "admin/upsize/widgets/tableflaggrid.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/login/logincontext.h"
 #include "platform/odbc/administrator.h"
@@ -73,7 +73,13 @@ void Tdataupsize::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void Tdataupsize::FillTables() { FillTableFlags(RxDBGrid1, context_.Db(), QStringLiteral("Copy")); }
+void Tdataupsize::FillTables() {
+    FillTableFlagGrid(RxDBGrid1, TDatabaseMove::CopyFlags(context_.Db()), QStringLiteral("Copy"),
+                      [this](const QString& code, bool copy) {
+                          ReportingErrors(
+                              this, [&] { TDatabaseMove::SetCopyFlag(context_.Db(), code, copy); });
+                      });
+}
 
 void Tdataupsize::Button2Click() {
     TDatabaseMove::SetAllCopyFlags(context_.Db(), false);

@@ -1,14 +1,12 @@
-#include "admin/shell/widgets/tableflaggrid.h"
+#include "admin/upsize/widgets/tableflaggrid.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "admin/upsize/databasemove.h"
-#include "framework/app/widgets/connectreporting.h"
-
-void FillTableFlags(QTableWidget* grid, THdbc& db, const QString& flagTitle) {
-    const QList<TDatabaseMove::TCopyFlag> rows = TDatabaseMove::CopyFlags(db);
+void FillTableFlagGrid(QTableWidget* grid, const QList<TDatabaseMove::TCopyFlag>& rows,
+                       const QString& flagTitle,
+                       const std::function<void(const QString& code, bool flag)>& flagChanged) {
     grid->clear();
     grid->setColumnCount(3);
     grid->setHorizontalHeaderLabels(
@@ -26,9 +24,8 @@ void FillTableFlags(QTableWidget* grid, THdbc& db, const QString& flagTitle) {
         flag->setObjectName(QStringLiteral("uppop_") + code);
         flag->addItems({QStringLiteral("Y"), QStringLiteral("N")});
         flag->setCurrentIndex(rows[r].copy ? 0 : 1);
-        QObject::connect(flag, &QComboBox::currentIndexChanged, grid, [grid, &db, code](int at) {
-            ReportingErrors(grid, [&] { TDatabaseMove::SetCopyFlag(db, code, at == 0); });
-        });
+        QObject::connect(flag, &QComboBox::currentIndexChanged, grid,
+                         [flagChanged, code](int at) { flagChanged(code, at == 0); });
         grid->setCellWidget(r, 2, flag);
     }
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
