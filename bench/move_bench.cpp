@@ -21,6 +21,7 @@
 
 #include "admin/shell/progressreport.h"
 #include "admin/upsize/databasemove.h"
+#include "bench/callrows.h"
 #include "bench/durablepostgres.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
@@ -58,33 +59,6 @@ double Seconds(const std::function<void()>& work) {
     t.start();
     work();
     return t.nsecsElapsed() / 1e9;
-}
-
-void FillCalls(THdbc& db, int calls) {
-    const QDateTime base(QDate(2024, 1, 1), QTime(8, 0));
-    TBulkInsert c(db, QStringLiteral("qxcalls"),
-                  {"callnumber", "dateopen", "open_by", "client_co", "typemajr", "severity",
-                   "priority", "currasgn", "probdesc", "stat", "dateclose"});
-    for (int i = 0; i < calls; ++i)
-        c.Add({1000 + i, base.addSecs(i * 60), QStringLiteral("ADMIN"),
-               QStringLiteral("CL%1").arg(i % 500), QStringLiteral("HARDWARE"),
-               QStringLiteral("HIGH"), i % 5, QStringLiteral("U%1").arg(i % 40),
-               QStringLiteral("The printer on floor %1 says: \"paper jam\" again, it's urgent.")
-                   .arg(i % 9),
-               i % 3 ? QStringLiteral("C") : QStringLiteral("O"),
-               i % 3 ? QVariant(base.addSecs(i * 60 + 3600)) : QVariant()});
-    c.Finish();
-    TBulkInsert a(db, QStringLiteral("qxaction"),
-                  {"callnumber", "actnumber", "act_co", "person_co", "assigned", "act_coment",
-                   "act_date", "completed", "act_cost", "act_durat"});
-    for (int i = 0; i < calls; ++i)
-        for (int n = 1; n <= 5; ++n)
-            a.Add({1000 + i, n, QStringLiteral("PHONE"), QStringLiteral("U%1").arg(i % 40),
-                   QStringLiteral("U%1").arg((i + n) % 40),
-                   QStringLiteral("Called the user back (%1/5); waiting: reply").arg(n),
-                   base.addSecs(i * 60 + n * 300), base.addSecs(i * 60 + n * 400),
-                   (i % 100) * 1.25 + n * 0.01, n * 0.5});
-    a.Finish();
 }
 
 QString CsvField(const TOEReader& r, int c) {
@@ -197,7 +171,7 @@ int main(int argc, char** argv) {
 
     TestDataArea area(Backend::Sqlite);
     auto source = area.Connect();
-    FillCalls(*source, calls);
+    FillCalls(*source, calls, 5);
     TDatabaseMove::SetAllCopyFlags(*source, false);
     for (const QString& t : kTables) TDatabaseMove::SetCopyFlag(*source, t, true);
     // The dictionary goes along (a few hundred rows), so that the copy can be

@@ -164,12 +164,14 @@ bool THdbc::IsSqlite() const { return d->sqlite; }
 
 // SQLite's driver: autocommit stays on and the transaction is written out as
 // statements (BEGIN IMMEDIATE takes the write lock at once, so two writers
-// queue instead of failing late). Other drivers: autocommit off and SQLEndTran.
-void THdbc::StartTransact() {
+// queue instead of failing late; BEGIN EXCLUSIVE also keeps readers out
+// where the journal lets it). Both wait at most the data source's Timeout for
+// the lock. Other drivers: autocommit off and SQLEndTran.
+void THdbc::StartTransact(bool exclusive) {
     Connect();
     if (d->inTransaction) throw EDatabaseUsage(QStringLiteral("A transaction is already running"));
     if (d->sqlite) {
-        ExecSQL(QStringLiteral("BEGIN IMMEDIATE"));
+        ExecSQL(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         Check(SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT,
                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
@@ -235,7 +237,7 @@ std::weak_ptr<const void> THdbc::Session() const { return d->session; }
 
 TTransaction::TTransaction(THdbc& db, Mode mode) : db_(db) {
     own_ = !(mode == kJoinOpen && db_.InTransaction());
-    if (own_) db_.StartTransact();
+    if (own_) db_.StartTransact(mode == kExclusive);
 }
 
 TTransaction::~TTransaction() {

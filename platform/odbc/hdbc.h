@@ -56,7 +56,9 @@ public:
     bool IsSqlite() const;         // the connection goes through the SQLite driver
 
     // Transactions. Nesting is not supported: a second StartTransact throws.
-    void StartTransact();
+    // An exclusive transaction keeps every other connection from reading
+    // the SQLite file until it ends (elsewhere it is an ordinary one).
+    void StartTransact(bool exclusive = false);
     void Commit();
     void Rollback();
     bool InTransaction() const;
@@ -97,13 +99,13 @@ private:
 // Rolls back in its destructor unless Commit() was called. With kJoinOpen a
 // transaction the caller already runs is joined instead: then Commit and the
 // destructor leave it to the caller, and the work commits or rolls back with
-// the caller's.
+// the caller's. kExclusive starts a new exclusive one.
 //
 //   TTransaction t(db, TTransaction::kJoinOpen);
 //   ... ; t.Commit();
 class TTransaction {
 public:
-    enum Mode { kStartNew, kJoinOpen };
+    enum Mode { kStartNew, kJoinOpen, kExclusive };
     explicit TTransaction(THdbc& db, Mode mode = kStartNew);
     ~TTransaction();
     void Commit();

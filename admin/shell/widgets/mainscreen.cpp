@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
 
+#include "admin/dictionary/widgets/ddmaint.h"
 #include "admin/odbc/schemareader.h"
 #include "admin/shell/admindata.h"
+#include "admin/shell/widgets/ffutils.h"
 #include "admin/shell/widgets/progresswindow.h"
 #include "admin/shell/widgets/sqlworksheet.h"
 #include "admin/upsize/widgets/upsizelauncher.h"
@@ -44,9 +47,17 @@ Tmainscreen::Tmainscreen(QWidget* parent)
                      &Tmainscreen::VerifyDatabase1Click);
     ConnectReporting(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
     connect(Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
+    ConnectReporting(Pack1, &QAction::triggered, this, &Tmainscreen::Pack1Click);
+    ConnectReporting(Reindex1, &QAction::triggered, this, &Tmainscreen::Reindex1Click);
+    ConnectReporting(ZAP1, &QAction::triggered, this, &Tmainscreen::ZAP1Click);
+    ConnectReporting(DataDictionaryMaintenance1, &QAction::triggered, this,
+                     &Tmainscreen::DataDictionaryMaintenance1Click);
+    EndProgram = [this] {
+        close();
+        QCoreApplication::quit();
+    };
     // Windows this build does not have yet.
-    for (QAction* a : {ImportData1, DataDictionaryMaintenance1, Pack1, Reindex1, ZAP1})
-        a->setEnabled(false);
+    for (QAction* a : {ImportData1}) a->setEnabled(false);
     FormCreate();
     AfterFirstShow(this, [this] { FormShow(); });
 }
@@ -120,6 +131,27 @@ void Tmainscreen::SQLWorksheet1Click() {
     auto* sheet = new TfrmSQL(data_->Hdbc1, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->exec();
+}
+
+void Tmainscreen::ShowTableUtilities(const char* operation) {
+    if (!data_) return;
+    Tfrmffutils window(data_->Hdbc1, *frmprogress_, EndProgram, this);
+    window.Operation = QLatin1String(operation);
+    window.exec();
+}
+
+void Tmainscreen::Pack1Click() { ShowTableUtilities("Pack"); }
+
+void Tmainscreen::Reindex1Click() { ShowTableUtilities("Reindex"); }
+
+void Tmainscreen::ZAP1Click() { ShowTableUtilities("Zap"); }
+
+void Tmainscreen::DataDictionaryMaintenance1Click() {
+    auto* window = new TfrmDataDict(LoginContext(), nullptr, this);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
 }
 
 void Tmainscreen::Quit1Click() { close(); }

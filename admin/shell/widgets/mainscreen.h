@@ -45,6 +45,8 @@ public:
     // replaces the data source (tests).
     QString DataAreaFile;
     QStringList Arguments;
+    // Ends quenadmin (after a desktop-table run); tests replace it.
+    std::function<void()> EndProgram;
 
     // Money is shown without a currency symbol and without decimals.
     void FormCreate();
@@ -57,6 +59,10 @@ public:
     void DataMigrator1Click();
     void VerifyDatabase1Click();
     void SQLWorksheet1Click();
+    void Pack1Click();
+    void Reindex1Click();
+    void ZAP1Click();
+    void DataDictionaryMaintenance1Click();
     void Quit1Click();
 
     TData* Data() const { return data_.get(); }
@@ -75,6 +81,8 @@ protected:
 
 private:
     void ShowUpsize(bool newDatabase);
+    // The pack, zap or reindex window, modal.
+    void ShowTableUtilities(const char* operation);
 
     TLoginState state_;
     TClock clock_;
