@@ -27,6 +27,8 @@
 #include "client/calls/remotecontrol.h"
 #include "client/calls/widgets/bookmarksave.h"
 #include "client/calls/widgets/callwindows.h"
+#include "client/designer/widgets/designerwindows.h"
+#include "client/designer/widgets/dsgnmenu.h"
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
@@ -54,6 +56,7 @@
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/documentview.h"
 #include "framework/forms/formregistry.h"
+#include "framework/forms/widgets/designcontrols.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/loginlock.h"
@@ -63,6 +66,8 @@
 #include "framework/navigator/navigatorhost.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/designer/widgets/designarea.h"
+#include "platform/designer/widgets/dreamdesigner.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
@@ -89,6 +94,9 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterOptionsWindow();
     RegisterAdminWindows();
     RegisterUserWindows(*this);
+    RegisterDesignerWindows();
+    InstallDesignControls();
+    FormDesignLoader = LoadLayoutFile;
     RegisterEmailWindows(*this);
     RegisterQueryWindows(*this);
 }
@@ -275,7 +283,9 @@ void TMainScreen::ConnectMenuCommands() {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard", "miFormDesigner"})
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miFormDesigner")))
+        ConnectReporting(a, &QAction::triggered, this, &TMainScreen::miFormDesignerClick);
+    for (const char* name : {"miHelpContents", "miDatawarehouse", "miDashboard"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
     // The bars' commands, in the menu and in the pop-up.
     const std::pair<const char*, void (TMainScreen::*)()> barCommands[] = {
@@ -877,6 +887,7 @@ TLoginContext& TMainScreen::LoginContext() {
         context_->AuditLine = [](const QString& eventId, const QString& text) {
             if (Data) Data->AuditEvent(eventId, text);
         };
+        context_->FormLayout = [this](QWidget* form) { LoadFormDesign(form); };
     }
     return *context_;
 }
@@ -941,20 +952,48 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
     return true;
 }
 
+QString TMainScreen::FormLayoutFile(const QString& windowName) const {
+    QString dir = Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
+    if (!dir.isEmpty() && QFileInfo(dir).isRelative())
+        dir = DataAreaDirectory() + QLatin1Char('/') + dir;
+    // The folder is used as stored: it ends with its separator.
+    return dir + windowName + QStringLiteral(".sfm");
+}
+
 void TMainScreen::LoadFormDesign(QWidget* form) {
     if (!form || !Data || !FormDesignLoader) return;
     ReportingErrors(this, [&] {
-        QString dir =
-            Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
-        if (!dir.isEmpty() && QFileInfo(dir).isRelative())
-            dir = DataAreaDirectory() + QLatin1Char('/') + dir;
-        // The folder is used as stored: it ends with its separator.
-        const QString file = dir + form->objectName() + QStringLiteral(".sfm");
+        const QString file = FormLayoutFile(form->objectName());
         if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
         const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
         if (size.width() > 0) form->resize(size.width(), form->height());
         if (size.height() > 0) form->resize(form->width(), size.height());
     });
+}
+
+void TMainScreen::DesignForm(const QString& formName) {
+    const TFormFactory factory = FindFormClass(formName);
+    if (!factory) {
+        ui::ShowError(QStringLiteral("Class %1 not found").arg(formName), this);
+        return;
+    }
+    QWidget* form = factory(nullptr, LoginContext());
+    if (!form) return;
+    // Top-level while designed: a window inside the hidden main window
+    // would not be seen.
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    DesignedForm = form;
+    auto* designer = new TDreamDesigner(form);
+    FormDesigner = designer;
+    connect(designer, &TDreamDesigner::Changed, this, [this] { DesignChanged = true; });
+    form->show();
+    designer->SetActive(true);
+}
+
+void TMainScreen::miFormDesignerClick() {
+    auto* tool = new TfrmScreenDesigner(*this);
+    hide();
+    tool->show();
 }
 
 void TMainScreen::BuildQueryMenu() {
