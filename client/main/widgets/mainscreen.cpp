@@ -966,8 +966,12 @@ void TMainScreen::LoadFormDesign(QWidget* form) {
         const QString file = FormLayoutFile(form->objectName());
         if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
         const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
+        const QSize before = form->size();
         if (size.width() > 0) form->resize(size.width(), form->height());
         if (size.height() > 0) form->resize(form->width(), size.height());
+        // A window in the window area takes its frame along.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+            frame->resize(frame->size() + form->size() - before);
     });
 }
 

@@ -61,6 +61,8 @@ void Absolutize(QWidget* container) {
             placed.append({child, child->geometry()});
         delete layout;
         for (const auto& [child, geometry] : placed) child->setGeometry(geometry);
+        // The least size the layout asked for goes with it (a fixed size stays).
+        if (container->minimumSize() != container->maximumSize()) container->setMinimumSize(0, 0);
     }
 }
 

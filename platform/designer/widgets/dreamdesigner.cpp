@@ -308,7 +308,9 @@ bool TDreamDesigner::MousePress(QWidget* widget, QMouseEvent* event) {
     }
     handle_ = HandleAt(pos);
     if (handle_ < 0) {
-        QWidget* control = ControlAt(widget);
+        // The control under the pointer, wherever the press was delivered.
+        QWidget* hit = area_->childAt(pos);
+        QWidget* control = ControlAt(hit ? hit : widget);
         const bool add = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
         if (!control) {
             if (!add) ClearSelection();
@@ -345,8 +347,17 @@ void TDreamDesigner::MouseMove(QMouseEvent* event) {
         if (handle_ == 2 || handle_ == 3 || handle_ == 4) r.setRight(r.right() + delta.x());
         if (handle_ == 0 || handle_ == 1 || handle_ == 2) r.setTop(r.top() + delta.y());
         if (handle_ == 4 || handle_ == 5 || handle_ == 6) r.setBottom(r.bottom() + delta.y());
-        Snap(r, false);
-        selected.first()->setGeometry(r.normalized().adjusted(0, 0, 0, 0));
+        // Only the edges the handle drags snap to the grid.
+        QRect snapped = r;
+        Snap(snapped, false);
+        if (handle_ == 0 || handle_ == 6 || handle_ == 7) r.setLeft(snapped.left());
+        if (handle_ == 2 || handle_ == 3 || handle_ == 4) r.setRight(snapped.right());
+        if (handle_ == 0 || handle_ == 1 || handle_ == 2) r.setTop(snapped.top());
+        if (handle_ == 4 || handle_ == 5 || handle_ == 6) r.setBottom(snapped.bottom());
+        r = r.normalized();
+        r.setWidth(qMax(4, r.width()));
+        r.setHeight(qMax(4, r.height()));
+        selected.first()->setGeometry(r);
     }
     if (overlay_) overlay_->update();
 }
