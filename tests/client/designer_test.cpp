@@ -20,8 +20,10 @@
 #include <QToolButton>
 
 #include "client/calls/widgets/callentry.h"
+#include "client/designer/designablescreens.h"
 #include "client/designer/widgets/dsgnmenu.h"
 #include "client/designer/widgets/scrndsgn.h"
+#include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "platform/designer/formlayout.h"
@@ -31,6 +33,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/dataarea.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
@@ -247,6 +250,223 @@ TEST_P(ScreenDesigner, DesignedCallWindowIsSavedAndReopensSoArranged) {
     SaveScreenshot(reopened->window(), "designer_call_window_reopened");
     EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("|").toStdString();
 }
+
+TEST_P(ScreenDesigner, EdgeCases) {
+    ui::ScriptedAnswerer answers;
+    const QString question = "Save form before closing?";
+    ExecWith(Db(), "update qxcontrl set rc_enable = 'F'", {});
+    // The call window as built, for comparison.
+    TCallEntry* built = OpenCall();
+    ASSERT_TRUE(built);
+    const QRect builtLabel = built->lbProblem->geometry();
+    EXPECT_TRUE(built->sbRemote->isHidden());
+    main_->MdiArea()->closeAllSubWindows();
+    DeleteClosedWindows();
+    const auto nudge = [](TCallEntry* call) {
+        ClickOn(call->lbProblem);
+        PressKey(call, Qt::Key_Right);
+        PressKey(call, Qt::Key_Down);
+    };
+    const auto bytes = [this] {
+        QFile file(LayoutFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto layoutOf = [](const QList<QPair<QString, QRect>>& controls, bool added = false,
+                             const QString& kind = "QLabel") {
+        TFormLayout layout;
+        layout.Window = "CallEntry";
+        for (const auto& [name, rect] : controls) {
+            TDesignedControl c;
+            c.Name = name;
+            c.Kind = kind;
+            c.Parent = "DetailsPanel";
+            c.Geometry = rect;
+            c.Added = added;
+            layout.Controls << c;
+        }
+        return layout;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"an unchanged window closes without the question",
+         [&] {
+             ASSERT_TRUE(Design());
+             ChooseMenuItem(tool_, "miCloseForm");
+             EXPECT_FALSE(answers.Texts().contains(question));
+             EXPECT_FALSE(main_->DesignedForm);
+             EXPECT_FALSE(QFile::exists(LayoutFile()));
+         }},
+        {"a changed window asks; Cancel keeps the previous file",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             nudge(call);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             const QByteArray first = bytes();
+             ASSERT_FALSE(first.isEmpty());
+             nudge(call);
+             EXPECT_TRUE(main_->DesignChanged);
+             answers.Answer(false);
+             ChooseMenuItem(tool_, "miCloseForm");
+             EXPECT_EQ(answers.Texts(), QStringList{question});
+             EXPECT_EQ(bytes(), first);
+             EXPECT_FALSE(main_->DesignedForm);
+         }},
+        {"saving twice writes the file and the size each time",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             nudge(call);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             call->resize(500, 420);
+             nudge(call);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("lbProblem")->Geometry,
+                       call->lbProblem->geometry());
+             EXPECT_EQ(One("select width from qxddtabl where code = 'QXCALLS'").toInt(), 500);
+             EXPECT_EQ(One("select height from qxddtabl where code = 'QXCALLS'").toInt(), 420);
+             answers.Answer(true);
+             ChooseMenuItem(tool_, "miCloseForm");
+             EXPECT_FALSE(answers.Texts().contains(question));
+         }},
+        {"a class name differing beyond case writes the file but no size",
+         [&] {
+             ExecWith(Db(),
+                      "update qxddtabl set formname = 'TCallEntries', width = null "
+                      "where code = 'QXCALLS'",
+                      {});
+             TCallEntry* call = Design("tcallentry");
+             ASSERT_TRUE(call);
+             nudge(call);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             EXPECT_TRUE(QFile::exists(LayoutFile()));
+             EXPECT_TRUE(One("select width from qxddtabl where code = 'QXCALLS'").isNull());
+             ChooseMenuItem(tool_, "miCloseForm");
+             ExecWith(Db(), "update qxddtabl set formname = 'TCallEntry' where code = 'QXCALLS'",
+                      {});
+         }},
+        {"without a file the window keeps its own layout",
+         [&] {
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             EXPECT_TRUE(call->layout());
+             EXPECT_EQ(call->lbProblem->geometry(), builtLabel);
+             EXPECT_FALSE(call->property("designApplied").toBool());
+         }},
+        {"unknown names and kinds outside the palette are skipped",
+         [&] {
+             TFormLayout layout =
+                 layoutOf({{"lbProblem", {200, 8, 90, 20}}, {"NoSuchControl", {0, 0, 10, 10}}});
+             layout.Controls << layoutOf({{"Evil1", {0, 0, 50, 20}}}, true, "QPushButton").Controls;
+             WriteFormLayout(LayoutFile(), layout);
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             EXPECT_EQ(call->lbProblem->geometry(), QRect(200, 8, 90, 20));
+             EXPECT_FALSE(call->findChild<QWidget*>("Evil1"));
+             EXPECT_FALSE(call->findChild<QWidget*>("NoSuchControl"));
+         }},
+        {"a damaged or newer file is refused whole, naming it",
+         [&] {
+             for (const QByteArray& text :
+                  {QByteArray("{ \"version\": 1, \"controls\": [ {\"name\": \"lbProblem\""),
+                   QByteArray("{\"version\": 9, \"controls\": []}")}) {
+                 WriteFile(text);
+                 answers.Clear();
+                 TCallEntry* call = OpenCall();
+                 ASSERT_TRUE(call);
+                 ASSERT_EQ(answers.Count(ui::Kind::Error), 1);
+                 EXPECT_TRUE(answers.Texts().first().contains("CallEntry.sfm"));
+                 EXPECT_TRUE(call->layout());
+                 EXPECT_EQ(call->lbProblem->geometry(), builtLabel);
+                 main_->MdiArea()->closeAllSubWindows();
+                 DeleteClosedWindows();
+             }
+         }},
+        {"a layout does not show what the program hides",
+         [&] {
+             TFormLayout layout = layoutOf({{"sbRemote", {300, 8, 80, 24}}}, false, "QPushButton");
+             layout.Controls.first().Parent = "CallEntry";
+             layout.Controls.first().Properties.insert("visible", true);
+             WriteFormLayout(LayoutFile(), layout);
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             EXPECT_EQ(call->sbRemote->pos(), QPoint(300, 8));
+             EXPECT_TRUE(call->sbRemote->isHidden());
+         }},
+        {"Ctrl+F12 does nothing in a window opened normally",
+         [&] {
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             PressKey(call->MemProblem, Qt::Key_F12, Qt::ControlModifier);
+             EXPECT_FALSE(call->findChild<TDreamDesigner*>());
+             EXPECT_TRUE(call->layout());
+         }},
+        {"a forms folder stored without its separator is used as stored",
+         [&] {
+             ExecWith(Db(), "update qxcontrl set forms_dir = 'forms'", {});
+             main_->MdiArea()->closeAllSubWindows();
+             main_.reset();
+             DeleteClosedWindows();
+             main_ = s_->LogIn("ANNE", "pw");
+             EXPECT_TRUE(LayoutFile().endsWith("/formsCallEntry.sfm"));
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             nudge(call);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             EXPECT_TRUE(QFile::exists(LayoutFile()));
+             ChooseMenuItem(tool_, "miCloseForm");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LayoutFile());
+        answers.Clear();
+        c.run();
+        delete tool_.data();
+        if (main_) main_->MdiArea()->closeAllSubWindows();
+        DeleteClosedWindows();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST_P(ScreenDesigner, OnlyUsersWithTheRightSeeTheDesigner) {
+    s_->AddUser("JOE", "pw");
+    main_.reset();
+    DeleteClosedWindows();
+    main_ = s_->LogIn("JOE", "pw");
+    QAction* item = FindMenuItem(main_.get(), "miFormDesigner");
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isVisible());
+}
+
+// The designed size on both kinds of database: the row is found by class
+// name whatever its letter case, and no other row changes.
+class DesignedSize : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(DesignedSize, IsWrittenToTheWindowsDictionaryRow) {
+    TestDataArea area(GetParam());
+    auto db = area.Connect();
+    ExecWith(*db, "update qxddtabl set formname = 'TCALLENTRY' where code = 'QXCALLS'", {});
+    SaveDesignedSize(*db, "CallEntry", 700, 500);
+    EXPECT_EQ(SelectValue(*db, "select width from qxddtabl where code = 'QXCALLS'").toInt(), 700);
+    EXPECT_EQ(SelectValue(*db, "select height from qxddtabl where code = 'QXCALLS'").toInt(), 500);
+    EXPECT_EQ(SelectValue(*db, "select count(*) from qxddtabl where width is not null").toInt(), 1);
+    SaveDesignedSize(*db, "CallEntr", 10, 10);
+    EXPECT_EQ(SelectValue(*db, "select width from qxddtabl where code = 'QXCALLS'").toInt(), 700);
+    const QList<TDesignableScreen> screens = DesignableScreens(*db);
+    ASSERT_FALSE(screens.isEmpty());
+    EXPECT_TRUE(std::is_sorted(screens.begin(), screens.end(), [](const auto& a, const auto& b) {
+        return a.Description < b.Description;
+    }));
+    for (const TDesignableScreen& screen : screens) EXPECT_FALSE(screen.FormName.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DesignedSize,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScreenDesigner, ::testing::Values(Backend::Sqlite),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
