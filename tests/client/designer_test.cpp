@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "client/calls/widgets/callaction.h"
 #include "client/calls/widgets/callentry.h"
 #include "client/designer/designablescreens.h"
 #include "client/designer/widgets/dsgnmenu.h"
@@ -430,6 +431,73 @@ TEST_P(ScreenDesigner, EdgeCases) {
         DeleteClosedWindows();
         if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+// Every designable window that exists: designed and saved without a change,
+// then opened as a user opens it, shows every control where it was.
+TEST_P(ScreenDesigner, EveryDesignableWindowRoundTripsAnUnchangedLayout) {
+    ui::ScriptedAnswerer answers;
+    const QStringList windows = {
+        "TCallEntry", "TMaintClient", "TMaintSevType",   "TSActionTypeMaint", "TSProbType",
+        "TSHolidays", "TSSLA",        "TSResources",     "TTResTypes",        "TfrmManufacturers",
+        "TUsers",     "TSUserGroups", "TfrmStdProblems", "TfrmStdResolutions"};
+    for (const QString& name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        tool_ = new TfrmScreenDesigner(*main_);
+        tool_->EditScreen(name);
+        QWidget* designed = main_->DesignedForm;
+        ASSERT_TRUE(designed);
+        const QString file = main_->FormLayoutFile(designed->objectName());
+        ChooseMenuItem(tool_, "miSaveChanges");
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        const TFormLayout saved = ReadFormLayout(file);
+        EXPECT_GT(saved.Controls.size(), 2);
+        ChooseMenuItem(tool_, "miCloseForm");
+        delete tool_.data();
+        DeleteClosedWindows();
+
+        ASSERT_TRUE(main_->ShowForm(name.mid(1)));
+        QWidget* opened = main_->MdiArea()->currentSubWindow()->widget();
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->property("designApplied").toBool());
+        int moved = 0;
+        for (const TDesignedControl& c : saved.Controls) {
+            auto* control = opened->findChild<QWidget*>(c.Name);
+            if (!control) continue;
+            if (control->geometry() != c.Geometry) {
+                ++moved;
+                ADD_FAILURE() << c.Name.toStdString() << " moved";
+            }
+        }
+        EXPECT_EQ(moved, 0);
+        main_->MdiArea()->closeAllSubWindows();
+        DeleteClosedWindows();
+    }
+    EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
+}
+
+// The call action dialog keeps its designed size instead of fitting itself.
+TEST_P(ScreenDesigner, CallActionDialogKeepsItsDesignedSize) {
+    ui::ScriptedAnswerer answers;
+    SeedRow(Db(), "qxaction",
+            {{"callnumber", 1},
+             {"actnumber", 1},
+             {"act_co", "OPEN"},
+             {"act_date", QDateTime(QDate(2026, 1, 5), QTime(9, 0))},
+             {"person_co", "ADMIN"},
+             {"act_coment", "Call Opened"}});
+    WriteFormLayout(main_->FormLayoutFile("frmCallAction"), TFormLayout{});
+    ExecWith(Db(), "update qxddtabl set width = 700, height = 520 where code = 'QXACTION'", {});
+    TCallEntry* call = OpenCall();
+    ASSERT_TRUE(call);
+    QSize shown;
+    auto view = WhenModalShows<TfrmCallAction>([&](TfrmCallAction* d) {
+        shown = d->size();
+        ClickOn(d->btOK);
+    });
+    call->ActionsGridDblClick();
+    EXPECT_EQ(view.Shown(), 1);
+    EXPECT_EQ(shown, QSize(700, 520));
 }
 
 TEST_P(ScreenDesigner, OnlyUsersWithTheRightSeeTheDesigner) {
