@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -404,6 +405,28 @@ TEST_P(ScreenDesigner, EdgeCases) {
              PressKey(call->MemProblem, Qt::Key_F12, Qt::ControlModifier);
              EXPECT_FALSE(call->findChild<TDreamDesigner*>());
              EXPECT_TRUE(call->layout());
+         }},
+        {"a page control's pages are added and removed",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             tool_->Palette->setCurrentIndex(3);
+             ClickOn(tool_->findChild<QToolButton*>("TPageControl"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             auto* pages = call->findChild<QTabWidget*>("PageControl1");
+             ASSERT_TRUE(pages);
+             auto* edit = main_->FormDesigner->Inspector()->findChild<QLineEdit*>("EdPages");
+             Enter(edit, "One, Two, Three");
+             EXPECT_EQ(pages->count(), 3);
+             Enter(edit, "One, Three");
+             ChooseMenuItem(tool_, "miSaveChanges");
+             ChooseMenuItem(tool_, "miCloseForm");
+             TCallEntry* opened = OpenCall();
+             ASSERT_TRUE(opened);
+             auto* shown = opened->findChild<QTabWidget*>("PageControl1");
+             ASSERT_TRUE(shown);
+             ASSERT_EQ(shown->count(), 2);
+             EXPECT_EQ(shown->tabText(1), "Three");
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {

@@ -74,6 +74,7 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
     CbAlignment->addItem(QStringLiteral("Centre"), int(Qt::AlignCenter));
     CbAlignment->addItem(QStringLiteral("Right"), int(Qt::AlignRight | Qt::AlignVCenter));
     CbVisible = Named(new QCheckBox, "CbVisible");
+    EdPages = Named(new QLineEdit, "EdPages");
     CbDataSet = Named(new QComboBox, "CbDataSet");
     EdField = Named(new QLineEdit, "EdField");
     form->addRow(QStringLiteral("Control"), CbControl);
@@ -90,6 +91,7 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
     form->addRow(QStringLiteral("Background"), EdBackground);
     form->addRow(QStringLiteral("Alignment"), CbAlignment);
     form->addRow(QStringLiteral("Visible"), CbVisible);
+    form->addRow(QStringLiteral("Pages"), EdPages);
     form->addRow(QStringLiteral("Data Set"), CbDataSet);
     form->addRow(QStringLiteral("Field"), EdField);
 
@@ -117,6 +119,12 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
             [this] { Edit(QStringLiteral("alignment"), CbAlignment->currentData()); });
     connect(CbVisible, &QCheckBox::toggled, this,
             [this](bool on) { Edit(QStringLiteral("visible"), on); });
+    connect(EdPages, &QLineEdit::editingFinished, this, [this] {
+        QStringList pages;
+        for (const QString& page : EdPages->text().split(QLatin1Char(',')))
+            if (!page.trimmed().isEmpty()) pages << page.trimmed();
+        if (!pages.isEmpty()) Edit(QStringLiteral("pages"), pages);
+    });
     connect(CbDataSet, &QComboBox::activated, this, &TDesignInspector::EditBinding);
     connect(EdField, &QLineEdit::editingFinished, this, &TDesignInspector::EditBinding);
     Refresh();
@@ -158,6 +166,9 @@ void TDesignInspector::Refresh() {
                                      : horizontal & Qt::AlignRight ? 2
                                                                    : 0);
         CbVisible->setChecked(!control->isHidden());
+        const QVariant pages = ControlProperty(control, QStringLiteral("pages"));
+        EdPages->setEnabled(pages.isValid() && !AddedKind(control).isEmpty());
+        EdPages->setText(pages.toStringList().join(QStringLiteral(", ")));
         const bool data = IsDataControlKind(AddedKind(control));
         CbDataSet->clear();
         if (data && ControlFactory().DataSets)

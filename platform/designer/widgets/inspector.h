@@ -45,6 +45,8 @@ private:
     QLineEdit* EdBackground;
     QComboBox* CbAlignment;
     QCheckBox* CbVisible;
+    // The captions of an added page control's pages, separated by commas.
+    QLineEdit* EdPages;
     QComboBox* CbDataSet;
     QLineEdit* EdField;
 };
