@@ -496,6 +496,14 @@ TEST_P(ScreenDesigner, EveryDesignableWindowRoundTripsAnUnchangedLayout) {
         main_->MdiArea()->closeAllSubWindows();
         DeleteClosedWindows();
     }
+    // The call action dialog is designed on its own (it opens from a call).
+    tool_ = new TfrmScreenDesigner(*main_);
+    tool_->EditScreen("TfrmCallAction");
+    ASSERT_TRUE(main_->DesignedForm);
+    EXPECT_TRUE(main_->DesignedForm->isWindow());
+    ChooseMenuItem(tool_, "miSaveChanges");
+    EXPECT_GT(ReadFormLayout(main_->FormLayoutFile("frmCallAction")).Controls.size(), 5);
+    ChooseMenuItem(tool_, "miCloseForm");
     EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
 }
 
