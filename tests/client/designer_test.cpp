@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -201,6 +202,9 @@ TEST_P(ScreenDesigner, DesignedCallWindowIsSavedAndReopensSoArranged) {
     SaveScreenshot(call, "designer_call_window_designed");
     SaveScreenshot(inspector, "designer_inspector");
     SaveScreenshot(tool_, "designer_tool_window");
+    // The whole screen as the administrator sees it (under a real X server).
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(ScreenshotDir() + "/designer_screen.png");
 
     call->resize(480, 400);  // the window's border dragged
     ChooseMenuItem(tool_, "miSaveChanges");

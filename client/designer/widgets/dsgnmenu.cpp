@@ -16,6 +16,7 @@
 #include "framework/login/logincontext.h"
 #include "platform/designer/palette.h"
 #include "platform/designer/widgets/dreamdesigner.h"
+#include "platform/designer/widgets/inspector.h"
 #include "platform/ui/messages.h"
 
 TfrmScreenDesigner::TfrmScreenDesigner(TMainScreen& main, QWidget* parent)
@@ -79,6 +80,13 @@ void TfrmScreenDesigner::EditScreen(const QString& formName) {
                                     QStringLiteral("Entered design mode for screen ") + formName);
     main_.DesignForm(formName);
     if (!main_.FormDesigner) return;
+    // Below the tool window.
+    if (isVisible()) {
+        QWidget* form = main_.DesignedForm;
+        form->move(x(), frameGeometry().bottom() + 8);
+        if (QWidget* inspector = main_.FormDesigner->Inspector())
+            inspector->move(form->frameGeometry().right() + 8, form->y());
+    }
     connect(main_.FormDesigner, &TDreamDesigner::CloseForm, this,
             [this] { ReportingErrors(this, [this] { miCloseFormClick(); }); });
     SetDesigning(true);

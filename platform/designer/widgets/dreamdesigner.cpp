@@ -100,6 +100,10 @@ void TDreamDesigner::SetActive(bool active) {
         overlay_->show();
         overlay_->raise();
         if (!inspector_) inspector_ = new TDesignInspector(this);
+        // Beside the designed window, where the screen has room.
+        const QRect frame = window_->frameGeometry();
+        inspector_->adjustSize();
+        inspector_->move(frame.right() + 8, frame.top());
         inspector_->show();
     } else {
         ClearSelection();
