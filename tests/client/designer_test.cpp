@@ -97,7 +97,9 @@ protected:
         tool_ = new TfrmScreenDesigner(*main_);
         tool_->EditScreen(formName);
         auto* call = qobject_cast<TCallEntry*>(main_->DesignedForm.data());
-        if (call) EXPECT_TRUE(WaitUntil([&] { return call->isVisible(); }, 5000));
+        if (call) {
+            EXPECT_TRUE(WaitUntil([&] { return call->isVisible(); }, 5000));
+        }
         return call;
     }
     TCallEntry* OpenCall() {
@@ -320,6 +322,19 @@ TEST_P(ScreenDesigner, EdgeCases) {
              EXPECT_EQ(answers.Texts(), QStringList{question});
              EXPECT_EQ(bytes(), first);
              EXPECT_FALSE(main_->DesignedForm);
+         }},
+        {"the designed window's close box closes the form as the menu does",
+         [&] {
+             QPointer<TCallEntry> call = Design();
+             ASSERT_TRUE(call);
+             nudge(call);
+             answers.Answer(false);
+             PressCloseBox(call);
+             EXPECT_EQ(answers.Texts(), QStringList{question});
+             EXPECT_FALSE(main_->DesignedForm);
+             EXPECT_TRUE(tool_->miLoadForm->isEnabled());
+             DeleteClosedWindows();
+             EXPECT_FALSE(call);
          }},
         {"saving twice writes the file and the size each time",
          [&] {

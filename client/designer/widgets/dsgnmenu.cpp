@@ -114,7 +114,14 @@ bool TfrmScreenDesigner::CloseDesignedForm() {
         !miSaveChangesClick())
         return false;
     if (main_.FormDesigner) main_.FormDesigner->SetActive(false);
-    delete main_.DesignedForm.data();
+    // Freed once the event that asked for it is done (it may be the
+    // window's own close box).
+    if (QWidget* form = main_.DesignedForm) {
+        form->hide();
+        form->deleteLater();
+    }
+    main_.DesignedForm = nullptr;
+    main_.FormDesigner = nullptr;
     main_.DesignChanged = false;
     SetDesigning(false);
     return true;
