@@ -7,6 +7,7 @@
 // rights that a layout must not undo.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -81,6 +82,7 @@ protected:
         main_ = s_->LogIn("ADMIN", s_->Area().AdminPassword());
     }
     void TearDown() override {
+        if (main_) delete main_->DesignedForm.data();
         delete tool_.data();
         if (main_) main_->MdiArea()->closeAllSubWindows();
         DeleteClosedWindows();
@@ -336,6 +338,21 @@ TEST_P(ScreenDesigner, EdgeCases) {
              DeleteClosedWindows();
              EXPECT_FALSE(call);
          }},
+        {"the alignment palette lines up a multiple selection",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             ClickOn(call->lbDateOpen);
+             QTest::mouseClick(call, Qt::LeftButton, Qt::ControlModifier, At(call->lbVia, {3, 3}));
+             ASSERT_EQ(main_->FormDesigner->Selection(),
+                       (QList<QWidget*>{call->lbDateOpen, call->lbVia}));
+             auto* palette = main_->FormDesigner->Inspector();
+             palette->findChild<QAction*>("AlignLefts")->trigger();
+             palette->findChild<QAction*>("SameWidth")->trigger();
+             EXPECT_EQ(call->lbVia->x(), call->lbDateOpen->x());
+             EXPECT_EQ(call->lbVia->width(), call->lbDateOpen->width());
+             EXPECT_TRUE(main_->DesignChanged);
+         }},
         {"saving twice writes the file and the size each time",
          [&] {
              TCallEntry* call = Design();
@@ -468,6 +485,7 @@ TEST_P(ScreenDesigner, EdgeCases) {
         QFile::remove(LayoutFile());
         answers.Clear();
         c.run();
+        delete main_->DesignedForm.data();
         delete tool_.data();
         if (main_) main_->MdiArea()->closeAllSubWindows();
         DeleteClosedWindows();
