@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
 class TClock;
 class THdbc;
 class TSqlDialect;
@@ -32,6 +33,9 @@ public:
     // One log line; one audit line when the event is audited.
     std::function<void(const QString& text)> LogLine;
     std::function<void(const QString& eventId, const QString& text)> AuditLine;
+    // Applies a module window's saved screen layout (set by the main window;
+    // without it windows keep the layout they were built with).
+    std::function<void(QWidget* form)> FormLayout;
 
     // An administrator passes; otherwise RightsCheck (nothing without one).
     bool HasRight(const QString& eventId) const;

@@ -116,6 +116,8 @@ void TfrmCallAction::showEvent(QShowEvent* event) {
 }
 
 void TfrmCallAction::FormShow() {
+    // The saved layout first: what the state hides below wins over it.
+    if (host_) host_->LoadFormDesign(this);
     // Comments no longer than their column.
     const TField* comment =
         source_->Active() ? source_->DataSet()->FindField(QStringLiteral("act_coment")) : nullptr;
@@ -133,8 +135,8 @@ void TfrmCallAction::FormShow() {
     CBEmail->setVisible(emailOption_ == QLatin1String("O"));
     lbEmailMessage->setVisible(emailOption_ != QLatin1String("N"));
     memEmailMess->setVisible(emailOption_ != QLatin1String("N"));
-    if (host_) host_->LoadFormDesign(this);
-    adjustSize();
+    // A designed size stays; otherwise the dialog fits what it shows.
+    if (!property("designApplied").toBool()) adjustSize();
 }
 
 void TfrmCallAction::ReadEmailSettings() {

@@ -21,7 +21,6 @@ TfrmStdProblems::TfrmStdProblems(TLoginContext& context, TWindowHost* host, QWid
       OCallTypeMinor(&context.Db()),
       TStdProb(&context.Db()),
       TStdReslLink(&context.Db()) {
-    SetLoadsLayout(false);
     setupUi(this);
     PrepareMajorTypeChoices(OCallTypeMajor);
     PrepareMinorTypeChoices(OCallTypeMinor);

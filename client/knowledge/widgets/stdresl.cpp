@@ -17,7 +17,6 @@
 
 TfrmStdResolutions::TfrmStdResolutions(TLoginContext& context, TWindowHost* host, QWidget* parent)
     : TModuleWindow(context, host, parent), TReslHed(&context.Db()), TReslDet(&context.Db()) {
-    SetLoadsLayout(false);
     setupUi(this);
     PrepareResolutions(TReslHed);
     PrepareResolutionSteps(TReslDet);

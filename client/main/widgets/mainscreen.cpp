@@ -33,6 +33,8 @@
 #include "client/changes/widgets/changewindows.h"
 #include "client/dashboards/widgets/dashboardwindows.h"
 #include "client/dashboards/widgets/dataware.h"
+#include "client/designer/widgets/designerwindows.h"
+#include "client/designer/widgets/dsgnmenu.h"
 #include "client/knowledge/widgets/knowledgewindows.h"
 #include "client/main/menuevents.h"
 #include "client/main/qxdata.h"
@@ -62,6 +64,7 @@
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/documentview.h"
 #include "framework/forms/formregistry.h"
+#include "framework/forms/widgets/designcontrols.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/loginlock.h"
@@ -71,6 +74,8 @@
 #include "framework/navigator/navigatorhost.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/designer/widgets/designarea.h"
+#include "platform/designer/widgets/dreamdesigner.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/exceptionmessage.h"
@@ -99,6 +104,9 @@ void TMainScreen::RegisterModuleWindows() {
     RegisterOptionsWindow();
     RegisterAdminWindows();
     RegisterUserWindows(*this);
+    RegisterDesignerWindows();
+    InstallDesignControls();
+    FormDesignLoader = LoadLayoutFile;
     RegisterEmailWindows(*this);
     RegisterQueryWindows(*this);
     RegisterDashboardWindows(*this, [this] {
@@ -295,7 +303,9 @@ void TMainScreen::ConnectMenuCommands() {
         }
         a->setEnabled(static_cast<bool>(FindFormClass(QStringLiteral("T") + form)));
     }
-    for (const char* name : {"miHelpContents", "miFormDesigner"})
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miFormDesigner")))
+        ConnectReporting(a, &QAction::triggered, this, &TMainScreen::miFormDesignerClick);
+    for (const char* name : {"miHelpContents"})
         if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
     // A new analysis window every time, after the item's right.
     for (const auto& [item, form] :
@@ -974,6 +984,7 @@ TLoginContext& TMainScreen::LoginContext() {
         context_->AuditLine = [](const QString& eventId, const QString& text) {
             if (Data) Data->AuditEvent(eventId, text);
         };
+        context_->FormLayout = [this](QWidget* form) { LoadFormDesign(form); };
     }
     return *context_;
 }
@@ -1051,20 +1062,52 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
     return true;
 }
 
+QString TMainScreen::FormLayoutFile(const QString& windowName) const {
+    QString dir = Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
+    if (!dir.isEmpty() && QFileInfo(dir).isRelative())
+        dir = DataAreaDirectory() + QLatin1Char('/') + dir;
+    // The folder is used as stored: it ends with its separator.
+    return dir + windowName + QStringLiteral(".sfm");
+}
+
 void TMainScreen::LoadFormDesign(QWidget* form) {
     if (!form || !Data || !FormDesignLoader) return;
     ReportingErrors(this, [&] {
-        QString dir =
-            Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
-        if (!dir.isEmpty() && QFileInfo(dir).isRelative())
-            dir = DataAreaDirectory() + QLatin1Char('/') + dir;
-        // The folder is used as stored: it ends with its separator.
-        const QString file = dir + form->objectName() + QStringLiteral(".sfm");
+        const QString file = FormLayoutFile(form->objectName());
         if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
         const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
+        const QSize before = form->size();
         if (size.width() > 0) form->resize(size.width(), form->height());
         if (size.height() > 0) form->resize(form->width(), size.height());
+        // A window in the window area takes its frame along.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+            frame->resize(frame->size() + form->size() - before);
     });
+}
+
+void TMainScreen::DesignForm(const QString& formName) {
+    const TFormFactory factory = FindFormClass(formName);
+    if (!factory) {
+        ui::ShowError(QStringLiteral("Class %1 not found").arg(formName), this);
+        return;
+    }
+    QWidget* form = factory(nullptr, LoginContext());
+    if (!form) return;
+    // Top-level while designed: a window inside the hidden main window
+    // would not be seen.
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    DesignedForm = form;
+    auto* designer = new TDreamDesigner(form);
+    FormDesigner = designer;
+    connect(designer, &TDreamDesigner::Changed, this, [this] { DesignChanged = true; });
+    form->show();
+    designer->SetActive(true);
+}
+
+void TMainScreen::miFormDesignerClick() {
+    auto* tool = new TfrmScreenDesigner(*this);
+    hide();
+    tool->show();
 }
 
 void TMainScreen::BuildQueryMenu() {

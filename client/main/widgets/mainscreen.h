@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -27,6 +28,7 @@ class QLabel;
 class QMdiArea;
 class QTimer;
 class TData;
+class TDreamDesigner;
 class TLoginContext;
 class TLookOutBar;
 class TSpeedBar;
@@ -148,6 +150,19 @@ public:
     // dictionary; nothing happens without a layout file or a loader.
     void LoadFormDesign(QWidget* form) override;
     std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
+    // The layout file of a window: forms_dir (below the data area when
+    // relative) + the window's name + ".sfm".
+    QString FormLayoutFile(const QString& windowName) const;
+    // The screen designer: the window being designed (a top-level window,
+    // owned by the application), its designer, and whether the designer
+    // changed it since it was opened or saved.
+    QPointer<TDreamDesigner> FormDesigner;
+    QPointer<QWidget> DesignedForm;
+    bool DesignChanged = false;
+    // Creates the registered class `formName` and switches it to design mode.
+    void DesignForm(const QString& formName);
+    // "Form Designer": hides this window and opens the designer's tool window.
+    void miFormDesignerClick();
     // The folder that holds the data-area file; relative paths of the
     // settings row are taken from here.
     QString DataAreaDirectory() const;

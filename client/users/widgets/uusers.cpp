@@ -26,6 +26,8 @@ TUsers::TUsers(TLoginContext& context, QWidget* parent, TWindowHost* host)
       TUserGroups(&context.Db()),
       context_(context) {
     setupUi(this);
+    // Saved layouts rearrange the user details page only.
+    setProperty("designArea", QStringLiteral("tsDetails"));
 
     accounts_ = std::make_unique<TUserAccounts>(context.Db(), context.UserCode, context.IsAdmin,
                                                 AuditThrough(context_));

@@ -6,6 +6,7 @@
 
 #include "framework/app/widgets/handlererror.h"
 #include "framework/forms/windowhost.h"
+#include "framework/login/logincontext.h"
 #include "platform/ui/messages.h"
 
 TModuleWindow::TModuleWindow(TLoginContext& context, TWindowHost* host, QWidget* parent)
@@ -20,7 +21,10 @@ void TModuleWindow::showEvent(QShowEvent* event) {
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
     if (fixedFrame_) FixModuleWindowFrame(this);
-    if (loadsLayout_ && host_) host_->LoadFormDesign(this);
+    if (loadsLayout_ && host_)
+        host_->LoadFormDesign(this);
+    else if (loadsLayout_ && context_.FormLayout)
+        context_.FormLayout(this);
     ReportingErrors(this, [this] { FirstShow(); });
 }
 

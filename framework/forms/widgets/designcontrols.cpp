@@ -1,0 +1,117 @@
+#include "framework/forms/widgets/designcontrols.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "framework/databinding/datasource.h"
+#include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/nullabledateedit.h"
+#include "platform/designer/widgets/designarea.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/field.h"
+
+namespace {
+
+QList<TDataSource*> WindowSources(QWidget* window) {
+    QList<TDataSource*> sources;
+    for (TFieldBinding* binding : window->findChildren<TFieldBinding*>())
+        if (TDataSource* source = binding->Source();
+            source && !source->objectName().isEmpty() && !sources.contains(source))
+            sources << source;
+    return sources;
+}
+
+QWidget* Create(const QString& kind, QWidget* parent) {
+    if (kind == QLatin1String("TDBText")) {
+        auto* text = new QLineEdit(parent);
+        text->setFrame(false);
+        return text;
+    }
+    if (kind == QLatin1String("TDBEdit")) return new QLineEdit(parent);
+    if (kind == QLatin1String("TDBMemo") || kind == QLatin1String("TDBRichEdit"))
+        return new QPlainTextEdit(parent);
+    if (kind == QLatin1String("TDBComboBox") || kind == QLatin1String("TDBLookupCombobox")) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        return combo;
+    }
+    if (kind == QLatin1String("TDBCheckBox")) return new QCheckBox(parent);
+    if (kind == QLatin1String("TOvcDbDateEdit")) return new TNullableDateEdit(parent);
+    if (kind == QLatin1String("TOvcDbTimeEdit")) {
+        auto* time = new TNullableDateEdit(parent, true);
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        return time;
+    }
+    if (kind == QLatin1String("TDBListBox") || kind == QLatin1String("TDBLookupListBox"))
+        return new QListWidget(parent);
+    if (kind == QLatin1String("TDBImage")) {
+        auto* image = new QLabel(parent);
+        image->setScaledContents(true);
+        return image;
+    }
+    return nullptr;
+}
+
+// Shows the field's value without writing it back (lists and pictures).
+TFieldBinding* BindShown(QWidget* control, TDataSource* source, const QString& field) {
+    auto show = [control, source, field] {
+        TField* f = nullptr;
+        if (source->Active())
+            if (TOEDataSet* data = source->DataSet()) f = data->FindField(field);
+        if (auto* list = qobject_cast<QListWidget*>(control)) {
+            const QString value = f ? f->AsString() : QString();
+            if (list->findItems(value, Qt::MatchExactly).isEmpty() && !value.isEmpty())
+                list->addItem(value);
+            const auto found = list->findItems(value, Qt::MatchExactly);
+            list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            QPixmap picture;
+            if (f) picture.loadFromData(f->Value().toByteArray());
+            label->setPixmap(picture);
+        }
+    };
+    return TFieldBinding::BindControl(control, source, field, show);
+}
+
+bool Bind(QWidget* window, QWidget* control, const QString& dataSet, const QString& field) {
+    TDataSource* source = nullptr;
+    for (TDataSource* s : WindowSources(window))
+        if (s->objectName() == dataSet) source = s;
+    if (!source) return false;
+    delete TFieldBinding::Of(control);
+    TFieldBinding* binding = nullptr;
+    if (auto* date = qobject_cast<TNullableDateEdit*>(control))
+        binding = TFieldBinding::Bind(date, source, field);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        binding = TFieldBinding::Bind(edit, source, field);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        binding = TFieldBinding::Bind(memo, source, field);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        binding = TFieldBinding::Bind(combo, source, field);
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        binding = TFieldBinding::Bind(check, source, field);
+    else
+        binding = BindShown(control, source, field);
+    if (!binding) return false;
+    if (AddedKind(control) == QLatin1String("TDBText")) binding->SetReadOnly(true);
+    control->setProperty("designDataSet", dataSet);
+    control->setProperty("designField", field);
+    return true;
+}
+
+}  // namespace
+
+void InstallDesignControls() {
+    TControlFactory& factory = ControlFactory();
+    factory.Create = Create;
+    factory.DataSets = [](QWidget* window) {
+        QStringList names;
+        for (TDataSource* source : WindowSources(window)) names << source->objectName();
+        return names;
+    };
+    factory.Bind = Bind;
+}

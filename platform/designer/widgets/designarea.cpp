@@ -1,0 +1,352 @@
+#include "platform/designer/widgets/designarea.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "platform/designer/palette.h"
+#include "platform/designer/widgets/shape.h"
+
+namespace {
+
+const char* const kAddedKind = "designKind";
+const char* const kEdited = "designEdited";
+
+bool IsOwnName(const QWidget* w) {
+    const QString name = w->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+}
+
+// The widgets a container shows as its content.
+QList<QWidget*> ContentOf(QWidget* container) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
+        QList<QWidget*> pages;
+        for (int i = 0; i < tabs->count(); ++i) pages << tabs->widget(i);
+        return pages;
+    }
+    if (auto* stack = qobject_cast<QStackedWidget*>(container)) {
+        QList<QWidget*> pages;
+        for (int i = 0; i < stack->count(); ++i) pages << stack->widget(i);
+        return pages;
+    }
+    if (auto* scroll = qobject_cast<QScrollArea*>(container))
+        return scroll->widget() ? QList<QWidget*>{scroll->widget()} : QList<QWidget*>{};
+    return container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Collect(QWidget* container, QList<QWidget*>& into) {
+    for (QWidget* child : ContentOf(container)) {
+        if (!IsOwnName(child) || child->isWindow()) continue;
+        into << child;
+        if (IsContainer(child)) Collect(child, into);
+    }
+}
+
+void Absolutize(QWidget* container) {
+    if (QLayout* layout = container->layout()) {
+        layout->activate();
+        QList<std::pair<QWidget*, QRect>> placed;
+        for (QWidget* child :
+             container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            placed.append({child, child->geometry()});
+        delete layout;
+        for (const auto& [child, geometry] : placed) child->setGeometry(geometry);
+        // The least size the layout asked for goes with it (a fixed size stays).
+        if (container->minimumSize() != container->maximumSize()) container->setMinimumSize(0, 0);
+    }
+}
+
+QString ColourName(const QColor& colour) { return colour.name(QColor::HexRgb); }
+
+}  // namespace
+
+TControlFactory& ControlFactory() {
+    static TControlFactory factory;
+    return factory;
+}
+
+QWidget* DesignArea(QWidget* window) {
+    const QString name = window->property("designArea").toString();
+    if (!name.isEmpty())
+        if (auto* area = window->findChild<QWidget*>(name)) return area;
+    return window;
+}
+
+bool IsContainer(const QWidget* control) {
+    const QByteArray cls = control->metaObject()->className();
+    return cls == "QWidget" || cls == "QFrame" || cls == "QGroupBox" || cls == "QTabWidget" ||
+           cls == "QStackedWidget" || cls == "QScrollArea" || cls == "QSplitter";
+}
+
+QList<QWidget*> DesignableControls(QWidget* area) {
+    QList<QWidget*> controls;
+    Collect(area, controls);
+    return controls;
+}
+
+QString DesignParentName(const QWidget* control, const QWidget* area) {
+    for (QWidget* p = control->parentWidget(); p && p != area; p = p->parentWidget())
+        if (IsOwnName(p)) return p->objectName();
+    return area->objectName();
+}
+
+void MakeAbsolute(QWidget* area) {
+    if (area->property("designAbsolute").toBool()) return;
+    area->setProperty("designAbsolute", true);
+    Absolutize(area);
+    for (QWidget* control : DesignableControls(area)) {
+        for (QWidget* page : ContentOf(control))
+            if (page != control) Absolutize(page);
+        Absolutize(control);
+    }
+}
+
+QString AddedKind(const QWidget* control) { return control->property(kAddedKind).toString(); }
+
+QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* parent,
+                              const QString& name) {
+    if (!IsPaletteKind(kind)) return nullptr;
+    QWidget* control = nullptr;
+    if (kind == QLatin1String("TLabel") || kind == QLatin1String("TStaticText")) {
+        auto* label = new QLabel(name, parent);
+        if (kind == QLatin1String("TStaticText"))
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        control = label;
+    } else if (kind == QLatin1String("TPanel")) {
+        auto* panel = new QLabel(name, parent);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setAlignment(Qt::AlignCenter);
+        control = panel;
+    } else if (kind == QLatin1String("TBevel")) {
+        auto* bevel = new QFrame(parent);
+        bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        control = bevel;
+    } else if (kind == QLatin1String("TShape")) {
+        control = new TDesignShape(parent);
+    } else if (kind == QLatin1String("TImage")) {
+        auto* image = new QLabel(parent);
+        image->setScaledContents(true);
+        control = image;
+    } else if (kind == QLatin1String("TSplitter")) {
+        auto* splitter = new QFrame(parent);
+        splitter->setFrameStyle(QFrame::VLine | QFrame::Raised);
+        splitter->setCursor(Qt::SplitHCursor);
+        control = splitter;
+    } else if (kind == QLatin1String("TPageControl")) {
+        control = new QTabWidget(parent);
+    } else if (kind == QLatin1String("TStatusBar")) {
+        auto* status = new QStatusBar(parent);
+        status->setSizeGripEnabled(false);
+        control = status;
+    } else if (ControlFactory().Create) {
+        control = ControlFactory().Create(kind, parent);
+    }
+    if (!control) return nullptr;
+    Q_UNUSED(window);
+    control->setObjectName(name);
+    control->setProperty(kAddedKind, kind);
+    control->setGeometry(0, 0, 120, kind == QLatin1String("TDBMemo") ? 80 : 24);
+    control->show();
+    return control;
+}
+
+void MarkEdited(QWidget* control, const QString& property) {
+    QStringList edited = control->property(kEdited).toStringList();
+    if (!edited.contains(property)) control->setProperty(kEdited, edited << property);
+}
+
+QVariant ControlProperty(const QWidget* control, const QString& property) {
+    if (property == QLatin1String("text")) {
+        if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+        if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+        if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
+        return {};
+    }
+    if (property == QLatin1String("hint")) return control->toolTip();
+    if (property == QLatin1String("font")) return control->font().toString();
+    if (property == QLatin1String("color"))
+        return ColourName(control->palette().color(QPalette::WindowText));
+    if (property == QLatin1String("background"))
+        return ColourName(control->palette().color(QPalette::Window));
+    if (property == QLatin1String("alignment")) {
+        if (auto* label = qobject_cast<const QLabel*>(control)) return int(label->alignment());
+        if (auto* edit = qobject_cast<const QLineEdit*>(control)) return int(edit->alignment());
+        return {};
+    }
+    if (property == QLatin1String("visible")) return !control->isHidden();
+    if (property == QLatin1String("shape"))
+        if (auto* shape = qobject_cast<const TDesignShape*>(control)) return shape->Shape();
+    if (property == QLatin1String("pages"))
+        if (auto* tabs = qobject_cast<const QTabWidget*>(control)) {
+            QStringList pages;
+            for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
+            return pages;
+        }
+    return {};
+}
+
+void SetControlProperty(QWidget* control, const QString& property, const QVariant& value) {
+    if (property == QLatin1String("text")) {
+        if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value.toString());
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(value.toString());
+        if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(value.toString());
+    } else if (property == QLatin1String("hint")) {
+        control->setToolTip(value.toString());
+    } else if (property == QLatin1String("font")) {
+        QFont font;
+        if (font.fromString(value.toString())) control->setFont(font);
+    } else if (property == QLatin1String("color") || property == QLatin1String("background")) {
+        const QColor colour(value.toString());
+        if (!colour.isValid()) return;
+        QPalette palette = control->palette();
+        if (property == QLatin1String("color")) {
+            palette.setColor(QPalette::WindowText, colour);
+            palette.setColor(QPalette::Text, colour);
+        } else {
+            palette.setColor(QPalette::Window, colour);
+            palette.setColor(QPalette::Base, colour);
+            control->setAutoFillBackground(true);
+        }
+        control->setPalette(palette);
+    } else if (property == QLatin1String("alignment")) {
+        const auto alignment = Qt::Alignment(value.toInt());
+        if (auto* label = qobject_cast<QLabel*>(control)) label->setAlignment(alignment);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setAlignment(alignment);
+    } else if (property == QLatin1String("visible")) {
+        // A layout may hide a control; one the program hid stays hidden.
+        if (!value.toBool()) control->hide();
+    } else if (property == QLatin1String("shape")) {
+        if (auto* shape = qobject_cast<TDesignShape*>(control)) shape->SetShape(value.toString());
+    } else if (property == QLatin1String("pages")) {
+        auto* tabs = qobject_cast<QTabWidget*>(control);
+        if (!tabs) return;
+        const QStringList pages = value.toStringList();
+        while (tabs->count() > pages.size()) delete tabs->widget(tabs->count() - 1);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i < tabs->count()) {
+                tabs->setTabText(i, pages[i]);
+            } else {
+                auto* page = new QWidget;
+                page->setObjectName(control->objectName() + QStringLiteral("Sheet%1").arg(i + 1));
+                tabs->addTab(page, pages[i]);
+            }
+        }
+    }
+}
+
+TFormLayout CaptureLayout(QWidget* window, QWidget* area) {
+    TFormLayout layout;
+    layout.Window = window->objectName();
+    layout.Area = area->objectName();
+    for (QWidget* control : DesignableControls(area)) {
+        TDesignedControl c;
+        c.Name = control->objectName();
+        const QString added = AddedKind(control);
+        c.Added = !added.isEmpty();
+        c.Kind = c.Added ? added : QString::fromLatin1(control->metaObject()->className());
+        c.Parent = DesignParentName(control, area);
+        c.Geometry = control->geometry();
+        if (QWidget* parent = control->parentWidget())
+            c.Order = int(parent->children().indexOf(control));
+        QStringList properties = control->property(kEdited).toStringList();
+        if (c.Added)
+            for (const QString& p : {QStringLiteral("text"), QStringLiteral("shape"),
+                                     QStringLiteral("pages"), QStringLiteral("visible")})
+                if (!properties.contains(p)) properties << p;
+        for (const QString& p : properties) {
+            const QVariant value = ControlProperty(control, p);
+            if (value.isValid()) c.Properties.insert(p, value);
+        }
+        c.DataSet = control->property("designDataSet").toString();
+        c.Field = control->property("designField").toString();
+        if (auto* label = qobject_cast<QLabel*>(control); label && c.Added) {
+            const QPixmap picture = label->pixmap();
+            if (!picture.isNull()) {
+                QBuffer buffer(&c.Picture);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+            }
+        }
+        layout.Controls << c;
+    }
+    return layout;
+}
+
+namespace {
+
+bool IsFieldName(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+}  // namespace
+
+void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout) {
+    MakeAbsolute(area);
+    QHash<QString, QWidget*> byName;
+    byName.insert(area->objectName(), area);
+    for (QWidget* control : DesignableControls(area)) byName.insert(control->objectName(), control);
+    const QStringList dataSets =
+        ControlFactory().DataSets ? ControlFactory().DataSets(window) : QStringList();
+    // Added controls first, in file order, so that later ones find their parents.
+    for (const TDesignedControl& c : layout.Controls) {
+        if (!c.Added || byName.contains(c.Name) || !IsPaletteKind(c.Kind)) continue;
+        QWidget* parent = byName.value(c.Parent);
+        if (!parent) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(parent)) parent = tabs->currentWidget();
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) parent = scroll->widget();
+        if (!parent) continue;
+        QWidget* control = CreatePaletteControl(window, c.Kind, parent, c.Name);
+        if (!control) continue;
+        if (IsDataControlKind(c.Kind) && dataSets.contains(c.DataSet) && IsFieldName(c.Field) &&
+            ControlFactory().Bind)
+            ControlFactory().Bind(window, control, c.DataSet, c.Field);
+        if (!c.Picture.isEmpty())
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                QPixmap picture;
+                if (picture.loadFromData(c.Picture, "PNG")) label->setPixmap(picture);
+            }
+        byName.insert(c.Name, control);
+        // Pages first so that controls on them find their parents.
+        if (c.Properties.contains(QStringLiteral("pages"))) {
+            SetControlProperty(control, QStringLiteral("pages"), c.Properties.value("pages"));
+            for (QWidget* page : ContentOf(control)) byName.insert(page->objectName(), page);
+        }
+    }
+    QList<std::pair<int, QWidget*>> stacking;
+    for (const TDesignedControl& c : layout.Controls) {
+        QWidget* control = byName.value(c.Name);
+        if (!control || control == area) continue;
+        control->setGeometry(c.Geometry);
+        for (auto it = c.Properties.cbegin(); it != c.Properties.cend(); ++it) {
+            SetControlProperty(control, it.key(), it.value());
+            if (!c.Added) MarkEdited(control, it.key());
+        }
+        stacking.append({c.Order, control});
+    }
+    std::stable_sort(stacking.begin(), stacking.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, control] : stacking) control->raise();
+}
+
+bool LoadLayoutFile(QWidget* window, const QString& fileName) {
+    const TFormLayout layout = ReadFormLayout(fileName);
+    ApplyLayout(window, DesignArea(window), layout);
+    window->setProperty("designApplied", true);
+    return true;
+}
+
+void SaveLayoutFile(QWidget* window, const QString& fileName) {
+    WriteFormLayout(fileName, CaptureLayout(window, DesignArea(window)));
+}

@@ -1,0 +1,52 @@
+// TDesignInspector: the designer's tool window beside the designed window:
+// the alignment palette (edges, centres, same size) and the properties of
+// the selected control (position, size, text, hint, font, colours,
+// alignment, visibility, and for an added data control its data set and
+// field). Every edit goes through the designer, which reports the change.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLineEdit;
+class QSpinBox;
+class TDreamDesigner;
+
+class TDesignInspector : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDesignInspector(TDreamDesigner* designer);
+
+    // Shows the selected control (the first of several).
+    void Refresh();
+
+private:
+    QWidget* Current() const;
+    void Edit(const QString& property, const QVariant& value);
+    void EditGeometry();
+    void EditFont();
+    void EditBinding();
+
+    TDreamDesigner* designer_;
+    bool refreshing_ = false;
+    QComboBox* CbControl;
+    QSpinBox* EdLeft;
+    QSpinBox* EdTop;
+    QSpinBox* EdWidth;
+    QSpinBox* EdHeight;
+    QLineEdit* EdText;
+    QLineEdit* EdHint;
+    QFontComboBox* CbFont;
+    QSpinBox* EdFontSize;
+    QCheckBox* CbBold;
+    QLineEdit* EdColor;
+    QLineEdit* EdBackground;
+    QComboBox* CbAlignment;
+    QCheckBox* CbVisible;
+    // The captions of an added page control's pages, separated by commas.
+    QLineEdit* EdPages;
+    QComboBox* CbDataSet;
+    QLineEdit* EdField;
+};
