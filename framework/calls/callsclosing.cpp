@@ -57,11 +57,13 @@ QHash<qint64, TCallState> ReadCallStates(THdbc& db, const QList<qint64>& calls) 
     return out;
 }
 
-// Each call's next action number and total action cost.
+// Each call's next action number and total action cost. The total is cast:
+// SQLite's driver would type the column after the first row's value, and a
+// whole first total would cut the fractions of those after it.
 QHash<qint64, TActionTotals> ReadActionTotals(THdbc& db, const QList<qint64>& calls) {
     THstmt s(db);
-    s.SetSQL(QStringLiteral("select callnumber, max(actnumber), sum(act_cost) from qxaction "
-                            "where callnumber in (%1) group by callnumber")
+    s.SetSQL(QStringLiteral("select callnumber, max(actnumber), cast(sum(act_cost) as double "
+                            "precision) from qxaction where callnumber in (%1) group by callnumber")
                  .arg(Markers(calls.size())));
     for (int i = 0; i < calls.size(); ++i) s.Param(i) = calls[i];
     s.Execute();
