@@ -1,6 +1,6 @@
 #include "client/changes/projectclosing.h"
 
-#include "framework/calls/callclosing.h"
+#include "framework/calls/callsclosing.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/field.h"
@@ -45,6 +45,7 @@ QList<double> CloseProject(THdbc& db, const TProjectClose& close) {
     Exec(db, QStringLiteral("update qxcm set status = :status where cmnumber = :cmnumber"),
          {{QStringLiteral("status"), close.Status},
           {QStringLiteral("cmnumber"), close.ProjectNumber}});
+    QList<TCloseCallRequest> requests;
     for (double call : calls) {
         TCloseCallRequest r;
         r.CallNumber = call;
@@ -52,8 +53,9 @@ QList<double> CloseProject(THdbc& db, const TProjectClose& close) {
         r.Resolution = QStringLiteral("Call Closed by CM Project Closure");
         r.DateClose = close.Moment;
         r.ActionMoment = close.Moment;
-        CloseCall(db, r);
+        requests << r;
     }
+    CloseCalls(db, requests);
     transaction.Commit();
     return calls;
 }

@@ -62,10 +62,7 @@ void MarkClosed(THdbc& db, const TCloseCallRequest& request, const QDateTime& cl
     exists.SetSQL(QStringLiteral("select count(*) from qxcalls where callnumber = :call"));
     exists.ParamByName(QStringLiteral("call")) = call;
     exists.Execute();
-    const bool found = exists.Fetch() && exists.Column(0).toLongLong() > 0;
-    throw ECloseCall(
-        found ? QStringLiteral("Call %1 is not open - it may already have been closed").arg(call)
-              : QStringLiteral("Call %1 does not exist").arg(call));
+    throw CallNotOpen(call, exists.Fetch() && exists.Column(0).toLongLong() > 0);
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ void MarkClosed(THdbc& db, const TCloseCallRequest& request, const QDateTime& cl
 ECloseCall::ECloseCall(const QString& message, TPart part)
     : std::runtime_error(message.toStdString()), message_(message), part_(part) {}
 
-void CloseCall(THdbc& db, const TCloseCallRequest& request) {
+QDateTime CheckedCloseMoment(const TCloseCallRequest& request) {
     const QDateTime& when = request.DateClose;
     if (!when.isValid() || when.date() <= QDate(1899, 12, 30))
         throw ECloseCall(QStringLiteral("Call Resolution Date cannot be left blank"),
@@ -81,13 +78,24 @@ void CloseCall(THdbc& db, const TCloseCallRequest& request) {
     if (!request.AllowBlankResolution && request.Resolution.trimmed().isEmpty())
         throw ECloseCall(QStringLiteral("Call Resolution cannot be left blank"),
                          ECloseCall::TPart::Resolution);
+    return QDateTime(when.date(), QTime(when.time().hour(), when.time().minute()));
+}
+
+ECloseCall CallNotOpen(qint64 callNumber, bool exists) {
+    return ECloseCall(exists
+                          ? QStringLiteral("Call %1 is not open - it may already have been closed")
+                                .arg(callNumber)
+                          : QStringLiteral("Call %1 does not exist").arg(callNumber));
+}
+
+void CloseCall(THdbc& db, const TCloseCallRequest& request) {
+    const QDateTime closed = CheckedCloseMoment(request);
     const QString problemCode =
         EntryCode(db, request.Problem, QStringLiteral("qxstdprb"), QStringLiteral("Problem"),
                   ECloseCall::TPart::ProblemCode);
     const QString resolutionCode =
         EntryCode(db, request.KnownResolution, QStringLiteral("qxrslhed"),
                   QStringLiteral("Resolution"), ECloseCall::TPart::ResolutionCode);
-    const QDateTime closed(when.date(), QTime(when.time().hour(), when.time().minute()));
     const QString user = request.UserCode.trimmed();
 
     // All or nothing; inside the caller's transaction when one is open.

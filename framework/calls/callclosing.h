@@ -73,6 +73,13 @@ struct TCloseCallRequest {
     TKnowledgeBaseEntry KnownResolution;
 };
 
+// Refuses a request whose close date is blank or whose resolution is blank
+// where that is not allowed (ECloseCall); returns the close date-time as it
+// is stored, to the minute.
+QDateTime CheckedCloseMoment(const TCloseCallRequest& request);
+// What a close of a call that is not open, or does not exist, throws.
+ECloseCall CallNotOpen(qint64 callNumber, bool exists);
+
 // Closes the call. Throws ECloseCall when the request is refused or the call
 // is not open (or does not exist), EOdbcError on a database error; nothing is
 // written then. Runs inside the caller's transaction when one is open.
