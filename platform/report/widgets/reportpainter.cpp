@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/report/reportdata.h"
+#include "platform/report/widgets/pdftextdevice.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
     // Appends the text's glyphs from x = left on the baseline; false (and
     // nothing appended) when the text needs shaping or is wider than `room`.
     bool Append(const QString& text, qreal left, qreal room, QList<quint32>& glyphs,
-                QList<QPointF>& positions) {
+                QList<QPointF>& positions, QString& characters) {
         const qsizetype start = glyphs.size();
         qreal width = 0;
         for (const QChar ch : text) {
@@ -71,13 +72,21 @@ public:
             positions << QPointF(left + width, 0);
             width += g.advance;
         }
-        if (glyphs.size() - start == text.size() && width <= room) return true;
+        if (glyphs.size() - start == text.size() && width <= room) {
+            characters += text;
+            return true;
+        }
         glyphs.resize(start);
         positions.resize(start);
         return false;
     }
+    // The characters are the texts appended, one per glyph.
     void Draw(QPainter& p, const QPointF& at, const QList<quint32>& glyphs,
-              const QList<QPointF>& positions) const {
+              const QList<QPointF>& positions, const QString& characters) const {
+        if (TPdfTextDevice* pdf = TPdfTextDevice::Of(p)) {
+            pdf->DrawGlyphs(p, font_, at, glyphs, positions, characters);
+            return;
+        }
         QGlyphRun run;
         run.setRawFont(font_);
         run.setGlyphIndexes(glyphs);
@@ -113,11 +122,12 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
                                      2;
     QList<quint32> ids;
     QList<QPointF> positions;
+    QString characters;
     for (int i = 0; i < texts.size() && i < columns; ++i) {
         const QString& text = texts.at(i);
         if (text.isEmpty()) continue;
         const qreal x = left + i * cellWidth;
-        if (fast && glyphs->Append(text, x - left, room, ids, positions)) continue;
+        if (fast && glyphs->Append(text, x - left, room, ids, positions, characters)) continue;
         if (!metrics) metrics.emplace(p.font(), p.device());
         const QPointF at(x, baseline);
         if (metrics->horizontalAdvance(text) <= room)
@@ -125,7 +135,7 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
         else
             p.drawText(at, metrics->elidedText(text, Qt::ElideRight, room));
     }
-    if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions);
+    if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions, characters);
 }
 
 }  // namespace
