@@ -100,8 +100,10 @@ QByteArray TrueTypeSubset(const QRawFont& font, const QSet<quint32>& wanted) {
         QByteArray tag, data;
     };
     std::vector<Table> tables;
-    for (const char* tag : {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca",
-                            "maxp", "name", "post", "prep"}) {
+    // What a PDF reader draws glyphs with; it finds them by glyph number, so
+    // the character map and the names stay out.
+    for (const char* tag :
+         {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
         const QByteArray t(tag);
         QByteArray data = t == "glyf"   ? newGlyf
                           : t == "loca" ? newLoca

@@ -143,38 +143,64 @@ public:
         line.setLineWidth(1e7);
         layout.endLayout();
         const QPointF origin = at - QPointF(0, line.ascent());
-        for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        for (const QGlyphRun& run : runs) {
             TPdfFont& font = FontFor(run.rawFont());
-            // Each glyph's character from the font's own character map.
-            QHash<quint32, QString> shown;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                QString one = text.at(i);
-                if (text.at(i).isHighSurrogate() && i + 1 < text.size()) one += text.at(++i);
-                const uint key =
-                    one.size() == 2 ? QChar::surrogateToUcs4(one[0], one[1]) : one.at(0).unicode();
-                auto known = font.glyphOf.constFind(key);
-                if (known == font.glyphOf.constEnd()) {
-                    const QList<quint32> g = run.rawFont().glyphIndexesForString(one);
-                    known = font.glyphOf.insert(key, g.size() == 1 ? g.at(0) : 0);
-                }
-                if (*known) shown.insert(*known, one);
-            }
-            const QList<quint32> glyphs = run.glyphIndexes();
-            QString characters;
-            for (quint32 g : glyphs) {
-                const auto c = shown.constFind(g);
-                if (c == shown.constEnd() || c->size() != 1) {
-                    // A glyph made by shaping, or a character outside the
-                    // basic plane: written some other way.
-                    if (g != 0 || c == shown.constEnd()) complete_ = false;
-                    characters += QChar(0xFFFD);
-                    continue;
-                }
-                characters += *c;
-            }
-            Glyphs(run.rawFont(), origin, glyphs, run.positions(), characters, transform_,
-                   pen_.color());
+            if (!Characters(font, run, text, runs.size() == 1)) complete_ = false;
+            Glyphs(run.rawFont(), origin, run.glyphIndexes(), run.positions(), QString(),
+                   transform_, pen_.color());
         }
+    }
+
+    // Notes the characters each glyph of a laid out text shows. A glyph of a
+    // text's only run that is not its character's own (a ligature) shows the
+    // characters up to the next glyph's own; a text in several runs (more
+    // than one font, or right to left) keeps only glyphs of one character
+    // each. False when a glyph's characters cannot be told.
+    bool Characters(TPdfFont& font, const QGlyphRun& run, const QString& text, bool only) {
+        auto own = [&](qsizetype at, qsizetype& length) -> quint32 {
+            length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            const QString one = text.mid(at, length);
+            const uint key =
+                length == 2 ? QChar::surrogateToUcs4(one[0], one[1]) : one.at(0).unicode();
+            auto known = font.glyphOf.constFind(key);
+            if (known == font.glyphOf.constEnd()) {
+                const QList<quint32> g = run.rawFont().glyphIndexesForString(one);
+                known = font.glyphOf.insert(key, g.size() == 1 ? g.at(0) : 0);
+            }
+            return *known;
+        };
+        const QList<quint32> glyphs = run.glyphIndexes();
+        qsizetype length = 0;
+        if (!only) {
+            QHash<quint32, QString> shown;
+            for (qsizetype i = 0; i < text.size(); i += length) {
+                const quint32 g = own(i, length);
+                if (g) shown.insert(g, text.mid(i, length));
+            }
+            for (quint32 g : glyphs) {
+                if (!shown.contains(g)) return false;
+                font.Use(g, shown.value(g));
+            }
+            return true;
+        }
+        qsizetype at = 0;
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            const quint32 g = glyphs.at(k);
+            if (g == 0 || at >= text.size()) return false;
+            qsizetype end = at;
+            if (own(at, length) == g) {
+                end += length;
+            } else if (k + 1 == glyphs.size()) {
+                end = text.size();
+            } else {
+                for (end += length; end < text.size() && own(end, length) != glyphs.at(k + 1);)
+                    end += length;
+            }
+            font.Use(g, text.mid(at, end - at));
+            at = end;
+        }
+        return true;
     }
 
     void drawLines(const QLineF* lines, int count) override {
@@ -248,7 +274,7 @@ public:
         double expected = 0, lastY = 0;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const quint32 g = glyphs.at(i);
-            font.Use(g, characters.mid(i, 1));
+            if (i < characters.size()) font.Use(g, characters.mid(i, 1));
             const QPointF device = transform.map(at + positions.at(i));
             const double x = left_ + device.x() * scale_;
             const double y = height_ - top_ - device.y() * scale_;
