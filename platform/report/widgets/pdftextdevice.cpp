@@ -18,6 +18,19 @@
 
 namespace {
 
+void Integer(QByteArray& out, long long v) {
+    char digits[24];
+    int n = 0;
+    const bool negative = v < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : v;
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) out += '-';
+    while (n) out += digits[--n];
+}
+
 // Numbers with at most two decimals, as PDF operands.
 void Number(QByteArray& out, double v) {
     long long hundredths = std::llround(v * 100);
@@ -25,7 +38,7 @@ void Number(QByteArray& out, double v) {
         out += '-';
         hundredths = -hundredths;
     }
-    out += QByteArray::number(hundredths / 100);
+    Integer(out, hundredths / 100);
     const int rest = int(hundredths % 100);
     if (rest == 0) return;
     out += '.';
@@ -80,6 +93,7 @@ struct TPdfFont {
         const int at = 4 * int(std::min<quint32>(g, quint32(metrics - 1)));
         return at + 2 <= hmtx.size() ? quint16(Signed16(hmtx, at)) * 1000.0 / unitsPerEm : 0;
     }
+    bool Seen(quint32 g) const { return g < seen.size() && seen[g]; }
     void Use(quint32 g, const QString& text) {
         if (g >= seen.size()) seen.resize(g + 1, false);
         if (seen[g]) return;
@@ -137,19 +151,27 @@ public:
             if (item.width() > 0) complete_ = false;
             return;
         }
-        QTextLayout layout(text, item.font(), paintDevice());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e7);
-        layout.endLayout();
-        const QPointF origin = at - QPointF(0, line.ascent());
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        for (const QGlyphRun& run : runs) {
-            TPdfFont& font = FontFor(run.rawFont());
-            if (!Characters(font, run, text, runs.size() == 1)) complete_ = false;
+        // Every page repeats its title, headings and the like: each text is
+        // laid out once per font.
+        const QString key = item.font().key() + QChar(0) + text;
+        auto laid = laidOut_.constFind(key);
+        if (laid == laidOut_.constEnd()) {
+            QTextLayout layout(text, item.font(), paintDevice());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e7);
+            layout.endLayout();
+            TLaidOut out{line.ascent(), layout.glyphRuns()};
+            for (const QGlyphRun& run : out.Runs)
+                if (!Characters(FontFor(run.rawFont()), run, text, out.Runs.size() == 1))
+                    complete_ = false;
+            if (laidOut_.size() > 1000) laidOut_.clear();
+            laid = laidOut_.insert(key, out);
+        }
+        const QPointF origin = at - QPointF(0, laid->Ascent);
+        for (const QGlyphRun& run : laid->Runs)
             Glyphs(run.rawFont(), origin, run.glyphIndexes(), run.positions(), QString(),
                    transform_, pen_.color());
-        }
     }
 
     // Notes the characters each glyph of a laid out text shows. A glyph of a
@@ -266,18 +288,22 @@ public:
             textColor_ = color;
         }
         page_ += "BT /F";
-        page_ += QByteArray::number(font.index);
+        Integer(page_, font.index);
         page_ += ' ';
         Number(page_, size);
         page_ += " Tf\n";
         bool open = false, inHex = false;
         double expected = 0, lastY = 0;
+        const double m = transform.m11() * scale_;
+        const double dx = left_ + (transform.dx() + transform.m11() * at.x()) * scale_;
+        const double dy = height_ - top_ - (transform.dy() + transform.m11() * at.y()) * scale_;
+        const double perUnit = 1000 / size;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const quint32 g = glyphs.at(i);
-            if (i < characters.size()) font.Use(g, characters.mid(i, 1));
-            const QPointF device = transform.map(at + positions.at(i));
-            const double x = left_ + device.x() * scale_;
-            const double y = height_ - top_ - device.y() * scale_;
+            if (!font.Seen(g) && i < characters.size()) font.Use(g, characters.mid(i, 1));
+            const QPointF& position = positions.at(i);
+            const double x = dx + position.x() * m;
+            const double y = dy - position.y() * m;
             if (!open || std::abs(y - lastY) > 0.005) {
                 expected = x;
                 if (inHex) page_ += '>';
@@ -290,10 +316,11 @@ public:
                 open = inHex = true;
                 lastY = y;
             } else {
-                const long long shift = std::llround((expected - x) * 1000 / size);
-                if (shift != 0) {
+                const double off = (expected - x) * perUnit;
+                if (off >= 0.5 || off <= -0.5) {
+                    const long long shift = std::llround(off);
                     if (inHex) page_ += '>';
-                    page_ += QByteArray::number(shift);
+                    Integer(page_, shift);
                     page_ += '<';
                     inHex = true;
                     expected -= shift * size / 1000;
@@ -307,7 +334,9 @@ public:
 
     void NewPage() {
         pages_ << qCompress(page_, 1).mid(4);
+        const qsizetype size = page_.size();
         page_.clear();
+        page_.reserve(size + size / 4);
         textColor_ = QColor(Qt::black);
     }
 
@@ -468,6 +497,11 @@ private:
     QList<QByteArray> pages_;
     std::vector<std::unique_ptr<TPdfFont>> fonts_;
     QHash<QString, TPdfFont*> byKey_;
+    struct TLaidOut {
+        qreal Ascent;
+        QList<QGlyphRun> Runs;
+    };
+    QHash<QString, TLaidOut> laidOut_;
     QRawFont lastRaw_;
     TPdfFont* lastFont_ = nullptr;
 };

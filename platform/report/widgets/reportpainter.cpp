@@ -167,14 +167,15 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
                    text);
         y += line_;
     }
-    p.setFont(Bold());
-    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, nullptr);
+    const QFont bold = Bold();
+    p.setFont(bold);
+    if (!boldGlyphs_) boldGlyphs_ = std::make_shared<TGlyphTexts>(QFont(bold, p.device()));
+    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, boldGlyphs_.get());
     y += line_;
     p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
     y = top_;
 
     const QFont body = BodyFont();
-    const QFont bold = Bold();
     QFont italic = body;
     italic.setItalic(true);
     if (!bodyGlyphs_) {
