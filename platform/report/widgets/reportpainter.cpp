@@ -120,9 +120,13 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
     const qreal baseline = top + (height + (fast ? glyphs->Ascent() - glyphs->Descent()
                                                  : metrics->ascent() - metrics->descent())) /
                                      2;
-    QList<quint32> ids;
-    QList<QPointF> positions;
-    QString characters;
+    // Kept from row to row, as a report paints a great many of them.
+    static thread_local QList<quint32> ids;
+    static thread_local QList<QPointF> positions;
+    static thread_local QString characters;
+    ids.resize(0);
+    positions.resize(0);
+    characters.resize(0);
     for (int i = 0; i < texts.size() && i < columns; ++i) {
         const QString& text = texts.at(i);
         if (text.isEmpty()) continue;
