@@ -1,7 +1,7 @@
 // Report pages written by the quick PDF writer beside the same pages painted
 // into Qt's own PDF writer: the same words at the same places, the same
 // pages, about the same ink, the fonts embedded as subsets; and a report the
-// quick writer cannot keep searchable still comes out through Qt's writer.
+// quick writer cannot write as painted still comes out through Qt's writer.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "platform/report/reportdata.h"
@@ -164,16 +165,28 @@ TEST(QuickPdf, ShowsTheSameWordsAtTheSamePlacesAndInkAsQtsWriter) {
     EXPECT_GE(embedded, 3);  // regular, bold and italic
 }
 
-TEST(QuickPdf, AReportItCannotKeepSearchableGoesThroughQtsWriter) {
+TEST(QuickPdf, AReportItCannotWriteAsPaintedGoesThroughQtsWriter) {
     TestApplication();
-    QTemporaryDir dir;
-    TReportData data = Report();
-    // A private-use character no font draws.
-    data.PageHeader = {QStringLiteral("Opened in March \uE123")};
-    const QString file = dir.filePath("fallback.pdf");
-    ASSERT_EQ(WriteReportPdf(data, file), QtPdf(data, dir.filePath("qt.pdf")));
-    EXPECT_TRUE(RunTool("pdfinfo", {file}).contains("Producer:        Qt"));
-    EXPECT_TRUE(RunTool("pdftotext", {file, "-"}).contains("Paweł Świątek"));
+    struct Case {
+        const char* name;
+        std::function<void(TReportData&)> change;
+    };
+    const QList<Case> cases = {
+        // A private-use character no font draws: not searchable.
+        {"no glyph", [](TReportData& d) { d.PageHeader = {QStringLiteral("March \uE123")}; }},
+        // A title wider than the page is cut at its edge.
+        {"clipped", [](TReportData& d) { d.Title = QString("Calls by Client ").repeated(20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        TReportData data = Report();
+        c.change(data);
+        const QString file = dir.filePath("fallback.pdf");
+        ASSERT_EQ(WriteReportPdf(data, file), QtPdf(data, dir.filePath("qt.pdf")));
+        EXPECT_TRUE(RunTool("pdfinfo", {file}).contains("Producer:        Qt"));
+        EXPECT_TRUE(RunTool("pdftotext", {file, "-"}).contains("Paweł Świątek"));
+    }
 }
 
 }  // namespace

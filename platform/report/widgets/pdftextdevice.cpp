@@ -146,6 +146,7 @@ public:
     }
 
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        if (!Plain()) return;
         const QString text = item.text();
         if (text.isEmpty()) {
             if (item.width() > 0) complete_ = false;
@@ -226,7 +227,7 @@ public:
     }
 
     void drawLines(const QLineF* lines, int count) override {
-        if (pen_.style() == Qt::NoPen) return;
+        if (!Plain() || pen_.style() == Qt::NoPen) return;
         Stroke();
         for (int i = 0; i < count; ++i) {
             Point(transform_.map(lines[i].p1()));
@@ -244,7 +245,7 @@ public:
     }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        if (count < 2) return;
+        if (!Plain() || count < 2) return;
         const bool fill = mode != PolylineMode && brush_.style() != Qt::NoBrush;
         const bool stroke = pen_.style() != Qt::NoPen;
         if (!fill && !stroke) return;
@@ -275,7 +276,7 @@ public:
     void Glyphs(const QRawFont& raw, const QPointF& at, const QList<quint32>& glyphs,
                 const QList<QPointF>& positions, const QString& characters,
                 const QTransform& transform, const QColor& color) {
-        if (glyphs.isEmpty()) return;
+        if (glyphs.isEmpty() || !Plain()) return;
         if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() ||
             transform.m11() <= 0) {
             complete_ = false;
@@ -456,6 +457,17 @@ public:
     }
 
 private:
+    // Whether what is drawn now is written as it is: not clipped, in solid
+    // colours. Otherwise the document is written some other way.
+    bool Plain() {
+        const QPainter* p = painter();
+        if (!p) return complete_;
+        if (p->hasClipping() || p->opacity() < 1 || p->pen().color().alpha() < 255 ||
+            (p->brush().style() != Qt::NoBrush && p->brush().color().alpha() < 255))
+            complete_ = false;
+        return complete_;
+    }
+
     TPdfFont& FontFor(const QRawFont& raw) {
         if (lastFont_ && raw == lastRaw_) return *lastFont_;
         const QString key = raw.familyName() + '\n' + raw.styleName() + '\n' +
