@@ -18,6 +18,7 @@
 
 namespace {
 
+// Whole numbers written without a temporary string.
 void Integer(QByteArray& out, long long v) {
     char digits[24];
     int n = 0;
