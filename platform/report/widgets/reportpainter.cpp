@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/report/reportdata.h"
+#include "platform/report/widgets/pdftextdevice.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
     // Appends the text's glyphs from x = left on the baseline; false (and
     // nothing appended) when the text needs shaping or is wider than `room`.
     bool Append(const QString& text, qreal left, qreal room, QList<quint32>& glyphs,
-                QList<QPointF>& positions) {
+                QList<QPointF>& positions, QString& characters) {
         const qsizetype start = glyphs.size();
         qreal width = 0;
         for (const QChar ch : text) {
@@ -71,13 +72,21 @@ public:
             positions << QPointF(left + width, 0);
             width += g.advance;
         }
-        if (glyphs.size() - start == text.size() && width <= room) return true;
+        if (glyphs.size() - start == text.size() && width <= room) {
+            characters += text;
+            return true;
+        }
         glyphs.resize(start);
         positions.resize(start);
         return false;
     }
+    // The characters are the texts appended, one per glyph.
     void Draw(QPainter& p, const QPointF& at, const QList<quint32>& glyphs,
-              const QList<QPointF>& positions) const {
+              const QList<QPointF>& positions, const QString& characters) const {
+        if (TPdfTextDevice* pdf = TPdfTextDevice::Of(p)) {
+            pdf->DrawGlyphs(p, font_, at, glyphs, positions, characters);
+            return;
+        }
         QGlyphRun run;
         run.setRawFont(font_);
         run.setGlyphIndexes(glyphs);
@@ -111,13 +120,18 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
     const qreal baseline = top + (height + (fast ? glyphs->Ascent() - glyphs->Descent()
                                                  : metrics->ascent() - metrics->descent())) /
                                      2;
-    QList<quint32> ids;
-    QList<QPointF> positions;
+    // Kept from row to row, as a report paints a great many of them.
+    static thread_local QList<quint32> ids;
+    static thread_local QList<QPointF> positions;
+    static thread_local QString characters;
+    ids.resize(0);
+    positions.resize(0);
+    characters.resize(0);
     for (int i = 0; i < texts.size() && i < columns; ++i) {
         const QString& text = texts.at(i);
         if (text.isEmpty()) continue;
         const qreal x = left + i * cellWidth;
-        if (fast && glyphs->Append(text, x - left, room, ids, positions)) continue;
+        if (fast && glyphs->Append(text, x - left, room, ids, positions, characters)) continue;
         if (!metrics) metrics.emplace(p.font(), p.device());
         const QPointF at(x, baseline);
         if (metrics->horizontalAdvance(text) <= room)
@@ -125,7 +139,7 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
         else
             p.drawText(at, metrics->elidedText(text, Qt::ElideRight, room));
     }
-    if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions);
+    if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions, characters);
 }
 
 }  // namespace
@@ -157,14 +171,15 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
                    text);
         y += line_;
     }
-    p.setFont(Bold());
-    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, nullptr);
+    const QFont bold = Bold();
+    p.setFont(bold);
+    if (!boldGlyphs_) boldGlyphs_ = std::make_shared<TGlyphTexts>(QFont(bold, p.device()));
+    PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, boldGlyphs_.get());
     y += line_;
     p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
     y = top_;
 
     const QFont body = BodyFont();
-    const QFont bold = Bold();
     QFont italic = body;
     italic.setItalic(true);
     if (!bodyGlyphs_) {

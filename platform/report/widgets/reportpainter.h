@@ -37,6 +37,7 @@ private:
     // Glyphs of the body fonts for the device painted on, made at the first page.
     mutable std::shared_ptr<TGlyphTexts> bodyGlyphs_;
     mutable std::shared_ptr<TGlyphTexts> italicGlyphs_;
+    mutable std::shared_ptr<TGlyphTexts> boldGlyphs_;
 };
 
 // Paints every page; newPage is called between pages. Returns the pages.

@@ -11,6 +11,7 @@
 
 #include "platform/report/reportdata.h"
 #include "platform/report/reporterror.h"
+#include "platform/report/widgets/pdftextdevice.h"
 #include "platform/report/widgets/reportpainter.h"
 
 namespace {
@@ -64,12 +65,31 @@ std::unique_ptr<QPrinter> AskForPrinter(QWidget* parent, const QString& document
 }
 
 int WriteReportPdf(const TReportData& data, const QString& file) {
+    const QPageSize a4(QPageSize::A4);
+    const QMarginsF margins(12, 12, 12, 12);
+    {
+        // Text and lines go out through the quick writer; a report it cannot
+        // write whole (an image, text it cannot keep searchable) goes through
+        // Qt's.
+        TPdfTextDevice pdf(a4, 300, margins, data.Title);
+        QPainter painter;
+        if (painter.begin(&pdf)) {
+            const int pages = PaintReport(painter, QRectF(0, 0, pdf.width(), pdf.height()), data,
+                                          [&] { pdf.NewPage(); });
+            painter.end();
+            if (pdf.Complete()) {
+                if (!pdf.Save(file, QStringLiteral("Quenrix")))
+                    throw EReportError(QStringLiteral("Cannot write the file %1").arg(file));
+                return pages;
+            }
+        }
+    }
     QPdfWriter writer(file);
     writer.setTitle(data.Title);
     writer.setCreator(QStringLiteral("Quenrix"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageSize(a4);
     writer.setResolution(300);
-    writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    writer.setPageMargins(margins, QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&writer))
         throw EReportError(QStringLiteral("Cannot write the file %1").arg(file));
