@@ -11,6 +11,21 @@
 #include "platform/odbc/schema.h"
 #include "platform/odbc/selectvalue.h"
 
+namespace {
+// Tables whose rows are numbered from a settings-row counter: importing
+// numbers raises the counter so that new numbers never collide.
+struct TNumbered {
+    const char* table;
+    const char* field;
+    const char* counter;
+};
+constexpr TNumbered kNumbered[] = {
+    {"qxcalls", "callnumber", "l_callno"}, {"qxcm", "cmnumber", "l_cmno"},
+    {"qxslahed", "slanumber", "l_slano"},  {"qxprhead", "prnumber", "l_prno"},
+    {"qxpohead", "ponumber", "l_pono"},
+};
+}  // namespace
+
 struct TImportRun::TPending {
     QVariantList values;
     qint64 line = 0;
@@ -38,6 +53,30 @@ TImportRun::TImportRun(THdbc& db, const QString& table, const QList<TImportField
         // A table without a key can only be appended to.
         if (keys_.isEmpty()) setting_.appendRecords = true;
     }
+    for (const TNumbered& n : kNumbered)
+        if (table_.compare(n.table, Qt::CaseInsensitive) == 0)
+            for (int k = 0; k < targets_.size(); ++k)
+                if (fields_[targets_[k]].name.compare(n.field, Qt::CaseInsensitive) == 0) {
+                    numberAt_ = k;
+                    counter_ = n.counter;
+                }
+}
+
+void TImportRun::Note(const QVariantList& values) {
+    if (numberAt_ < 0) return;
+    bool ok = false;
+    const qint64 n = values.value(numberAt_).toLongLong(&ok);
+    if (ok && n > highest_) highest_ = n;
+}
+
+// Commits the open work, the counter raised to the highest number imported
+// in the same transaction (never lowered).
+void TImportRun::Commit() {
+    if (!db_.InTransaction()) return;
+    if (highest_ > 0)
+        Exec(db_, QString("update qxcontrl set %1 = :n where %1 < :n or %1 is null").arg(counter_),
+             {{"n", highest_}});
+    db_.Commit();
 }
 
 TImportRun::~TImportRun() {
@@ -101,7 +140,7 @@ void TImportRun::Execute(TImportSource& source) {
             prompts.showError("Error reading the file : " + e.Message());
         Log("Error reading the file : " + e.Message());
     }
-    if (db_.InTransaction()) db_.Commit();
+    Commit();
     if (prompts.endProgress) prompts.endProgress();
     Log(QString("Number of imported records : %1").arg(imported_));
     Log(QString("Number of errors : %1").arg(errors_));
@@ -203,7 +242,8 @@ void TImportRun::Flush() {
             for (qsizetype j = at; j < good; ++j) bulk.Add(batch_[j].values);
             bulk.Finish();
         }
-        db_.Commit();
+        for (qsizetype j = at; j < good; ++j) Note(batch_[j].values);
+        Commit();
         for (qsizetype j = at; j < good; ++j) {
             ++imported_;
             if (events.afterPost) {
@@ -221,7 +261,7 @@ void TImportRun::Flush() {
         if (stop_) break;
     }
     batch_.clear();
-    if (db_.InTransaction()) db_.Commit();
+    Commit();
 }
 
 bool TImportRun::NextTarget() {
@@ -274,7 +314,7 @@ bool TImportRun::Update(const TPending& row) {
         db_.ExecSQL("release savepoint qx_import_row");
     } catch (const EOdbcError& e) {
         db_.ExecSQL("rollback to savepoint qx_import_row");
-        db_.Commit();
+        Commit();
         ++errors_;
         const QString head = QString("Error at line %1 : ").arg(row.line);
         Log(head + e.Message());
@@ -282,7 +322,8 @@ bool TImportRun::Update(const TPending& row) {
         return false;
     }
     ++imported_;
-    if (imported_ % kCommitEvery == 0) db_.Commit();
+    Note(row.values);
+    if (imported_ % kCommitEvery == 0) Commit();
     if (events.afterPost) {
         bool cancel = false;
         events.afterPost(cancel);

@@ -82,6 +82,8 @@ private:
     bool NextTarget();
     void RecordError(const QString& message, const QString& field, const QString& value);
     void Log(const QString& line);
+    void Note(const QVariantList& values);
+    void Commit();
 
     THdbc& db_;
     QString table_;
@@ -95,6 +97,9 @@ private:
     QVariantList lastKey_;
     bool endOfTarget_ = false;
     QList<TPending> batch_;
+    int numberAt_ = -1;  // the imported number of a numbered table
+    QString counter_;
+    qint64 highest_ = 0;
     qint64 line_ = 0, done_ = 0, imported_ = 0, errors_ = 0, estimate_ = 0;
     bool stop_ = false;
     QFile log_;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "admin/importexport/importsource.h"
+#include "platform/dbf/dbfreader.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectrows.h"
@@ -211,6 +212,49 @@ TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
     EXPECT_EQ(some->Imported(), 3);
     EXPECT_EQ(some->Estimate(), 3);
     EXPECT_EQ(Rows().front().section('|', 0, 0), "2");
+}
+
+TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
+    db->ExecSQL("create table qxcontrl (l_callno integer)");
+    db->ExecSQL("insert into qxcontrl (l_callno) values (120)");
+    db->ExecSQL(
+        "create table qxcalls (callnumber integer not null primary key, "
+        "descr varchar(40), opened date)");
+    dbf::TDbfHeader h;
+    h.version = dbf::kDBase3;
+    h.fields = {{"NUM", 'N', 6}, {"DESCR", 'C', 12}, {"OPENED", 'D', 8}};
+    h.recordCount = 3;
+    QByteArray bytes = dbf::BuildHeader(h);  // each record after its deletion flag " "
+    bytes += QByteArray("     99") + "Printer     " + "20240312";
+    bytes += QByteArray("    150") + "Screen\r\nred " + "20240313";
+    bytes += QByteArray("    140") + "Mouse       " + "        ";
+    bytes += dbf::kEndOfFile;
+    QFile f(dir.filePath("calls.dbf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    TImportSetting s;
+    s.columns[0].field = "callnumber";
+    s.columns[1].field = "descr";
+    s.columns[2] = {"opened", 2};  // the table gives its dates year first
+    TImportRun run(*db, "qxcalls", ImportFieldsOf(*db, "qxcalls"), s);
+    TTableImportSource source(std::make_unique<TDbfReader>(dir.filePath("calls.dbf")));
+    run.Execute(source);
+    EXPECT_EQ(run.Imported(), 3);
+    EXPECT_EQ(run.Estimate(), 3);
+    EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 150);
+    EXPECT_EQ(SelectValue(*db, "select descr from qxcalls where callnumber = 150").toString(),
+              "Screen  red");  // line ends in texts become blanks
+    EXPECT_TRUE(SelectValue(*db, "select opened from qxcalls where callnumber = 140").isNull());
+
+    // Numbers below the counter leave it alone.
+    db->ExecSQL("delete from qxcalls");
+    db->ExecSQL("update qxcontrl set l_callno = 500");
+    TImportRun again(*db, "qxcalls", ImportFieldsOf(*db, "qxcalls"), s);
+    TTableImportSource second(std::make_unique<TDbfReader>(dir.filePath("calls.dbf")));
+    again.Execute(second);
+    EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportRun, ::testing::Values(Backend::Sqlite, Backend::Postgres),
