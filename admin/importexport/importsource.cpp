@@ -55,4 +55,8 @@ bool TTableImportSource::Next(QStringList& values) {
     }
 }
 
-qint64 TTableImportSource::Estimate() { return reader_->RecordCount(); }
+qint64 TTableImportSource::Estimate() {
+    // A source that cannot count its rows shows a bar of 100.
+    const qint64 n = reader_->RecordCount();
+    return n < 0 ? 100 : n;
+}
