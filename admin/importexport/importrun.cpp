@@ -189,7 +189,9 @@ bool TImportRun::Store(const QStringList& values, TPending& row) {
     }
     if (appending) {
         batch_ << row;
-        if (batch_.size() >= kCommitEvery) Flush();
+        // AfterPost may stop the run after any record: with it set, each
+        // record is posted on its own.
+        if (batch_.size() >= kCommitEvery || events.afterPost) Flush();
         return true;
     }
     return Update(row);
