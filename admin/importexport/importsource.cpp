@@ -41,18 +41,14 @@ TTableImportSource::TTableImportSource(std::unique_ptr<TTableReader> reader)
 TTableImportSource::~TTableImportSource() = default;
 
 bool TTableImportSource::Next(QStringList& values) {
-    try {
-        if (!reader_->Next()) return false;
-        values.clear();
-        for (int i = 0; i < reader_->FieldCount() && i < kMaxImportColumns; ++i) {
-            QString text = reader_->Text(i);
-            text.replace(u'\r', u' ').replace(u'\n', u' ');
-            values << text;
-        }
-        return true;
-    } catch (const ETableRead& e) {
-        throw EImportRead(e.Message());
+    if (!reader_->Next()) return false;
+    values.clear();
+    for (int i = 0; i < reader_->FieldCount() && i < kMaxImportColumns; ++i) {
+        QString text = reader_->Text(i);
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        values << text;
     }
+    return true;
 }
 
 qint64 TTableImportSource::Estimate() {

@@ -6,24 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 
 #include "admin/importexport/fieldsplitters.h"
 #include "admin/importexport/textrecords.h"
 #include "admin/importexport/textsource.h"
-
-class TTableReader;
+#include "platform/dbf/tablereader.h"
 
 // A source that can no longer be read (the run logs "Error reading the file").
-class EImportRead : public std::runtime_error {
-public:
-    explicit EImportRead(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    QString Message() const { return message_; }
-
-private:
-    QString message_;
-};
+using EImportRead = ETableRead;
 
 class TImportSource {
 public:

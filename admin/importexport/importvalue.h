@@ -9,7 +9,8 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
-#include <stdexcept>
+
+#include "admin/importexport/transfererror.h"
 
 class THdbc;
 
@@ -26,14 +27,10 @@ struct TImportField {
 QList<TImportField> ImportFieldsOf(THdbc& db, const QString& table,
                                    const QStringList& dateFields = {});
 
-class EImportConversion : public std::runtime_error {
+// A text that does not fit its field; the run logs it and goes on.
+class EImportConversion : public EError {
 public:
-    explicit EImportConversion(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    QString Message() const { return message_; }
-
-private:
-    QString message_;
+    using EError::EError;
 };
 
 struct TImportFormat {
