@@ -40,7 +40,7 @@ void WriteCalls(const QString& path, const QList<TImportField>& fields, int line
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     const QByteArray memo =
-        QByteArray("The printer on floor 3, \"next to the lift\", jams. ").repeated(4);
+        QByteArray("The printer on floor 3, \"next to the lift\", jams. ").repeated(2);
     for (int i = 1; i <= lines; ++i) {
         QByteArrayList values;
         for (const TImportField& field : fields) {
