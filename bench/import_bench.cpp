@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -18,6 +19,7 @@
 #include "admin/importexport/importsource.h"
 #include "bench/runkinds.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/reader.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/pgcluster.h"
@@ -94,8 +96,22 @@ double Run(Backend kind, int lines) {
     db->ExecSQL("delete from qxcalls");
     if (kind == Backend::Postgres)
         db->ExecSQL("create table qxcalls_copy (like qxcalls including all)");
-    else
-        db->ExecSQL("create table qxcalls_copy as select * from qxcalls where 0 = 1");
+    else {
+        // The same table and indexes under another name.
+        TOEReader ddl(*db);
+        ddl.SetSQL(
+            "select sql from sqlite_master where tbl_name = 'qxcalls' and sql is not null "
+            "order by type desc");
+        ddl.Open();
+        while (ddl.Next()) {
+            QString sql = ddl.AsString(0);
+            sql.replace(QRegularExpression("\\bqxcalls\\b"), "qxcalls_copy");
+            sql.replace(QRegularExpression("(index\\s+\"?)(\\w+)",
+                                           QRegularExpression::CaseInsensitiveOption),
+                        "\\1copy_\\2");
+            db->ExecSQL(sql);
+        }
+    }
 
     TImportSetting s;
     for (int i = 0; i < fields.size(); ++i) s.columns[i] = {fields[i].name, 2};
