@@ -3,7 +3,7 @@
 #include "admin/importexport/textsource.h"
 
 bool ReadRecord(TTextSource& file, QString& record, const TRecordFormat& format) {
-    record.clear();
+    record.resize(0);  // keeps the capacity for the next record
     int mode = format.mode;
     if (mode == kRecOther && format.other.isEmpty()) mode = kRecCrLf;
     const QChar last = mode == kRecOther ? format.other.back() : QChar();

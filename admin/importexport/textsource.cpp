@@ -70,7 +70,7 @@ bool TTextSource::Fill() {
     return true;
 }
 
-bool TTextSource::Next(QChar& c) {
+bool TTextSource::NextBlock(QChar& c) {
     if (!Fill()) return false;
     c = block_.at(at_++);
     return true;

@@ -19,13 +19,20 @@ public:
 
     // The next character; false at the end of the file or on a read error
     // (then ErrorString is set).
-    bool Next(QChar& c);
+    bool Next(QChar& c) {
+        if (at_ < block_.size()) {
+            c = block_.at(at_++);
+            return true;
+        }
+        return NextBlock(c);
+    }
 
     // Starts again from the first character.
     bool Rewind();
 
 private:
     bool Fill();
+    bool NextBlock(QChar& c);
 
     QFile file_;
     QByteArray codec_;
