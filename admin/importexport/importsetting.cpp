@@ -196,6 +196,17 @@ void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTa
     }
 }
 
+TImportSetting ReadLastSetting(const TIniFile& ini, const TImportTarget& target) {
+    TImportSetting s;
+    if (!ini.SectionExists(kLastSetting)) return s;
+    try {
+        ReadImportSetting(ini, kLastSetting, target, s);
+    } catch (const EError&) {
+        return TImportSetting{};
+    }
+    return s;
+}
+
 void DeleteImportSetting(TIniFile& ini, const QString& name) {
     ini.EraseSection(name);
     ini.DeleteKey(kSettings, name);

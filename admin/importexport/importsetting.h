@@ -58,6 +58,10 @@ void SaveImportSetting(TIniFile& ini, const QString& name, const TImportSetting&
 void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTarget& target,
                        TImportSetting& setting);
 
+// The setting each Finish saved, or the default setting when it is missing
+// or does not read (quietly: nothing is asked of the user).
+TImportSetting ReadLastSetting(const TIniFile& ini, const TImportTarget& target);
+
 void DeleteImportSetting(TIniFile& ini, const QString& name);
 QStringList ListSettings(const TIniFile& ini);  // without "__LastSetting__"
 

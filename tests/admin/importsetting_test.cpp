@@ -146,6 +146,23 @@ TEST_F(ImportSettings, DamagedOrUnfittingSettingsAreRefused) {
     EXPECT_EQ(kept.columns[0].field, "descr");
 }
 
+TEST_F(ImportSettings, LastSettingFallsBackQuietly) {
+    TImportSetting saved;
+    saved.columns[2].field = "descr";
+    saved.startingLine = 7;
+    {
+        TIniFile ini(path());
+        SaveImportSetting(ini, kLastSetting, saved);
+        ASSERT_TRUE(ini.Save());
+    }
+    EXPECT_EQ(ReadLastSetting(TIniFile(path()), target).startingLine, 7);
+    target.fields = {"other"};  // no longer fits the table
+    const TImportSetting fallback = ReadLastSetting(TIniFile(path()), target);
+    EXPECT_EQ(fallback.startingLine, 1);
+    EXPECT_TRUE(fallback.columns[2].field.isEmpty());
+    EXPECT_EQ(ReadLastSetting(TIniFile(dir.filePath("none.ini")), target).startingLine, 1);
+}
+
 TEST_F(ImportSettings, LastSourceKeepsNoPassword) {
     TIniFile ini(path());
     SaveLastSource(ini, "DSN=help;UID=ann;PWD={se;c}}ret};pwd=x;Password=y;password ={z};Port=5432",
