@@ -1,0 +1,336 @@
+#include "admin/importexport/importrun.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "admin/importexport/importsource.h"
+#include "platform/odbc/bulkinsert.h"
+#include "platform/odbc/exec.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/reader.h"
+#include "platform/odbc/schema.h"
+#include "platform/odbc/selectvalue.h"
+
+namespace {
+// Tables whose rows are numbered from a settings-row counter: importing
+// numbers raises the counter so that new numbers never collide.
+struct TNumbered {
+    const char* table;
+    const char* field;
+    const char* counter;
+};
+constexpr TNumbered kNumbered[] = {
+    {"qxcalls", "callnumber", "l_callno"}, {"qxcm", "cmnumber", "l_cmno"},
+    {"qxslahed", "slanumber", "l_slano"},  {"qxprhead", "prnumber", "l_prno"},
+    {"qxpohead", "ponumber", "l_pono"},
+};
+}  // namespace
+
+struct TImportRun::TPending {
+    QVariantList values;
+    qint64 line = 0;
+};
+
+TImportRun::TImportRun(THdbc& db, const QString& table, const QList<TImportField>& fields,
+                       const TImportSetting& setting)
+    : db_(db), table_(table), fields_(fields), setting_(setting) {
+    for (int i = 0; i < setting_.columns.size(); ++i) {
+        const QString& name = setting_.columns[i].field;
+        if (name.isEmpty()) continue;
+        for (int f = 0; f < fields_.size(); ++f)
+            if (fields_[f].name.compare(name, Qt::CaseInsensitive) == 0) {
+                columns_ << i;
+                targets_ << f;
+                break;
+            }
+    }
+    if (!setting_.appendRecords) {
+        for (const TSchemaIndex& index : TOESchema(db_).Indexes(table_))
+            if (index.unique) {
+                keys_ = index.columns;
+                break;
+            }
+        // A table without a key can only be appended to.
+        if (keys_.isEmpty()) setting_.appendRecords = true;
+    }
+    for (const TNumbered& n : kNumbered)
+        if (table_.compare(n.table, Qt::CaseInsensitive) == 0)
+            for (int k = 0; k < targets_.size(); ++k)
+                if (fields_[targets_[k]].name.compare(n.field, Qt::CaseInsensitive) == 0) {
+                    numberAt_ = k;
+                    counter_ = n.counter;
+                }
+}
+
+void TImportRun::Note(const QVariantList& values) {
+    if (numberAt_ < 0) return;
+    bool ok = false;
+    const qint64 n = values.value(numberAt_).toLongLong(&ok);
+    if (ok && n > highest_) highest_ = n;
+}
+
+// Commits the open work, the counter raised to the highest number imported
+// in the same transaction (never lowered).
+void TImportRun::Commit() {
+    if (!db_.InTransaction()) return;
+    if (highest_ > 0)
+        Exec(db_, QString("update qxcontrl set %1 = :n where %1 < :n or %1 is null").arg(counter_),
+             {{"n", highest_}});
+    db_.Commit();
+}
+
+TImportRun::~TImportRun() {
+    if (db_.InTransaction()) db_.Rollback();
+}
+
+void TImportRun::Log(const QString& line) {
+    if (!log_.isOpen()) return;
+    logText_ << line << '\n';
+    logText_.flush();
+}
+
+void TImportRun::Execute(TImportSource& source) {
+    const bool update = !setting_.appendRecords;
+    line_ = done_ = imported_ = errors_ = 0;
+    stop_ = false;
+    if (options.logActivity) {
+        log_.setFileName(options.logFile.isEmpty() ? QStringLiteral("Import.log")
+                                                   : options.logFile);
+        const auto mode = QIODevice::WriteOnly | QIODevice::Text |
+                          (options.logAppend ? QIODevice::Append : QIODevice::Truncate);
+        if (log_.open(mode)) {
+            logText_.setDevice(&log_);
+            Log(QString());
+        }
+    }
+    estimate_ = std::max<qint64>(0, source.Estimate());
+    if (source.IsText()) estimate_ = std::max<qint64>(0, estimate_ - (setting_.startingLine - 1));
+    if (!update && setting_.maxLines > 0 && setting_.maxLines < estimate_)
+        estimate_ = setting_.maxLines;
+    if (update) {
+        const qint64 count =
+            SelectValue(db_, QString("select count(*) from %1").arg(table_)).toLongLong();
+        if (count < estimate_ && !setting_.appendIfEof) estimate_ = count;
+        keyAt_ = -1;
+        lastKey_.clear();
+        NextTarget();
+    }
+    if (options.showProgress && prompts.startProgress) prompts.startProgress(estimate_);
+    try {
+        QStringList values;
+        while (true) {
+            if (update && !endOfTarget_ && keyAt_ >= keyPage_.size()) {
+                if (!setting_.appendIfEof) break;
+                endOfTarget_ = true;
+            }
+            if (stop_ || (prompts.cancelled && prompts.cancelled())) break;
+            if (!source.Next(values)) break;
+            if (++line_ < setting_.startingLine) continue;
+            TPending row{{}, line_};
+            if (!Store(values, row)) continue;
+            if (!setting_.appendRecords && setting_.maxLines > 0 && done_ >= setting_.maxLines)
+                break;
+            if (setting_.appendRecords && setting_.maxLines > 0 && done_ >= setting_.maxLines)
+                break;
+        }
+        Flush();
+    } catch (const EImportRead& e) {
+        Flush();
+        if (options.showErrors && prompts.showError)
+            prompts.showError("Error reading the file : " + e.Message());
+        Log("Error reading the file : " + e.Message());
+    }
+    Commit();
+    if (prompts.endProgress) prompts.endProgress();
+    Log(QString("Number of imported records : %1").arg(imported_));
+    Log(QString("Number of errors : %1").arg(errors_));
+    Log("Ending import at " +
+        QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    log_.close();
+    if (options.showSummary && prompts.showSummary)
+        prompts.showSummary(QString("End of import\r\nNumber of imported records : %1\r\n"
+                                    "Number of errors : %2")
+                                .arg(imported_)
+                                .arg(errors_));
+}
+
+// Fills the row's values; false when the record went no further (an error,
+// a stop or a cancel by the events).
+bool TImportRun::Store(const QStringList& values, TPending& row) {
+    const bool appending = setting_.appendRecords || endOfTarget_;
+    for (int k = 0; k < columns_.size(); ++k) {
+        const TImportColumn& col = setting_.columns[columns_[k]];
+        const TImportField& field = fields_[targets_[k]];
+        QString text = values.value(columns_[k]);
+        if (setting_.upper) text = text.toUpper();
+        if (setting_.lower) text = text.toLower();
+        if (events.beforeFieldAssign)
+            events.beforeFieldAssign(field.name, field.kind, field.size, text);
+        try {
+            row.values << ImportValue(field, text, col.dateOrder, format);
+        } catch (const EImportConversion& e) {
+            Flush();
+            errors_++;
+            const QString head =
+                QString("Error at line %1, Field '%2' : ").arg(line_).arg(field.name);
+            Log(head + e.Message());
+            RecordError(head + "\r\n" + e.Message(), field.name, text);
+            return false;
+        }
+    }
+    ++done_;
+    if (options.showProgress && prompts.progress) prompts.progress(done_);
+    if (stop_) return false;
+    if (events.beforePost) {
+        bool cancelRecord = false, cancelImport = false;
+        events.beforePost(cancelRecord, cancelImport);
+        if (cancelImport) stop_ = true;
+        if (cancelRecord || cancelImport) return false;
+    }
+    if (appending) {
+        batch_ << row;
+        // AfterPost may stop the run after any record: with it set, each
+        // record is posted on its own.
+        if (batch_.size() >= kCommitEvery || events.afterPost) Flush();
+        return true;
+    }
+    return Update(row);
+}
+
+// Asks about an error already counted and logged; may stop the run.
+void TImportRun::RecordError(const QString& question, const QString& field, const QString& value) {
+    if (prompts.animate) prompts.animate(false);
+    if (events.onError) {
+        bool cancel = false;
+        const QString message = question.section("\r\n", 1);
+        events.onError(message, field, value, cancel);
+        if (cancel) stop_ = true;
+    }
+    if (!stop_ && options.showErrors && prompts.askContinue &&
+        !prompts.askContinue(question + "\r\nContinue the importation ?")) {
+        Log("Import canceled by user");
+        stop_ = true;
+    }
+    if (options.maxErrors > 0 && errors_ >= options.maxErrors) {
+        const QString text = QString("Max Number of errors (%1) reached, stopping the process. ")
+                                 .arg(options.maxErrors);
+        Log(text);
+        if (options.showErrors && prompts.showError) prompts.showError(text);
+        stop_ = true;
+    }
+    if (prompts.animate) prompts.animate(true);
+}
+
+void TImportRun::Flush() {
+    QStringList names;
+    for (int f : targets_) names << fields_[f].name;
+    qsizetype at = 0;
+    while (at < batch_.size()) {
+        if (!db_.InTransaction()) db_.StartTransact();
+        qsizetype failed = -1;
+        EOdbcError cause{QString()};
+        try {
+            TBulkInsert bulk(db_, table_, names);
+            for (qsizetype j = at; j < batch_.size(); ++j) bulk.Add(batch_[j].values);
+            bulk.Finish();
+        } catch (const EBulkInsertError& e) {
+            failed = at + e.Row();
+            cause = e;
+        }
+        const qsizetype good = failed < 0 ? batch_.size() : failed;
+        if (failed >= 0 && good > at) {
+            // The batch went back whole: put in again what came before the failure.
+            TBulkInsert bulk(db_, table_, names);
+            for (qsizetype j = at; j < good; ++j) bulk.Add(batch_[j].values);
+            bulk.Finish();
+        }
+        for (qsizetype j = at; j < good; ++j) Note(batch_[j].values);
+        Commit();
+        for (qsizetype j = at; j < good; ++j) {
+            ++imported_;
+            if (events.afterPost) {
+                bool cancel = false;
+                events.afterPost(cancel);
+                if (cancel) stop_ = true;
+            }
+        }
+        if (failed < 0) break;
+        ++errors_;
+        const QString head = QString("Error at line %1 : ").arg(batch_[failed].line);
+        Log(head + cause.Message());
+        RecordError(head + "\r\n" + cause.Message(), QString(), QString());
+        at = failed + 1;
+        if (stop_) break;
+    }
+    batch_.clear();
+    Commit();
+}
+
+bool TImportRun::NextTarget() {
+    ++keyAt_;
+    if (keyAt_ < keyPage_.size()) return true;
+    if (!keyPage_.isEmpty() && keyPage_.size() < kCommitEvery) return false;
+    const QString list = keys_.join(", ");
+    QString sql = QString("select %1 from %2").arg(list, table_);
+    QStringList params;
+    for (int i = 0; i < keys_.size(); ++i) params << QString(":k%1").arg(i);
+    if (!lastKey_.isEmpty()) sql += QString(" where (%1) > (%2)").arg(list, params.join(", "));
+    sql += QString(" order by %1 limit %2").arg(list).arg(kCommitEvery);
+    TOEReader r(db_);
+    r.SetSQL(sql);
+    for (int i = 0; i < lastKey_.size(); ++i) r.ParamByName(QString("k%1").arg(i)) = lastKey_[i];
+    r.Open();
+    keyPage_.clear();
+    while (r.Next()) {
+        QVariantList key;
+        for (int i = 0; i < keys_.size(); ++i) key << r.Value(i);
+        keyPage_ << key;
+    }
+    keyAt_ = 0;
+    if (!keyPage_.isEmpty()) lastKey_ = keyPage_.back();
+    return !keyPage_.isEmpty();
+}
+
+bool TImportRun::Update(const TPending& row) {
+    if (!db_.InTransaction()) db_.StartTransact();
+    QStringList sets, where;
+    QVariantMap params;
+    for (int k = 0; k < targets_.size(); ++k) {
+        const TImportField& f = fields_[targets_[k]];
+        const bool append =
+            f.kind == TImportKind::Memo || (setting_.appendFields && f.kind == TImportKind::String);
+        sets << (append ? QString("%1 = coalesce(%1, '') || :v%2") : QString("%1 = :v%2"))
+                    .arg(f.name)
+                    .arg(k);
+        params[QString("v%1").arg(k)] = row.values[k];
+    }
+    for (int i = 0; i < keys_.size(); ++i) {
+        where << QString("%1 = :k%2").arg(keys_[i]).arg(i);
+        params[QString("k%1").arg(i)] = keyPage_[keyAt_][i];
+    }
+    db_.ExecSQL("savepoint qx_import_row");
+    try {
+        Exec(db_,
+             QString("update %1 set %2 where %3").arg(table_, sets.join(", "), where.join(" and ")),
+             params);
+        db_.ExecSQL("release savepoint qx_import_row");
+    } catch (const EOdbcError& e) {
+        db_.ExecSQL("rollback to savepoint qx_import_row");
+        Commit();
+        ++errors_;
+        const QString head = QString("Error at line %1 : ").arg(row.line);
+        Log(head + e.Message());
+        RecordError(head + "\r\n" + e.Message(), QString(), QString());
+        return false;
+    }
+    ++imported_;
+    Note(row.values);
+    if (imported_ % kCommitEvery == 0) Commit();
+    if (events.afterPost) {
+        bool cancel = false;
+        events.afterPost(cancel);
+        if (cancel) stop_ = true;
+    }
+    NextTarget();
+    return true;
+}

@@ -1,0 +1,61 @@
+// TImportSource: where an import run takes its records from, one list of
+// column values per record. Text files, desktop tables and ODBC tables
+// each have one.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "admin/importexport/fieldsplitters.h"
+#include "admin/importexport/textrecords.h"
+#include "admin/importexport/textsource.h"
+#include "platform/dbf/tablereader.h"
+
+// A source that can no longer be read (the run logs "Error reading the file").
+using EImportRead = ETableRead;
+
+class TImportSource {
+public:
+    virtual ~TImportSource() = default;
+    // The next record's values; false at the end. Raises EImportRead.
+    virtual bool Next(QStringList& values) = 0;
+    // The progress bar's maximum: records expected, or -1 when unknown.
+    virtual qint64 Estimate() = 0;
+    virtual bool IsText() const { return false; }
+};
+
+struct TTextLayout {
+    int format = 0;  // 0 delimited, 1 fixed, 4 HTML
+    TRecordFormat records;
+    QString separators = QStringLiteral(",");
+    QChar delimiter = u'"';
+    QList<TFixedColumn> columns;  // fixed format
+    bool dosText = false;
+};
+
+class TTextImportSource : public TImportSource {
+public:
+    TTextImportSource(const QString& path, const TTextLayout& layout);
+    bool Next(QStringList& values) override;
+    qint64 Estimate() override;
+    bool IsText() const override { return true; }
+
+private:
+    TTextSource file_;
+    TTextLayout layout_;
+    QString record_;
+};
+
+// A desktop or ODBC table: every field's text in field order, line ends in
+// memo texts turned into blanks.
+class TTableImportSource : public TImportSource {
+public:
+    explicit TTableImportSource(std::unique_ptr<TTableReader> reader);
+    ~TTableImportSource() override;
+    bool Next(QStringList& values) override;
+    qint64 Estimate() override;
+
+private:
+    std::unique_ptr<TTableReader> reader_;
+};

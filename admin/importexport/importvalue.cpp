@@ -1,0 +1,175 @@
+#include "admin/importexport/importvalue.h"
+
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include "platform/odbc/schema.h"
+
+QList<TImportField> ImportFieldsOf(THdbc& db, const QString& table, const QStringList& dateFields) {
+    QList<TImportField> fields;
+    for (const TSchemaColumn& c : TOESchema(db).Columns(table)) {
+        TImportField f{c.name, TImportKind::Other, c.size};
+        switch (c.sqlType) {
+            case SQL_CHAR:
+            case SQL_VARCHAR:
+            case SQL_WCHAR:
+            case SQL_WVARCHAR:
+                f.kind = TImportKind::String;
+                break;
+            case SQL_LONGVARCHAR:
+            case SQL_WLONGVARCHAR:
+                f.kind = TImportKind::Memo;
+                break;
+            case SQL_SMALLINT:
+            case SQL_INTEGER:
+            case SQL_BIGINT:
+            case SQL_TINYINT:
+                f.kind = TImportKind::Integer;
+                break;
+            case SQL_NUMERIC:
+            case SQL_DECIMAL:
+            case SQL_FLOAT:
+            case SQL_REAL:
+            case SQL_DOUBLE:
+                f.kind = TImportKind::Float;
+                break;
+            case SQL_BIT:
+                f.kind = TImportKind::Boolean;
+                break;
+            case SQL_TYPE_DATE:
+            case SQL_DATE:
+                f.kind = TImportKind::Date;
+                break;
+            case SQL_TYPE_TIME:
+            case SQL_TIME:
+                f.kind = TImportKind::Time;
+                break;
+            case SQL_TYPE_TIMESTAMP:
+            case SQL_TIMESTAMP:
+                f.kind = TImportKind::DateTime;
+                break;
+            default:
+                break;
+        }
+        if (dateFields.contains(c.name, Qt::CaseInsensitive)) f.kind = TImportKind::Date;
+        fields << f;
+    }
+    return fields;
+}
+
+namespace {
+[[noreturn]] void NotA(const QString& text, const char* what) {
+    throw EImportConversion(QString("'%1' is not a valid %2").arg(text, what));
+}
+
+QTime ParseTime(const QString& text, const TImportFormat& format) {
+    const QStringList parts = text.trimmed().split(format.timeSeparator);
+    if (parts.size() < 2 || parts.size() > 3) return {};
+    bool okH = false, okM = false, okS = true;
+    const int h = parts[0].toInt(&okH);
+    const int m = parts[1].toInt(&okM);
+    const int s = parts.size() == 3 ? parts[2].toInt(&okS) : 0;
+    if (!okH || !okM || !okS) return {};
+    return QTime(h, m, s);
+}
+}  // namespace
+
+QDateTime ConvertDate(const QString& input, int order, const TImportFormat& format) {
+    QString value = input.trimmed();
+    QString timeText;
+    if (const qsizetype blank = value.indexOf(u' '); blank > 0) {
+        timeText = value.mid(blank + 1).trimmed();
+        value = value.left(blank);
+    }
+    QChar sep = format.dateSeparator;
+    bool digitsOnly = true;
+    for (QChar c : value)
+        if (!c.isDigit()) {
+            sep = c;
+            digitsOnly = false;
+            break;
+        }
+    if (std::none_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }))
+        return {};  // an empty date, whatever its separator
+    if (digitsOnly) {
+        if (value.size() != 6 && value.size() != 8) NotA(input, "date");
+        value.insert(2, sep);
+        value.insert(5, sep);
+    }
+    if (order < 0 || order > 5) order = 0;
+    const QStringList parts = value.split(sep);
+    // Position of day, month and year in the text for each order.
+    static const int kAt[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}};
+    int d = 0, m = 0, y = 0;
+    bool ok = parts.size() == 3;
+    if (ok) {
+        bool okD = false, okM = false, okY = false;
+        d = parts[kAt[order][0]].toInt(&okD);
+        m = parts[kAt[order][1]].toInt(&okM);
+        const QString year = parts[kAt[order][2]];
+        y = year.toInt(&okY);
+        ok = okD && okM && okY;
+        if (ok && year.size() <= 2) y += y < 50 ? 2000 : 1900;
+    }
+    const QDate date(y, m, d);
+    if (!ok || !date.isValid()) NotA(input, "date");
+    QTime time(0, 0);
+    if (!timeText.isEmpty()) {
+        time = ParseTime(timeText, format);
+        if (!time.isValid()) NotA(input, "date");
+    }
+    return QDateTime(date, time);
+}
+
+QVariant ImportValue(const TImportField& field, const QString& text, int dateOrder,
+                     const TImportFormat& format) {
+    const QString t = text.trimmed();
+    switch (field.kind) {
+        case TImportKind::String:
+        case TImportKind::Memo:
+        case TImportKind::Other:
+            return text;
+        default:
+            break;
+    }
+    if (field.kind != TImportKind::Date && t.isEmpty()) return QVariant();
+    switch (field.kind) {
+        case TImportKind::Integer: {
+            bool ok = false;
+            const qlonglong v = t.toLongLong(&ok);
+            if (!ok) NotA(text, "integer value");
+            return v;
+        }
+        case TImportKind::Float: {
+            QString n = t;
+            if (format.decimalSeparator != u'.') n.replace(format.decimalSeparator, u'.');
+            bool ok = false;
+            const double v = n.toDouble(&ok);
+            if (!ok) NotA(text, "floating point value");
+            return v;
+        }
+        case TImportKind::Boolean: {
+            static const QStringList yes{"1", "true", "t", "yes", "y"};
+            static const QStringList no{"0", "false", "f", "no", "n"};
+            if (yes.contains(t, Qt::CaseInsensitive)) return true;
+            if (no.contains(t, Qt::CaseInsensitive)) return false;
+            NotA(text, "boolean value");
+        }
+        case TImportKind::Date: {
+            const QDateTime dt = ConvertDate(t, dateOrder, format);
+            if (!dt.isValid()) return QVariant();
+            return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        }
+        case TImportKind::Time: {
+            const QTime time = ParseTime(t, format);
+            if (!time.isValid()) NotA(text, "time");
+            return time;
+        }
+        case TImportKind::DateTime: {
+            const QDateTime dt = ConvertDate(t, dateOrder, format);
+            return dt.isValid() ? QVariant(dt) : QVariant();
+        }
+        default:
+            return text;
+    }
+}

@@ -1,0 +1,67 @@
+#include "admin/importexport/textrecords.h"
+
+#include "admin/importexport/textsource.h"
+
+bool ReadRecord(TTextSource& file, QString& record, const TRecordFormat& format) {
+    record.resize(0);  // keeps the capacity for the next record
+    int mode = format.mode;
+    if (mode == kRecOther && format.other.isEmpty()) mode = kRecCrLf;
+    const QChar last = mode == kRecOther ? format.other.back() : QChar();
+    const QStringView head =
+        mode == kRecOther ? QStringView(format.other).chopped(1) : QStringView();
+    QChar c;
+    bool any = false;
+    while (file.Next(c)) {
+        any = true;
+        switch (mode) {
+            case kRecCrLf:
+                if (c == u'\n' && record.endsWith(u'\r')) {
+                    record.chop(1);
+                    return true;
+                }
+                break;
+            case kRecCr:
+                if (c == u'\r') return true;
+                break;
+            case kRecLf:
+                if (c == u'\n') return true;
+                break;
+            case kRecOther:
+                if (c == last) {
+                    if (head.isEmpty()) return true;
+                    if (record.endsWith(head)) {
+                        record.chop(head.size());
+                        return true;
+                    }
+                }
+                break;
+            case kRecLength:
+                record.append(c);
+                if (format.recordLength > 0 && record.size() >= format.recordLength) return true;
+                continue;
+        }
+        record.append(c);
+    }
+    return any;
+}
+
+QStringList ReadFileRecords(TTextSource& file, int startLine, const TRecordFormat& format) {
+    QStringList lines;
+    if (!file.Rewind()) return lines;
+    QString record;
+    for (int i = 1; i < startLine; ++i)
+        if (!ReadRecord(file, record, format)) return lines;
+    while (lines.size() < kPreviewLines && ReadRecord(file, record, format)) lines.append(record);
+    return lines;
+}
+
+int GuessRecordSeparator(TTextSource& file) {
+    QString head;
+    file.Rewind();
+    ReadRecord(file, head, TRecordFormat{kRecLength, {}, 3000});
+    file.Rewind();
+    const auto cr = head.count(u'\r');
+    const auto lf = head.count(u'\n');
+    if (cr == lf) return kRecCrLf;
+    return lf > cr ? kRecLf : kRecCr;
+}

@@ -1,0 +1,94 @@
+#include "admin/importexport/widgets/impfrmgauge.h"
+
+#include <QCoreApplication>
+#include <QStyle>
+
+#include "admin/importexport/importrun.h"
+#include "platform/ui/messages.h"
+
+TImpFrmGauge::TImpFrmGauge(QWidget* parent) : QDialog(parent) {
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const QIcon step = style()->standardIcon(QStyle::SP_ArrowRight);
+    Database1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(24));
+    DataBase2->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(24));
+    ImgFolderFull->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(24));
+    for (QLabel* l :
+         {Image3, Image4, Image5, Image6, Image7, Image8, Image9, Image10, Image11, Image12}) {
+        l->setPixmap(step.pixmap(24));
+        l->hide();
+    }
+    DataBase2->hide();
+    ProgressBar->setMinimum(0);
+    AnimateTimer = new QTimer(this);
+    AnimateTimer->setInterval(kTickMs);
+    connect(AnimateTimer, &QTimer::timeout, this, &TImpFrmGauge::AnimateTimerTimer);
+    connect(BtnCancel, &QPushButton::clicked, this, &TImpFrmGauge::BtnCancelClick);
+    AnimateTimer->start();
+}
+
+void TImpFrmGauge::SetMaximum(qint64 maximum) {
+    ProgressBar->setMaximum(int(std::min<qint64>(maximum, INT_MAX)));
+}
+
+void TImpFrmGauge::SetPosition(qint64 done) {
+    ProgressBar->setValue(int(std::min<qint64>(done, ProgressBar->maximum())));
+    LblRecords->setText(QString::number(done));
+}
+
+void TImpFrmGauge::AnimateTimerTimer() {
+    QLabel* steps[] = {Image3, Image4, Image5,  Image6,  Image7,
+                       Image8, Image9, Image10, Image11, Image12};
+    if (frame_ == 0) {
+        if (DataBase2->isVisible()) {
+            DataBase2->hide();
+            Database1->show();
+        }
+        Image3->show();
+    } else if (frame_ <= 9) {
+        steps[frame_ - 1]->hide();
+        steps[frame_]->show();
+    } else {
+        Image12->hide();
+        Database1->hide();
+        DataBase2->show();
+    }
+    frame_ = (frame_ + 1) % kFrames;
+}
+
+void TImpFrmGauge::BtnCancelClick() {
+    AnimateTimer->stop();
+    if (ui::AskYesNo("Are you sur that you want to stop the import process ?", this))
+        cancelled_ = true;
+    else
+        AnimateTimer->start();
+}
+
+void BindImportPrompts(TImportRun& run, TImpFrmGauge* gauge, QWidget* parent) {
+    TImportPrompts& p = run.prompts;
+    p.askContinue = [parent](const QString& q) {
+        return ui::AskYesNo(q, parent, QString(), ui::QuestionIcon::Warning);
+    };
+    p.showError = [parent](const QString& text) { ui::ShowError(text, parent); };
+    p.showSummary = [parent](const QString& text) { ui::ShowInformation(text, parent); };
+    if (!gauge) return;
+    p.startProgress = [gauge](qint64 maximum) {
+        gauge->SetMaximum(maximum);
+        gauge->show();
+    };
+    p.progress = [gauge](qint64 done) {
+        gauge->SetPosition(done);
+        QCoreApplication::processEvents();
+    };
+    p.cancelled = [gauge] { return gauge->Cancelled(); };
+    p.animate = [gauge](bool running) {
+        if (running && !gauge->Cancelled())
+            gauge->AnimateTimer->start();
+        else
+            gauge->AnimateTimer->stop();
+    };
+    p.endProgress = [gauge] {
+        gauge->AnimateTimer->stop();
+        gauge->hide();
+    };
+}

@@ -1,0 +1,159 @@
+// Importing a delimited file of calls beside the databases' own CSV loads:
+// a generated file of qxcalls rows (every column, texts with commas and
+// quotes) is imported into a fresh data area of each kind through the
+// import run, then loaded into an empty copy of the table by sqlite3
+// ".import --csv" or psql "\copy ... csv". Prints records/s and the
+// process's peak memory after each step (flat memory: it does not grow with
+// the file).
+//
+//   bench_import_bench [lines] [sqlite|postgres]     (default: 100000)
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "admin/importexport/importrun.h"
+#include "admin/importexport/importsource.h"
+#include "bench/runkinds.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/reader.h"
+#include "platform/odbc/selectvalue.h"
+#include "tests/support/dataarea.h"
+#include "tests/support/pgcluster.h"
+#include "tests/support/testapp.h"
+
+namespace {
+
+long PeakMemoryKb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+QByteArray Quoted(QByteArray s) { return '"' + s.replace("\"", "\"\"") + '"'; }
+
+// One line per call, a value for every column by its kind.
+void WriteCalls(const QString& path, const QList<TImportField>& fields, int lines) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    const QByteArray memo =
+        QByteArray("The printer on floor 3, \"next to the lift\", jams. ").repeated(2);
+    for (int i = 1; i <= lines; ++i) {
+        QByteArrayList values;
+        for (const TImportField& field : fields) {
+            switch (field.kind) {
+                case TImportKind::Integer:
+                    values << QByteArray::number(i);
+                    break;
+                case TImportKind::Float:
+                    // Numbers as wide as the column allows (the call number is one).
+                    values << QByteArray::number(field.size >= 7 ? i : i % 10);
+                    break;
+                case TImportKind::Boolean:
+                    values << QByteArray::number(i % 2);
+                    break;
+                case TImportKind::Date:
+                    values << "2024-03-" + QByteArray::number(1 + i % 28);
+                    break;
+                case TImportKind::DateTime:
+                    values << "2024-03-12 10:15:00";
+                    break;
+                case TImportKind::Time:
+                    values << "10:15:00";
+                    break;
+                case TImportKind::Memo:
+                    values << Quoted(memo);
+                    break;
+                default: {
+                    const int size = field.size > 0 ? field.size : 40;
+                    QByteArray text = size >= 12 ? "Desk, \"" + QByteArray::number(i % 97) + "\""
+                                                 : QByteArray("A");
+                    values << Quoted(text.left(size));
+                }
+            }
+        }
+        f.write(values.join(',') + "\n");
+    }
+}
+
+double Run(Backend kind, int lines) {
+    TestDataArea area(kind);
+    auto db = area.Connect();
+    const QList<TImportField> fields = ImportFieldsOf(*db, "qxcalls");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeOther |
+                                          QFileDevice::ReadOther);
+    const QString csv = dir.filePath("calls.csv");
+    WriteCalls(csv, fields, lines);
+    QFile::setPermissions(
+        csv, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    db->ExecSQL("delete from qxcalls");
+    if (kind == Backend::Postgres)
+        db->ExecSQL("create table qxcalls_copy (like qxcalls including all)");
+    else {
+        // The same table and indexes under another name.
+        TOEReader ddl(*db);
+        ddl.SetSQL(
+            "select sql from sqlite_master where tbl_name = 'qxcalls' and sql is not null "
+            "order by type desc");
+        ddl.Open();
+        while (ddl.Next()) {
+            QString sql = ddl.AsString(0);
+            sql.replace(QRegularExpression("\\bqxcalls\\b"), "qxcalls_copy");
+            sql.replace(QRegularExpression("(index\\s+\"?)(\\w+)",
+                                           QRegularExpression::CaseInsensitiveOption),
+                        "\\1copy_\\2");
+            db->ExecSQL(sql);
+        }
+    }
+
+    TImportSetting s;
+    for (int i = 0; i < fields.size(); ++i) s.columns[i] = {fields[i].name, 2};
+    qint64 imported = 0, errors = 0;
+    QElapsedTimer t;
+    double import = 0;
+    {
+        TImportRun run(*db, "qxcalls", fields, s);
+        TTextLayout layout;
+        layout.records.mode = kRecLf;
+        TTextImportSource source(csv, layout);
+        t.start();
+        run.Execute(source);
+        import = t.nsecsElapsed() / 1e9;
+        imported = run.Imported();
+        errors = run.Errors();
+    }
+    const long peakImport = PeakMemoryKb();
+
+    t.restart();
+    if (kind == Backend::Postgres) {
+        PgCluster::Shared().Psql(db->DatabaseName(),
+                                 QString("\\copy qxcalls_copy from '%1' csv").arg(csv));
+    } else {
+        db.reset();
+        QProcess::execute("sqlite3", {area.Connect()->DatabaseName(),
+                                      QString(".import --csv %1 qxcalls_copy").arg(csv)});
+    }
+    const double own = t.nsecsElapsed() / 1e9;
+
+    std::printf("%s: %d lines, %d columns, %.1f MB; imported %lld, errors %lld\n", NameOf(kind),
+                lines, int(fields.size()), QFileInfo(csv).size() / 1e6, imported, errors);
+    std::printf("  import run        %8.2f s %10.0f records/s   peak memory %ld kB\n", import,
+                lines / import, peakImport);
+    std::printf("  database CSV load %8.2f s %10.0f records/s\n", own, lines / own);
+    std::printf("  import / own load %.2f\n", import / own);
+    return import;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestApplication();
+    return RunOnEachKind(argc, argv, 100000, Run);
+}

@@ -1,0 +1,300 @@
+// Import runs into a real table on each kind of database: values by field
+// kind, per-record errors with their log lines and questions, commits in
+// batches (and before every question), update mode, the error limit and
+// Cancel.
+#include "admin/importexport/importrun.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "admin/importexport/importsource.h"
+#include "platform/dbf/dbfreader.h"
+#include "platform/odbc/exec.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/selectrows.h"
+#include "platform/odbc/selectvalue.h"
+#include "tests/support/backends.h"
+
+namespace {
+
+class ImportRun : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        database = std::make_unique<TestDatabase>(GetParam());
+        db = database->Connect();
+        db->ExecSQL(
+            "create table imp (id integer not null primary key, name varchar(20), qty integer, "
+            "amount double precision, born date)");
+        setting.columns[0].field = "id";
+        setting.columns[1].field = "name";
+        setting.columns[2].field = "qty";
+        setting.columns[3].field = "amount";
+        setting.columns[4].field = "born";
+        setting.columns[4].dateOrder = 0;
+    }
+    QString WriteFile(const QByteArray& text) {
+        const QString path = dir.filePath("source.csv");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    // Runs the import of `text`; the questions asked are kept, each answered Yes.
+    std::unique_ptr<TImportRun> Run(const QByteArray& text,
+                                    std::function<void(TImportRun&)> tune = {}) {
+        auto run = std::make_unique<TImportRun>(*db, "imp", ImportFieldsOf(*db, "imp"), setting);
+        run->options.logActivity = true;
+        run->options.logFile = dir.filePath("import.log");
+        run->prompts.askContinue = [this](const QString& q) {
+            questions << q;
+            return true;
+        };
+        run->prompts.showSummary = [this](const QString& s) { summary = s; };
+        run->prompts.showError = [this](const QString& s) { shownErrors << s; };
+        if (tune) tune(*run);
+        TTextImportSource source(WriteFile(text), TTextLayout{});
+        run->Execute(source);
+        return run;
+    }
+    QStringList LogLines() {
+        QFile f(dir.filePath("import.log"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).split('\n');
+    }
+    QStringList Rows() {
+        QStringList out;
+        const TRows r = SelectRows(*db, "select id, name, qty, amount, born from imp order by id");
+        for (const auto& row : r.rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << (v.isNull()                           ? "NULL"
+                          : v.typeId() == QMetaType::QDate     ? v.toDate().toString(Qt::ISODate)
+                          : v.typeId() == QMetaType::QDateTime ? v.toDate().toString(Qt::ISODate)
+                                                               : v.toString());
+            out << cells.join('|');
+        }
+        return out;
+    }
+    qint64 Count() { return SelectValue(*db, "select count(*) from imp").toLongLong(); }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<THdbc> db;
+    TImportSetting setting;
+    QTemporaryDir dir;
+    QStringList questions, shownErrors;
+    QString summary;
+};
+
+TEST_P(ImportRun, AppendsEveryValueAndReportsEachBadRecord) {
+    const QByteArray text =
+        "1,\"Smith, Ann\",-3,2.5,12/03/2024\r\n"
+        "2,\"say \"\"hi\"\"\",,,\r\n"
+        "3,Bad,x,1,01/01/2020\r\n"  // not a number
+        "4,Dup,1,1,01/01/2020\r\n"
+        "4,Again,1,1,01/01/2020\r\n"  // the key exists already
+        "5,Five,5,5.75,311299\r\n"
+        "6,Six,6,6,//\r\n"
+        "7,Seven,7,7,29-02-2000\r\n";
+    auto run = Run(text);
+    EXPECT_EQ(run->Imported(), 6);
+    EXPECT_EQ(run->Errors(), 2);
+    EXPECT_EQ(Rows(), QStringList({"1|Smith, Ann|-3|2.5|2024-03-12", "2|say \"hi\"|NULL|NULL|NULL",
+                                   "4|Dup|1|1|2020-01-01", "5|Five|5|5.75|1999-12-31",
+                                   "6|Six|6|6|NULL", "7|Seven|7|7|2000-02-29"}));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].startsWith("Error at line 3, Field 'qty' : \r\n'x' is not a valid"));
+    EXPECT_TRUE(questions[0].endsWith("\r\nContinue the importation ?"));
+    EXPECT_TRUE(questions[1].startsWith("Error at line 5 : \r\n"));
+    EXPECT_EQ(summary, "End of import\r\nNumber of imported records : 6\r\nNumber of errors : 2");
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 6);
+    EXPECT_EQ(log[0], "");
+    EXPECT_TRUE(log[1].startsWith("Error at line 3, Field 'qty' : '"));
+    EXPECT_TRUE(log[2].startsWith("Error at line 5 : "));
+    // The driver's message may run over several lines.
+    const qsizetype end = log.indexOf("Number of imported records : 6");
+    ASSERT_GT(end, 2);
+    EXPECT_EQ(log.value(end + 1), "Number of errors : 2");
+    EXPECT_TRUE(log.value(end + 2).startsWith("Ending import at "));
+}
+
+TEST_P(ImportRun, CommitsInBatchesAndBeforeEveryQuestion) {
+    QByteArray text;
+    for (int i = 1; i <= 2500; ++i) {
+        const int id = i == 1500 ? 1499 : i;  // one duplicate key in the second batch
+        text += QByteArray::number(id) + ",n" + QByteArray::number(i) + ",1,1,01/01/2020\r\n";
+    }
+    std::unique_ptr<THdbc> other = database->Connect();
+    qint64 committedAtQuestion = -1;
+    auto run = Run(text, [&](TImportRun& r) {
+        r.prompts.askContinue = [&](const QString& q) {
+            questions << q;
+            committedAtQuestion = SelectValue(*other, "select count(*) from imp").toLongLong();
+            return true;
+        };
+    });
+    EXPECT_EQ(run->Imported(), 2499);
+    EXPECT_EQ(run->Errors(), 1);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith("Error at line 1500 : "));
+    EXPECT_EQ(committedAtQuestion, 1499);  // the first batch and the rows before the bad one
+    EXPECT_EQ(Count(), 2499);
+    EXPECT_EQ(SelectValue(*db, "select name from imp where id = 2500").toString(), "n2500");
+}
+
+TEST_P(ImportRun, UpdateModeOverwritesInKeyOrderThenAppendsOnlyWhenAsked) {
+    for (bool appendIfEof : {false, true}) {
+        db->ExecSQL("delete from imp");
+        for (int id : {50, 10, 40, 20, 30})
+            Exec(*db, "insert into imp (id, name, qty) values (:i, :n, 0)",
+                 {{"i", id}, {"n", QString("old%1").arg(id)}});
+        setting.appendRecords = false;
+        setting.appendIfEof = appendIfEof;
+        setting.appendFields = true;
+        setting.columns[0].field.clear();  // the key is not imported
+        setting.columns[4].field.clear();
+        QByteArray text;
+        for (int i = 1; i <= 8; ++i)
+            text += QByteArray::number(100 + i) + ",+" + QByteArray::number(i) + "," +
+                    QByteArray::number(i) + ",0\r\n";
+        if (appendIfEof) {
+            setting.columns[0].field = "id";  // appended rows need their key
+            text.clear();
+            for (int i = 1; i <= 8; ++i)
+                text += QByteArray::number(i <= 5 ? i * 10 : 100 + i) + ",+" +
+                        QByteArray::number(i) + "," + QByteArray::number(i) + ",0\r\n";
+        }
+        questions.clear();
+        auto run = Run(text);
+        EXPECT_EQ(run->Errors(), 0) << questions.join("\n").toStdString();
+        const QStringList rows = Rows();
+        if (!appendIfEof) {
+            EXPECT_EQ(run->Imported(), 5);
+            EXPECT_EQ(rows, QStringList({"10|old10+1|1|0|NULL", "20|old20+2|2|0|NULL",
+                                         "30|old30+3|3|0|NULL", "40|old40+4|4|0|NULL",
+                                         "50|old50+5|5|0|NULL"}));
+        } else {
+            EXPECT_EQ(run->Imported(), 8);
+            ASSERT_EQ(rows.size(), 8);
+            EXPECT_EQ(rows[4], "50|old50+5|5|0|NULL");
+            EXPECT_EQ(rows[5], "106|+6|6|0|NULL");  // appended: no old text
+            EXPECT_EQ(rows[7], "108|+8|8|0|NULL");
+        }
+    }
+}
+
+TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
+    QByteArray text;
+    for (int i = 1; i <= 10; ++i) text += (i % 2 ? "x" : QByteArray::number(i)) + ",n,1,1,\r\n";
+    auto limited = Run(text, [](TImportRun& r) { r.options.maxErrors = 3; });
+    EXPECT_EQ(limited->Errors(), 3);
+    EXPECT_EQ(limited->Imported(), 2);  // records 2 and 4; record 5 was the third error
+    EXPECT_EQ(shownErrors, QStringList{"Max Number of errors (3) reached, stopping the process. "});
+    EXPECT_TRUE(LogLines().contains("Max Number of errors (3) reached, stopping the process. "));
+
+    db->ExecSQL("delete from imp");
+    QByteArray good;
+    for (int i = 1; i <= 10; ++i) good += QByteArray::number(i) + ",n,1,1,\r\n";
+    qint64 shown = 0;
+    auto cancelled = Run(good, [&](TImportRun& r) {
+        r.prompts.progress = [&](qint64 done) { shown = done; };
+        r.prompts.cancelled = [&] { return shown >= 4; };
+    });
+    EXPECT_EQ(cancelled->Imported(), 4);
+    EXPECT_EQ(Count(), 4);
+
+    db->ExecSQL("delete from imp");
+    setting.maxLines = 3;
+    setting.startingLine = 2;
+    auto some = Run(good);
+    EXPECT_EQ(some->Imported(), 3);
+    EXPECT_EQ(some->Estimate(), 3);
+    EXPECT_EQ(Rows().front().section('|', 0, 0), "2");
+}
+
+TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
+    db->ExecSQL("create table qxcontrl (l_callno integer)");
+    db->ExecSQL("insert into qxcontrl (l_callno) values (120)");
+    db->ExecSQL(
+        "create table qxcalls (callnumber integer not null primary key, "
+        "descr varchar(40), opened date)");
+    dbf::TDbfHeader h;
+    h.version = dbf::kDBase3;
+    h.fields = {{"NUM", 'N', 6}, {"DESCR", 'C', 12}, {"OPENED", 'D', 8}};
+    h.recordCount = 3;
+    QByteArray bytes = dbf::BuildHeader(h);  // each record after its deletion flag " "
+    bytes += QByteArray("     99") + "Printer     " + "20240312";
+    bytes += QByteArray("    150") + "Screen\r\nred " + "20240313";
+    bytes += QByteArray("    140") + "Mouse       " + "        ";
+    bytes += dbf::kEndOfFile;
+    QFile f(dir.filePath("calls.dbf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    TImportSetting s;
+    s.columns[0].field = "callnumber";
+    s.columns[1].field = "descr";
+    s.columns[2] = {"opened", 2};  // the table gives its dates year first
+    TImportRun run(*db, "qxcalls", ImportFieldsOf(*db, "qxcalls"), s);
+    TTableImportSource source(std::make_unique<TDbfReader>(dir.filePath("calls.dbf")));
+    run.Execute(source);
+    EXPECT_EQ(run.Imported(), 3);
+    EXPECT_EQ(run.Estimate(), 3);
+    EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 150);
+    EXPECT_EQ(SelectValue(*db, "select descr from qxcalls where callnumber = 150").toString(),
+              "Screen  red");  // line ends in texts become blanks
+    EXPECT_TRUE(SelectValue(*db, "select opened from qxcalls where callnumber = 140").isNull());
+
+    // Numbers below the counter leave it alone.
+    db->ExecSQL("delete from qxcalls");
+    db->ExecSQL("update qxcontrl set l_callno = 500");
+    TImportRun again(*db, "qxcalls", ImportFieldsOf(*db, "qxcalls"), s);
+    TTableImportSource second(std::make_unique<TDbfReader>(dir.filePath("calls.dbf")));
+    again.Execute(second);
+    EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImportRun, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+TEST(ImportDates, ConvertDate) {
+    const TImportFormat f;
+    struct Case {
+        QString text;
+        int order;
+        QString want;  // ISO, "" for an empty date, "error"
+    } cases[] = {
+        {"12/03/2024", 0, "2024-03-12T00:00:00"},
+        {"03/12/2024", 1, "2024-03-12T00:00:00"},
+        {"2024.03.12", 2, "2024-03-12T00:00:00"},
+        {"2024-12-03", 3, "2024-03-12T00:00:00"},
+        {"03/2024/12", 4, "2024-03-12T00:00:00"},
+        {"12/2024/03", 5, "2024-03-12T00:00:00"},
+        {"120324", 0, "2024-03-12T00:00:00"},
+        {"12032024", -1, "2024-03-12T00:00:00"},
+        {"31/12/99", 0, "1999-12-31T00:00:00"},
+        {"12/03/2024 10:15", 0, "2024-03-12T10:15:00"},
+        {"//", 0, ""},
+        {"--", 0, ""},
+        {"", 0, ""},
+        {"31/02/2024", 0, "error"},
+        {"12/03", 0, "error"},
+        {"abc", 0, ""},
+        {"12345", 0, "error"},
+    };
+    for (const auto& c : cases) {
+        QString got;
+        try {
+            const QDateTime dt = ConvertDate(c.text, c.order, f);
+            got = dt.isValid() ? dt.toString(Qt::ISODate) : "";
+        } catch (const EImportConversion&) {
+            got = "error";
+        }
+        EXPECT_EQ(got, c.want) << c.text.toStdString();
+    }
+}
+
+}  // namespace
