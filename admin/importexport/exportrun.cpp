@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/dbf/dbfwriter.h"
+#include "platform/dbf/paradoxwriter.h"
 #include "platform/dbf/writercodepage.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hstmt.h"
@@ -30,7 +31,7 @@ QString CheckedTableName(const QString& table) {
 }
 
 std::unique_ptr<TTableWriter> MakeWriter(TExportFormat f) {
-    if (f != TExportFormat::DBase) throw std::runtime_error("Paradox tables are not written yet");
+    if (f == TExportFormat::Paradox) return std::make_unique<TParadoxWriter>();
     return std::make_unique<TDbfWriter>();
 }
 

@@ -13,6 +13,10 @@
 #include "platform/odbc/hdbc.h"
 #include "tests/support/backends.h"
 
+extern "C" {
+#include <paradox.h>
+}
+
 namespace {
 
 // Table t: name varchar(40), qty integer, note text, opened timestamp, in
@@ -200,6 +204,67 @@ TEST_P(ExportRun, DbaseTableReadsBackWithItsMemos) {
                   "', datetime.date(2026, 3, 5), 'L']\n"
                   "['', 0, None, datetime.date(2026, 3, 5), 'L']\n")
         << py.readAllStandardError().toStdString();
+}
+
+// Every record of a Paradox table as text, read with pxlib (memo fields
+// show the part the record holds: pxlib 0.6.8 crashes opening a memo file).
+QStringList ReadParadox(const QString& path) {
+    QStringList rows;
+    pxdoc_t* px = PX_new();
+    if (PX_open_file(px, QFile::encodeName(path).constData()) < 0) return {"cannot open"};
+    const int fields = PX_get_num_fields(px);
+    for (int r = 0; r < PX_get_num_records(px); ++r) {
+        pxval_t** values = PX_retrieve_record(px, r);
+        QStringList row;
+        for (int i = 0; i < fields; ++i) {
+            const pxval_t* v = values[i];
+            QString text;
+            if (v->isnull) {
+                text = "null";
+            } else if (v->type == pxfMemoBLOb) {
+                text = "memo";
+            } else if (v->type == pxfAlpha) {
+                text = QString::fromLatin1(v->value.str.val, v->value.str.len);
+            } else if (v->type == pxfTimestamp) {
+                char* t = PX_timestamp2string(px, v->value.dval, "Y-m-d H:i:s");
+                text = t;
+                px->free(px, t);
+            } else if (v->type == pxfNumber) {
+                text = QString::number(v->value.dval);
+            } else {
+                text = QString::number(v->value.lval);
+            }
+            row << PX_get_field(px, i)->px_fname + QStringLiteral("=") + text;
+            if (v->type == pxfAlpha && !v->isnull) {
+                px->free(px, v->value.str.val);
+            }
+            px->free(px, values[i]);
+        }
+        px->free(px, values);
+        rows << row.join(" | ");
+    }
+    PX_close(px);
+    PX_delete(px);
+    return rows;
+}
+
+TEST_P(ExportRun, ParadoxTableReadsBackWithItsMemos) {
+    Row("Café, <b>", 12, "memo line 1\r\nline 2 " + QString(40, u'x'));
+    Row("short", -3, "m");
+    db_->ExecSQL("insert into t (name) values (null)");
+    TExportSettings s = Fields(TExportFormat::Paradox, {"name", "qty", "note", "opened"});
+    Export(s, "calls.db");
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    EXPECT_EQ(ReadParadox(Path("calls.db")).join("\n").toStdString(),
+              "name=Caf\u00e9, <b> | qty=12 | note=memo | opened=2026-03-05 10:30:00\n"
+              "name=short | qty=-3 | note=memo | opened=2026-03-05 10:30:00\n"
+              // Nulls are all zero bytes, which pxlib reads back as zero for
+              // these types.
+              "name=null | qty=0 | note=null | opened=-001-12-31 00:00:00");
+    // The long memo is in the memo file, on one line, in code page 1252.
+    QFile mb(Path("calls.mb"));
+    ASSERT_TRUE(mb.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mb.readAll().contains("memo line 1  line 2 " + QByteArray(40, 'x')));
 }
 
 }  // namespace
