@@ -40,6 +40,24 @@ std::unique_ptr<TTableWriter> MakeWriter(TExportFormat f) {
 TExportRun::TExportRun(THdbc& db, const QString& table, const TExportSettings& settings)
     : db_(db), table_(table), s_(settings) {}
 
+QString TExportRun::SourceSelect(const QString& table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch()) {
+        throw std::runtime_error(
+            QStringLiteral("Invalid table name : %1").arg(table).toStdString());
+    }
+    return "select * from " + table;
+}
+
+std::vector<int> TExportRun::Columns(const TOEReader& r, const TExportSettings& s) {
+    std::vector<int> columns;
+    for (const QString& f : s.fields) {
+        const int c = r.ColumnIndex(f);
+        if (c >= 0) columns.push_back(c);  // a name that is no field is left out
+    }
+    return columns;
+}
+
 int TExportRun::Count(const TExportSettings& s, int records) {
     int count = records - (std::max(s.startingLine, 1) - 1);
     if (!s.ExportAll()) count = std::min(count, s.maxLines);
@@ -51,21 +69,18 @@ int TExportRun::Execute(const QString& fileName) {
     TOEReader r(db_);
     int records = 0;
     try {
-        const QString table = CheckedTableName(table_);
-        records = SelectValue(db_, "select count(*) from " + table).toInt();
-        r.SetSQL("select * from " + table);
+        const QString select = SourceSelect(table_);
+        records = SelectValue(db_, "select count(*) from " + table_).toInt();
+        r.SetSQL(select);
         r.Open();
     } catch (const std::exception& e) {
         Say(hooks.Error, ExceptionMessage(e));
         return -1;
     }
-    std::vector<int> columns;
+    const std::vector<int> columns = Columns(r, s_);
     QStringList names;
     std::vector<TWriterField> outFields;
-    for (const QString& f : s_.fields) {
-        const int c = r.ColumnIndex(f);
-        if (c < 0) continue;  // a name that is no field of the table
-        columns.push_back(c);
+    for (int c : columns) {
         names << r.ColumnInfo(c).name;
         outFields.push_back(WriterFieldFor(r.ColumnInfo(c)));
     }

@@ -9,11 +9,13 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "admin/importexport/exportline.h"
 #include "admin/importexport/exportsettings.h"
 
 class THdbc;
+class TOEReader;
 
 struct TExportHooks {
     // The value of a text or memo field before it is written.
@@ -45,6 +47,11 @@ public:
 
     // The records the export covers for a table of `records` records.
     static int Count(const TExportSettings& s, int records);
+    // The statement that reads the table (only a plain table name is taken:
+    // it goes into the text); throws std::runtime_error otherwise.
+    static QString SourceSelect(const QString& table);
+    // The reader's column of each selected field that is one, in order.
+    static std::vector<int> Columns(const TOEReader& r, const TExportSettings& s);
 
 private:
     THdbc& db_;
