@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "admin/importexport/widgets/dbexportdialog.h"
+#include "admin/importexport/widgets/exportlauncher.h"
 #include "admin/importexport/widgets/frmdbexport.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/support/backends.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
@@ -170,6 +173,50 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
     EXPECT_EQ(w.PreviewGrid->columnCount(), 4);
     EXPECT_EQ(w.PreviewGrid->rowCount(), 19);
     EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(1)->text(), "probdesc");
+}
+
+TEST_P(ExportWizard, DialogPropertiesReachTheWizard) {
+    TFrmDBExport w(*db_, KindOf(GetParam()), "calls");
+    w.FilterType = [](const QString& table, int format) { return table == "calls" && format >= 4; };
+    w.FilterField = [](const QString&, const QString& field) { return field == "stat"; };
+    w.OtherFields = {"stat", "nosuchfield"};
+    w.ExportFile = Path("last.txt");
+    w.Prepare();
+    EXPECT_EQ(w.CBoxTypeFormat->count(), 4);
+    EXPECT_EQ(w.EdtFileName->text(), Path("last.txt"));
+    // A hidden field comes back as another field; a name that is none is left out.
+    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "dateopen", "stat"}));
+
+    // The component checks its properties before it shows anything.
+    quenadmin::TDBExportDialog d;
+    struct Case {
+        QString iniFile, dataSet, exportFile, message;
+    };
+    const Case cases[] = {{"", "calls", "", "Property IniFile missing"},
+                          {"test", "", "", "Property DataSet missing"},
+                          {"te|st", "calls", "", "Invalid file name : te|st"},
+                          {"test", "calls", "/tmp/a*b.txt", "Invalid file name : /tmp/a*b.txt"}};
+    d.Connection = db_.get();
+    for (const Case& c : cases) {
+        d.IniFile = c.iniFile;
+        d.DataSet = c.dataSet;
+        d.ExportFile = c.exportFile;
+        try {
+            d.Check();
+            ADD_FAILURE() << c.message.toStdString();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString(e.what()), c.message);
+        }
+    }
+
+    // quenadmin's export of a table opens the wizard as "Export Data".
+    QString caption;
+    auto watch = WhenModalShows<TFrmDBExport>([&](TFrmDBExport* modal) {
+        caption = modal->windowTitle();
+        ClickOn(modal->BtnCancel);
+    });
+    quenadmin::ExportTable(*db_, KindOf(GetParam()), "calls", nullptr);
+    EXPECT_EQ(caption, "Export Data");
 }
 
 }  // namespace

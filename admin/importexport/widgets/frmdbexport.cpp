@@ -25,7 +25,6 @@ const QString kDelimiters = QStringLiteral("\"'");
 TFrmDBExport::TFrmDBExport(THdbc& db, const QString& dbKind, const QString& table, QWidget* parent)
     : QDialog(parent), db_(db), dbKind_(dbKind), table_(table) {
     setupUi(this);
-    CBoxTypeFormat->addItems(FormatNames());
     CBoxDelimiter->addItems({"\"", "'", "None"});
     // Saved settings and the advanced dialog come with the settings file.
     for (QWidget* w : {static_cast<QWidget*>(BtnSettings), static_cast<QWidget*>(BtnAdvanced),
@@ -84,6 +83,13 @@ void TFrmDBExport::Prepare() {
     // The table is never a desktop-database table: no table page.
     firstPage_ = page::SelectTypePage;
     NbkFormats->setCurrentIndex(firstPage_);
+    fileName_ = ExportFile;
+    CBoxTypeFormat->clear();
+    const QStringList formats = FormatNames();
+    for (int f = 0; f < formats.size(); ++f) {
+        if (f > 0 && FilterType && FilterType(table_, f)) continue;
+        CBoxTypeFormat->addItem(formats[f], f);
+    }
     try {
         SetDefaultSetting();
     } catch (const std::exception& e) {
@@ -108,8 +114,13 @@ void TFrmDBExport::SetDefaultSetting() {
     QStringList fields;
     defaultWidths_.clear();
     for (int i = 0; i < r.ColumnCount(); ++i) {
-        fields << r.ColumnInfo(i).name;
-        defaultWidths_[r.ColumnInfo(i).name] = TExportLine::DefaultWidth(r.ColumnInfo(i));
+        const QString name = r.ColumnInfo(i).name;
+        defaultWidths_[name] = TExportLine::DefaultWidth(r.ColumnInfo(i));
+        if (!FilterField || !FilterField(table_, name)) fields << name;
+    }
+    // Other names are exported only when they are fields of the table.
+    for (const QString& other : OtherFields) {
+        if (defaultWidths_.contains(other) && !fields.contains(other)) fields << other;
     }
     s_.fields = fields;
     s_.widths = defaultWidths_;
@@ -128,7 +139,7 @@ void TFrmDBExport::FillLists() {
 
 void TFrmDBExport::UpdateControls() {
     filling_ = true;
-    CBoxTypeFormat->setCurrentIndex(int(s_.format));
+    CBoxTypeFormat->setCurrentIndex(std::max(0, CBoxTypeFormat->findData(int(s_.format))));
     const int sep = int(kSeparators.indexOf(s_.separator));
     QRadioButton* radios[] = {RBtnComma, RBtnSemiColon, RBtnSpace, RBtnTab};
     radios[std::max(sep, 0)]->setChecked(true);
@@ -233,8 +244,15 @@ void TFrmDBExport::BtnFinishClick() {
         return;
     }
     TExportRun run(db_, table_, s_);
+    run.showSummary = ShowSummary;
+    run.hooks.BeforeFieldExport = BeforeFieldExport;
+    run.hooks.BeforeRecordExport = BeforeRecordExport;
     RunExport(run, EdtFileName->text(), ShowProgress, this);
-    NbkFormats->setCurrentIndex(firstPage_);
+    if (QuitAfterExport) {
+        accept();
+    } else {
+        NbkFormats->setCurrentIndex(firstPage_);
+    }
 }
 
 void TFrmDBExport::BtnBrowseFilesClick() {
@@ -251,7 +269,7 @@ void TFrmDBExport::BtnBrowseHtmlClick() {
 }
 
 void TFrmDBExport::CBoxTypeFormatChange(int index) {
-    s_.format = TExportFormat(index);
+    s_.format = TExportFormat(CBoxTypeFormat->itemData(index).toInt());
     s_.quoting = s_.format == TExportFormat::Delimited && CBoxDelimiter->currentIndex() != 2;
     if (!fileName_.isEmpty())
         EdtFileName->setText(exportwizard::WithExtension(fileName_, s_.format));

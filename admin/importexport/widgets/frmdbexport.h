@@ -9,7 +9,9 @@
 
 #include <QDialog>
 #include <QMap>
+#include <functional>
 
+#include "admin/importexport/exportline.h"
 #include "admin/importexport/exportsettings.h"
 #include "admin/importexport/exportwizardrules.h"
 #include "ui_frmdbexport.h"
@@ -29,7 +31,18 @@ public:
     void Prepare();
 
     const TExportSettings& Settings() const { return s_; }
+
+    // What the export dialog component passes on.
     bool ShowProgress = true;
+    bool ShowSummary = true;
+    bool QuitAfterExport = false;
+    QString ExportFile;       // the file name proposed
+    QStringList OtherFields;  // added after the table's fields when they are fields
+    TFieldExportHook BeforeFieldExport;
+    std::function<void(QString& line, bool& cancelRecord, bool& cancelExport)> BeforeRecordExport;
+    // True hides a field from the default selection, or a format (1 to 5).
+    std::function<bool(const QString& table, const QString& field)> FilterField;
+    std::function<bool(const QString& table, int format)> FilterType;
 
     void SetDefaultSetting();
     void UpdateControls();
