@@ -18,6 +18,7 @@
 #include "bench/callrows.h"
 #include "bench/durablepostgres.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/reader.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/pgcluster.h"
 
@@ -130,6 +131,16 @@ int main(int argc, char** argv) {
             });
             line(name + ": psql \\copy csv", own, 0);
         }
+        // Reading alone, the part of an export that the database's driver takes.
+        const double read = Seconds([&] {
+            TOEReader r(*db);
+            r.SetSQL(select);
+            r.Open();
+            qint64 n = 0;
+            while (r.Next())
+                for (int c = 0; c < r.ColumnCount(); ++c) n += r.AsString(c).size();
+        });
+        line(name + ": read through ODBC", read, 0);
         const auto figures = ExportAll(*db, dir.path());
         for (const Figure& f : figures) line(name + ": export " + f.what, f.seconds, f.peakMb);
         std::printf(
