@@ -117,6 +117,8 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
     d_->fields = fields;
     cookie_io_functions_t io{MemoryFile::Read, MemoryFile::Write, MemoryFile::Seek, nullptr};
     d_->fp = fopencookie(&d_->memory, "w+", io);
+    // pxlib seeks back for every record; a small buffer is refilled less.
+    if (d_->fp) setvbuf(d_->fp, nullptr, _IOFBF, 512);
     d_->px = PX_new();
     if (!d_->fp || !d_->px) throw std::runtime_error("Out of memory");
     d_->px->errorhandler = OnError;
