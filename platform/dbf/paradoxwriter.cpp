@@ -60,6 +60,9 @@ struct TParadoxWriter::Doc {
     pxdoc_t* px = nullptr;
     FILE* fp = nullptr;
     MemoryFile memory;
+    FILE* blobFp = nullptr;  // the memo file, in memory as well
+    MemoryFile blobMemory;
+    QString blobPath;
     QString path;
     std::vector<TWriterField> fields;
     std::vector<int> offsets;
@@ -72,6 +75,7 @@ struct TParadoxWriter::Doc {
             PX_delete(px);
         }
         if (fp) fclose(fp);
+        if (blobFp) fclose(blobFp);
     }
 };
 
@@ -144,11 +148,15 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
     const QFileInfo info(path);
     PX_set_tablename(d_->px, info.completeBaseName().toLocal8Bit().constData());
     if (memo) {
-        const QString mb = info.dir().filePath(info.completeBaseName() + ".mb");
-        QFile::remove(mb);
-        if (PX_set_blob_file(d_->px, QFile::encodeName(mb).constData()) < 0) {
+        d_->blobPath = info.dir().filePath(info.completeBaseName() + ".mb");
+        d_->blobFp = fopencookie(&d_->blobMemory, "w+", io);
+        if (!d_->blobFp) throw std::runtime_error("Out of memory");
+        setvbuf(d_->blobFp, nullptr, _IOFBF, 512);
+        pxblob_t* blob = PX_new_blob(d_->px);
+        if (!blob || PX_create_blob_fp(blob, d_->blobFp) < 0) {
             throw std::runtime_error(PxError.toStdString());
         }
+        d_->px->px_blob = blob;
     }
     // The table file itself is made now, so that a folder that takes none
     // fails here and not after the whole export.
@@ -210,9 +218,16 @@ void TParadoxWriter::Close() {
     PX_close(d_->px);
     d_->open = false;
     fflush(d_->fp);
-    QFile out(d_->path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(d_->memory.data) != d_->memory.data.size()) {
-        throw std::runtime_error((d_->path + ": " + out.errorString()).toStdString());
+    const auto writeOut = [](const QString& path, const QByteArray& data) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(data) != data.size()) {
+            throw std::runtime_error((path + ": " + out.errorString()).toStdString());
+        }
+    };
+    writeOut(d_->path, d_->memory.data);
+    if (d_->blobFp) {
+        fflush(d_->blobFp);
+        writeOut(d_->blobPath, d_->blobMemory.data);
     }
 }

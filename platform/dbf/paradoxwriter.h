@@ -1,7 +1,7 @@
 // TParadoxWriter: a Paradox table (.db) with its memo file (.mb), written
 // with pxlib. The table is built in memory and written out by Close: pxlib
 // seeks back into the file for every record, which a disk file makes slow.
-// Text is written in code page 1252.
+// The memo file is built in memory too. Text is written in code page 1252.
 #pragma once
 
 #include <memory>
