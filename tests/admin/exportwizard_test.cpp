@@ -8,6 +8,7 @@
 #include "admin/importexport/widgets/dbexportdialog.h"
 #include "admin/importexport/widgets/exportlauncher.h"
 #include "admin/importexport/widgets/frmdbexport.h"
+#include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/support/backends.h"
@@ -173,6 +174,36 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
     EXPECT_EQ(w.PreviewGrid->columnCount(), 4);
     EXPECT_EQ(w.PreviewGrid->rowCount(), 19);
     EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(1)->text(), "probdesc");
+}
+
+TEST_P(ExportWizard, AdvancedParametersApplyToThePreview) {
+    TFrmDBExport& w = *wizard_;
+    TypeText(w.EdtFileName, Path("calls.txt"));
+    QStringList seen;
+    auto watch = WhenModalShows<quenadmin::TFrmEAdvancedDlg>([&](quenadmin::TFrmEAdvancedDlg* d) {
+        seen << d->windowTitle() << d->PageControl1->tabText(0);
+        EXPECT_FALSE(d->BtnApply->isEnabled());  // nothing changed yet
+        ClickOn(d->CBoxUpper, QPoint(8, d->CBoxUpper->height() / 2));
+        EXPECT_TRUE(d->BtnApply->isEnabled());
+        ClickOn(d->BtnApply);
+        EXPECT_FALSE(d->BtnApply->isEnabled());
+        seen << PreviewRows(w.PreviewGrid).first();
+        d->EdtStart->selectAll();
+        TypeText(d->EdtStart, "x24");  // only digits are taken
+        ClickOn(d->CBoxExportAll, QPoint(8, d->CBoxExportAll->height() / 2));
+        EXPECT_TRUE(d->EdtNumber->isEnabled());
+        ClickOn(d->CBoxLower, QPoint(8, d->CBoxLower->height() / 2));
+        EXPECT_FALSE(d->CBoxUpper->isChecked());
+        ClickOn(d->BtnOk);  // no number given: every record
+    });
+    ClickOn(w.BtnAdvanced);
+    EXPECT_EQ(seen, QStringList({"Advanced parameters", "General",
+                                 "1001,\"PRINTER 1, \"\"JAMS\"\"\",\"O\",05/03/2026 10:00:00"}));
+    EXPECT_EQ(w.Settings().startingLine, 24);
+    EXPECT_TRUE(w.Settings().ExportAll());
+    EXPECT_EQ(PreviewRows(w.PreviewGrid),
+              QStringList({"1024,\"printer 24, \"\"jams\"\"\",\"o\",05/03/2026 10:00:00",
+                           "1025,\"printer 25, \"\"jams\"\"\",\"o\",05/03/2026 10:00:00"}));
 }
 
 TEST_P(ExportWizard, DialogPropertiesReachTheWizard) {

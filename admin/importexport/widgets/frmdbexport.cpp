@@ -5,6 +5,7 @@
 #include "admin/importexport/exportline.h"
 #include "admin/importexport/exportrun.h"
 #include "admin/importexport/widgets/exportprogress.h"
+#include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hstmt.h"
@@ -26,11 +27,10 @@ TFrmDBExport::TFrmDBExport(THdbc& db, const QString& dbKind, const QString& tabl
     : QDialog(parent), db_(db), dbKind_(dbKind), table_(table) {
     setupUi(this);
     CBoxDelimiter->addItems({"\"", "'", "None"});
-    // Saved settings and the advanced dialog come with the settings file.
-    for (QWidget* w : {static_cast<QWidget*>(BtnSettings), static_cast<QWidget*>(BtnAdvanced),
-                       static_cast<QWidget*>(BtnSaveSetting)}) {
-        w->hide();
-    }
+    // Saved settings come with the settings file.
+    BtnSettings->hide();
+    BtnSaveSetting->hide();
+    connect(BtnAdvanced, &QPushButton::clicked, this, &TFrmDBExport::BtnAdvancedClick);
     connect(BtnNext, &QPushButton::clicked, this, &TFrmDBExport::BtnNextClick);
     connect(BtnPrev, &QPushButton::clicked, this, &TFrmDBExport::BtnPrevClick);
     connect(BtnFinish, &QPushButton::clicked, this, &TFrmDBExport::BtnFinishClick);
@@ -253,6 +253,23 @@ void TFrmDBExport::BtnFinishClick() {
     } else {
         NbkFormats->setCurrentIndex(firstPage_);
     }
+}
+
+void TFrmDBExport::BtnAdvancedClick() {
+    TFrmEAdvancedDlg dialog(
+        s_, [this](const TExportSettings& s) { ApplyAdvanced(s); }, this);
+    dialog.exec();
+}
+
+void TFrmDBExport::ApplyAdvanced(const TExportSettings& chosen) {
+    s_.recFieldSeparator = chosen.recFieldSeparator;
+    s_.recSepOther = chosen.recSepOther;
+    s_.oemConvert = chosen.oemConvert;
+    s_.upper = chosen.upper;
+    s_.lower = chosen.lower;
+    s_.startingLine = chosen.startingLine;
+    s_.maxLines = chosen.maxLines;
+    UpdatePreview();
 }
 
 void TFrmDBExport::BtnBrowseFilesClick() {

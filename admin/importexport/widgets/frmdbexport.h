@@ -49,11 +49,14 @@ public:
     void UpdateNavigButtons();
     void UpdateFieldsListsButtons();
     void UpdatePreview();
+    // The advanced dialog's choices put into force.
+    void ApplyAdvanced(const TExportSettings& chosen);
 
 private:
     void BtnNextClick();
     void BtnPrevClick();
     void BtnFinishClick();
+    void BtnAdvancedClick();
     void BtnBrowseFilesClick();
     void BtnBrowseHtmlClick();
     void CBoxTypeFormatChange(int index);
