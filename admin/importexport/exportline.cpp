@@ -1,0 +1,174 @@
+#include "admin/importexport/exportline.h"
+
+#include <QFile>
+
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
+
+namespace {
+
+using odbcvalue::Kind;
+
+const QString kFont = QStringLiteral("<FONT SIZE=2 FACE=\"Arial\" COLOR=#000000>");
+
+bool IsTextKind(Kind k) { return k == Kind::String || k == Kind::Memo; }
+
+}  // namespace
+
+TExportLine::TExportLine(const TExportSettings& settings, std::vector<int> columns)
+    : s_(settings), columns_(std::move(columns)) {}
+
+QString TExportLine::PadOrCut(const QString& text, int width) {
+    if (width <= 0) return QString();
+    return text.size() >= width ? text.left(width) : text + QString(width - text.size(), u' ');
+}
+
+QString TExportLine::HtmlEscape(QString text, bool quotes) {
+    text.replace(u'&', QStringLiteral("&amp;"));
+    text.replace(u'<', QStringLiteral("&lt;"));
+    text.replace(u'>', QStringLiteral("&gt;"));
+    if (quotes) text.replace(u'"', QStringLiteral("&quot;"));
+    return text;
+}
+
+int TExportLine::DefaultWidth(const TColumnInfo& column) {
+    switch (column.kind) {
+        case Kind::DateTime:
+            return 16;
+        case Kind::Memo:
+            return 10;
+        case Kind::Integer:
+            return column.size > 0 ? int(column.size) + 1 : 5;
+        case Kind::Float:
+            return column.size > 0 ? int(column.size) + 2 : 12;
+        default:
+            return column.size > 0 ? int(std::min<qulonglong>(column.size, 9999)) : 10;
+    }
+}
+
+QString TExportLine::Header(const QStringList& names) const {
+    QStringList out;
+    for (const QString& n : names) out << (s_.quoting ? s_.delimiter + n + s_.delimiter : n);
+    return out.join(s_.separator);
+}
+
+QString TExportLine::HtmlHead(const QStringList& names, const QString& tableName,
+                              const QString& bodyAttributes) const {
+    QStringList lines = {
+        "<HTML>",
+        "<HEAD>",
+        "<TITLE>" + HtmlEscape(s_.htmlTitle, true) + "</TITLE>",
+        "</HEAD>",
+        "<BODY" + bodyAttributes + ">",
+        "<TABLE BORDER=1 BGCOLOR=#ffffff CELLSPACING=0><FONT FACE=\"Arial\" COLOR=#000000>"};
+    if (!tableName.isEmpty()) {
+        lines << "<CAPTION><B>" + HtmlEscape(tableName.section(u'.', 0, 0), true) +
+                     "</B></CAPTION>";
+    }
+    if (s_.exportHtmlFldNames) {
+        lines << "<THEAD>"
+              << "<TR>";
+        for (const QString& n : names) {
+            lines << "<TH BGCOLOR=#c0c0c0 BORDERCOLOR=#000000 >" + kFont + HtmlEscape(n, true) +
+                         "</FONT></TH>";
+        }
+        lines << "</TR>"
+              << "</THEAD>";
+    }
+    lines << "<TBODY>";
+    return lines.join("\r\n") + "\r\n";
+}
+
+QString TExportLine::HtmlTail() {
+    return QStringLiteral("</TBODY>\r\n<TFOOT></TFOOT>\r\n</TABLE></BODY>\r\n</HTML>\r\n");
+}
+
+QString TExportLine::ValueText(const TOEReader& r, int column) const {
+    if (r.IsNull(column)) return QString();
+    const TColumnInfo& c = r.ColumnInfo(column);
+    switch (c.kind) {
+        case Kind::String:
+        case Kind::Memo: {
+            QString t = r.AsString(column);
+            t.replace(u'\r', u' ');
+            t.replace(u'\n', u' ');
+            return t;
+        }
+        case Kind::Integer:
+            return r.ExactText(column);
+        case Kind::Float: {
+            QString t = r.ExactText(column);
+            if (s_.decimalSeparator != u'.') t.replace(u'.', s_.decimalSeparator);
+            return t;
+        }
+        case Kind::DateTime: {
+            QDateTime dt = r.AsDateTime(column);
+            QString t = dt.date().toString(s_.dateFormat);
+            if (dt.time() != QTime(0, 0)) t += u' ' + dt.time().toString(s_.timeFormat);
+            return t;
+        }
+        case Kind::Boolean:
+            return r.AsInteger(column) ? QStringLiteral("True") : QStringLiteral("False");
+        default:
+            return QString();
+    }
+}
+
+QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook) const {
+    const TExportFormat f = s_.format;
+    QString line;
+    if (f == TExportFormat::HtmlPage) line = QStringLiteral("<TR VALIGN=TOP>\r\n");
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const int col = columns_[i];
+        const TColumnInfo& info = r.ColumnInfo(col);
+        const bool text = IsTextKind(info.kind);
+        const bool other = !text && info.kind == Kind::Other;
+        QString v = other ? QString() : ValueText(r, col);
+        if (text && f == TExportFormat::Delimited && s_.quoting) {
+            v.replace(s_.delimiter, QString(2, s_.delimiter));
+            v = s_.delimiter + v + s_.delimiter;
+        }
+        if (f == TExportFormat::Fixed) {
+            v = PadOrCut(v, s_.widths.value(info.name, DefaultWidth(info)));
+        }
+        if (text) {
+            if (s_.upper) v = v.toUpper();
+            if (s_.lower) v = v.toLower();
+            if (hook) hook(info.name, info, v);
+        }
+        switch (f) {
+            case TExportFormat::HtmlTags:
+                line += u'<' + info.name + u'>' + HtmlEscape(v, false) + "</" + info.name + u'>';
+                break;
+            case TExportFormat::HtmlPage:
+                line += (text || other ? "<TD BORDERCOLOR=#c0c0c0 >"
+                                       : "<TD BORDERCOLOR=#c0c0c0  ALIGN=RIGHT>") +
+                        kFont + HtmlEscape(v, true) + "</FONT></TD>";
+                break;
+            default:
+                line += v;
+                if (f == TExportFormat::Delimited && i + 1 < columns_.size()) line += s_.separator;
+        }
+    }
+    if (f == TExportFormat::HtmlPage) line += QStringLiteral("</TR>");
+    return line;
+}
+
+QString BodyAttributes(const QString& templateFile) {
+    if (templateFile.isEmpty()) return QString();
+    QFile file(templateFile);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QString text;
+    while (text.size() < 3000 && !file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+        text += QString::fromUtf8(line);
+    }
+    const qsizetype at = text.indexOf(QStringLiteral("<BODY"));
+    if (at < 0) return QString();
+    const qsizetype from = at + 5;
+    // The joined text's last character is never examined.
+    const qsizetype end = text.indexOf(u'>', from);
+    if (end < 0 || end >= text.size() - 1) return text.mid(from, text.size() - 1 - from);
+    return text.mid(from, end - from);
+}

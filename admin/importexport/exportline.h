@@ -1,0 +1,48 @@
+// The text an export writes for its header, for each record and around an
+// HTML page, shared by the run and the wizard's preview.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "admin/importexport/exportsettings.h"
+
+class TOEReader;
+struct TColumnInfo;
+
+// Lets the caller change a text or memo value before it is written: field
+// name, column, value.
+using TFieldExportHook = std::function<void(const QString&, const TColumnInfo&, QString&)>;
+
+class TExportLine {
+public:
+    // columns: the reader's column of each selected field, in output order.
+    TExportLine(const TExportSettings& settings, std::vector<int> columns);
+
+    // The delimited format's header line (without the record separator).
+    QString Header(const QStringList& names) const;
+    // The head of an HTML page, each line ending in CR LF; tableName is
+    // empty unless a caption is written.
+    QString HtmlHead(const QStringList& names, const QString& tableName,
+                     const QString& bodyAttributes) const;
+    static QString HtmlTail();
+    // The line of the reader's current record.
+    QString Record(const TOEReader& r, const TFieldExportHook& hook = {}) const;
+    // The text of one value as the record line holds it, before quoting and
+    // padding; CR and LF become blanks.
+    QString ValueText(const TOEReader& r, int column) const;
+
+    static QString PadOrCut(const QString& text, int width);
+    static QString HtmlEscape(QString text, bool quotes);
+    // The width of a field in the fixed format when none is chosen.
+    static int DefaultWidth(const TColumnInfo& column);
+
+private:
+    const TExportSettings& s_;
+    std::vector<int> columns_;
+};
+
+// The attributes of the <BODY tag of an HTML template file ("" when none).
+QString BodyAttributes(const QString& templateFile);

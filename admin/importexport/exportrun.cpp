@@ -1,0 +1,183 @@
+#include "admin/importexport/exportrun.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/dbf/dbfwriter.h"
+#include "platform/dbf/paradoxwriter.h"
+#include "platform/dbf/writercodepage.h"
+#include "platform/odbc/exceptionmessage.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
+#include "platform/odbc/selectvalue.h"
+
+namespace {
+
+void Say(const std::function<void(const QString&)>& to, const QString& message) {
+    if (to) to(message);
+}
+
+// A table name goes into the statement's text: only a plain name is taken.
+QString CheckedTableName(const QString& table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch()) {
+        throw std::runtime_error(
+            QStringLiteral("Invalid table name : %1").arg(table).toStdString());
+    }
+    return table;
+}
+
+std::unique_ptr<TTableWriter> MakeWriter(TExportFormat f) {
+    if (f == TExportFormat::Paradox) return std::make_unique<TParadoxWriter>();
+    return std::make_unique<TDbfWriter>();
+}
+
+}  // namespace
+
+TExportRun::TExportRun(THdbc& db, const QString& table, const TExportSettings& settings)
+    : db_(db), table_(table), s_(settings) {}
+
+QString TExportRun::SourceSelect(const QString& table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch()) {
+        throw std::runtime_error(
+            QStringLiteral("Invalid table name : %1").arg(table).toStdString());
+    }
+    return "select * from " + table;
+}
+
+std::vector<int> TExportRun::Columns(const TOEReader& r, const TExportSettings& s) {
+    std::vector<int> columns;
+    for (const QString& f : s.fields) {
+        const int c = r.ColumnIndex(f);
+        if (c >= 0) columns.push_back(c);  // a name that is no field is left out
+    }
+    return columns;
+}
+
+int TExportRun::Count(const TExportSettings& s, int records) {
+    int count = records - (std::max(s.startingLine, 1) - 1);
+    if (!s.ExportAll()) count = std::min(count, s.maxLines);
+    return std::clamp(count, 0, records);
+}
+
+int TExportRun::Execute(const QString& fileName) {
+    // The source first: an unknown table leaves no file behind.
+    TOEReader r(db_);
+    int records = 0;
+    try {
+        const QString select = SourceSelect(table_);
+        records = SelectValue(db_, "select count(*) from " + table_).toInt();
+        r.SetSQL(select);
+        r.Open();
+    } catch (const std::exception& e) {
+        Say(hooks.Error, ExceptionMessage(e));
+        return -1;
+    }
+    const std::vector<int> columns = Columns(r, s_);
+    QStringList names;
+    std::vector<TWriterField> outFields;
+    for (int c : columns) {
+        names << r.ColumnInfo(c).name;
+        outFields.push_back(WriterFieldFor(r.ColumnInfo(c)));
+    }
+    const TExportLine render(s_, columns);
+
+    // Open the output.
+    QFile text;
+    std::unique_ptr<TTableWriter> table;
+    if (s_.IsText()) {
+        text.setFileName(fileName);
+        if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            Say(hooks.Error, QStringLiteral("Error in writing to file %1, the file is read-only "
+                                            "or locked by another application.")
+                                 .arg(fileName));
+            return -1;
+        }
+    } else {
+        try {
+            table = MakeWriter(s_.format);
+            table->Create(fileName, outFields);
+        } catch (const std::exception& e) {
+            Say(hooks.Error, QStringLiteral("Cannot create table %1, Error message : %2")
+                                 .arg(QFileInfo(fileName).completeBaseName(), e.what()));
+            return -1;
+        }
+    }
+    const auto write = [&](const QString& t) {
+        const QByteArray bytes = s_.oemConvert ? writercodepage::ToCp850(t) : t.toUtf8();
+        if (text.write(bytes) != bytes.size()) {
+            throw std::runtime_error(text.errorString().toStdString());
+        }
+    };
+
+    const int count = Count(s_, records);
+    if (hooks.Begin) hooks.Begin(count);
+    int exported = 0;
+    try {
+        if (s_.format == TExportFormat::Delimited && s_.exportFldNames) {
+            write(render.Header(names) + s_.RecordSeparator());
+        }
+        if (s_.format == TExportFormat::HtmlPage) {
+            write(render.HtmlHead(names, QString(), BodyAttributes(s_.htmlTemplate)));
+        }
+        for (int skip = std::max(s_.startingLine, 1) - 1; skip > 0 && r.Next(); --skip) {
+        }
+        std::vector<QVariant> values(columns.size());
+        while (exported < count && r.Next()) {
+            QString line;
+            if (s_.IsText()) {
+                line = render.Record(r, hooks.BeforeFieldExport);
+            } else {
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    QVariant v = r.Value(columns[i]);
+                    if (outFields[i].type == TWriterField::Text ||
+                        outFields[i].type == TWriterField::Memo) {
+                        QString t = render.ValueText(r, columns[i]);
+                        if (s_.upper) t = t.toUpper();
+                        if (s_.lower) t = t.toLower();
+                        if (hooks.BeforeFieldExport) {
+                            hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
+                        }
+                        v = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
+                    }
+                    values[i] = v;
+                }
+            }
+            bool cancelRecord = false;
+            bool cancelExport = false;
+            if (hooks.BeforeRecordExport)
+                hooks.BeforeRecordExport(line, cancelRecord, cancelExport);
+            if (!cancelRecord && !cancelExport) {
+                if (s_.IsText()) {
+                    write(line + s_.RecordSeparator());
+                } else {
+                    table->Append(values);
+                }
+            }
+            ++exported;
+            const bool goOn = !hooks.Progress || hooks.Progress(exported, count);
+            if (cancelExport || !goOn) break;
+        }
+    } catch (const std::exception& e) {
+        Say(hooks.Error, ExceptionMessage(e));
+    }
+    // Final steps, in every case.
+    if (hooks.End) hooks.End();
+    r.Close();
+    try {
+        if (s_.format == TExportFormat::HtmlPage) write(TExportLine::HtmlTail());
+        if (table) table->Close();
+    } catch (const std::exception& e) {
+        Say(hooks.Error, ExceptionMessage(e));
+    }
+    text.close();
+    if (showSummary && exported > 0) {
+        Say(hooks.Summary,
+            QStringLiteral("End of export\r\nNumber of exported records : %1\r\n").arg(exported));
+    }
+    return exported;
+}

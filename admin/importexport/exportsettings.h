@@ -1,0 +1,44 @@
+// What an export writes: the wizard's choices, as the run and the preview
+// read them.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+enum class TExportFormat {
+    Delimited = 0,
+    Fixed = 1,
+    HtmlTags = 2,
+    HtmlPage = 3,
+    Paradox = 4,
+    DBase = 5
+};
+
+struct TExportSettings {
+    TExportFormat format = TExportFormat::Delimited;
+    QStringList fields;         // the selected fields, in output order
+    QMap<QString, int> widths;  // fixed format: characters per field (default: its size)
+    QChar separator = u',';
+    QChar delimiter = u'"';
+    bool quoting = true;  // delimited format with a delimiter
+    bool exportFldNames = false;
+    bool exportHtmlFldNames = true;
+    bool exportHtmlTableName = false;
+    QString htmlTitle;
+    QString htmlTemplate;       // file name of a page whose <BODY attributes are used
+    int recFieldSeparator = 0;  // 0 CRLF, 1 CR, 2 LF, 3 recSepOther
+    QString recSepOther = QStringLiteral(" ");
+    bool oemConvert = false;  // text files in code page 850 instead of UTF-8
+    bool upper = false;
+    bool lower = false;
+    int startingLine = 1;
+    int maxLines = 0;  // 0: every record
+    QString dateFormat = QStringLiteral("dd/MM/yyyy");
+    QString timeFormat = QStringLiteral("hh:mm:ss");
+    QChar decimalSeparator = u'.';
+
+    bool IsText() const { return int(format) <= int(TExportFormat::HtmlPage); }
+    bool ExportAll() const { return maxLines == 0; }
+    QString RecordSeparator() const;
+};

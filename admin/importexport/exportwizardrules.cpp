@@ -1,0 +1,189 @@
+#include "admin/importexport/exportwizardrules.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
+
+#include "admin/importexport/exportline.h"
+#include "admin/importexport/exportrun.h"
+#include "framework/sql/sqldialect.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/reader.h"
+
+namespace exportwizard {
+
+QStringList FormatNames() {
+    return {"Variable length records (delimited fields)",
+            "Fixed length records (aligned fields)",
+            "Html Tags",
+            "Html Page",
+            "Paradox",
+            "DBase"};
+}
+
+QString Extension(TExportFormat f) {
+    switch (f) {
+        case TExportFormat::HtmlPage:
+            return "html";
+        case TExportFormat::Paradox:
+            return "db";
+        case TExportFormat::DBase:
+            return "dbf";
+        default:
+            return "txt";
+    }
+}
+
+QString WithExtension(const QString& fileName, TExportFormat f) {
+    if (fileName.isEmpty()) return fileName;
+    const QFileInfo info(fileName);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const bool hasExtension = !info.suffix().isEmpty() && dot > fileName.lastIndexOf(u'/');
+    return (hasExtension ? fileName.left(dot) : fileName) + u'.' + Extension(f);
+}
+
+int NextPage(int page, TExportFormat f) {
+    switch (page) {
+        case SelectTablePage:
+            return SelectTypePage;
+        case SelectTypePage:
+            return f == TExportFormat::Delimited  ? VarPage
+                   : f == TExportFormat::Fixed    ? FixPage
+                   : f == TExportFormat::HtmlPage ? HtmlPage
+                                                  : LastPage;
+        default:
+            return LastPage;
+    }
+}
+
+int PreviousPage(int page, TExportFormat f, int firstPage) {
+    switch (page) {
+        case SelectTypePage:
+            return firstPage == SelectTablePage ? SelectTablePage : SelectTypePage;
+        case LastPage:
+            return f == TExportFormat::Delimited  ? VarPage
+                   : f == TExportFormat::Fixed    ? FixPage
+                   : f == TExportFormat::HtmlPage ? HtmlPage
+                                                  : SelectTypePage;
+        case VarPage:
+        case FixPage:
+        case HtmlPage:
+            return SelectTypePage;
+        default:
+            return page;
+    }
+}
+
+void CheckFileName(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    static const QString bad = QStringLiteral("/*?\"<>|");
+    const bool invalid =
+        fileName.size() >= 256 || name.isEmpty() ||
+        std::any_of(name.begin(), name.end(), [](QChar c) { return bad.contains(c); });
+    if (invalid) {
+        throw std::runtime_error(
+            QStringLiteral("Invalid file name : %1").arg(fileName).toStdString());
+    }
+}
+
+void TFieldLists::Reset(const QStringList& selected) {
+    selected_ = selected;
+    available_.clear();
+}
+
+int TFieldLists::Move(QStringList& from, QStringList& to, std::vector<int> rows, bool sortTarget) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList moved;
+    // From the last one to the first, so that the rows stay valid.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it >= 0 && *it < from.size()) moved.prepend(from.takeAt(*it));
+    }
+    to += moved;
+    if (sortTarget) to.sort(Qt::CaseInsensitive);
+    if (from.isEmpty()) return -1;
+    return std::min<int>(rows.empty() ? 0 : rows.front(), int(from.size()) - 1);
+}
+
+int TFieldLists::Include(std::vector<int> rows) {
+    return Move(available_, selected_, std::move(rows), false);
+}
+int TFieldLists::Exclude(std::vector<int> rows) {
+    return Move(selected_, available_, std::move(rows), true);
+}
+void TFieldLists::IncludeAll() {
+    selected_ += available_;
+    available_.clear();
+}
+void TFieldLists::ExcludeAll() {
+    available_ += selected_;
+    available_.sort(Qt::CaseInsensitive);
+    selected_.clear();
+}
+
+int TFieldLists::MoveTop(int row) {
+    if (row <= 0 || row >= selected_.size()) return row;
+    selected_.move(row, 0);
+    return 0;
+}
+int TFieldLists::MoveBottom(int row) {
+    if (row < 0 || row >= selected_.size() - 1) return row;
+    selected_.move(row, int(selected_.size()) - 1);
+    return int(selected_.size()) - 1;
+}
+int TFieldLists::MoveUp(int row) {
+    if (row <= 0 || row >= selected_.size()) return row;
+    selected_.move(row, row - 1);
+    return row - 1;
+}
+int TFieldLists::MoveDown(int row) {
+    if (row < 0 || row >= selected_.size() - 1) return row;
+    selected_.move(row, row + 1);
+    return row + 1;
+}
+
+QStringList PreviewLines(THdbc& db, const QString& dbKind, const QString& table,
+                         const TExportSettings& s, int max) {
+    QStringList lines;
+    TOEReader r(db);
+    const int skip = std::max(s.startingLine, 1) - 1;
+    const int rows = s.ExportAll() ? max : std::min(max, s.maxLines);
+    r.SetSQL(TSqlDialect::ForKind(dbKind).LimitRows(TExportRun::SourceSelect(table), rows, skip));
+    r.Open();
+    const std::vector<int> columns = TExportRun::Columns(r, s);
+    const TExportLine render(s, columns);
+    const auto converted = [&](QString line) {
+        if (s.upper) return line.toUpper();
+        if (s.lower) return line.toLower();
+        return line;
+    };
+    if (s.format == TExportFormat::Delimited && s.exportFldNames) {
+        QStringList names;
+        for (int c : columns) names << r.ColumnInfo(c).name;
+        lines << converted(render.Header(names));
+    }
+    while (r.Next()) lines << converted(render.Record(r));
+    return lines;
+}
+
+std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QString& table,
+                                      const TExportSettings& s) {
+    TOEReader r(db);
+    r.SetSQL(TSqlDialect::ForKind(dbKind).LimitRows(TExportRun::SourceSelect(table), 19));
+    r.Open();
+    const std::vector<int> columns = TExportRun::Columns(r, s);
+    const TExportLine render(s, columns);
+    std::vector<QStringList> grid(1);
+    for (int c : columns) grid[0] << r.ColumnInfo(c).name;
+    while (r.Next()) {
+        QStringList row;
+        for (int c : columns) {
+            QString t = render.ValueText(r, c);
+            row << (s.upper ? t.toUpper() : s.lower ? t.toLower() : t);
+        }
+        grid.push_back(row);
+    }
+    return grid;
+}
+
+}  // namespace exportwizard

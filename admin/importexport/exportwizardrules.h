@@ -1,0 +1,66 @@
+// The export wizard's rules without its widgets: formats and their file
+// extensions, the page order, the two field lists and the preview.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "admin/importexport/exportsettings.h"
+
+class THdbc;
+
+namespace exportwizard {
+
+// Pages of the wizard.
+enum Page { SelectTablePage, SelectTypePage, VarPage, FixPage, HtmlPage, LastPage };
+
+QStringList FormatNames();  // in format order
+QString Extension(TExportFormat f);
+// The file name with its extension replaced by the format's (or added).
+QString WithExtension(const QString& fileName, TExportFormat f);
+
+int NextPage(int page, TExportFormat f);
+int PreviousPage(int page, TExportFormat f, int firstPage);
+
+// A file name the wizard accepts: shorter than 256 characters, and no / * ?
+// " < > | in the name itself (the folder may hold slashes). Throws
+// std::runtime_error "Invalid file name : <name>" otherwise.
+void CheckFileName(const QString& fileName);
+
+// "Fields available" (sorted) and "Selected fields" (output order).
+class TFieldLists {
+public:
+    void Reset(const QStringList& selected);
+    const QStringList& Available() const { return available_; }
+    const QStringList& Selected() const { return selected_; }
+    // Moves the given rows (any order) of one list to the other; a field
+    // keeps its place among the others moved. Returns where the list that
+    // lost them should select: the first moved row, at most its last row.
+    int Include(std::vector<int> rows);
+    int Exclude(std::vector<int> rows);
+    void IncludeAll();
+    void ExcludeAll();
+    // Moves one selected field; returns its new row (the same when it
+    // cannot move).
+    int MoveTop(int row);
+    int MoveBottom(int row);
+    int MoveUp(int row);
+    int MoveDown(int row);
+
+private:
+    static int Move(QStringList& from, QStringList& to, std::vector<int> rows, bool sortTarget);
+    QStringList available_;
+    QStringList selected_;
+};
+
+// The text lines the export would write for the first records (at most
+// `max`), from the start record on: with the delimited format's header as
+// first line when it writes one. Text formats only.
+QStringList PreviewLines(THdbc& db, const QString& dbKind, const QString& table,
+                         const TExportSettings& s, int max = 20);
+// Formats 3 to 5: the names, then up to 19 records' texts, from the first.
+std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QString& table,
+                                      const TExportSettings& s);
+
+}  // namespace exportwizard

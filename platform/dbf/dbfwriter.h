@@ -1,0 +1,42 @@
+// TDbfWriter: a dBase III table (.dbf) with its memo file (.dbt) for memo
+// fields. Names are cut to 10 characters, text is written in code page 1252,
+// dates without their time (the format has no date-time type).
+#pragma once
+
+#include <QFile>
+#include <memory>
+
+#include "platform/dbf/tablewriter.h"
+
+class TDbfWriter : public TTableWriter {
+public:
+    // The file layout this writer produces.
+    static constexpr char kVersion = 0x03;            // no memo fields
+    static constexpr char kVersionMemo = char(0x83);  // with a .dbt
+    static constexpr int kHeaderSize = 32;
+    static constexpr int kFieldSize = 32;
+    static constexpr int kMemoBlock = 512;
+
+    ~TDbfWriter() override;
+    void Create(const QString& path, const std::vector<TWriterField>& fields) override;
+    void Append(const std::vector<QVariant>& values) override;
+    void Close() override;
+
+    // The dBase name, type letter and width a field is written with.
+    static QByteArray FieldName(const QString& name);
+    static char TypeLetter(const TWriterField& f);
+    static int Width(const TWriterField& f);
+
+private:
+    QByteArray Header() const;
+    QByteArray MemoRef(const QVariant& value);
+    static void Check(bool ok, const QFile& file);
+
+    std::vector<TWriterField> fields_;
+    QFile dbf_;
+    std::unique_ptr<QFile> dbt_;
+    quint32 records_ = 0;
+    quint32 nextBlock_ = 1;
+    int recordSize_ = 1;
+    QByteArray record_;
+};

@@ -1,0 +1,233 @@
+#include "platform/dbf/paradoxwriter.h"
+
+#include <stdio.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/dbf/writercodepage.h"
+
+extern "C" {  // pxlib declares no C linkage
+#include <paradox.h>
+}
+
+namespace {
+
+constexpr int kMemoLeader = 10;              // memo bytes kept in the record itself
+constexpr long kSdnBeforeYearOne = 1721425;  // serial day number of 31 December 1 BC
+
+// A read-write FILE over a growing buffer, for pxlib.
+struct MemoryFile {
+    QByteArray data;
+    qint64 at = 0;
+
+    static ssize_t Read(void* self, char* buf, size_t n) {
+        auto* m = static_cast<MemoryFile*>(self);
+        const qint64 left = std::max<qint64>(0, m->data.size() - m->at);
+        const qint64 take = std::min<qint64>(left, qint64(n));
+        std::memcpy(buf, m->data.constData() + m->at, size_t(take));
+        m->at += take;
+        return ssize_t(take);
+    }
+    static ssize_t Write(void* self, const char* buf, size_t n) {
+        auto* m = static_cast<MemoryFile*>(self);
+        if (m->at + qint64(n) > m->data.size()) m->data.resize(m->at + qint64(n), '\0');
+        std::memcpy(m->data.data() + m->at, buf, n);
+        m->at += qint64(n);
+        return ssize_t(n);
+    }
+    static int Seek(void* self, off64_t* offset, int whence) {
+        auto* m = static_cast<MemoryFile*>(self);
+        qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->data.size();
+        if (base + *offset < 0) return -1;
+        m->at = base + *offset;
+        *offset = m->at;
+        return 0;
+    }
+};
+
+QString PxError;  // the last message pxlib reported while a call ran
+
+void OnError(pxdoc_t*, int, const char* msg, void*) { PxError = QString::fromLocal8Bit(msg); }
+
+}  // namespace
+
+struct TParadoxWriter::Doc {
+    pxdoc_t* px = nullptr;
+    FILE* fp = nullptr;
+    MemoryFile memory;
+    FILE* blobFp = nullptr;  // the memo file, in memory as well
+    MemoryFile blobMemory;
+    QString blobPath;
+    QString path;
+    std::vector<TWriterField> fields;
+    std::vector<int> offsets;
+    QByteArray record;
+    bool open = false;
+
+    ~Doc() {
+        if (px) {
+            if (open) PX_close(px);
+            PX_delete(px);
+        }
+        if (fp) fclose(fp);
+        if (blobFp) fclose(blobFp);
+    }
+};
+
+TParadoxWriter::TParadoxWriter() : d_(std::make_unique<Doc>()) {}
+TParadoxWriter::~TParadoxWriter() = default;
+
+char TParadoxWriter::TypeOf(const TWriterField& f) {
+    switch (f.type) {
+        case TWriterField::Long:
+            return pxfLong;
+        case TWriterField::Number:
+            return pxfNumber;
+        case TWriterField::DateTime:
+            return pxfTimestamp;
+        case TWriterField::Logical:
+            return pxfLogical;
+        case TWriterField::Memo:
+            return pxfMemoBLOb;
+        default:
+            return pxfAlpha;
+    }
+}
+
+int TParadoxWriter::LengthOf(const TWriterField& f) {
+    switch (f.type) {
+        case TWriterField::Long:
+            return 4;
+        case TWriterField::Number:
+        case TWriterField::DateTime:
+            return 8;
+        case TWriterField::Logical:
+            return 1;
+        case TWriterField::Memo:
+            return kMemoLeader + 10;
+        default:
+            return std::clamp(f.size, 1, 255);
+    }
+}
+
+void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>& fields) {
+    d_ = std::make_unique<Doc>();
+    d_->path = path;
+    d_->fields = fields;
+    cookie_io_functions_t io{MemoryFile::Read, MemoryFile::Write, MemoryFile::Seek, nullptr};
+    d_->fp = fopencookie(&d_->memory, "w+", io);
+    // pxlib seeks back for every record; a small buffer is refilled less.
+    if (d_->fp) setvbuf(d_->fp, nullptr, _IOFBF, 512);
+    d_->px = PX_new();
+    if (!d_->fp || !d_->px) throw std::runtime_error("Out of memory");
+    d_->px->errorhandler = OnError;
+    const int n = int(fields.size());
+    auto* pxf = static_cast<pxfield_t*>(d_->px->malloc(d_->px, sizeof(pxfield_t) * n, "fields"));
+    int offset = 0;
+    bool memo = false;
+    for (int i = 0; i < n; ++i) {
+        const TWriterField& f = fields[size_t(i)];
+        pxf[i].px_fname = PX_strdup(d_->px, writercodepage::ToCp1252(f.name.left(25)).constData());
+        pxf[i].px_ftype = TypeOf(f);
+        pxf[i].px_flen = LengthOf(f);
+        pxf[i].px_fdc = 0;
+        d_->offsets.push_back(offset);
+        offset += pxf[i].px_flen;
+        memo = memo || f.type == TWriterField::Memo;
+    }
+    PxError.clear();
+    if (PX_create_fp(d_->px, pxf, n, d_->fp, pxfFileTypNonIndexDB) < 0) {
+        throw std::runtime_error(PxError.toStdString());
+    }
+    d_->open = true;
+    const QFileInfo info(path);
+    PX_set_tablename(d_->px, info.completeBaseName().toLocal8Bit().constData());
+    if (memo) {
+        d_->blobPath = info.dir().filePath(info.completeBaseName() + ".mb");
+        d_->blobFp = fopencookie(&d_->blobMemory, "w+", io);
+        if (!d_->blobFp) throw std::runtime_error("Out of memory");
+        setvbuf(d_->blobFp, nullptr, _IOFBF, 512);
+        pxblob_t* blob = PX_new_blob(d_->px);
+        if (!blob || PX_create_blob_fp(blob, d_->blobFp) < 0) {
+            throw std::runtime_error(PxError.toStdString());
+        }
+        d_->px->px_blob = blob;
+    }
+    // The table file itself is made now, so that a folder that takes none
+    // fails here and not after the whole export.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw std::runtime_error(probe.errorString().toStdString());
+    }
+    d_->record.resize(offset);
+}
+
+void TParadoxWriter::Append(const std::vector<QVariant>& values) {
+    pxdoc_t* px = d_->px;
+    char* rec = d_->record.data();
+    std::memset(rec, 0, size_t(d_->record.size()));
+    for (size_t i = 0; i < d_->fields.size(); ++i) {
+        const TWriterField& f = d_->fields[i];
+        const QVariant v = i < values.size() ? values[i] : QVariant();
+        if (!v.isValid() || v.isNull()) continue;  // a null is all zeroes
+        char* at = rec + d_->offsets[i];
+        const int len = LengthOf(f);
+        switch (f.type) {
+            case TWriterField::Long:
+                PX_put_data_long(px, at, len, int(v.toLongLong()));
+                break;
+            case TWriterField::Number:
+                PX_put_data_double(px, at, len, v.toDouble());
+                break;
+            case TWriterField::DateTime: {
+                const QDateTime dt = v.toDateTime();
+                const QDate d = dt.date();
+                // Milliseconds from the day before 1 January 1 AD.
+                const double days =
+                    double(PX_GregorianToSdn(d.year(), d.month(), d.day()) - kSdnBeforeYearOne);
+                PX_put_data_double(px, at, len,
+                                   days * 86400000.0 + dt.time().msecsSinceStartOfDay());
+                break;
+            }
+            case TWriterField::Logical:
+                PX_put_data_byte(px, at, len, v.toBool() ? 1 : 0);
+                break;
+            case TWriterField::Memo: {
+                QByteArray text = writercodepage::ToCp1252(v.toString());
+                if (!text.isEmpty()) PX_put_data_blob(px, at, len, text.data(), int(text.size()));
+                break;
+            }
+            default: {
+                QByteArray text = writercodepage::ToCp1252(v.toString()).left(len);
+                if (!text.isEmpty()) PX_put_data_alpha(px, at, len, text.data());
+                break;
+            }
+        }
+    }
+    PxError.clear();
+    if (PX_put_record(px, rec) < 0) throw std::runtime_error(PxError.toStdString());
+}
+
+void TParadoxWriter::Close() {
+    if (!d_->open) return;
+    PX_close(d_->px);
+    d_->open = false;
+    fflush(d_->fp);
+    const auto writeOut = [](const QString& path, const QByteArray& data) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(data) != data.size()) {
+            throw std::runtime_error((path + ": " + out.errorString()).toStdString());
+        }
+    };
+    writeOut(d_->path, d_->memory.data);
+    if (d_->blobFp) {
+        fflush(d_->blobFp);
+        writeOut(d_->blobPath, d_->blobMemory.data);
+    }
+}

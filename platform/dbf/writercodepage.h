@@ -1,0 +1,14 @@
+// Text in the single-byte code pages exported files use: 1252 for dBase and
+// Paradox tables, 850 for text files written for DOS programs. A character
+// the page lacks becomes "?".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace writercodepage {
+
+QByteArray ToCp1252(const QString& text);
+QByteArray ToCp850(const QString& text);
+
+}  // namespace writercodepage

@@ -1,0 +1,273 @@
+// Exporting a table to text files and dBase tables, read back byte for byte,
+// on a real database of each kind.
+#include "admin/importexport/exportrun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+
+#include "platform/dbf/dbfwriter.h"
+#include "platform/odbc/hdbc.h"
+#include "tests/support/backends.h"
+
+extern "C" {
+#include <paradox.h>
+}
+
+namespace {
+
+// Table t: name varchar(40), qty integer, note text, opened timestamp, in
+// insertion order.
+class ExportRun : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        base_ = std::make_unique<TestDatabase>(GetParam());
+        db_ = base_->Connect();
+        db_->ExecSQL(
+            "create table t (name varchar(40), qty integer, note text, opened timestamp, "
+            "a_long_field_name varchar(5))");
+    }
+    void Row(const QString& name, int qty, const QString& note = QString()) {
+        db_->ExecSQL(QStringLiteral("insert into t (name, qty, note, opened, a_long_field_name) "
+                                    "values ('%1', %2, '%3', {ts '2026-03-05 10::30::00'}, 'L')")
+                         .arg(QString(name).replace("'", "''"))
+                         .arg(qty)
+                         .arg(QString(note).replace("'", "''")));
+    }
+    QString Path(const QString& name) const { return QDir(base_->Dir()).filePath(name); }
+    QByteArray Export(TExportSettings s, const QString& file = "out.txt") {
+        TExportRun run(*db_, "t", s);
+        run.hooks.Error = [this](const QString& m) { errors_ << m; };
+        run.hooks.Summary = [this](const QString& m) { summaries_ << m; };
+        run.hooks.Progress = [this](int done, int count) {
+            progress_ << QStringLiteral("%1/%2").arg(done).arg(count);
+            return true;
+        };
+        run.hooks.BeforeRecordExport = cancel_;
+        exported_ = run.Execute(Path(file));
+        QFile f(Path(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static TExportSettings Fields(TExportFormat format, QStringList fields = {"name", "qty"}) {
+        TExportSettings s;
+        s.format = format;
+        s.fields = fields;
+        return s;
+    }
+
+    std::unique_ptr<TestDatabase> base_;
+    std::unique_ptr<THdbc> db_;
+    QStringList errors_, summaries_, progress_;
+    std::function<void(QString&, bool&, bool&)> cancel_;
+    int exported_ = 0;
+};
+
+TEST_P(ExportRun, TextFormatsAreWrittenByteForByte) {
+    Row("x,y", 12);
+    Row("He said \"hi\"", 7);
+    Row("a<b & c", 3);
+    struct Case {
+        const char* what;
+        TExportSettings settings;
+        QByteArray expected;
+    };
+    TExportSettings header = Fields(TExportFormat::Delimited);
+    header.exportFldNames = true;
+    TExportSettings semicolonNoQuotes = Fields(TExportFormat::Delimited);
+    semicolonNoQuotes.separator = u';';
+    semicolonNoQuotes.quoting = false;
+    semicolonNoQuotes.recFieldSeparator = 2;
+    TExportSettings fixed = Fields(TExportFormat::Fixed);
+    fixed.widths = {{"name", 5}, {"qty", 5}};
+    TExportSettings tags = Fields(TExportFormat::HtmlTags);
+    const Case cases[] = {
+        {"delimited with header, delimiters doubled", header,
+         "\"name\",\"qty\"\r\n\"x,y\",12\r\n\"He said \"\"hi\"\"\",7\r\n\"a<b & c\",3\r\n"},
+        {"no quoting, LF", semicolonNoQuotes, "x,y;12\nHe said \"hi\";7\na<b & c;3\n"},
+        {"fixed width 5 pads and cuts", fixed, "x,y  12   \r\nHe sa7    \r\na<b &3    \r\n"},
+        {"html tags escape", tags,
+         "<name>x,y</name><qty>12</qty>\r\n<name>He said \"hi\"</name><qty>7</qty>\r\n"
+         "<name>a&lt;b &amp; c</name><qty>3</qty>\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Export(c.settings), c.expected) << c.what;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    EXPECT_EQ(summaries_.last(), "End of export\r\nNumber of exported records : 3\r\n");
+    EXPECT_EQ(progress_.last(), "3/3");
+}
+
+TEST_P(ExportRun, FixedDefaultWidthAndMemoOnOneLine) {
+    Row("abcdefg", 7, "first line\r\nsecond\nthird");
+    TExportSettings s = Fields(TExportFormat::Fixed, {"name", "qty", "opened"});
+    s.widths = {{"name", 5}};
+    // qty: ten digits and a sign; a date-time 16, which cuts its seconds.
+    EXPECT_EQ(Export(s), "abcde7          05/03/2026 10:30\r\n");
+    TExportSettings memo = Fields(TExportFormat::Delimited, {"note", "qty"});
+    EXPECT_EQ(Export(memo), "\"first line  second third\",7\r\n");
+}
+
+TEST_P(ExportRun, HtmlPageWithAndWithoutHeaderEscapesValues) {
+    Row("<script>alert(1)</script>", 5);
+    const QByteArray head =
+        "<HTML>\r\n<HEAD>\r\n<TITLE>Calls &amp; more</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+        "<TABLE BORDER=1 BGCOLOR=#ffffff CELLSPACING=0><FONT FACE=\"Arial\" COLOR=#000000>\r\n";
+    const QByteArray body =
+        "<TBODY>\r\n<TR VALIGN=TOP>\r\n<TD BORDERCOLOR=#c0c0c0 ><FONT SIZE=2 FACE=\"Arial\" "
+        "COLOR=#000000>&lt;script&gt;alert(1)&lt;/script&gt;</FONT></TD><TD BORDERCOLOR=#c0c0c0 "
+        " ALIGN=RIGHT><FONT SIZE=2 FACE=\"Arial\" COLOR=#000000>5</FONT></TD></TR>\r\n";
+    const QByteArray tail = "</TBODY>\r\n<TFOOT></TFOOT>\r\n</TABLE></BODY>\r\n</HTML>\r\n";
+    TExportSettings s = Fields(TExportFormat::HtmlPage);
+    s.htmlTitle = "Calls & more";
+    s.exportHtmlFldNames = false;
+    EXPECT_EQ(Export(s, "out.html"), head + body + tail);
+
+    s.exportHtmlFldNames = true;
+    const QByteArray th =
+        "<TH BGCOLOR=#c0c0c0 BORDERCOLOR=#000000 ><FONT SIZE=2 FACE=\"Arial\" "
+        "COLOR=#000000>";
+    EXPECT_EQ(Export(s, "out.html"), head + "<THEAD>\r\n<TR>\r\n" + th + "name</FONT></TH>\r\n" +
+                                         th + "qty</FONT></TH>\r\n</TR>\r\n</THEAD>\r\n" + body +
+                                         tail);
+    // A template gives the body's attributes.
+    QFile page(Path("template.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html>\n<BODY BGCOLOR=#ffffcc TEXT=navy>\n</html>\n");
+    page.close();
+    EXPECT_EQ(BodyAttributes(Path("template.html")), " BGCOLOR=#ffffcc TEXT=navy");
+}
+
+TEST_P(ExportRun, StartBeyondEndCancelledRecordsAndUnwritableFile) {
+    Row("a", 1);
+    Row("b", 2);
+    TExportSettings s = Fields(TExportFormat::HtmlTags);
+    s.startingLine = 2;
+    EXPECT_EQ(Export(s), "<name>b</name><qty>2</qty>\r\n");
+    s.startingLine = 3;
+    summaries_.clear();
+    EXPECT_EQ(Export(s), "");
+    EXPECT_EQ(exported_, 0);
+    EXPECT_TRUE(summaries_.isEmpty());
+
+    // A handler that cancels every record: head and tail only, the progress counts.
+    cancel_ = [](QString&, bool& cancelRecord, bool&) { cancelRecord = true; };
+    progress_.clear();
+    TExportSettings page = Fields(TExportFormat::HtmlPage);
+    page.exportHtmlFldNames = false;
+    const QByteArray out = Export(page, "out.html");
+    EXPECT_TRUE(
+        out.endsWith("<TBODY>\r\n</TBODY>\r\n<TFOOT></TFOOT>\r\n</TABLE></BODY>\r\n"
+                     "</HTML>\r\n"))
+        << out.toStdString();
+    EXPECT_EQ(progress_, QStringList({"1/2", "2/2"}));
+    cancel_ = nullptr;
+
+    // No file can be made in a folder that does not exist.
+    Export(Fields(TExportFormat::Delimited), "missing/out.txt");
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0], "Error in writing to file " + Path("missing/out.txt") +
+                              ", the file is read-only or locked by another application.");
+    EXPECT_EQ(exported_, -1);
+}
+
+TEST_P(ExportRun, DbaseTableReadsBackWithItsMemos) {
+    Row("Café, \"quoted\"", 12, "memo line 1\r\nline 2");
+    Row("second", -3, QString(600, u'm'));
+    Row("", 0);
+    TExportSettings s =
+        Fields(TExportFormat::DBase, {"name", "qty", "note", "opened", "a_long_field_name"});
+    Export(s, "calls.dbf");
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    QFile f(Path("calls.dbf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(quint8(bytes[0]), 0x83);  // with a memo file
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), 3u);
+    EXPECT_EQ(bytes.mid(32 + 4 * 32, 11), QByteArray("A_LONG_FIEL", 11).left(10) + '\0');
+    EXPECT_TRUE(bytes.endsWith('\x1a'));
+    ASSERT_TRUE(QFile::exists(Path("calls.dbt")));
+
+    QProcess py;
+    py.start("/usr/bin/python3", {"-c",
+                                  "import sys, dbfread\n"
+                                  "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
+                                  "    print(repr([r[k] for k in r]))\n",
+                                  Path("calls.dbf")});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()),
+              "['Café, \"quoted\"', 12, 'memo line 1  line 2', datetime.date(2026, 3, 5), 'L']\n"
+              "['second', -3, '" +
+                  QString(600, u'm') +
+                  "', datetime.date(2026, 3, 5), 'L']\n"
+                  "['', 0, None, datetime.date(2026, 3, 5), 'L']\n")
+        << py.readAllStandardError().toStdString();
+}
+
+// Every record of a Paradox table as text, read with pxlib (memo fields
+// show the part the record holds: pxlib 0.6.8 crashes opening a memo file).
+QStringList ReadParadox(const QString& path) {
+    QStringList rows;
+    pxdoc_t* px = PX_new();
+    if (PX_open_file(px, QFile::encodeName(path).constData()) < 0) return {"cannot open"};
+    const int fields = PX_get_num_fields(px);
+    for (int r = 0; r < PX_get_num_records(px); ++r) {
+        pxval_t** values = PX_retrieve_record(px, r);
+        QStringList row;
+        for (int i = 0; i < fields; ++i) {
+            const pxval_t* v = values[i];
+            QString text;
+            if (v->isnull) {
+                text = "null";
+            } else if (v->type == pxfMemoBLOb) {
+                text = "memo";
+            } else if (v->type == pxfAlpha) {
+                text = QString::fromLatin1(v->value.str.val, v->value.str.len);
+            } else if (v->type == pxfTimestamp) {
+                char* t = PX_timestamp2string(px, v->value.dval, "Y-m-d H:i:s");
+                text = t;
+                px->free(px, t);
+            } else if (v->type == pxfNumber) {
+                text = QString::number(v->value.dval);
+            } else {
+                text = QString::number(v->value.lval);
+            }
+            row << PX_get_field(px, i)->px_fname + QStringLiteral("=") + text;
+            if (v->type == pxfAlpha && !v->isnull) {
+                px->free(px, v->value.str.val);
+            }
+            px->free(px, values[i]);
+        }
+        px->free(px, values);
+        rows << row.join(" | ");
+    }
+    PX_close(px);
+    PX_delete(px);
+    return rows;
+}
+
+TEST_P(ExportRun, ParadoxTableReadsBackWithItsMemos) {
+    Row("Café, <b>", 12, "memo line 1\r\nline 2 " + QString(40, u'x'));
+    Row("short", -3, "m");
+    db_->ExecSQL("insert into t (name) values (null)");
+    TExportSettings s = Fields(TExportFormat::Paradox, {"name", "qty", "note", "opened"});
+    Export(s, "calls.db");
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    EXPECT_EQ(ReadParadox(Path("calls.db")).join("\n").toStdString(),
+              "name=Caf\u00e9, <b> | qty=12 | note=memo | opened=2026-03-05 10:30:00\n"
+              "name=short | qty=-3 | note=memo | opened=2026-03-05 10:30:00\n"
+              // Nulls are all zero bytes, which pxlib reads back as zero for
+              // these types.
+              "name=null | qty=0 | note=null | opened=-001-12-31 00:00:00");
+    // The long memo is in the memo file, on one line, in code page 1252.
+    QFile mb(Path("calls.mb"));
+    ASSERT_TRUE(mb.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mb.readAll().contains("memo line 1  line 2 " + QByteArray(40, 'x')));
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExportRun, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
