@@ -369,6 +369,8 @@ TEST_P(SystemOptions, FilesArePickedThroughDialogsThatFitTheSystem) {
     auto watch = WhenModalShows<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->nameFilters(), QStringList{Tsoptions::ReportFilter()});
         d->selectFile(report);
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(report).fileName());
         static_cast<QDialog*>(d)->accept();
     });
     w->dxDBGrid1->Choose(2);
