@@ -13,6 +13,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,9 +31,12 @@
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/nullabledateedit.h"
 #include "platform/designer/formlayout.h"
 #include "platform/designer/widgets/dreamdesigner.h"
 #include "platform/designer/widgets/inspector.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
@@ -463,6 +467,36 @@ TEST_P(ScreenDesigner, EdgeCases) {
              ASSERT_TRUE(shown);
              ASSERT_EQ(shown->count(), 2);
              EXPECT_EQ(shown->tabText(1), "Three");
+         }},
+        {"a list box and a time edit from the palette write the user's edits",
+         [&] {
+             TFormLayout layout = layoutOf({{"DBListBox1", {8, 8, 80, 60}}}, true, "TDBListBox");
+             layout.Controls << layoutOf({{"OvcDbTimeEdit1", {100, 8, 80, 24}}}, true,
+                                         "TOvcDbTimeEdit")
+                                    .Controls;
+             layout.Controls[0].DataSet = layout.Controls[1].DataSet = "Calls";
+             layout.Controls[0].Field = "stat";
+             layout.Controls[1].Field = "dateopen";
+             WriteFormLayout(LayoutFile(), layout);
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             auto* list = call->findChild<QListWidget*>("DBListBox1");
+             auto* time = call->findChild<TNullableDateEdit*>("OvcDbTimeEdit1");
+             ASSERT_TRUE(list);
+             ASSERT_TRUE(time);
+             ASSERT_TRUE(TFieldBinding::Of(list));
+             ASSERT_TRUE(list->currentItem());
+             EXPECT_EQ(list->currentItem()->text(), "O");
+             EXPECT_EQ(time->text(), "09:00");
+             list->addItem("C");
+             call->Calls.Edit();
+             ClickOn(list->viewport(), list->visualItemRect(list->item(1)).center());
+             time->setFocus();
+             PressKey(time, Qt::Key_Up);
+             TOEDataSet* data = call->Calls.DataSet();
+             EXPECT_EQ(data->FindField("stat")->AsString(), "C");
+             EXPECT_EQ(data->FindField("dateopen")->AsDateTime().time(), QTime(10, 0));
+             call->Calls.Cancel();
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {

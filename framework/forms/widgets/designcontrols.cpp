@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <memory>
 
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/widgets/fieldbinding.h"
@@ -56,9 +58,12 @@ QWidget* Create(const QString& kind, QWidget* parent) {
     return nullptr;
 }
 
-// Shows the field's value without writing it back (lists and pictures).
+// Lists and pictures show the field's value; a list also writes the entry
+// the user picks while the data set is edited. A picture is only shown.
 TFieldBinding* BindShown(QWidget* control, TDataSource* source, const QString& field) {
-    auto show = [control, source, field] {
+    auto showing = std::make_shared<bool>(false);
+    auto show = [control, source, field, showing] {
+        const QScopedValueRollback<bool> filling(*showing, true);
         TField* f = nullptr;
         if (source->Active())
             if (TOEDataSet* data = source->DataSet()) f = data->FindField(field);
@@ -74,7 +79,17 @@ TFieldBinding* BindShown(QWidget* control, TDataSource* source, const QString& f
             label->setPixmap(picture);
         }
     };
-    return TFieldBinding::BindControl(control, source, field, show);
+    TFieldBinding* binding = TFieldBinding::BindControl(control, source, field, show);
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        QObject::connect(list, &QListWidget::currentTextChanged, binding,
+                         [source, field, showing, binding](const QString& text) {
+                             if (*showing || binding->ReadOnly() || !source->Editing()) return;
+                             if (TField* f = source->DataSet()->FindField(field)) {
+                                 f->SetValue(text);
+                                 source->Notify();
+                             }
+                         });
+    return binding;
 }
 
 bool Bind(QWidget* window, QWidget* control, const QString& dataSet, const QString& field) {
