@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -497,6 +500,51 @@ TEST_P(ScreenDesigner, EdgeCases) {
              EXPECT_EQ(data->FindField("stat")->AsString(), "C");
              EXPECT_EQ(data->FindField("dateopen")->AsDateTime().time(), QTime(10, 0));
              call->Calls.Cancel();
+         }},
+        {"an added image gets its picture from a file and keeps it",
+         [&] {
+             QTemporaryDir dir;
+             const QString png = dir.filePath("logo.png");
+             const QString text = dir.filePath("notes.png");
+             QImage logo(6, 4, QImage::Format_RGB32);
+             logo.fill(Qt::red);
+             ASSERT_TRUE(logo.save(png));
+             QFile notes(text);
+             ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+             notes.write("not a picture");
+             notes.close();
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             tool_->Palette->setCurrentIndex(2);
+             ClickOn(tool_->findChild<QToolButton*>("TImage"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             auto* image = call->findChild<QLabel*>("Image1");
+             ASSERT_TRUE(image);
+             auto* button = main_->FormDesigner->Inspector()->findChild<QPushButton*>("BtPicture");
+             ASSERT_TRUE(button);
+             ASSERT_TRUE(button->isEnabled());
+             for (const QString& file : {text, png}) {
+                 auto watch = WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+                     auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                     ASSERT_TRUE(name);
+                     name->setText(file);
+                     PressKey(name, Qt::Key_Return);
+                 });
+                 ClickOn(button);
+                 EXPECT_EQ(watch.Shown(), 1);
+             }
+             EXPECT_EQ(answers.Count(ui::Kind::Error), 1);
+             EXPECT_EQ(image->pixmap().size(), QSize(6, 4));
+             EXPECT_TRUE(main_->DesignChanged);
+             ClickOn(call->lbProblem);
+             EXPECT_FALSE(button->isEnabled());
+             ChooseMenuItem(tool_, "miSaveChanges");
+             ChooseMenuItem(tool_, "miCloseForm");
+             TCallEntry* opened = OpenCall();
+             ASSERT_TRUE(opened);
+             auto* shown = opened->findChild<QLabel*>("Image1");
+             ASSERT_TRUE(shown);
+             EXPECT_EQ(shown->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {

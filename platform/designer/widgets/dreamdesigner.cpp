@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -247,6 +248,13 @@ void TDreamDesigner::SetProperty(QWidget* control, const QString& property, cons
         SetControlProperty(control, property, value);
     }
     MarkEdited(control, property);
+    Touched();
+}
+
+void TDreamDesigner::SetPicture(QWidget* control, const QPixmap& picture) {
+    auto* image = qobject_cast<QLabel*>(control);
+    if (!image || AddedKind(control) != QLatin1String("TImage")) return;
+    image->setPixmap(picture);
     Touched();
 }
 
