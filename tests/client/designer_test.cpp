@@ -35,6 +35,7 @@
 #include "client/main/widgets/mainscreen.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "platform/designer/formlayout.h"
 #include "platform/designer/widgets/dreamdesigner.h"
 #include "platform/designer/widgets/inspector.h"
@@ -499,6 +500,33 @@ TEST_P(ScreenDesigner, EdgeCases) {
              TOEDataSet* data = call->Calls.DataSet();
              EXPECT_EQ(data->FindField("stat")->AsString(), "C");
              EXPECT_EQ(data->FindField("dateopen")->AsDateTime().time(), QTime(10, 0));
+             call->Calls.Cancel();
+         }},
+        {"a lookup from the palette picks the referenced table's codes",
+         [&] {
+             SeedRow(Db(), "qxctvia", {{"code", "PHONE"}, {"omethod", "Telephone"}});
+             TFormLayout layout =
+                 layoutOf({{"DBLookupCombobox1", {8, 8, 200, 21}}}, true, "TDBLookupCombobox");
+             layout.Controls << layoutOf({{"DBLookupListBox1", {8, 40, 200, 21}}}, true,
+                                         "TDBLookupListBox")
+                                    .Controls;
+             for (TDesignedControl& c : layout.Controls) c.DataSet = "Calls";
+             layout.Controls[0].Field = "omethod";
+             layout.Controls[1].Field = "probdesc";  // no reference: a plain code box
+             WriteFormLayout(LayoutFile(), layout);
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             auto* via = call->findChild<THKWDBReference*>("DBLookupCombobox1");
+             auto* plain = call->findChild<THKWDBReference*>("DBLookupListBox1");
+             ASSERT_TRUE(via);
+             ASSERT_TRUE(plain);
+             EXPECT_EQ(via->Table().toLower(), "qxctvia");
+             EXPECT_TRUE(plain->Table().isEmpty());
+             EXPECT_EQ(plain->Code(), "Printer on fire");
+             call->Calls.Edit();
+             via->CodeBox()->setFocus();
+             TypeText(via->CodeBox(), "PHONE");
+             EXPECT_EQ(call->Calls.DataSet()->FindField("omethod")->AsString(), "PHONE");
              call->Calls.Cancel();
          }},
         {"an added image gets its picture from a file and keeps it",
