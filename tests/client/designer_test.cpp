@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -573,6 +574,40 @@ TEST_P(ScreenDesigner, EdgeCases) {
              auto* shown = opened->findChild<QLabel*>("Image1");
              ASSERT_TRUE(shown);
              EXPECT_EQ(shown->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+         }},
+        {"an added control dragged onto a page control moves onto its page",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             tool_->Palette->setCurrentIndex(0);
+             ClickOn(tool_->findChild<QToolButton*>("TLabel"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {12, call->height() - 40});
+             tool_->Palette->setCurrentIndex(3);
+             ClickOn(tool_->findChild<QToolButton*>("TPageControl"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {200, call->height() - 200});
+             auto* height = main_->FormDesigner->Inspector()->findChild<QSpinBox*>("EdHeight");
+             height->setFocus();
+             height->selectAll();
+             TypeText(height, "120");
+             PressKey(height, Qt::Key_Return);
+             auto* label = call->findChild<QLabel*>("Label1");
+             auto* pages = call->findChild<QTabWidget*>("PageControl1");
+             ASSERT_TRUE(label);
+             ASSERT_TRUE(pages);
+             QWidget* page = pages->currentWidget();
+             ASSERT_TRUE(page);
+             ASSERT_NE(label->parentWidget(), page);
+             Drag(call, At(label, label->rect().center()),
+                  At(page, {page->width() / 2, page->height() / 2}));
+             EXPECT_EQ(label->parentWidget(), page);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             ChooseMenuItem(tool_, "miCloseForm");
+             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("Label1")->Parent, page->objectName());
+             TCallEntry* opened = OpenCall();
+             ASSERT_TRUE(opened);
+             auto* shown = opened->findChild<QLabel*>("Label1");
+             ASSERT_TRUE(shown);
+             EXPECT_EQ(shown->parentWidget()->objectName(), page->objectName());
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {

@@ -296,6 +296,28 @@ QWidget* TDreamDesigner::ContainerAt(const QPoint& areaPos) const {
     return area_;
 }
 
+void TDreamDesigner::MoveIntoContainer() {
+    // Only an added control: the window's own ones keep the parents its code
+    // gives them.
+    const QList<QWidget*> selected = Selection();
+    if (selected.size() != 1 || AddedKind(selected.first()).isEmpty()) return;
+    QWidget* control = selected.first();
+    const QRect rect = AreaRect(control, area_);
+    QWidget* target = area_;
+    for (QWidget* w : DesignableControls(area_))
+        if (w != control && !control->isAncestorOf(w) && IsContainer(w) && w->isVisibleTo(area_) &&
+            AreaRect(w, area_).contains(rect.center()) && target->isAncestorOf(w))
+            target = w;  // the innermost one
+    if (auto* tabs = qobject_cast<QTabWidget*>(target)) target = tabs->currentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(target)) target = scroll->widget();
+    if (!target || target == control->parentWidget()) return;
+    control->setParent(target);
+    QRect placed(target->mapFrom(area_, rect.topLeft()), rect.size());
+    Snap(placed, true);
+    control->setGeometry(placed);
+    control->show();
+}
+
 int TDreamDesigner::HandleAt(const QPoint& areaPos) const {
     const QList<QWidget*> selected = Selection();
     if (selected.size() != 1) return -1;
@@ -375,6 +397,7 @@ void TDreamDesigner::MouseMove(QMouseEvent* event) {
 }
 
 void TDreamDesigner::MouseRelease() {
+    if (dragging_ && dragged_ && handle_ < 0) MoveIntoContainer();
     if (dragging_ && dragged_) {
         Touched();
         Q_EMIT SelectionChanged();

@@ -79,6 +79,8 @@ private:
     bool MousePress(QWidget* widget, QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
     void MouseRelease();
+    // A dragged added control dropped on a container moves into it.
+    void MoveIntoContainer();
     bool KeyPress(QKeyEvent* event);
     void Touched();
 
