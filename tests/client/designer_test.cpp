@@ -527,6 +527,7 @@ TEST_P(ScreenDesigner, EdgeCases) {
              call->Calls.Edit();
              via->CodeBox()->setFocus();
              TypeText(via->CodeBox(), "PHONE");
+             SaveScreenshot(call->window(), "designer_added_lookups");
              EXPECT_EQ(call->Calls.DataSet()->FindField("omethod")->AsString(), "PHONE");
              call->Calls.Cancel();
          }},
