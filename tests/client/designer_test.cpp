@@ -9,16 +9,21 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,9 +35,13 @@
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/databinding/widgets/fieldbinding.h"
+#include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/lookup/widgets/codelookup.h"
 #include "platform/designer/formlayout.h"
 #include "platform/designer/widgets/dreamdesigner.h"
 #include "platform/designer/widgets/inspector.h"
+#include "platform/odbc/dataset.h"
+#include "platform/odbc/field.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
@@ -463,6 +472,143 @@ TEST_P(ScreenDesigner, EdgeCases) {
              ASSERT_TRUE(shown);
              ASSERT_EQ(shown->count(), 2);
              EXPECT_EQ(shown->tabText(1), "Three");
+         }},
+        {"a list box and a time edit from the palette write the user's edits",
+         [&] {
+             TFormLayout layout = layoutOf({{"DBListBox1", {8, 8, 80, 60}}}, true, "TDBListBox");
+             layout.Controls << layoutOf({{"OvcDbTimeEdit1", {100, 8, 80, 24}}}, true,
+                                         "TOvcDbTimeEdit")
+                                    .Controls;
+             layout.Controls[0].DataSet = layout.Controls[1].DataSet = "Calls";
+             layout.Controls[0].Field = "stat";
+             layout.Controls[1].Field = "dateopen";
+             WriteFormLayout(LayoutFile(), layout);
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             auto* list = call->findChild<QListWidget*>("DBListBox1");
+             auto* time = call->findChild<TNullableDateEdit*>("OvcDbTimeEdit1");
+             ASSERT_TRUE(list);
+             ASSERT_TRUE(time);
+             ASSERT_TRUE(TFieldBinding::Of(list));
+             ASSERT_TRUE(list->currentItem());
+             EXPECT_EQ(list->currentItem()->text(), "O");
+             EXPECT_EQ(time->text(), "09:00");
+             list->addItem("C");
+             call->Calls.Edit();
+             ClickOn(list->viewport(), list->visualItemRect(list->item(1)).center());
+             time->setFocus();
+             PressKey(time, Qt::Key_Up);
+             TOEDataSet* data = call->Calls.DataSet();
+             EXPECT_EQ(data->FindField("stat")->AsString(), "C");
+             EXPECT_EQ(data->FindField("dateopen")->AsDateTime().time(), QTime(10, 0));
+             call->Calls.Cancel();
+         }},
+        {"a lookup from the palette picks the referenced table's codes",
+         [&] {
+             SeedRow(Db(), "qxctvia", {{"code", "PHONE"}, {"omethod", "Telephone"}});
+             TFormLayout layout =
+                 layoutOf({{"DBLookupCombobox1", {8, 8, 200, 21}}}, true, "TDBLookupCombobox");
+             layout.Controls << layoutOf({{"DBLookupListBox1", {8, 40, 200, 21}}}, true,
+                                         "TDBLookupListBox")
+                                    .Controls;
+             for (TDesignedControl& c : layout.Controls) c.DataSet = "Calls";
+             layout.Controls[0].Field = "omethod";
+             layout.Controls[1].Field = "probdesc";  // no reference: a plain code box
+             WriteFormLayout(LayoutFile(), layout);
+             TCallEntry* call = OpenCall();
+             ASSERT_TRUE(call);
+             auto* via = call->findChild<THKWDBReference*>("DBLookupCombobox1");
+             auto* plain = call->findChild<THKWDBReference*>("DBLookupListBox1");
+             ASSERT_TRUE(via);
+             ASSERT_TRUE(plain);
+             EXPECT_EQ(via->Table().toLower(), "qxctvia");
+             EXPECT_TRUE(plain->Table().isEmpty());
+             EXPECT_EQ(plain->Code(), "Printer on fire");
+             call->Calls.Edit();
+             via->CodeBox()->setFocus();
+             TypeText(via->CodeBox(), "PHONE");
+             SaveScreenshot(call->window(), "designer_added_lookups");
+             EXPECT_EQ(call->Calls.DataSet()->FindField("omethod")->AsString(), "PHONE");
+             call->Calls.Cancel();
+         }},
+        {"an added image gets its picture from a file and keeps it",
+         [&] {
+             QTemporaryDir dir;
+             const QString png = dir.filePath("logo.png");
+             const QString text = dir.filePath("notes.png");
+             QImage logo(6, 4, QImage::Format_RGB32);
+             logo.fill(Qt::red);
+             ASSERT_TRUE(logo.save(png));
+             QFile notes(text);
+             ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+             notes.write("not a picture");
+             notes.close();
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             tool_->Palette->setCurrentIndex(2);
+             ClickOn(tool_->findChild<QToolButton*>("TImage"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             auto* image = call->findChild<QLabel*>("Image1");
+             ASSERT_TRUE(image);
+             auto* button = main_->FormDesigner->Inspector()->findChild<QPushButton*>("BtPicture");
+             ASSERT_TRUE(button);
+             ASSERT_TRUE(button->isEnabled());
+             for (const QString& file : {text, png}) {
+                 auto watch = WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+                     auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                     ASSERT_TRUE(name);
+                     name->setText(file);
+                     PressKey(name, Qt::Key_Return);
+                 });
+                 ClickOn(button);
+                 EXPECT_EQ(watch.Shown(), 1);
+             }
+             EXPECT_EQ(answers.Count(ui::Kind::Error), 1);
+             EXPECT_EQ(image->pixmap().size(), QSize(6, 4));
+             EXPECT_TRUE(main_->DesignChanged);
+             ClickOn(call->lbProblem);
+             EXPECT_FALSE(button->isEnabled());
+             ChooseMenuItem(tool_, "miSaveChanges");
+             ChooseMenuItem(tool_, "miCloseForm");
+             TCallEntry* opened = OpenCall();
+             ASSERT_TRUE(opened);
+             auto* shown = opened->findChild<QLabel*>("Image1");
+             ASSERT_TRUE(shown);
+             EXPECT_EQ(shown->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+         }},
+        {"an added control dragged onto a page control moves onto its page",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             tool_->Palette->setCurrentIndex(0);
+             ClickOn(tool_->findChild<QToolButton*>("TLabel"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {12, call->height() - 40});
+             tool_->Palette->setCurrentIndex(3);
+             ClickOn(tool_->findChild<QToolButton*>("TPageControl"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {200, call->height() - 200});
+             auto* height = main_->FormDesigner->Inspector()->findChild<QSpinBox*>("EdHeight");
+             height->setFocus();
+             height->selectAll();
+             TypeText(height, "120");
+             PressKey(height, Qt::Key_Return);
+             auto* label = call->findChild<QLabel*>("Label1");
+             auto* pages = call->findChild<QTabWidget*>("PageControl1");
+             ASSERT_TRUE(label);
+             ASSERT_TRUE(pages);
+             QWidget* page = pages->currentWidget();
+             ASSERT_TRUE(page);
+             ASSERT_NE(label->parentWidget(), page);
+             Drag(call, At(label, label->rect().center()),
+                  At(page, {page->width() / 2, page->height() / 2}));
+             EXPECT_EQ(label->parentWidget(), page);
+             ChooseMenuItem(tool_, "miSaveChanges");
+             ChooseMenuItem(tool_, "miCloseForm");
+             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("Label1")->Parent, page->objectName());
+             TCallEntry* opened = OpenCall();
+             ASSERT_TRUE(opened);
+             auto* shown = opened->findChild<QLabel*>("Label1");
+             ASSERT_TRUE(shown);
+             EXPECT_EQ(shown->parentWidget()->objectName(), page->objectName());
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {

@@ -6,10 +6,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <exception>
+#include <functional>
+#include <memory>
 
 #include "framework/databinding/datasource.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/lookup/widgets/codelookup.h"
+#include "framework/lookup/widgets/referencelookup.h"
 #include "platform/designer/widgets/designarea.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/field.h"
@@ -34,7 +40,9 @@ QWidget* Create(const QString& kind, QWidget* parent) {
     if (kind == QLatin1String("TDBEdit")) return new QLineEdit(parent);
     if (kind == QLatin1String("TDBMemo") || kind == QLatin1String("TDBRichEdit"))
         return new QPlainTextEdit(parent);
-    if (kind == QLatin1String("TDBComboBox") || kind == QLatin1String("TDBLookupCombobox")) {
+    if (kind == QLatin1String("TDBLookupCombobox") || kind == QLatin1String("TDBLookupListBox"))
+        return new THKWDBReference(parent);
+    if (kind == QLatin1String("TDBComboBox")) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         return combo;
@@ -46,8 +54,7 @@ QWidget* Create(const QString& kind, QWidget* parent) {
         time->setDisplayFormat(QStringLiteral("HH:mm"));
         return time;
     }
-    if (kind == QLatin1String("TDBListBox") || kind == QLatin1String("TDBLookupListBox"))
-        return new QListWidget(parent);
+    if (kind == QLatin1String("TDBListBox")) return new QListWidget(parent);
     if (kind == QLatin1String("TDBImage")) {
         auto* image = new QLabel(parent);
         image->setScaledContents(true);
@@ -56,9 +63,12 @@ QWidget* Create(const QString& kind, QWidget* parent) {
     return nullptr;
 }
 
-// Shows the field's value without writing it back (lists and pictures).
+// Lists and pictures show the field's value; a list also writes the entry
+// the user picks while the data set is edited. A picture is only shown.
 TFieldBinding* BindShown(QWidget* control, TDataSource* source, const QString& field) {
-    auto show = [control, source, field] {
+    auto showing = std::make_shared<bool>(false);
+    auto show = [control, source, field, showing] {
+        const QScopedValueRollback<bool> filling(*showing, true);
         TField* f = nullptr;
         if (source->Active())
             if (TOEDataSet* data = source->DataSet()) f = data->FindField(field);
@@ -74,7 +84,53 @@ TFieldBinding* BindShown(QWidget* control, TDataSource* source, const QString& f
             label->setPixmap(picture);
         }
     };
-    return TFieldBinding::BindControl(control, source, field, show);
+    TFieldBinding* binding = TFieldBinding::BindControl(control, source, field, show);
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        QObject::connect(list, &QListWidget::currentTextChanged, binding,
+                         [source, field, showing, binding](const QString& text) {
+                             if (*showing || binding->ReadOnly() || !source->Editing()) return;
+                             if (TField* f = source->DataSet()->FindField(field)) {
+                                 f->SetValue(text);
+                                 source->Notify();
+                             }
+                         });
+    return binding;
+}
+
+// A lookup of a field the dictionary marks as a reference to another table
+// picks that table's rows; of any other field it is a plain code box.
+TFieldBinding* BindLookup(THKWDBReference* lookup, TDataSource* source, const QString& field) {
+    TOEDataSet* data = source->DataSet();
+    if (!data || !data->Hdbc()) return nullptr;
+    bool reference = false;
+    try {
+        TOEDataSet entry(data->Hdbc());
+        entry.SetSQL(QStringLiteral("select * from qxddflds where code = :code"));
+        entry.ParamByName(QStringLiteral("code")) = (data->UpdateTable() + field).toUpper();
+        entry.Open();
+        reference =
+            !entry.IsEmpty() && !entry.FieldByName("ref_table").AsString().trimmed().isEmpty();
+        if (reference) SetupReferenceLookup(entry, *lookup);
+    } catch (const std::exception&) {
+        reference = false;  // a damaged dictionary entry leaves a plain code box
+    }
+    lookup->SetAllowTyping(true);
+    lookup->SetBrowsingUpdatePanel(true);
+    lookup->SetDataSet(data);
+    lookup->SetDataField(field);
+    lookup->Loaded();
+    TFieldBinding* binding = TFieldBinding::BindControl(
+        lookup, source, field, [lookup] { lookup->LinkChanged(); },
+        reference ? std::function<bool()>([lookup] { return lookup->ReferenceIsValid(); })
+                  : std::function<bool()>());
+    // A code typed or picked is a change the rest of the window sees.
+    QObject::connect(lookup->CodeBox(), &QLineEdit::textChanged, binding, [source] {
+        static bool notifying = false;
+        if (notifying || !source->Editing()) return;
+        const QScopedValueRollback<bool> once(notifying, true);
+        source->Notify();
+    });
+    return binding;
 }
 
 bool Bind(QWidget* window, QWidget* control, const QString& dataSet, const QString& field) {
@@ -84,7 +140,9 @@ bool Bind(QWidget* window, QWidget* control, const QString& dataSet, const QStri
     if (!source) return false;
     delete TFieldBinding::Of(control);
     TFieldBinding* binding = nullptr;
-    if (auto* date = qobject_cast<TNullableDateEdit*>(control))
+    if (auto* lookup = qobject_cast<THKWDBReference*>(control))
+        binding = BindLookup(lookup, source, field);
+    else if (auto* date = qobject_cast<TNullableDateEdit*>(control))
         binding = TFieldBinding::Bind(date, source, field);
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         binding = TFieldBinding::Bind(edit, source, field);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -250,6 +251,13 @@ void TDreamDesigner::SetProperty(QWidget* control, const QString& property, cons
     Touched();
 }
 
+void TDreamDesigner::SetPicture(QWidget* control, const QPixmap& picture) {
+    auto* image = qobject_cast<QLabel*>(control);
+    if (!image || AddedKind(control) != QLatin1String("TImage")) return;
+    image->setPixmap(picture);
+    Touched();
+}
+
 bool TDreamDesigner::BindControl(QWidget* control, const QString& dataSet, const QString& field) {
     const TControlFactory& factory = ControlFactory();
     if (AddedKind(control).isEmpty() || !factory.Bind || !factory.DataSets ||
@@ -286,6 +294,28 @@ QWidget* TDreamDesigner::ContainerAt(const QPoint& areaPos) const {
     for (; w && w != area_; w = w->parentWidget())
         if (IsContainer(w) && DesignableControls(area_).contains(w)) return w;
     return area_;
+}
+
+void TDreamDesigner::MoveIntoContainer() {
+    // Only an added control: the window's own ones keep the parents its code
+    // gives them.
+    const QList<QWidget*> selected = Selection();
+    if (selected.size() != 1 || AddedKind(selected.first()).isEmpty()) return;
+    QWidget* control = selected.first();
+    const QRect rect = AreaRect(control, area_);
+    QWidget* target = area_;
+    for (QWidget* w : DesignableControls(area_))
+        if (w != control && !control->isAncestorOf(w) && IsContainer(w) && w->isVisibleTo(area_) &&
+            AreaRect(w, area_).contains(rect.center()) && target->isAncestorOf(w))
+            target = w;  // the innermost one
+    if (auto* tabs = qobject_cast<QTabWidget*>(target)) target = tabs->currentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(target)) target = scroll->widget();
+    if (!target || target == control->parentWidget()) return;
+    control->setParent(target);
+    QRect placed(target->mapFrom(area_, rect.topLeft()), rect.size());
+    Snap(placed, true);
+    control->setGeometry(placed);
+    control->show();
 }
 
 int TDreamDesigner::HandleAt(const QPoint& areaPos) const {
@@ -367,6 +397,7 @@ void TDreamDesigner::MouseMove(QMouseEvent* event) {
 }
 
 void TDreamDesigner::MouseRelease() {
+    if (dragging_ && dragged_ && handle_ < 0) MoveIntoContainer();
     if (dragging_ && dragged_) {
         Touched();
         Q_EMIT SelectionChanged();

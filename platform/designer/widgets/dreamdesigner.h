@@ -24,6 +24,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QPixmap;
 class QWidget;
 class TDesignInspector;
 class TDesignOverlay;
@@ -54,6 +55,8 @@ public:
     // Sets an edited property of a control (and its mark for saving).
     void SetProperty(QWidget* control, const QString& property, const QVariant& value);
     bool BindControl(QWidget* control, const QString& dataSet, const QString& field);
+    // Shows a picture in an added image (saved with the layout).
+    void SetPicture(QWidget* control, const QPixmap& picture);
 
     TDesignInspector* Inspector() const { return inspector_; }
     void SaveToFile(const QString& fileName);
@@ -76,6 +79,8 @@ private:
     bool MousePress(QWidget* widget, QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
     void MouseRelease();
+    // A dragged added control dropped on a container moves into it.
+    void MoveIntoContainer();
     bool KeyPress(QKeyEvent* event);
     void Touched();
 

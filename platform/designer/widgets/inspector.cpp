@@ -2,9 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -12,6 +15,7 @@
 #include "platform/designer/palette.h"
 #include "platform/designer/widgets/designarea.h"
 #include "platform/designer/widgets/dreamdesigner.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -94,6 +98,8 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
     form->addRow(QStringLiteral("Pages"), EdPages);
     form->addRow(QStringLiteral("Data Set"), CbDataSet);
     form->addRow(QStringLiteral("Field"), EdField);
+    BtPicture = Named(new QPushButton(QStringLiteral("Picture...")), "BtPicture");
+    form->addRow(QString(), BtPicture);
 
     connect(designer_, &TDreamDesigner::SelectionChanged, this, &TDesignInspector::Refresh);
     connect(CbControl, &QComboBox::activated, this, [this] {
@@ -127,6 +133,7 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
     });
     connect(CbDataSet, &QComboBox::activated, this, &TDesignInspector::EditBinding);
     connect(EdField, &QLineEdit::editingFinished, this, &TDesignInspector::EditBinding);
+    connect(BtPicture, &QPushButton::clicked, this, &TDesignInspector::ChoosePicture);
     Refresh();
 }
 
@@ -178,6 +185,7 @@ void TDesignInspector::Refresh() {
         EdField->setText(control->property("designField").toString());
         CbDataSet->setEnabled(data);
         EdField->setEnabled(data);
+        BtPicture->setEnabled(AddedKind(control) == QLatin1String("TImage"));
     }
     refreshing_ = false;
 }
@@ -208,4 +216,22 @@ void TDesignInspector::EditBinding() {
     QWidget* control = Current();
     if (refreshing_ || !control || EdField->text().trimmed().isEmpty()) return;
     designer_->BindControl(control, CbDataSet->currentText(), EdField->text().trimmed());
+}
+
+void TDesignInspector::ChoosePicture() {
+    QWidget* control = Current();
+    if (!control) return;
+    QFileDialog dialog(this, QStringLiteral("Load Picture"));
+    dialog.setObjectName(QStringLiteral("PictureDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().constFirst();
+    QPixmap picture;
+    if (!picture.load(file)) {
+        ui::ShowError(QStringLiteral("%1 is not a picture that can be loaded.").arg(file), this);
+        return;
+    }
+    designer_->SetPicture(control, picture);
 }

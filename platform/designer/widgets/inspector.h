@@ -1,7 +1,7 @@
 // TDesignInspector: the designer's tool window beside the designed window:
 // the alignment palette (edges, centres, same size) and the properties of
 // the selected control (position, size, text, hint, font, colours,
-// alignment, visibility, and for an added data control its data set and
+// alignment, visibility, an added image's picture, and for an added data control its data set and
 // field). Every edit goes through the designer, which reports the change.
 #pragma once
 
@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class TDreamDesigner;
 
@@ -28,6 +29,7 @@ private:
     void EditGeometry();
     void EditFont();
     void EditBinding();
+    void ChoosePicture();
 
     TDreamDesigner* designer_;
     bool refreshing_ = false;
@@ -49,4 +51,6 @@ private:
     QLineEdit* EdPages;
     QComboBox* CbDataSet;
     QLineEdit* EdField;
+    // Loads a picture from a file into an added image.
+    QPushButton* BtPicture;
 };
