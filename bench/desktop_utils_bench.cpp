@@ -11,26 +11,14 @@
 #include <cstdio>
 
 #include "admin/shell/desktoptablerun.h"
-#include "admin/shell/progressreport.h"
 #include "bench/besttime.h"
 #include "bench/callrows.h"
+#include "bench/quietprogress.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/support/dataarea.h"
 
 namespace {
-
-class QuietProgress : public TProgressReport {
-public:
-    void BeginRun(const QString&, int) override {}
-    void BeginTable(const QString&) override {}
-    void RowPercent(int) override {}
-    void TableDone() override {}
-    void AddError(const QString& line) override { errors << line; }
-    void AddCommand(const QString&) override {}
-    void FinishRun() override {}
-    QStringList errors;
-};
 
 void Checkpoint(THdbc& db) {
     THstmt st(db);

@@ -9,9 +9,9 @@
 #include <QDateTime>
 #include <cstdio>
 
-#include "admin/shell/progressreport.h"
 #include "admin/verify/dataverify.h"
 #include "bench/besttime.h"
+#include "bench/quietprogress.h"
 #include "bench/runkinds.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sql/sqldialect.h"
@@ -22,18 +22,6 @@
 #include "tests/support/testapp.h"
 
 namespace {
-
-class QuietProgress : public TProgressReport {
-public:
-    void BeginRun(const QString&, int) override {}
-    void BeginTable(const QString&) override {}
-    void RowPercent(int) override {}
-    void TableDone() override {}
-    void AddError(const QString& line) override { lines << line; }
-    void AddCommand(const QString&) override {}
-    void FinishRun() override {}
-    QStringList lines;
-};
 
 void Fill(THdbc& db, int calls) {
     TBulkInsert clients(db, QStringLiteral("qxclient"), {"code", "clname"});
@@ -76,12 +64,12 @@ void Run(Backend b, int calls) {
     QuietProgress progress;
     int findings = 0;
     const double checks = BestMillis(3, [&] {
-        progress.lines.clear();
+        progress.errors.clear();
         TDataVerify verify(*db, dialect, progress);
         TVerifyOptions o;
         o.references = o.mandatory = true;
         verify.Run(o, area.ConnectString());
-        findings = int(progress.lines.size());
+        findings = int(progress.errors.size());
     });
 
     const TDictionary dict = TDictionary::LoadFromDatabase(*db);
