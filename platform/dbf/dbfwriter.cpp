@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <stdexcept>
 
+#include "platform/dbf/dbfformat.h"
 #include "platform/dbf/writercodepage.h"
 
 namespace {
@@ -75,35 +76,32 @@ void TDbfWriter::Create(const QString& path, const std::vector<TWriterField>& fi
         QFileInfo info(path);
         dbt_ = std::make_unique<QFile>(info.dir().filePath(info.completeBaseName() + ".dbt"));
         Check(dbt_->open(QIODevice::WriteOnly | QIODevice::Truncate), *dbt_);
-        QByteArray first(kMemoBlock, '\0');
+        QByteArray first(dbf::kDbtBlockSize, '\0');
         qToLittleEndian<quint32>(nextBlock_, first.data());
-        Check(dbt_->write(first) == kMemoBlock, *dbt_);
+        Check(dbt_->write(first) == dbf::kDbtBlockSize, *dbt_);
     }
 }
 
 QByteArray TDbfWriter::Header() const {
     bool memo = dbt_ != nullptr;
-    for (const auto& f : fields_) memo = memo || f.type == TWriterField::Memo;
-    QByteArray h(kHeaderSize, '\0');
-    h[0] = memo ? kVersionMemo : kVersion;
-    QDate today = QDate::currentDate();
-    h[1] = char(today.year() - 1900);
-    h[2] = char(today.month());
-    h[3] = char(today.day());
-    qToLittleEndian<quint32>(records_, h.data() + 4);
-    qToLittleEndian<quint16>(quint16(kHeaderSize + kFieldSize * fields_.size() + 1), h.data() + 8);
-    qToLittleEndian<quint16>(quint16(recordSize_), h.data() + 10);
+    dbf::TDbfHeader header;
     for (const auto& f : fields_) {
-        QByteArray d(kFieldSize, '\0');
-        QByteArray name = FieldName(f.name);
-        std::copy(name.begin(), name.end(), d.begin());
-        d[11] = TypeLetter(f);
-        d[16] = char(Width(f));
-        d[17] = char(TypeLetter(f) == 'N' ? std::min(f.decimals, 15) : 0);
-        h += d;
+        memo = memo || f.type == TWriterField::Memo;
+        dbf::TDbfField field;
+        // The name's code-page bytes, kept byte for byte by the layout.
+        field.name = QString::fromLatin1(FieldName(f.name));
+        field.type = TypeLetter(f);
+        field.length = Width(f);
+        field.decimals = field.type == 'N' ? std::min(f.decimals, 15) : 0;
+        header.fields << field;
     }
-    h += '\r';
-    return h;
+    header.version = memo ? dbf::kDBase3Memo : dbf::kDBase3;
+    const QDate today = QDate::currentDate();
+    header.year = today.year();
+    header.month = today.month();
+    header.day = today.day();
+    header.recordCount = records_;
+    return dbf::BuildHeader(header);
 }
 
 QByteArray TDbfWriter::MemoRef(const QVariant& value) {
@@ -112,8 +110,8 @@ QByteArray TDbfWriter::MemoRef(const QVariant& value) {
     QByteArray data = writercodepage::ToCp1252(text);
     data.replace('\x1a', ' ');  // the end mark
     data += "\x1a\x1a";
-    const qint64 blocks = (data.size() + kMemoBlock - 1) / kMemoBlock;
-    data.append(QByteArray(blocks * kMemoBlock - data.size(), '\0'));
+    const qint64 blocks = (data.size() + dbf::kDbtBlockSize - 1) / dbf::kDbtBlockSize;
+    data.append(QByteArray(blocks * dbf::kDbtBlockSize - data.size(), '\0'));
     Check(dbt_->write(data) == data.size(), *dbt_);
     const quint32 at = nextBlock_;
     nextBlock_ += quint32(blocks);
@@ -166,7 +164,7 @@ void TDbfWriter::Close() {
     if (!dbf_.isOpen()) return;
     Check(dbf_.write("\x1a", 1) == 1, dbf_);
     Check(dbf_.seek(0), dbf_);
-    Check(dbf_.write(Header().left(kHeaderSize)) == kHeaderSize, dbf_);
+    Check(dbf_.write(Header().left(dbf::kHeaderSize)) == dbf::kHeaderSize, dbf_);
     dbf_.close();
     if (dbt_) {
         Check(dbt_->seek(0), *dbt_);

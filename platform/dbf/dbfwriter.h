@@ -1,6 +1,7 @@
 // TDbfWriter: a dBase III table (.dbf) with its memo file (.dbt) for memo
 // fields. Names are cut to 10 characters, text is written in code page 1252,
-// dates without their time (the format has no date-time type).
+// dates without their time (the format has no date-time type). The header
+// follows the layout the reader reads (dbfformat.h).
 #pragma once
 
 #include <QFile>
@@ -10,13 +11,6 @@
 
 class TDbfWriter : public TTableWriter {
 public:
-    // The file layout this writer produces.
-    static constexpr char kVersion = 0x03;            // no memo fields
-    static constexpr char kVersionMemo = char(0x83);  // with a .dbt
-    static constexpr int kHeaderSize = 32;
-    static constexpr int kFieldSize = 32;
-    static constexpr int kMemoBlock = 512;
-
     ~TDbfWriter() override;
     void Create(const QString& path, const std::vector<TWriterField>& fields) override;
     void Append(const std::vector<QVariant>& values) override;
