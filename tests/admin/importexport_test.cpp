@@ -11,12 +11,10 @@
 #include "admin/importexport/widgets/frmdbexport.h"
 #include "admin/shell/admindata.h"
 #include "platform/odbc/selectrows.h"
-#include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"
-#include "tests/support/mdiwindows.h"
+#include "tests/admin/importexportwindow.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/userinput.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ QStringList Items(const QListWidget* list) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
-}
-
-QString DescriptionOf(THdbc& db, const QString& code) {
-    return SelectValue(db, "select tabldesc from qxddtabl where code = :c", {{"c", code}})
-        .toString()
-        .trimmed();
 }
 
 class ImportExportWindow : public ::testing::TestWithParam<Backend> {
@@ -45,20 +37,7 @@ protected:
         if (main_) main_->MdiArea()->closeAllSubWindows();
         DeleteClosedWindows();
     }
-    // "Database" / "Import/Export Data", as the administrator chooses it.
-    TImportExport* Open() {
-        ChooseMenuItem(main_.get(), "ImportData1");
-        return LatestWindow<TImportExport>(main_->MdiArea());
-    }
-    // Clicks the table of that description in the list.
-    void ChooseTable(TImportExport* w, const QString& description) {
-        const auto found = w->CBTables->findItems(description, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << description.toStdString();
-        w->CBTables->scrollToItem(found[0]);
-        ClickOn(w->CBTables->viewport(), w->CBTables->visualItemRect(found[0]).center());
-        ASSERT_EQ(w->CBTables->currentItem(), found[0]);
-    }
-    void Choose(QRadioButton* item) { ClickOn(item, QPoint(8, item->height() / 2)); }
+    TImportExport* Open() { return OpenImportExport(*main_); }
 
     std::unique_ptr<AdminSession> session_;
     std::unique_ptr<quenadmin::Tmainscreen> main_;
@@ -83,16 +62,16 @@ TEST_P(ImportExportWindow, ListsTheApplicationTablesAndFollowsTheAction) {
     }
     ASSERT_GT(expected.size(), 10);
     EXPECT_EQ(Items(w->CBTables), expected);
-    EXPECT_TRUE(expected.contains(DescriptionOf(db, "QXCALLS")));
-    EXPECT_FALSE(expected.contains(DescriptionOf(db, "QXUSERS")));  // a system table
+    EXPECT_TRUE(expected.contains(TableDescription(db, "QXCALLS")));
+    EXPECT_FALSE(expected.contains(TableDescription(db, "QXUSERS")));  // a system table
     EXPECT_EQ(w->CBTables->currentRow(), 0);
 
     EXPECT_EQ(w->RGAction->title(), "Action to perform");
     EXPECT_EQ(w->Button1->text(), "Import");
-    Choose(w->RGActionExport);
+    ChooseAction(w->RGActionExport);
     EXPECT_EQ(w->Button1->text(), "Export");
     SaveScreenshot(frame, "import_export_window");
-    Choose(w->RGActionImport);
+    ChooseAction(w->RGActionImport);
     EXPECT_EQ(w->Button1->text(), "Import");
     EXPECT_EQ(answers.Count(), 0);
 
@@ -115,7 +94,7 @@ TEST_P(ImportExportWindow, ImportAndExportStartOnTheChosenTable) {
     TImportExport* w = Open();
     ASSERT_NE(w, nullptr);
     THdbc& db = session_->Db();
-    ChooseTable(w, DescriptionOf(db, "QXCLIENT"));
+    ChooseTransferTable(w, db, "QXCLIENT");
 
     // Import: the import component on the chosen table of quenadmin's
     // connection, checked and run. Its wizard, when there is one, is left
@@ -135,8 +114,8 @@ TEST_P(ImportExportWindow, ImportAndExportStartOnTheChosenTable) {
     EXPECT_NO_THROW(import.CheckProperties());
 
     // Export: the export wizard "Export Data" on the chosen table.
-    ChooseTable(w, DescriptionOf(db, "QXCALLS"));
-    Choose(w->RGActionExport);
+    ChooseTransferTable(w, db, "QXCALLS");
+    ChooseAction(w->RGActionExport);
     QString caption;
     QStringList fields;
     auto watch = WhenModalShows<quenadmin::TFrmDBExport>([&](quenadmin::TFrmDBExport* d) {
