@@ -79,9 +79,11 @@ QJsonArray ReadWithDbfReader(const QString& file) {
     return rows;
 }
 
-// A dBase table read back: every value as the database holds it, apart
-// from the dBase losses.
-void ExpectDbaseRows(const QJsonArray& read, const QJsonArray& expected, const QStringList& names) {
+// Rows read back against the database's, column by column: numbers as
+// numbers, the rest as text, nulls as nulls; the columns marked in
+// `padded` without their trailing blanks.
+void ExpectRows(const QJsonArray& read, const QJsonArray& expected, const QStringList& names,
+                const QList<bool>& padded = {}) {
     ASSERT_EQ(read.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const QJsonArray want = expected[i].toArray();
@@ -92,12 +94,15 @@ void ExpectDbaseRows(const QJsonArray& read, const QJsonArray& expected, const Q
             const QJsonValue g = got[c];
             if (w.isDouble()) {
                 EXPECT_DOUBLE_EQ(g.toDouble(), w.toDouble()) << names[c].toStdString();
-            } else {
-                EXPECT_EQ(g.toVariant().toString().toStdString(),
-                          w.toVariant().toString().toStdString())
-                    << names[c].toStdString() << " row " << i;
-                EXPECT_EQ(g.isNull(), w.isNull()) << names[c].toStdString() << " row " << i;
+                continue;
             }
+            QString wt = w.toVariant().toString(), gt = g.toVariant().toString();
+            if (padded.value(c)) {
+                while (wt.endsWith(u' ')) wt.chop(1);
+                while (gt.endsWith(u' ')) gt.chop(1);
+            }
+            EXPECT_EQ(gt.toStdString(), wt.toStdString()) << names[c].toStdString() << " row " << i;
+            EXPECT_EQ(g.isNull(), w.isNull()) << names[c].toStdString() << " row " << i;
         }
     }
 }
@@ -309,7 +314,7 @@ TEST_P(ExportRoundTrip, DbaseTableReadsBackWithDbfread) {
     TExportRun run(*db_, "qxcalls", s);
     ASSERT_EQ(expected.size(), 3);
     ASSERT_EQ(run.Execute(Path("calls.dbf")), 3);
-    ExpectDbaseRows(ReadWithDbfread(Path("calls.dbf")), expected, names);
+    ExpectRows(ReadWithDbfread(Path("calls.dbf")), expected, names);
 }
 
 TEST_P(ExportRoundTrip, EveryFormatExportedFromTheMenuReadsBack) {
@@ -327,32 +332,19 @@ TEST_P(ExportRoundTrip, EveryFormatExportedFromTheMenuReadsBack) {
         SCOPED_TRACE(c.file.toStdString());
         QList<int> widths;
         ExportFromTheMenu(c.format, Path(c.file), &widths);
-        const QJsonArray read = ImportBack(c.format, Path(c.file), widths);
-        ASSERT_EQ(read.size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) {
-            const QJsonArray want = expected[i].toArray();
-            const QJsonArray got = read[i].toArray();
-            ASSERT_EQ(got.size(), want.size());
-            for (int col = 0; col < want.size(); ++col) {
-                QString w = want[col].toString(), g = got[col].toString();
-                // A fixed-width column is filled with blanks, read as part of the text.
-                if (c.format == TExportFormat::Fixed &&
-                    (kinds_[col] == Kind::String || kinds_[col] == Kind::Memo)) {
-                    while (w.endsWith(u' ')) w.chop(1);
-                    while (g.endsWith(u' ')) g.chop(1);
-                }
-                EXPECT_EQ(g.toStdString(), w.toStdString())
-                    << names_[col].toStdString() << " row " << i;
-            }
-        }
+        // A fixed-width column is filled with blanks, read as part of the text.
+        QList<bool> padded;
+        for (Kind k : kinds_)
+            padded << (c.format == TExportFormat::Fixed && (k == Kind::String || k == Kind::Memo));
+        ExpectRows(ImportBack(c.format, Path(c.file), widths), expected, names_, padded);
     }
 
     QStringList names;
     const QJsonArray dbase = Rows(*db_, true, &names);
     QList<int> none;
     ExportFromTheMenu(TExportFormat::DBase, Path("menu.dbf"), &none);
-    ExpectDbaseRows(ReadWithDbfread(Path("menu.dbf")), dbase, names);
-    ExpectDbaseRows(ReadWithDbfReader(Path("menu.dbf")), dbase, names);
+    ExpectRows(ReadWithDbfread(Path("menu.dbf")), dbase, names);
+    ExpectRows(ReadWithDbfReader(Path("menu.dbf")), dbase, names);
 }
 
 }  // namespace
