@@ -139,6 +139,16 @@ TEST_P(OdbcConnectDialog, WholeConnectStringKeepsItsPasswordHidden) {
     });
     ASSERT_TRUE(chosen.has_value());
     ExpectConnects(*chosen);
+
+    // A data source that is not listed stays as a connect string.
+    const auto unlisted = Ask("DSN=Gone;UID=jo;PWD=Zq9", [&](TOdbcConnectDialog* d) {
+        EXPECT_TRUE(d->RBConnectString->isChecked());
+        EXPECT_EQ(d->EdtConnectString->text(), "DSN=Gone");
+        EXPECT_EQ(d->EdtUser->text(), "jo");
+        EXPECT_FALSE(Shows(d, "Zq9"));
+        PressKey(d->EdtUser, Qt::Key_Return);  // OK is the default button
+    });
+    EXPECT_EQ(unlisted.value_or("none"), "DSN=Gone;UID=jo;PWD=Zq9");
 }
 
 // What the dialog reads from a string it is given and the string it gives.

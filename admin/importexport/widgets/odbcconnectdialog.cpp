@@ -21,10 +21,16 @@ TOdbcConnectDialog::TOdbcConnectDialog(const QString& initial, QWidget* parent) 
         if (source.name.compare(c.dataSource, Qt::CaseInsensitive) == 0)
             LBoxDataSources->setCurrentItem(item);
     }
-    EdtConnectString->setText(c.connectString);
+    // A data source the driver manager does not list (any more) stays as a
+    // connect string, so that nothing given is lost.
+    const bool listed = LBoxDataSources->currentItem() != nullptr;
+    EdtConnectString->setText(
+        c.dataSource.isEmpty() || listed
+            ? c.connectString
+            : OdbcConnectString({c.dataSource, QString(), QString(), QString()}));
     EdtUser->setText(c.user);
     EdtPassword->setText(c.password);
-    (c.connectString.isEmpty() ? RBDataSource : RBConnectString)->setChecked(true);
+    (EdtConnectString->text().isEmpty() ? RBDataSource : RBConnectString)->setChecked(true);
 
     connect(RBDataSource, &QRadioButton::toggled, this, &TOdbcConnectDialog::UpdateControls);
     connect(LBoxDataSources, &QListWidget::currentItemChanged, this,
