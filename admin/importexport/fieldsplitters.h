@@ -16,7 +16,7 @@ constexpr int kMaxImportColumns = 101;
 QStringList SplitDelimited(const QString& record, const QString& separators, QChar delimiter);
 
 // One table row on one line: every closing tag after some content closes a
-// cell; text inside tags is dropped; &amp; &lt; &gt; are decoded.
+// cell; text inside tags is dropped; &amp; &lt; &gt; &quot; are decoded.
 QStringList SplitHtml(const QString& record);
 
 struct TFixedColumn {

@@ -125,6 +125,7 @@ TEST(ImportSplitters, HtmlCells) {
     EXPECT_EQ(SplitHtml("<tr><td>a</td><td>b c</td></tr>"), QStringList({"a", "b c", ""}));
     EXPECT_EQ(SplitHtml("<TR><TD><b>x</b>y</TD></TR>"), QStringList({"x", "y", ""}));
     EXPECT_EQ(SplitHtml("<td>1 &lt; 2 &amp;&amp; 3 &gt; 2</td>"), QStringList({"1 < 2 && 3 > 2"}));
+    EXPECT_EQ(SplitHtml("<td>&quot;hi&quot; &amp;quot;</td>"), QStringList({"\"hi\" &quot;"}));
     EXPECT_EQ(SplitHtml("no tags"), QStringList());
 }
 

@@ -48,10 +48,9 @@ TEST_P(AdminShellTest, AdministratorLogsInToTheMenuOfTheDataAreaKind) {
     // "Refresh Data" is for desktop data areas only.
     EXPECT_EQ(w->RefreshData1->menuAction()->isVisible(), GetParam() == Backend::Sqlite);
     for (const char* item :
-         {"CreateNewDatabase1", "DataMigrator1", "VerifyDatabase1", "SQLWorksheet1", "Quit1",
-          "Pack1", "Reindex1", "ZAP1", "DataDictionaryMaintenance1"})
+         {"CreateNewDatabase1", "DataMigrator1", "ImportData1", "VerifyDatabase1", "SQLWorksheet1",
+          "Quit1", "Pack1", "Reindex1", "ZAP1", "DataDictionaryMaintenance1"})
         EXPECT_TRUE(Enabled(w.get(), item)) << item;
-    for (const char* item : {"ImportData1"}) EXPECT_FALSE(Enabled(w.get(), item)) << item;
 
     // Money without symbol or decimals; times keep their seconds.
     EXPECT_EQ(DisplayFormats().CurrencyDecimals, 0);

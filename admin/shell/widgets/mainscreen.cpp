@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
 
 #include "admin/dictionary/widgets/ddmaint.h"
+#include "admin/importexport/widgets/importexport.h"
 #include "admin/odbc/schemareader.h"
 #include "admin/shell/admindata.h"
 #include "admin/shell/widgets/ffutils.h"
@@ -45,6 +47,7 @@ Tmainscreen::Tmainscreen(QWidget* parent)
     ConnectReporting(DataMigrator1, &QAction::triggered, this, &Tmainscreen::DataMigrator1Click);
     ConnectReporting(VerifyDatabase1, &QAction::triggered, this,
                      &Tmainscreen::VerifyDatabase1Click);
+    ConnectReporting(ImportData1, &QAction::triggered, this, &Tmainscreen::ImportData1Click);
     ConnectReporting(SQLWorksheet1, &QAction::triggered, this, &Tmainscreen::SQLWorksheet1Click);
     connect(Quit1, &QAction::triggered, this, &Tmainscreen::Quit1Click);
     ConnectReporting(Pack1, &QAction::triggered, this, &Tmainscreen::Pack1Click);
@@ -56,8 +59,6 @@ Tmainscreen::Tmainscreen(QWidget* parent)
         close();
         QCoreApplication::quit();
     };
-    // Windows this build does not have yet.
-    for (QAction* a : {ImportData1}) a->setEnabled(false);
     FormCreate();
     AfterFirstShow(this, [this] { FormShow(); });
 }
@@ -124,6 +125,20 @@ void Tmainscreen::VerifyDatabase1Click() {
                    TODBC::LoginConnectString(DataSourceName, UserCode, UserPassword,
                                              data_->Hdbc1.ConnectString),
                    *frmprogress_);
+}
+
+void Tmainscreen::ImportData1Click() {
+    if (!data_) return;
+    auto* window = new TImportExport(data_->Hdbc1, DatabaseKind);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* frame = MdiArea()->addSubWindow(
+        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // Exit closes the window, and its frame goes with it.
+    connect(window, &QObject::destroyed, frame, &QObject::deleteLater);
+    frame->setFixedSize(frame->sizeHint());
+    frame->show();
 }
 
 void Tmainscreen::SQLWorksheet1Click() {

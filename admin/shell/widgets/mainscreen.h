@@ -1,9 +1,7 @@
 // Tmainscreen: quenadmin's main window, the MDI frame of the administration
 // windows. Its first show runs the login (administrators only); its menu
-// opens database creation and moving, the SQL worksheet, and shows the
-// windows still to come disabled. It holds
-// the login state, is the login window's host and owns the progress window
-// every long run reports into.
+// opens the administration windows. It holds the login state, is the login
+// window's host and owns the progress window every long run reports into.
 //
 //   Tmainscreen w;
 //   w.show();                    // the first show logs in; refused: it closes
@@ -57,6 +55,8 @@ public:
     // Menu handlers.
     void CreateNewDatabase1Click();
     void DataMigrator1Click();
+    // The import/export window, a child of MdiArea.
+    void ImportData1Click();
     void VerifyDatabase1Click();
     void SQLWorksheet1Click();
     void Pack1Click();
