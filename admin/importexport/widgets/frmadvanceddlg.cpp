@@ -52,10 +52,10 @@ TFrmAdvancedDlg::TFrmAdvancedDlg(const TImportSetting& setting, bool tableSource
     CBoxLeadingZeroes->setChecked(a.leadingZeroes);
 
     connect(RBtnOther, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !loading_) EdtOther->setFocus();
+        if (on && !loading_) FocusOn(EdtOther);
     });
     connect(RBtnNoSep, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !loading_) EdtRecLength->setFocus();
+        if (on && !loading_) FocusOn(EdtRecLength);
     });
     // Upper and lower case exclude each other.
     connect(CBoxUpper, &QCheckBox::toggled, this, [this](bool on) {
@@ -67,7 +67,7 @@ TFrmAdvancedDlg::TFrmAdvancedDlg(const TImportSetting& setting, bool tableSource
     connect(CBoxImportAll, &QCheckBox::toggled, this, [this](bool all) {
         LblNumber->setEnabled(!all);
         EdtNumber->setEnabled(!all);
-        if (!all) EdtNumber->setFocus();
+        if (!all) FocusOn(EdtNumber);
     });
     for (QRadioButton* b : {RBtnAppend, RBtnUpdate, RBtnDefault})
         connect(b, &QRadioButton::toggled, this, &TFrmAdvancedDlg::UpdateModeControls);
@@ -90,6 +90,12 @@ void TFrmAdvancedDlg::UpdateModeControls() {
     CBoxIndex->setEnabled(byIndex && !indexes_.isEmpty());
     LblNote->setEnabled(byIndex);
     CBoxKeyLookUp->setEnabled(byIndex);
+}
+
+// The text of an edit the focus is put into is selected, so typing replaces it.
+void TFrmAdvancedDlg::FocusOn(QWidget* w) {
+    w->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
 }
 
 void TFrmAdvancedDlg::IndexChosen() {
@@ -153,7 +159,7 @@ void TFrmAdvancedDlg::OkClick() {
     }
     ui::ShowError(check.message, this);
     PageControl1->setCurrentWidget(at == CBoxIndex ? TabImportMode : TabGeneral);
-    at->setFocus();
+    FocusOn(at);
 }
 
 bool EditImportAdvanced(TImportSetting& setting, bool tableSource, QWidget* parent) {

@@ -29,6 +29,7 @@ public:
 private:
     void UpdateModeControls();
     void IndexChosen();
+    void FocusOn(QWidget* w);
     void OkClick();
 
     QStringList indexes_;
