@@ -3,6 +3,7 @@
 #include <QRegularExpressionValidator>
 
 #include "admin/importexport/importsetting.h"
+#include "admin/importexport/widgets/exclusivechecks.h"
 #include "platform/ui/messages.h"
 
 namespace quenadmin {
@@ -57,13 +58,7 @@ TFrmAdvancedDlg::TFrmAdvancedDlg(const TImportSetting& setting, bool tableSource
     connect(RBtnNoSep, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !loading_) FocusOn(EdtRecLength);
     });
-    // Upper and lower case exclude each other.
-    connect(CBoxUpper, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) CBoxLower->setChecked(false);
-    });
-    connect(CBoxLower, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) CBoxUpper->setChecked(false);
-    });
+    ExcludeEachOther(CBoxUpper, CBoxLower);
     connect(CBoxImportAll, &QCheckBox::toggled, this, [this](bool all) {
         LblNumber->setEnabled(!all);
         EdtNumber->setEnabled(!all);
