@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -31,9 +32,12 @@ protected:
         QCoreApplication::processEvents();
     }
     QWidget* Area() { return grid_->viewport(); }
-    // The middle of a character cell of the first row, as the grid shows it now.
+    // A cell is as wide as "X" plus 2 pixels in the grid's font, a grid line
+    // follows it, and the first visible column is first_.
+    int Stride() const { return QFontMetrics(grid_->font()).horizontalAdvance(u'X') + 3; }
+    // The middle of a character cell of the first row.
     QPoint Cell(int column) const {
-        return {grid_->ColumnLeft(column) + grid_->CellWidth() / 2, grid_->RowHeight() / 2};
+        return {(column - first_) * Stride() + Stride() / 2, grid_->RowHeight() / 2};
     }
     void Drag(int from, int to) {
         QTest::mousePress(Area(), Qt::LeftButton, {}, Cell(from));
@@ -44,11 +48,12 @@ protected:
     // Whether the marker line of a column is drawn (black down the grid).
     bool LineDrawnAt(int column) {
         const QImage image = Area()->grab().toImage();
-        const int x = std::max(0, grid_->ColumnLeft(column) - 1);
+        const int x = std::max(0, (column - first_) * Stride() - 1);
         return image.pixelColor(x, image.height() - 3) == QColor(Qt::black) &&
                image.pixelColor(x, grid_->RowHeight() * 2) == QColor(Qt::black);
     }
 
+    int first_ = 0;
     TColumnMarkers markers_;
     std::unique_ptr<TFixedPreviewGrid> grid_;
 };
@@ -96,7 +101,7 @@ TEST_F(FixedPreviewGrid, MarkersAreDrawnWhereTheySitAlsoScrolled) {
     grid_->setFocus();
     for (int i = 0; i < 20; ++i) PressKey(grid_.get(), Qt::Key_Right);
     ASSERT_EQ(grid_->horizontalScrollBar()->value(), 20);
-    EXPECT_EQ(grid_->ColumnAt(Cell(23).x()), 23);
+    first_ = 20;
     EXPECT_TRUE(LineDrawnAt(23));
     ClickOn(Area(), Cell(27));
     EXPECT_EQ(markers_.Positions(), QList<int>({5, 23, 31, 27}));

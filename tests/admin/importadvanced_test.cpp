@@ -273,8 +273,8 @@ TEST_F(ImportAdvanced, OkWritesTheChoicesBack) {
         Tick(d.CBoxAppendIfEof);
         ClickOn(d.BtnOk);
     }));
-    EXPECT_EQ(Advanced(u), QStringList({"4", " ", "120", "000", "1", "0", "00011", "", "011",
-                                        "/:."}));
+    EXPECT_EQ(Advanced(u),
+              QStringList({"4", " ", "120", "000", "1", "0", "00011", "", "011", "/:."}));
 }
 
 TEST_F(ImportAdvanced, AChosenIndexIsWrittenBack) {
