@@ -53,10 +53,10 @@ TFrmAdvancedDlg::TFrmAdvancedDlg(const TImportSetting& setting, bool tableSource
     CBoxLeadingZeroes->setChecked(a.leadingZeroes);
 
     connect(RBtnOther, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !loading_) FocusOn(EdtOther);
+        if (on) FocusOn(EdtOther);
     });
     connect(RBtnNoSep, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !loading_) FocusOn(EdtRecLength);
+        if (on) FocusOn(EdtRecLength);
     });
     ExcludeEachOther(CBoxUpper, CBoxLower);
     connect(CBoxImportAll, &QCheckBox::toggled, this, [this](bool all) {
@@ -71,7 +71,6 @@ TFrmAdvancedDlg::TFrmAdvancedDlg(const TImportSetting& setting, bool tableSource
     });
     connect(BtnOk, &QPushButton::clicked, this, &TFrmAdvancedDlg::OkClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    loading_ = false;
 }
 
 // Append leaves nothing to choose; update offers the ordering and the two

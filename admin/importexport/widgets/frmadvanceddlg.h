@@ -33,7 +33,6 @@ private:
     void OkClick();
 
     QStringList indexes_;
-    bool loading_ = true;
 };
 
 // Shows the dialog on the setting; true (and the setting changed) after OK.
