@@ -2,6 +2,8 @@
 
 #include <QRegularExpressionValidator>
 
+#include "admin/importexport/widgets/exclusivechecks.h"
+
 namespace quenadmin {
 
 TFrmEAdvancedDlg::TFrmEAdvancedDlg(const TExportSettings& settings,
@@ -37,13 +39,7 @@ TFrmEAdvancedDlg::TFrmEAdvancedDlg(const TExportSettings& settings,
     for (QCheckBox* c : {CBoxOem, CBoxUpper, CBoxLower}) {
         connect(c, &QCheckBox::toggled, this, [this] { Changed(); });
     }
-    // Upper and lower case exclude each other.
-    connect(CBoxUpper, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) CBoxLower->setChecked(false);
-    });
-    connect(CBoxLower, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) CBoxUpper->setChecked(false);
-    });
+    ExcludeEachOther(CBoxUpper, CBoxLower);
     connect(CBoxExportAll, &QCheckBox::toggled, this, [this](bool all) {
         LblNumber->setEnabled(!all);
         EdtNumber->setEnabled(!all);

@@ -1,0 +1,12 @@
+#include "admin/importexport/shortdateformat.h"
+
+QString MakeShortDateFormat(int dateOrder, bool leadingZeroes, bool fourDigits, QChar separator) {
+    const QString day = leadingZeroes ? QStringLiteral("dd") : QStringLiteral("d");
+    const QString month = leadingZeroes ? QStringLiteral("MM") : QStringLiteral("M");
+    const QString year = fourDigits ? QStringLiteral("yyyy") : QStringLiteral("yy");
+    const QString parts[6][3] = {{day, month, year}, {month, day, year}, {year, month, day},
+                                 {year, day, month}, {month, year, day}, {day, year, month}};
+    const auto& p = parts[dateOrder >= 0 && dateOrder <= 5 ? dateOrder : 0];
+    const QString join = separator.isNull() ? QString() : QString(separator);
+    return p[0] + join + p[1] + join + p[2];
+}
