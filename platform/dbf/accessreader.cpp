@@ -42,14 +42,17 @@ TMdb Open(const QString& path) {
     return mdb;
 }
 
-GPtrArray* Catalogue(MdbHandle* mdb, const QString& path) {
-    GPtrArray* entries = mdb_read_catalog(mdb, MDB_TABLE);
-    if (!entries) Damaged(path, "the catalogue cannot be read");
-    return entries;
-}
-
+// The user tables of the catalogue, once every row of it could be read.
 QList<MdbCatalogEntry*> UserTables(MdbHandle* mdb, const QString& path) {
-    GPtrArray* entries = Catalogue(mdb, path);
+    GPtrArray* entries = mdb_read_catalog(mdb, MDB_ANY);
+    MdbCatalogEntry self{};
+    self.mdb = mdb;
+    self.object_type = MDB_TABLE;
+    self.table_pg = jet::kCataloguePage;
+    strcpy(self.object_name, "MSysObjects");
+    std::unique_ptr<MdbTableDef, TFreeTable> catalogue(mdb_read_table(&self));
+    if (!entries || !catalogue || catalogue->num_rows != entries->len)
+        Damaged(path, "the catalogue is damaged");
     QList<MdbCatalogEntry*> tables;
     for (guint i = 0; i < entries->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(entries, i));
@@ -143,6 +146,9 @@ public:
         mdb_read_columns(table_.get());
         if (!table_->columns || table_->columns->len != table_->num_cols)
             Damaged(path, QString("the columns of table %1 are damaged").arg(name));
+        for (guint i = 0; i < table_->num_cols; ++i)
+            if (!KnownType(Column(int(i))->col_type) || !Column(int(i))->name[0])
+                Damaged(path, QString("the columns of table %1 are damaged").arg(name));
         jet3_ = IS_JET3(mdb_.get());
         if (jet3_) {
             decoder_ = QStringDecoder(
@@ -188,6 +194,12 @@ public:
     QString Text(int field) const override { return texts_.value(field); }
 
 private:
+    // The types Access has written so far (0x0D and 0x0E never were).
+    static bool KnownType(int type) {
+        return type >= jet::kBool && type <= kLastType && type != 0x0D && type != 0x0E;
+    }
+    static constexpr int kLastType = 0x14;
+
     // Yes/no values, decimals, GUIDs and types we do not decode ourselves.
     static bool BoundAsText(int type) {
         switch (type) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "tests/support/jetwriter.h"
 
@@ -94,6 +95,84 @@ TEST_F(AccessReader, MdbExportAndOurReaderSeeTheSameValues) {
     EXPECT_EQ(f[0].length, 10);
     EXPECT_EQ(QByteArray() + f[2].type + f[3].type + f[4].type + f[5].type + f[6].type, "IBTLM");
     EXPECT_EQ(Rows(*reader), kClientRows);
+}
+
+TEST_F(AccessReader, ListsUserTablesAndOpensThemByName) {
+    const QString path = Write({Clients(), {"Empty", {{"Id", jet::kLong}}, {}}});
+    EXPECT_EQ(ListAccessTables(path), QStringList({"Clients", "Empty"}));  // not MSysObjects
+    auto empty = OpenAccessTable(path, "Empty");
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_FALSE(empty->Next());
+    for (const QString table : {"Missing", "MSysObjects"}) {
+        try {
+            OpenAccessTable(path, table);
+            ADD_FAILURE() << table.toStdString() << " was opened";
+        } catch (const ETableRead& e) {
+            EXPECT_EQ(e.Message(), "clients.mdb: there is no table " + table);
+        }
+    }
+}
+
+TEST_F(AccessReader, DamagedFilesRaiseTableReadErrors) {
+    const QString good = Write({Clients()});
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const int page = jet::kJet4PageSize;
+    const int def = layout.definitions[0], data = layout.dataPages[0];
+    // The first long-value page holds the medium memo, the last one the
+    // first piece of the long memo's chain, which starts with the next link.
+    const int lval = layout.longValuePages.front(), chain = layout.longValuePages.back();
+    const int link = qFromLittleEndian<quint16>(bytes.constData() + chain * page + 14);
+    const auto flip = [&](qsizetype at) {
+        QByteArray b = bytes;
+        b[at] = char(b.at(at) ^ 0xFF);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"a text file", QByteArray("Code,Name\r\nACME,Acme\r\n").repeated(400).left(2 * page)},
+        {"cut by a byte", bytes.left(bytes.size() - 1)},
+        {"cut in the database page", bytes.left(100)},
+        {"cut before the catalogue", bytes.left(2 * page)},
+        {"cut after the table's definition", bytes.left((def + 1) * page)},
+        {"cut before the data page", bytes.left(data * page)},
+        {"signature", flip(jet::kSignatureOffset + 2)},
+        {"version", flip(jet::kVersionOffset)},
+        {"catalogue definition type", flip(2 * page)},
+        {"catalogue column count", flip(2 * page + 45)},
+        {"catalogue usage map", flip(2 * page + 56)},
+        {"catalogue data type", flip(layout.catalogueData * page)},
+        {"catalogue row count", flip(layout.catalogueData * page + 12)},
+        {"catalogue row offset", flip(layout.catalogueData * page + 15)},
+        {"table definition type", flip(def * page)},
+        {"table column count", flip(def * page + 45)},
+        {"table row count", flip(def * page + 16)},
+        {"table usage map", flip(def * page + 56)},
+        {"table column type", flip(def * page + 63 + 25 * 6)},
+        {"data page type", flip(data * page)},
+        {"data page owner", flip(data * page + 4)},
+        {"data page row count", flip(data * page + 12)},
+        {"data page row offset", flip(data * page + 15)},
+        {"long value page row offset", flip(lval * page + 15)},
+        {"long value chain link", flip(chain * page + link + 1)},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath("damaged.mdb");
+        Put(path, c.bytes);
+        QString outcome = "read";
+        try {
+            ListAccessTables(path);
+            auto r = OpenAccessTable(path, "Clients");
+            Rows(*r);
+        } catch (const ETableRead& e) {
+            outcome = e.Message();
+        }
+        EXPECT_TRUE(outcome.startsWith("damaged.mdb: ")) << c.what << ": " << outcome.toStdString();
+    }
 }
 
 }  // namespace
