@@ -51,7 +51,7 @@ QByteArray Encode(Fill fill) {
 
 // The child's whole life: make the reader, send everything, leave without
 // running the parent's exit handlers.
-[[noreturn]] void Serve(int fd, const TIsolatedReader::Factory& factory) {
+[[noreturn]] void Serve(int fd, const TIsolatedReader::Factory& factory, const QString& what) {
     const rlimit noCore{0, 0};  // a crash on a damaged file leaves no core file
     setrlimit(RLIMIT_CORE, &noCore);
     signal(SIGPIPE, SIG_DFL);
@@ -112,7 +112,7 @@ TIsolatedReader::TIsolatedReader(Factory factory, const QString& what, int silen
     }
     if (pid == 0) {
         ::close(fds[0]);
-        Serve(fds[1], factory);
+        Serve(fds[1], factory, what_);
     }
     ::close(fds[1]);
     child_ = pid;
