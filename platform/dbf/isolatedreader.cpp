@@ -81,8 +81,8 @@ QByteArray Encode(Fill fill) {
     } catch (const ETableRead& e) {
         Send(fd, kError, Encode([&](QDataStream& out) { out << e.Message(); }));
     } catch (const std::exception& e) {
-        Send(fd, kError,
-             Encode([&](QDataStream& out) { out << QString::fromLocal8Bit(e.what()); }));
+        const QString message = QString("%1: %2").arg(what, QString::fromLocal8Bit(e.what()));
+        Send(fd, kError, Encode([&](QDataStream& out) { out << message; }));
     }
     ::_exit(0);
 }
