@@ -175,4 +175,51 @@ TEST_F(AccessReader, DamagedFilesRaiseTableReadErrors) {
     }
 }
 
+TEST(JetValues, TextsDatesAndPageSizes) {
+    struct Text {
+        QByteArray bytes;
+        QString want;
+    } texts[] = {
+        {QByteArray("A\0\xe9\0\xac\x20", 6), u"Aé€"_qs},  // UCS-2
+        {QByteArray("\xff\xfe"
+                    "Ab\xe9",
+                    5),
+         u"Abé"_qs},  // compressed
+        {QByteArray("\xff\xfe"
+                    "a\0\xac\x20\0b",
+                    8),
+         u"a€b"_qs},  // a two-byte run
+        {QByteArray("\xff\xfe"
+                    "a\0\xac",
+                    5),
+         "a"},  // cut in a character
+    };
+    for (const Text& t : texts)
+        EXPECT_EQ(jet::DecodeText(t.bytes), t.want) << t.bytes.toHex().data();
+
+    struct Date {
+        double days;
+        QString want;
+    } dates[] = {
+        {45363.0, "2024-03-12"},        {45363.5, "2024-03-12 12:00:00"}, {0.0, "1899-12-30"},
+        {-1.25, "1899-12-29 06:00:00"}, {45363.9999999, "2024-03-13"},  // rounds to the next
+                                                                        // midnight
+    };
+    for (const Date& d : dates) EXPECT_EQ(jet::DateText(d.days), d.want) << d.days;
+
+    const auto head = [](const char* signature, char version) {
+        QByteArray b(0x20, '\0');
+        b[1] = 1;
+        memcpy(b.data() + jet::kSignatureOffset, signature, 15);
+        b[jet::kVersionOffset] = version;
+        return b;
+    };
+    QString why;
+    EXPECT_EQ(jet::PageSize(head(jet::kJetSignature, 0), &why), 2048);
+    EXPECT_EQ(jet::PageSize(head(jet::kJetSignature, 1), &why), 4096);
+    EXPECT_EQ(jet::PageSize(head(jet::kAceSignature, 3), &why), 4096);
+    EXPECT_EQ(jet::PageSize(head(jet::kAceSignature, 1), &why), 0);
+    EXPECT_EQ(why, "unknown Access file version 1");
+}
+
 }  // namespace
