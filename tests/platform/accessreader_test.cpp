@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "tests/platform/tablerows.h"
 #include "tests/support/jetwriter.h"
 
 namespace {
@@ -21,16 +22,6 @@ void Put(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QStringList Rows(TTableReader& r) {
-    QStringList rows;
-    while (r.Next()) {
-        QStringList cells;
-        for (int i = 0; i < r.FieldCount(); ++i) cells << (r.IsNull(i) ? "NULL" : r.Text(i));
-        rows << cells.join('|');
-    }
-    return rows;
 }
 
 const QString kMedium = QString(2000, u'y') + u"é"_qs;  // one long-value page

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "tests/platform/tablerows.h"
+
 namespace {
 
 // Records made up on the spot; `onRecord` runs before each one is given.
@@ -40,16 +42,6 @@ private:
     std::function<void(qint64)> onRecord_;
     qint64 at_ = -1;
 };
-
-QStringList Rows(TTableReader& r) {
-    QStringList rows;
-    while (r.Next()) {
-        QStringList cells;
-        for (int i = 0; i < r.FieldCount(); ++i) cells << (r.IsNull(i) ? "NULL" : r.Text(i));
-        rows << cells.join('|');
-    }
-    return rows;
-}
 
 bool NoChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
