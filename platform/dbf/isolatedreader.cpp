@@ -11,6 +11,8 @@
 #include <QIODevice>
 #include <QtEndian>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // A frame is the payload's length (4 bytes, little-endian), a kind byte and
@@ -54,6 +56,10 @@ QByteArray Encode(Fill fill) {
 [[noreturn]] void Serve(int fd, const TIsolatedReader::Factory& factory, const QString& what) {
     const rlimit noCore{0, 0};  // a crash on a damaged file leaves no core file
     setrlimit(RLIMIT_CORE, &noCore);
+    // A library that calls exit() must not run the parent's exit handlers
+    // and static destructors here (they could stop servers the parent
+    // started): this handler, registered last, runs first and leaves.
+    on_exit([](int status, void*) { ::_exit(status); }, nullptr);
     signal(SIGPIPE, SIG_DFL);
     try {
         std::unique_ptr<TTableReader> reader = factory();
@@ -103,6 +109,7 @@ TIsolatedReader::TIsolatedReader(Factory factory, const QString& what, int silen
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         Failed(QString("cannot start the reader: %1").arg(strerror(errno)));
+    fflush(nullptr);  // or the child could write the parent's buffered output again
     const pid_t pid = ::fork();
     if (pid < 0) {
         const int error = errno;

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -41,6 +43,16 @@ private:
     qint64 count_;
     std::function<void(qint64)> onRecord_;
     qint64 at_ = -1;
+};
+
+// A static object of this process: were its destructor run in a child (by
+// a library calling exit()), it would leave a file behind.
+struct TExitMark {
+    pid_t owner = getpid();
+    QString path = QDir::temp().filePath(QString("isolatedreader-mark-%1").arg(getpid()));
+    ~TExitMark() {
+        if (getpid() != owner) QFile(path).open(QIODevice::WriteOnly);
+    }
 };
 
 bool NoChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
@@ -122,6 +134,7 @@ TEST(IsolatedReader, FailuresInTheChildBecomeTableReadErrors) {
          },
          1, "t.mdb: the reader stopped answering"},
     };
+    static TExitMark mark;
     for (const Case& c : cases) {
         int records = 0;
         QString message;
@@ -134,6 +147,9 @@ TEST(IsolatedReader, FailuresInTheChildBecomeTableReadErrors) {
         EXPECT_EQ(records, c.recordsFirst) << c.what;
         EXPECT_EQ(message, c.message) << c.what;
         EXPECT_TRUE(NoChildLeft()) << c.what;
+        EXPECT_FALSE(QFile::exists(mark.path))
+            << c.what << ": this process's exit ran in the child";
+        QFile::remove(mark.path);
     }
 }
 
