@@ -181,6 +181,7 @@ public:
             return false;
         }
         ++read_;
+        CrackRow();
         nulls_.clear();
         texts_.clear();
         for (int i = 0; i < fields_.size(); ++i) {
@@ -223,12 +224,24 @@ private:
         return static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, guint(i)));
     }
 
+    // The library gives an empty text and NULL alike; the row's null bits,
+    // read again from the row it just read, tell them apart.
+    void CrackRow() {
+        int start = 0;
+        size_t size = 0;
+        for (MdbField& f : cracked_) f.is_null = 1;
+        if (table_->cur_row > 0 &&
+            mdb_find_row(mdb_.get(), int(table_->cur_row) - 1, &start, &size) == 0)
+            mdb_crack_row(table_.get(), start & kRowOffsetMask, size, cracked_.data());
+    }
+    static constexpr int kRowOffsetMask = 0x1FFF;
+
     // The value as text; a null string for NULL.
     QString Value(int i) {
         MdbColumn* col = Column(i);
         if (col->col_type == jet::kBool)  // kept in the null bits; never NULL
             return QString(strcmp(binds_[i].data(), "1") == 0 ? "True" : "False");
-        if (col->cur_value_len <= 0) return {};
+        if (col->cur_value_len <= 0) return cracked_[size_t(i)].is_null ? QString() : QString("");
         if (col->cur_value_start < 0 || col->cur_value_start + col->cur_value_len > MDB_PGSIZE)
             Damaged(path_, QString("record %1 is damaged").arg(read_));
         const uchar* p = mdb_->pg_buf + col->cur_value_start;
@@ -312,6 +325,7 @@ private:
     QStringDecoder decoder_;
     std::vector<std::vector<char>> binds_;  // values the library turns into text
     std::vector<char> chunk_;
+    std::vector<MdbField> cracked_ = std::vector<MdbField>(MDB_MAX_COLS);
     QList<TTableField> fields_;
     qint64 read_ = 0;
     QList<bool> nulls_;

@@ -7,10 +7,9 @@
 // Text() gives: texts and memos whole; numbers as written ("-3", "2.5",
 // currency with four decimals); dates "yyyy-MM-dd", with " hh:mm:ss" when
 // the value has a time of day; yes/no "True"/"False"; OLE and binary values
-// byte for byte (Latin-1). NULL values (and empty texts, which the library
-// does not tell apart from them) are IsNull. Field types use the dBase
-// letters: C text, M memo, I whole numbers, B floating, Y currency,
-// N decimal, T date/time, L yes/no, G binary and OLE.
+// byte for byte (Latin-1). NULL values are IsNull; an empty text is not.
+// Field types use the dBase letters: C text, M memo, I whole numbers,
+// B floating, Y currency, N decimal, T date/time, L yes/no, G binary and OLE.
 #pragma once
 
 #include <QStringList>

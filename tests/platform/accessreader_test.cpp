@@ -40,7 +40,8 @@ TJetTable Clients() {
              {"REN", u"René Müller"_qs, -7, -0.25, QDateTime(QDate(2001, 2, 3), QTime(10, 15, 30)),
               false, kMedium},
              {"ZL", u"Żółć €"_qs, QVariant(), QVariant(), QVariant(), false, kLong},
-             {"NULLS", QVariant(), 0, 0.0, QVariant(), true, QVariant()}}};
+             {"NULLS", QVariant(), 0, 0.0, QVariant(), true, QVariant()},
+             {"EMPTY", "", 1, 1.0, QDate(1999, 12, 31), false, ""}}};
 }
 
 const QStringList kClientRows = {
@@ -48,6 +49,7 @@ const QStringList kClientRows = {
     u"REN|René Müller|-7|-0.25|2001-02-03 10:15:30|False|"_qs + kMedium,
     u"ZL|Żółć €|NULL|NULL|NULL|False|"_qs + kLong,
     "NULLS|NULL|0|0|NULL|True|NULL",
+    "EMPTY||1|1|1999-12-31|False|",  // empty, not NULL
 };
 
 class AccessReader : public ::testing::Test {
@@ -75,11 +77,13 @@ TEST_F(AccessReader, MdbExportAndOurReaderSeeTheSameValues) {
               QStringList({"ACME|Acme Ltd|3|1234.5|2024-03-12 00:00:00|TRUE|short note",
                            u"REN|René Müller|-7|-0.25|2001-02-03 10:15:30|FALSE|"_qs + kMedium,
                            u"ZL|Żółć €|NULL|NULL|NULL|FALSE|"_qs + escapedLong,
-                           "NULLS|NULL|0|0|NULL|TRUE|NULL"}));
+                           "NULLS|NULL|0|0|NULL|TRUE|NULL",
+                           // mdb-export shows empty texts as NULL; our reader tells them apart
+                           "EMPTY|NULL|1|1|1999-12-31 00:00:00|FALSE|NULL"}));
 
     auto reader = OpenAccessTable(path, "clients");  // names in any case
     ASSERT_EQ(reader->FieldCount(), 7);
-    EXPECT_EQ(reader->RecordCount(), 4);
+    EXPECT_EQ(reader->RecordCount(), 5);
     const QList<TTableField> f = reader->Fields();
     EXPECT_EQ(f[0].name, "Code");
     EXPECT_EQ(f[0].type, 'C');

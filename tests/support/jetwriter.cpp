@@ -37,6 +37,7 @@ QByteArray Ucs2(const QString& s) {
 
 // Compressed (FF FE, one byte a character) when every character fits.
 QByteArray EncodeText(const QString& s) {
+    if (s.isEmpty()) return {};  // present, but with no bytes
     for (QChar c : s)
         if (c.unicode() == 0 || c.unicode() > 0xFF) return Ucs2(s);
     return QByteArray("\xFF\xFE", 2) + s.toLatin1();
