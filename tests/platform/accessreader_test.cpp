@@ -106,6 +106,7 @@ TEST_F(AccessReader, ListsUserTablesAndOpensThemByName) {
             EXPECT_EQ(e.Message(), "clients.mdb: there is no table " + table);
         }
     }
+    EXPECT_THROW(ListAccessTables(dir.filePath("none.mdb")), ETableRead);
 }
 
 TEST_F(AccessReader, DamagedFilesRaiseTableReadErrors) {
