@@ -456,7 +456,10 @@ void TFrmDBImport::EnableButtons() {
     state.format = s_.typeFormat;
     state.loaded = loaded_;
     state.nextAllowed = nextAllowed_;
-    state.assigned = assigned_;
+    state.assigned = NbkFormats->currentIndex() == importwizard::IdxLastPage
+                         ? assigned_
+                         : std::any_of(s_.columns.begin(), s_.columns.end(),
+                                       [](const TImportColumn& c) { return !c.field.isEmpty(); });
     state.targetOpen = targetOpen_;
     state.tableListEmpty = lstTables->count() == 0;
     const TNavigButtons b = NavigButtons(state);
