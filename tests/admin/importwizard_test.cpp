@@ -59,8 +59,7 @@ void Choose(QComboBox* box, const QString& text) {
     ASSERT_GE(at, 0) << text.toStdString();
     box->setFocus();
     const int steps = at - box->currentIndex();
-    for (int i = 0; i < std::abs(steps); ++i)
-        PressKey(box, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    for (int i = 0; i < std::abs(steps); ++i) PressKey(box, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     EXPECT_EQ(box->currentText(), text);
 }
 
@@ -135,8 +134,9 @@ protected:
 };
 
 TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
-    const QString file = Write(
-        "clients.csv", "T01,\"Acme, Inc.\",Paris\r\nT02,Bolt & Co,Lyon\r\nT03,\"Cogs \"\"R\"\" Us\",\r\n");
+    const QString file =
+        Write("clients.csv",
+              "T01,\"Acme, Inc.\",Paris\r\nT02,Bolt & Co,Lyon\r\nT03,\"Cogs \"\"R\"\" Us\",\r\n");
     dialog_.ShowProgress = true;
     ui::ScriptedAnswerer answers;
     const bool imported = Run([&](TFrmDBImport& w) {
@@ -193,10 +193,11 @@ TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
         EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
     });
     EXPECT_TRUE(imported);
-    EXPECT_EQ(Rows("select code, clname, city, ad1 from qxclient where code like 'T%' order by code"),
-              QList<QStringList>({{"T01", "Acme, Inc.", "Paris", ""},
-                                  {"T02", "Bolt & Co", "Lyon", ""},
-                                  {"T03", "Cogs \"R\" Us", "", ""}}));
+    EXPECT_EQ(
+        Rows("select code, clname, city, ad1 from qxclient where code like 'T%' order by code"),
+        QList<QStringList>({{"T01", "Acme, Inc.", "Paris", ""},
+                            {"T02", "Bolt & Co", "Lyon", ""},
+                            {"T03", "Cogs \"R\" Us", "", ""}}));
     // Finish keeps the file and the setting it ran with.
     TIniFile ini(Path("import.ini"));
     EXPECT_EQ(ini.ReadString("general", "LastFile", ""), file);
@@ -207,8 +208,8 @@ TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
 }
 
 TEST_P(ImportWizard, FixedWidthFromASavedSettingAndSavedAgain) {
-    const QString file = Write("clients.txt",
-                               "T10 Alpha Ltd Paris\r\nT11 Beta SA   Lyon\r\nT12 Gamma     Nice\r\n");
+    const QString file =
+        Write("clients.txt", "T10 Alpha Ltd Paris\r\nT11 Beta SA   Lyon\r\nT12 Gamma     Nice\r\n");
     {
         TIniFile ini(Path("import.ini"));
         TImportSetting s;
@@ -273,10 +274,10 @@ TEST_P(ImportWizard, FixedWidthFromASavedSettingAndSavedAgain) {
         EXPECT_EQ(w.windowTitle(), "Import - Clients by width");
         EXPECT_EQ(w.SettingName(), "Clients by width");
     });
-    EXPECT_EQ(Rows("select code, clname, city from qxclient where code like 'T%' order by code"),
-              QList<QStringList>({{"T10", "Alpha Ltd", "Paris"},
-                                  {"T11", "Beta SA", "Lyon"},
-                                  {"T12", "Gamma", "Nice"}}));
+    EXPECT_EQ(
+        Rows("select code, clname, city from qxclient where code like 'T%' order by code"),
+        QList<QStringList>(
+            {{"T10", "Alpha Ltd", "Paris"}, {"T11", "Beta SA", "Lyon"}, {"T12", "Gamma", "Nice"}}));
     TIniFile ini(Path("import.ini"));
     EXPECT_EQ(ListSettings(ini), QStringList({"Fixed clients", "Clients by width"}));
     EXPECT_EQ(ini.ReadInteger("Clients by width", "Offset1", 0), 5);
@@ -325,8 +326,7 @@ TEST_P(ImportWizard, DBaseTableWithADateColumn) {
         TypeText(w.EdtFileName, file);
         EXPECT_EQ(w.CBoxTypeFormat->currentText(), "DBase");
         EXPECT_EQ(w.LblPreview->text(), "Table preview");
-        EXPECT_EQ(Headers(w.PreviewGrid, 4),
-                  QStringList({"CALLNUM", "OPENED", "PROBLEM", "STAT"}));
+        EXPECT_EQ(Headers(w.PreviewGrid, 4), QStringList({"CALLNUM", "OPENED", "PROBLEM", "STAT"}));
         EXPECT_EQ(w.PreviewGrid->item(0, 2)->text(), "Printer  jams");
         ClickOn(w.BtnNext);
         ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
@@ -350,9 +350,10 @@ TEST_P(ImportWizard, DBaseTableWithADateColumn) {
         ClickOn(w.BtnFinish);
     });
     EXPECT_EQ(answers.Texts(), QStringList{Summary(2)});
-    EXPECT_EQ(Rows("select callnumber, probdesc, stat, open_by from qxcalls where callnumber > 9000 "
-                   "order by callnumber"),
-              QList<QStringList>({{"9001", "Printer  jams", "O", ""}, {"9002", "No mail", "C", ""}}));
+    EXPECT_EQ(
+        Rows("select callnumber, probdesc, stat, open_by from qxcalls where callnumber > 9000 "
+             "order by callnumber"),
+        QList<QStringList>({{"9001", "Printer  jams", "O", ""}, {"9002", "No mail", "C", ""}}));
     EXPECT_EQ(SelectValue(*db_, "select dateopen from qxcalls where callnumber = 9002")
                   .toDateTime()
                   .date(),
@@ -399,6 +400,7 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
         EXPECT_EQ(w.BtnBrowseFiles->text(), "&Connect...");
         EXPECT_EQ(w.LblPreview->text(), "Table preview");
         EXPECT_EQ(w.PreviewGrid->item(1, 1)->text(), "Odbc Two");
+        SaveScreenshot(&w, "import_wizard_odbc_source");
         ClickOn(w.BtnNext);
         ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
         EXPECT_EQ(Headers(w.PreviewGrid, 5), QStringList({"code", "clname"}));
@@ -422,6 +424,13 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
     dialog_.IniFile.clear();
     EXPECT_FALSE(quenadmin::ExecuteImport(dialog_, nullptr));
     EXPECT_EQ(answers.Texts(), QStringList{"Property IniFile missing"});
+    // A target that cannot be read is said so before any page shows.
+    answers.Clear();
+    dialog_.IniFile = Path("import.ini");
+    dialog_.MultiTable = false;
+    target_.table = "nosuchtable";
+    EXPECT_FALSE(quenadmin::ExecuteImport(dialog_, nullptr));
+    EXPECT_EQ(answers.Count(ui::Kind::Error), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportWizard,

@@ -71,9 +71,9 @@ TEST(ImportWizardRules, PagesAndButtons) {
         {state(4, 1, true, true, false), buttons(true, false, false, false, true, true)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "page " << c.state.page << " loaded " << c.state.loaded
-                                        << " next " << c.state.nextAllowed << " assigned "
-                                        << c.state.assigned);
+        SCOPED_TRACE(testing::Message()
+                     << "page " << c.state.page << " loaded " << c.state.loaded << " next "
+                     << c.state.nextAllowed << " assigned " << c.state.assigned);
         const TNavigButtons b = NavigButtons(c.state);
         EXPECT_EQ(b.back, c.want.back);
         EXPECT_EQ(b.next, c.want.next);

@@ -102,7 +102,14 @@ void TFrmDBImport::Prepare() {
     charWidth_ = PreviewGrid->fontMetrics().averageCharWidth() + 1;
 
     ini_ = std::make_unique<TIniFile>(dialog_.IniFile);
-    OpenTarget();
+    try {
+        OpenTarget();
+    } catch (const std::exception&) {
+        // The table page offers the others.
+        targetOpen_ = false;
+        fields_.clear();
+        if (!dialog_.MultiTable) throw;
+    }
     FillDBFields();
     CBoxTypeFormat->clear();
     const QStringList names = FormatNames();
@@ -126,6 +133,7 @@ void TFrmDBImport::Prepare() {
 
 void TFrmDBImport::OpenTarget() {
     THdbc& db = *target_.db;
+    targetOpen_ = false;
     fields_ = ImportFieldsOf(db, target_.table);
     if (fields_.isEmpty()) throw EError(QString("Table %1 has no fields").arg(target_.table));
     dateFields_ = TargetDateFields(db, target_.table, fields_);

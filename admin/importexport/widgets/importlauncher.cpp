@@ -3,6 +3,7 @@
 #include "admin/importexport/dbimportdialog.h"
 #include "admin/importexport/transfererror.h"
 #include "admin/importexport/widgets/frmdbimport.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 
 namespace quenadmin {
@@ -15,7 +16,13 @@ bool ExecuteImport(TDBImportDialog& dialog, QWidget* parent) {
         return false;
     }
     TFrmDBImport wizard(dialog, parent);
-    wizard.Show();
+    try {
+        wizard.Prepare();
+    } catch (const std::exception& e) {
+        ui::ShowError(ExceptionMessage(e), parent);
+        return false;
+    }
+    wizard.exec();
     return wizard.Imported() > 0;
 }
 
