@@ -273,17 +273,29 @@ TEST_P(ImportWizard, FixedWidthFromASavedSettingAndSavedAgain) {
         EXPECT_EQ(answers.Texts().last(), "You must type at least 1 caracter.");
         EXPECT_EQ(w.windowTitle(), "Import - Clients by width");
         EXPECT_EQ(w.SettingName(), "Clients by width");
+        TIniFile saved(Path("import.ini"));
+        EXPECT_EQ(ListSettings(saved), QStringList({"Fixed clients", "Clients by width"}));
+        EXPECT_EQ(saved.ReadInteger("Clients by width", "Offset1", 0), 5);
+        EXPECT_EQ(saved.ReadInteger("Clients by width", "Length1", 0), 10);
+        EXPECT_EQ(saved.ReadInteger("Clients by width", "nbBreaks", 0), 2);
+        EXPECT_EQ(saved.ReadInteger("Clients by width", "Break1", 0), 14);
+
+        // Deleting the setting the caption names takes its name off.
+        auto drop = WhenModalShows<TFrmImpSettings>([](TFrmImpSettings* d) {
+            ASSERT_EQ(d->LBoxSettings->count(), 2);
+            ClickOn(d->LBoxSettings->viewport(),
+                    d->LBoxSettings->visualItemRect(d->LBoxSettings->item(1)).center());
+            ClickOn(d->BtnDelete);
+            ClickOn(d->BtnClose);
+        });
+        ClickOn(w.BtnSettings);
+        EXPECT_EQ(w.windowTitle(), "Import");
     });
     EXPECT_EQ(
         Rows("select code, clname, city from qxclient where code like 'T%' order by code"),
         QList<QStringList>(
             {{"T10", "Alpha Ltd", "Paris"}, {"T11", "Beta SA", "Lyon"}, {"T12", "Gamma", "Nice"}}));
-    TIniFile ini(Path("import.ini"));
-    EXPECT_EQ(ListSettings(ini), QStringList({"Fixed clients", "Clients by width"}));
-    EXPECT_EQ(ini.ReadInteger("Clients by width", "Offset1", 0), 5);
-    EXPECT_EQ(ini.ReadInteger("Clients by width", "Length1", 0), 10);
-    EXPECT_EQ(ini.ReadInteger("Clients by width", "nbBreaks", 0), 2);
-    EXPECT_EQ(ini.ReadInteger("Clients by width", "Break1", 0), 14);
+    EXPECT_EQ(ListSettings(TIniFile(Path("import.ini"))), QStringList{"Fixed clients"});
 }
 
 TEST_P(ImportWizard, HtmlRowsWithTheDefaultMapping) {
@@ -320,9 +332,20 @@ TEST_P(ImportWizard, DBaseTableWithADateColumn) {
         w.Append({9002, QDateTime(QDate(2026, 12, 31), QTime()), "No mail", "C"});
         w.Close();
     }
+    QFile whole(file);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString broken = Write("BROKEN.DBF", whole.read(40));  // cut inside the header
     target_.table = "qxcalls";
     ui::ScriptedAnswerer answers;
     Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, broken);
+        EXPECT_EQ(answers.Texts(),
+                  QStringList{"Error in accessing table BROKEN.DBF, bad table or locked by "
+                              "another user."});
+        EXPECT_EQ(w.PreviewGrid->columnCount(), 0);
+        EXPECT_FALSE(w.BtnNext->isEnabled());
+        answers.Clear();
+        w.EdtFileName->clear();
         TypeText(w.EdtFileName, file);
         EXPECT_EQ(w.CBoxTypeFormat->currentText(), "DBase");
         EXPECT_EQ(w.LblPreview->text(), "Table preview");
@@ -382,6 +405,8 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
     dialog_.MultiTable = true;
     dialog_.ConnectString = source.ConnectString() + ";PWD=secret";
     dialog_.ImportTable = "client list";
+    dialog_.FilterFileType = [](int format, bool& hide) { hide = format == Paradox; };
+    dialog_.FilterTable = [](const QString& table, bool& hide) { hide = table.startsWith("qxdd"); };
     ui::ScriptedAnswerer answers;
     EXPECT_TRUE(Run([&](TFrmDBImport& w) {
         // The table page first, on the target.
@@ -390,9 +415,27 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
         EXPECT_FALSE(w.BtnPrev->isEnabled());
         EXPECT_TRUE(w.BtnNext->isEnabled());
         EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(0)->text(), "code");
+        QStringList tables;
+        for (int i = 0; i < w.LBoxTables->count(); ++i) tables << w.LBoxTables->item(i)->text();
+        EXPECT_TRUE(tables.contains("qxcalls"));
+        EXPECT_TRUE(tables.filter("qxdd").isEmpty());
+        // Another table becomes the target, with its fields.
+        auto clickTable = [&](const QString& name) {
+            QListWidgetItem* item = w.LBoxTables->item(int(tables.indexOf(name)));
+            w.LBoxTables->scrollToItem(item);
+            ClickOn(w.LBoxTables->viewport(), w.LBoxTables->visualItemRect(item).center());
+        };
+        clickTable("qxcalls");
+        EXPECT_EQ(w.TargetTable(), "qxcalls");
+        EXPECT_EQ(w.ComBoxDBFields->itemText(0), "callnumber");
+        EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(0)->text(), "callnumber");
+        clickTable("qxclient");
+        EXPECT_EQ(w.ComBoxDBFields->itemText(0), "code");
         ClickOn(w.BtnNext);
         ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxSelectTypePage);
         EXPECT_EQ(w.CBoxTypeFormat->currentText(), "ODBC");
+        EXPECT_EQ(w.CBoxTypeFormat->count(), 6);
+        EXPECT_EQ(w.CBoxTypeFormat->findText("Paradox"), -1);
         EXPECT_FALSE(w.EdtFileName->isVisible());
         EXPECT_TRUE(w.lstTables->isVisible());
         EXPECT_EQ(Items(w.lstTables), QStringList({"client list", "other"}));

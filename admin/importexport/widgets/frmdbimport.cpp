@@ -383,21 +383,22 @@ void TFrmDBImport::LBoxTablesClick(int row) {
         filling_ = false;
         return;
     }
-    FillDBFields();
-    SetDefaultSetting();
+    NewTargetSetting();
     UpdateControls();
+}
+
+void TFrmDBImport::NewTargetSetting() {
+    const int format = s_.typeFormat;  // the source stays as chosen
+    SetDefaultSetting();
+    s_.typeFormat = format;
+    FillDBFields();
 }
 
 // Navigation ---------------------------------------------------------------
 
 void TFrmDBImport::BtnNextClick() {
     const int page = NbkFormats->currentIndex();
-    if (page == importwizard::IdxSelectTablePage) {
-        const int format = s_.typeFormat;
-        SetDefaultSetting();
-        s_.typeFormat = format;
-        FillDBFields();
-    }
+    if (page == importwizard::IdxSelectTablePage) NewTargetSetting();
     NbkFormats->setCurrentIndex(NextPage(page, s_.typeFormat));
     UpdateNavigButtons();
 }

@@ -50,6 +50,8 @@ public:
 
 private:
     void OpenTarget();
+    // The default setting of a new target, the source's format kept.
+    void NewTargetSetting();
     void ConnectToSourceTable();
     void ConnectToAccessDB();
     void ConnectToODBC();
