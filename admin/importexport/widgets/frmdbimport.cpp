@@ -284,7 +284,7 @@ void TFrmDBImport::EdtFileNameChange() {
     nextAllowed_ = false;
     if (loaded_) {
         const int format = FormatOfFile(fileName_);
-        s_.typeFormat = format < 0 ? Delimited : format;
+        s_.typeFormat = format >= 0 && dialog_.FormatOffered(format) ? format : Delimited;
         LoadNewFile();
     } else {
         lines_.clear();
@@ -652,8 +652,16 @@ void TFrmDBImport::BtnSettingsClick() {
     settingName_ = settings.Selected();
     if (!dialog_.ImportCaption.isEmpty())
         setWindowTitle(dialog_.ImportCaption + kCaptionJoin + settingName_);
+    const int before = s_.typeFormat;
     ReadSetting(settingName_);
-    if (IsText(s_.typeFormat)) lines_ = PreviewLines(fileName_, s_);
+    if (IsText(s_.typeFormat)) {
+        lines_ = PreviewLines(fileName_, s_);
+    } else if (s_.typeFormat != before) {
+        // A setting of another source: that source is still to be chosen.
+        loaded_ = nextAllowed_ = false;
+        lstTables->clear();
+    }
+    ShowSourceControls();
     UpdateControls();
 }
 
