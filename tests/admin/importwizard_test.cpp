@@ -4,6 +4,7 @@
 // of each kind, with the mapping page, saved settings and what Finish keeps.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -187,6 +188,7 @@ TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
         EXPECT_FALSE(w.ComBoxDateType->isVisible());
         EXPECT_TRUE(w.BtnFinish->isEnabled());
         EXPECT_TRUE(w.BtnSaveSetting->isEnabled());
+        QCoreApplication::processEvents();
         SaveScreenshot(&w, "import_wizard_mapping");
 
         ClickOn(w.BtnFinish);
@@ -241,6 +243,8 @@ TEST_P(ImportWizard, FixedWidthFromASavedSettingAndSavedAgain) {
         EXPECT_TRUE(w.FixedPreviewGrid->isVisible());
         EXPECT_FALSE(w.PreviewGrid->isVisible());
         EXPECT_EQ(w.Markers().Positions(), QList<int>({4, 14}));
+        QCoreApplication::processEvents();  // the grid takes the preview's room
+        SaveScreenshot(&w, "import_wizard_markers");
 
         ClickOn(w.BtnNext);
         ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
@@ -443,6 +447,7 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
         EXPECT_EQ(w.BtnBrowseFiles->text(), "&Connect...");
         EXPECT_EQ(w.LblPreview->text(), "Table preview");
         EXPECT_EQ(w.PreviewGrid->item(1, 1)->text(), "Odbc Two");
+        QCoreApplication::processEvents();
         SaveScreenshot(&w, "import_wizard_odbc_source");
         ClickOn(w.BtnNext);
         ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
