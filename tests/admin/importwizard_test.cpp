@@ -467,6 +467,18 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
     EXPECT_FALSE(last.contains("secret"));
     EXPECT_EQ(ini.ReadString("general", "LastTable", ""), "client list");
 
+    // A source that does not connect is said so; nothing can be chosen.
+    answers.Clear();
+    dialog_.MultiTable = false;
+    dialog_.ConnectString = "Driver=NoSuchDriver";
+    Run([&](TFrmDBImport& w) {
+        ASSERT_EQ(answers.Count(ui::Kind::Error), 1);
+        EXPECT_EQ(answers.Records()[0].title, "ODBC Error");
+        EXPECT_EQ(w.lstTables->count(), 0);
+        EXPECT_FALSE(w.BtnNext->isEnabled());
+        EXPECT_FALSE(w.BtnFinish->isEnabled());
+    });
+
     // The component's checks come as boxes, and no wizard opens.
     answers.Clear();
     dialog_.IniFile.clear();
@@ -475,7 +487,6 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
     // A target that cannot be read is said so before any page shows.
     answers.Clear();
     dialog_.IniFile = Path("import.ini");
-    dialog_.MultiTable = false;
     target_.table = "nosuchtable";
     EXPECT_FALSE(quenadmin::ExecuteImport(dialog_, nullptr));
     EXPECT_EQ(answers.Count(ui::Kind::Error), 1);

@@ -82,6 +82,7 @@ int TFrmDBImport::Show() {
 }
 
 void TFrmDBImport::Prepare() {
+    dialog_.CheckProperties();
     THdbc& db = *target_.db;
     if (dialog_.MultiTable) {
         filling_ = true;
@@ -263,16 +264,19 @@ void TFrmDBImport::ConnectToODBC() {
     lstTables->clear();
     loaded_ = false;
     if (!connectString_.isEmpty()) {
+        QStringList names;
+        QString failure;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            FillTableList(ListSourceTableNames(Odbc, connectString_));
+            names = ListSourceTableNames(Odbc, connectString_);
         } catch (const ETableRead& e) {
-            lstTables->clear();
-            QApplication::restoreOverrideCursor();
-            ui::ShowError(e.Message(), this, "ODBC Error");
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            failure = e.Message();
         }
         QApplication::restoreOverrideCursor();
+        if (failure.isEmpty())
+            FillTableList(names);
+        else
+            ui::ShowError(failure, this, "ODBC Error");
     }
     UpdateControls();
 }
