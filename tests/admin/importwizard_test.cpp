@@ -318,6 +318,22 @@ TEST_P(ImportWizard, HtmlRowsWithTheDefaultMapping) {
         ClickOn(w.BtnPrev);
         EXPECT_EQ(w.NbkFormats->currentWidget(), w.IdxSelectTypePage);
         ClickOn(w.BtnFinish);
+
+        // A database source is chosen from its tables; back to a text
+        // format, the file is read and its layout guessed again.
+        Pick(w.CBoxTypeFormat, "Access");
+        EXPECT_EQ(w.BtnBrowseFiles->text(), "&Database...");
+        EXPECT_FALSE(w.EdtFileName->isVisible());
+        EXPECT_TRUE(w.lstTables->isVisible());
+        EXPECT_FALSE(w.lstTables->isEnabled());
+        EXPECT_FALSE(w.BtnNext->isEnabled());
+        EXPECT_EQ(w.LblPreview->text(), "Table preview");
+        Pick(w.CBoxTypeFormat, "Fixed length records (aligned fields)");
+        EXPECT_EQ(w.Setting().typeFormat, Fixed);  // as guessed
+        EXPECT_EQ(w.BtnBrowseFiles->text(), "&Browse...");
+        EXPECT_TRUE(w.EdtFileName->isVisible());
+        EXPECT_TRUE(w.BtnNext->isEnabled());
+        EXPECT_EQ(w.PreviewGrid->rowCount(), 2);
     });
     EXPECT_EQ(answers.Texts(), QStringList{Summary(2)});
     EXPECT_EQ(Rows("select code, clname, ad1 from qxclient where code like 'T%' order by code"),
