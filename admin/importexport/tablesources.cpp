@@ -2,6 +2,7 @@
 
 #include "admin/importexport/importwizardrules.h"
 #include "admin/importexport/odbcsourcereader.h"
+#include "platform/dbf/accessreader.h"
 #include "platform/dbf/dbfreader.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
@@ -66,7 +67,7 @@ std::unique_ptr<TTableReader> OpenSourceTable(int format, const QString& source,
         case Paradox:
             NotAvailable();
         case Access:
-            NotAvailable();
+            return OpenAccessTable(source, table);
         default:
             throw ETableRead(QString("Format %1 is not a table").arg(format));
     }
@@ -80,7 +81,7 @@ QStringList ListSourceTableNames(int format, const QString& source) {
             return names;
         }
         case Access:
-            NotAvailable();
+            return ListAccessTables(source);
         default:
             return {};
     }
