@@ -1,5 +1,7 @@
 #include "admin/importexport/exportsettings.h"
 
+#include "admin/importexport/shortdateformat.h"
+
 QString TExportSettings::RecordSeparator() const {
     switch (recFieldSeparator) {
         case 1:
@@ -11,4 +13,10 @@ QString TExportSettings::RecordSeparator() const {
         default:
             return QStringLiteral("\r\n");
     }
+}
+
+void TExportSettings::RebuildFormats() {
+    dateFormat = MakeShortDateFormat(dateOrder, leadingZeroes, fourDigits, dateSeparator);
+    const QString sep = FormatLiteral(timeSeparator);
+    timeFormat = QStringLiteral("hh") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss");
 }

@@ -34,11 +34,19 @@ struct TExportSettings {
     bool lower = false;
     int startingLine = 1;
     int maxLines = 0;  // 0: every record
+    // The format characters: dateFormat and timeFormat follow from the
+    // others through RebuildFormats().
+    int dateOrder = 0;  // 0 DMY, 1 MDY, 2 YMD, 3 YDM, 4 MYD, 5 DYM
+    bool leadingZeroes = true;
+    bool fourDigits = true;
+    QChar dateSeparator = u'/';
+    QChar timeSeparator = u':';
+    QChar decimalSeparator = u'.';
     QString dateFormat = QStringLiteral("dd/MM/yyyy");
     QString timeFormat = QStringLiteral("hh:mm:ss");
-    QChar decimalSeparator = u'.';
 
     bool IsText() const { return int(format) <= int(TExportFormat::HtmlPage); }
     bool ExportAll() const { return maxLines == 0; }
     QString RecordSeparator() const;
+    void RebuildFormats();
 };

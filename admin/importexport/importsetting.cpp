@@ -207,20 +207,9 @@ TImportSetting ReadLastSetting(const TIniFile& ini, const TImportTarget& target)
     return s;
 }
 
-void DeleteImportSetting(TIniFile& ini, const QString& name) {
-    ini.EraseSection(name);
-    ini.DeleteKey(kSettings, name);
-}
-
-QStringList ListSettings(const TIniFile& ini) {
-    QStringList names = ini.Keys(kSettings);
-    names.removeIf(
-        [](const QString& n) { return n.compare(kLastSetting, Qt::CaseInsensitive) == 0; });
-    return names;
-}
+void DeleteImportSetting(TIniFile& ini, const QString& name) { DeleteSetting(ini, name); }
 
 void SaveLastSource(TIniFile& ini, const QString& file, const QString& table, bool odbc) {
-    ini.WriteString(kGeneral, "LastFile",
-                    odbc ? DropConnectAttributes(file, {"PWD", "Password"}) : file);
+    SetLastFile(ini, odbc ? DropConnectAttributes(file, {"PWD", "Password"}) : file);
     ini.WriteString(kGeneral, "LastTable", table);
 }

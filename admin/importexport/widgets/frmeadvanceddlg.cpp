@@ -30,6 +30,8 @@ TFrmEAdvancedDlg::TFrmEAdvancedDlg(const TExportSettings& settings,
     EdtNumber->setText(settings.ExportAll() ? QString() : QString::number(settings.maxLines));
     LblNumber->setEnabled(!settings.ExportAll());
     EdtNumber->setEnabled(!settings.ExportAll());
+    TabFormats->Load(settings);
+    connect(TabFormats, &TFormatsTab::Changed, this, [this] { Changed(); });
 
     for (QRadioButton* b : separators)
         connect(b, &QRadioButton::toggled, this, [this] { Changed(); });
@@ -74,6 +76,8 @@ TExportSettings TFrmEAdvancedDlg::Chosen(TExportSettings s) const {
     s.lower = CBoxLower->isChecked();
     s.startingLine = std::max(EdtStart->text().toInt(), 1);
     s.maxLines = CBoxExportAll->isChecked() ? 0 : EdtNumber->text().toInt();
+    TabFormats->Store(s);
+    s.RebuildFormats();
     return s;
 }
 
