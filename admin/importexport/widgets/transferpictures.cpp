@@ -100,7 +100,10 @@ QPixmap Sheet(int step) {
     g.setRenderHint(QPainter::Antialiasing);
     const qreal along = (std::clamp(step, 0, kSteps - 1) + 0.5) / kSteps;
     const qreal height = 30 * std::sin(along * M_PI);
-    PaintSheet(g, QRectF(4, 34 - height, 14, 18));
+    // It turns over as it goes: up on the way up, down on the way down.
+    g.translate(12, 43 - height);
+    g.rotate(-40 + 80 * along);
+    PaintSheet(g, QRectF(-7, -9, 14, 18));
     return pixmap;
 }
 

@@ -14,7 +14,7 @@ QPixmap Database(bool filled);
 // level: 0 empty, 1 half full, 2 full.
 QPixmap Folder(int level);
 // The moving sheet at step 0 to kSteps - 1: it rises, then falls, along an
-// arc across the ten step pictures.
+// arc across the ten step pictures, turning as it goes.
 QPixmap Sheet(int step);
 
 }  // namespace transferpictures
