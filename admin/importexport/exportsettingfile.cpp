@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "admin/importexport/inifile.h"
+#include "admin/importexport/settingsfile.h"
 #include "admin/importexport/transfererror.h"
 
 namespace {
 
 const QString kSeparators = QStringLiteral(",; \t");  // codes 0 comma, 1 semicolon, 2 space, 3 tab
 const QString kDelimiters = QStringLiteral("\"'");    // 0 double quote, 1 single quote, 2 none
-
-QString OneChar(QChar c) { return c.isNull() ? QString() : QString(c); }
 
 [[noreturn]] void Corrupted() { throw EError("INI file corrupted"); }
 
@@ -36,12 +35,7 @@ void SaveExportSetting(TIniFile& ini, const QString& name, const TExportSettings
     ini.WriteBool(name, "Upper", s.upper);
     ini.WriteBool(name, "Lower", s.lower);
     ini.WriteInteger(name, "StartingLine", s.startingLine);
-    ini.WriteInteger(name, "DateOrder", s.dateOrder);
-    ini.WriteBool(name, "LeadingZeroes", s.leadingZeroes);
-    ini.WriteBool(name, "FourDigits", s.fourDigits);
-    ini.WriteString(name, "DateSeparator", OneChar(s.dateSeparator));
-    ini.WriteString(name, "TimeSeparator", OneChar(s.timeSeparator));
-    ini.WriteString(name, "DecimalSeparator", OneChar(s.decimalSeparator));
+    WriteFormatKeys(ini, name, s);
     for (int i = 0; i < s.fields.size(); ++i)
         ini.WriteString(name, QString("Field%1").arg(i), s.fields[i]);
     if (s.format == TExportFormat::Fixed) {
@@ -63,10 +57,10 @@ TExportSettings ReadExportSetting(const TIniFile& ini, const QString& name,
     s.recFieldSeparator = ini.ReadInteger(name, "RecFieldSeparator", 0);
     s.maxLines = ini.ReadInteger(name, "MaxLines", 0);
     s.startingLine = ini.ReadInteger(name, "StartingLine", 1);
-    s.dateOrder = ini.ReadInteger(name, "DateOrder", defaults.dateOrder);
-    if (format < 0 || format > 5 || separator < 0 || separator > 3 || delimiter < 0 ||
-        delimiter > 2 || count < 0 || s.recFieldSeparator < 0 || s.recFieldSeparator > 3 ||
-        s.maxLines < 0 || s.startingLine < 1 || s.dateOrder < 0 || s.dateOrder > 5)
+    const bool formatsRead = ReadFormatKeys(ini, name, defaults, s);
+    if (!formatsRead || format < 0 || format > 5 || separator < 0 || separator > 3 ||
+        delimiter < 0 || delimiter > 2 || count < 0 || s.recFieldSeparator < 0 ||
+        s.recFieldSeparator > 3 || s.maxLines < 0 || s.startingLine < 1)
         Corrupted();
     s.format = TExportFormat(format);
     s.separator = kSeparators[separator];
@@ -81,15 +75,6 @@ TExportSettings ReadExportSetting(const TIniFile& ini, const QString& name,
     s.oemConvert = ini.ReadBool(name, "OemConvert", false);
     s.upper = ini.ReadBool(name, "Upper", false);
     s.lower = ini.ReadBool(name, "Lower", false);
-    s.leadingZeroes = ini.ReadBool(name, "LeadingZeroes", true);
-    s.fourDigits = ini.ReadBool(name, "FourDigits", true);
-    const auto oneChar = [&](const char* key, QChar def) {
-        const QString v = ini.ReadString(name, key, QString());
-        return v.isEmpty() ? def : v.at(0);
-    };
-    s.dateSeparator = oneChar("DateSeparator", defaults.dateSeparator);
-    s.timeSeparator = oneChar("TimeSeparator", defaults.timeSeparator);
-    s.decimalSeparator = oneChar("DecimalSeparator", defaults.decimalSeparator);
     s.RebuildFormats();
     s.fields.clear();
     for (int i = 0; i < count; ++i) {

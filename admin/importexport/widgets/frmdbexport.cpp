@@ -378,20 +378,9 @@ void TFrmDBExport::BtnAdvancedClick() {
 }
 
 void TFrmDBExport::ApplyAdvanced(const TExportSettings& chosen) {
-    s_.recFieldSeparator = chosen.recFieldSeparator;
-    s_.recSepOther = chosen.recSepOther;
-    s_.oemConvert = chosen.oemConvert;
-    s_.upper = chosen.upper;
-    s_.lower = chosen.lower;
-    s_.startingLine = chosen.startingLine;
-    s_.maxLines = chosen.maxLines;
-    s_.dateOrder = chosen.dateOrder;
-    s_.leadingZeroes = chosen.leadingZeroes;
-    s_.fourDigits = chosen.fourDigits;
-    s_.dateSeparator = chosen.dateSeparator;
-    s_.timeSeparator = chosen.timeSeparator;
-    s_.decimalSeparator = chosen.decimalSeparator;
-    s_.RebuildFormats();
+    // The dialog works on a copy of the wizard's setting and changes only
+    // what it shows.
+    s_ = chosen;
     UpdatePreview();
 }
 
