@@ -165,6 +165,7 @@ void TFrmDBExport::SetDefaultSetting() {
 }
 
 void TFrmDBExport::ReadSetting(const QString& name) {
+    if (!ini_) return;
     try {
         s_ = ReadExportSetting(*ini_, name, s_, tableFields_, table_);
     } catch (const EError&) {
