@@ -127,22 +127,27 @@ TEST_P(ExportSettings, SavedListedOpenedInAnotherWizardAndDeleted) {
     w.LBoxSelFields->item(5)->setSelected(true);  // notes
     ClickOn(w.ExcludeBtn);
 
-    // An empty name is refused with a warning and asked again.
+    // An empty name, or one the file cannot keep, is refused with a warning
+    // and asked again.
     ui::ScriptedAnswerer answers;
     QStringList asked;
-    std::optional<ModalWatch> again;
+    std::optional<ModalWatch> retry, lastTry;
     auto watch = WhenModalShows<QInputDialog>([&](QInputDialog* d) {
         asked << d->windowTitle() << d->labelText();
-        again.emplace(
-            WhenModalShows<QInputDialog>([&](QInputDialog* d2) { AnswerName(d2, "Weekly"); }));
+        retry.emplace(WhenModalShows<QInputDialog>([&](QInputDialog* d2) {
+            lastTry.emplace(
+                WhenModalShows<QInputDialog>([&](QInputDialog* d3) { AnswerName(d3, "Weekly"); }));
+            AnswerName(d2, "Week=ly");
+        }));
         AnswerName(d, "");
     });
     ClickOn(w.BtnSaveSetting);
     EXPECT_EQ(asked, QStringList({"Save Setting", "Type in the name of the setting:"}));
-    ASSERT_EQ(again->Shown(), 1);
-    ASSERT_EQ(answers.Count(), 1);
-    EXPECT_EQ(answers.Records()[0].kind, ui::Kind::Warning);
-    EXPECT_EQ(answers.Records()[0].text, "You must type at least 1 character.");
+    ASSERT_EQ(lastTry->Shown(), 1);
+    ASSERT_EQ(answers.Count(ui::Kind::Warning), 2);
+    EXPECT_EQ(answers.Texts(),
+              QStringList({"You must type at least 1 character.",
+                           "A setting name cannot contain '=' or begin with ';'."}));
     EXPECT_EQ(w.windowTitle(), "Export Data - Weekly");
     EXPECT_EQ(SectionKeys(ini_, "Weekly"), QStringList({"TypeFormat",
                                                         "Separator",
