@@ -1,5 +1,7 @@
 #include "admin/importexport/exportsettings.h"
 
+#include <QLocale>
+
 #include "admin/importexport/shortdateformat.h"
 
 QString TExportSettings::RecordSeparator() const {
@@ -17,6 +19,11 @@ QString TExportSettings::RecordSeparator() const {
 
 void TExportSettings::RebuildFormats() {
     dateFormat = MakeShortDateFormat(dateOrder, leadingZeroes, fourDigits, dateSeparator);
-    const QString sep = FormatLiteral(timeSeparator);
+    const QString sep = timeSeparator.isNull() ? QString() : QString(timeSeparator);
     timeFormat = QStringLiteral("hh") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss");
+}
+
+int SystemDateOrder() {
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    return format.startsWith(u'd', Qt::CaseInsensitive) ? 0 : 1;
 }

@@ -48,5 +48,10 @@ struct TExportSettings {
     bool IsText() const { return int(format) <= int(TExportFormat::HtmlPage); }
     bool ExportAll() const { return maxLines == 0; }
     QString RecordSeparator() const;
+    // dateFormat and timeFormat from the format characters and options.
     void RebuildFormats();
 };
+
+// The date order a new setting starts with: 0 when the system's short date
+// format starts with the day, else 1.
+int SystemDateOrder();

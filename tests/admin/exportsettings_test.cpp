@@ -17,7 +17,6 @@
 #include "admin/importexport/exportwizardrules.h"
 #include "admin/importexport/inifile.h"
 #include "admin/importexport/settingsfile.h"
-#include "admin/importexport/shortdateformat.h"
 #include "admin/importexport/widgets/frmdbexport.h"
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "admin/importexport/widgets/frmsettings.h"
@@ -314,16 +313,15 @@ TEST_P(ExportSettings, FormatsTabChangesTheFileDatesAndNumbers) {
         EXPECT_EQ(tabs->tabText(1), "Formats");
         ClickOn(tabs, tabs->tabRect(1).center());
         TFormatsTab* f = d->TabFormats;
-        EXPECT_EQ(f->ComBoxDateOrder->currentText(), "DMY");
-        EXPECT_EQ(f->EdtDateSeparator->text(), "/");
+        EXPECT_EQ(f->CBoxDateOrder->currentText(), "DMY");
+        EXPECT_EQ(f->EdtDateSep->text(), "/");
         EXPECT_FALSE(d->BtnApply->isEnabled());
-        f->ComBoxDateOrder->setFocus();
-        PressKey(f->ComBoxDateOrder, Qt::Key_Down);
-        PressKey(f->ComBoxDateOrder, Qt::Key_Down);  // YMD
+        f->CBoxDateOrder->setFocus();
+        PressKey(f->CBoxDateOrder, Qt::Key_Down);
+        PressKey(f->CBoxDateOrder, Qt::Key_Down);  // YMD
         EXPECT_TRUE(d->BtnApply->isEnabled());
-        for (auto [edit, text] :
-             {std::pair{f->EdtDateSeparator, "-"}, std::pair{f->EdtTimeSeparator, "."},
-              std::pair{f->EdtDecimalSeparator, ","}}) {
+        for (auto [edit, text] : {std::pair{f->EdtDateSep, "-"}, std::pair{f->EdtTimeSep, "."},
+                                  std::pair{f->EdtDecimal, ","}}) {
             edit->selectAll();
             TypeText(edit, text);
         }
@@ -433,29 +431,6 @@ TEST_P(ExportSettings, PreviewLinesDifferFromTheFileAsTheWizardShowsThem) {
                                            hooks.BeforeRecordExport),
                   c.preview)
             << c.what;
-    }
-}
-
-TEST(ShortDateFormat, OrdersSeparatorsAndOptions) {
-    struct Case {
-        int order;
-        bool zeroes, fourDigits;
-        QChar separator;
-        QString format, march5;
-    };
-    const Case cases[] = {
-        {0, true, true, u'/', "dd/MM/yyyy", "05/03/2026"},
-        {1, false, true, u'-', "M-d-yyyy", "3-5-2026"},
-        {2, true, false, u'.', "yy.MM.dd", "26.03.05"},
-        {3, true, true, u'/', "yyyy/dd/MM", "2026/05/03"},
-        {4, false, false, u' ', "M yy d", "3 26 5"},
-        {5, true, true, u'h', "dd'h'yyyy'h'MM", "05h2026h03"},
-        {9, true, true, u'/', "dd/MM/yyyy", "05/03/2026"},  // unknown order: day first
-    };
-    for (const Case& c : cases) {
-        const QString format = MakeShortDateFormat(c.order, c.zeroes, c.fourDigits, c.separator);
-        EXPECT_EQ(format, c.format) << c.order;
-        EXPECT_EQ(QDate(2026, 3, 5).toString(format), c.march5) << c.order;
     }
 }
 

@@ -2,12 +2,12 @@
 
 TFormatsTab::TFormatsTab(QWidget* parent) : QWidget(parent) {
     setupUi(this);
-    ComBoxDateOrder->addItems({"DMY", "MDY", "YMD", "YDM", "MYD", "DYM"});
+    CBoxDateOrder->addItems({"DMY", "MDY", "YMD", "YDM", "MYD", "DYM"});
     const auto changed = [this] {
         if (!loading_) Q_EMIT Changed();
     };
-    connect(ComBoxDateOrder, &QComboBox::activated, this, changed);
-    for (QLineEdit* e : {EdtDateSeparator, EdtTimeSeparator, EdtDecimalSeparator})
+    connect(CBoxDateOrder, &QComboBox::activated, this, changed);
+    for (QLineEdit* e : {EdtDateSep, EdtTimeSep, EdtDecimal})
         connect(e, &QLineEdit::textEdited, this, changed);
     for (QCheckBox* c : {CBoxFourDigits, CBoxLeadingZeroes})
         connect(c, &QCheckBox::toggled, this, changed);

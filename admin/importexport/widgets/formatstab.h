@@ -18,22 +18,22 @@ public:
     void Load(const Setting& s) {
         const QSignalBlocker block(this);
         loading_ = true;
-        ComBoxDateOrder->setCurrentIndex(s.dateOrder >= 0 && s.dateOrder <= 5 ? s.dateOrder : 0);
-        EdtDateSeparator->setText(OneChar(s.dateSeparator));
-        EdtTimeSeparator->setText(OneChar(s.timeSeparator));
-        EdtDecimalSeparator->setText(OneChar(s.decimalSeparator));
+        CBoxDateOrder->setCurrentIndex(s.dateOrder >= 0 && s.dateOrder <= 5 ? s.dateOrder : 0);
+        EdtDateSep->setText(OneChar(s.dateSeparator));
+        EdtTimeSep->setText(OneChar(s.timeSeparator));
+        EdtDecimal->setText(OneChar(s.decimalSeparator));
         CBoxFourDigits->setChecked(s.fourDigits);
         CBoxLeadingZeroes->setChecked(s.leadingZeroes);
         loading_ = false;
     }
     template <class Setting>
     void Store(Setting& s) const {
-        s.dateOrder = ComBoxDateOrder->currentIndex();
+        s.dateOrder = CBoxDateOrder->currentIndex();
         s.fourDigits = CBoxFourDigits->isChecked();
         s.leadingZeroes = CBoxLeadingZeroes->isChecked();
-        FirstChar(EdtDateSeparator, s.dateSeparator);
-        FirstChar(EdtTimeSeparator, s.timeSeparator);
-        FirstChar(EdtDecimalSeparator, s.decimalSeparator);
+        FirstChar(EdtDateSep, s.dateSeparator);
+        FirstChar(EdtTimeSep, s.timeSeparator);
+        FirstChar(EdtDecimal, s.decimalSeparator);
     }
 
 Q_SIGNALS:

@@ -8,7 +8,6 @@
 #include "admin/importexport/exportsettingfile.h"
 #include "admin/importexport/inifile.h"
 #include "admin/importexport/settingsfile.h"
-#include "admin/importexport/shortdateformat.h"
 #include "admin/importexport/transfererror.h"
 #include "admin/importexport/widgets/exportprogress.h"
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
