@@ -21,7 +21,7 @@ void SaveExportSetting(TIniFile& ini, const QString& name, const TExportSettings
     ini.EraseSection(name);
     ini.WriteInteger(name, "TypeFormat", int(s.format));
     ini.WriteInteger(name, "Separator", Code(kSeparators, s.separator));
-    ini.WriteInteger(name, "Delimiter", s.quoting ? Code(kDelimiters, s.delimiter) : 2);
+    ini.WriteInteger(name, "Delimiter", s.noDelimiter ? 2 : Code(kDelimiters, s.delimiter));
     ini.WriteInteger(name, "NbFields", int(s.fields.size()));
     ini.WriteBool(name, "ExportFldNames", s.exportFldNames);
     ini.WriteBool(name, "ExportHtmlFldNames", s.exportHtmlFldNames);
@@ -64,8 +64,9 @@ TExportSettings ReadExportSetting(const TIniFile& ini, const QString& name,
         Corrupted();
     s.format = TExportFormat(format);
     s.separator = kSeparators[separator];
-    s.quoting = delimiter != 2;
-    if (s.quoting) s.delimiter = kDelimiters[delimiter];
+    s.noDelimiter = delimiter == 2;
+    if (!s.noDelimiter) s.delimiter = kDelimiters[delimiter];
+    s.UpdateQuoting();
     s.exportFldNames = ini.ReadBool(name, "ExportFldNames", false);
     s.exportHtmlFldNames = ini.ReadBool(name, "ExportHtmlFldNames", true);
     s.exportHtmlTableName = ini.ReadBool(name, "ExportHtmlTableName", false);

@@ -21,7 +21,8 @@ struct TExportSettings {
     QMap<QString, int> widths;  // fixed format: characters per field (default: its size)
     QChar separator = u',';
     QChar delimiter = u'"';
-    bool quoting = true;  // delimited format with a delimiter
+    bool noDelimiter = false;  // "None" chosen as the string delimiter
+    bool quoting = true;       // delimited format with a delimiter (UpdateQuoting)
     bool exportFldNames = false;
     bool exportHtmlFldNames = true;
     bool exportHtmlTableName = false;
@@ -50,6 +51,7 @@ struct TExportSettings {
     QString RecordSeparator() const;
     // dateFormat and timeFormat from the format characters and options.
     void RebuildFormats();
+    void UpdateQuoting() { quoting = format == TExportFormat::Delimited && !noDelimiter; }
 };
 
 // The date order a new setting starts with: 0 when the system's short date

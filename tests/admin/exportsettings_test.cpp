@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <optional>
 
 #include "admin/importexport/exportrun.h"
+#include "admin/importexport/exportsettingfile.h"
 #include "admin/importexport/exportwizardrules.h"
 #include "admin/importexport/inifile.h"
 #include "admin/importexport/settingsfile.h"
@@ -431,6 +433,87 @@ TEST_P(ExportSettings, PreviewLinesDifferFromTheFileAsTheWizardShowsThem) {
                                            hooks.BeforeRecordExport),
                   c.preview)
             << c.what;
+    }
+}
+
+TEST(ExportSettingFile, EverySettingReadsBackAsWritten) {
+    QTemporaryDir dir;
+    const QStringList fields = {"callnumber", "probdesc", "stat"};
+    TExportSettings defaults;
+    defaults.fields = fields;
+    defaults.widths = {{"callnumber", 11}, {"probdesc", 40}, {"stat", 1}};
+    struct Case {
+        const char* what;
+        std::function<void(TExportSettings&)> set;
+    };
+    const Case cases[] = {
+        {"fixed widths, the chosen quote kept for later",
+         [](TExportSettings& s) {
+             s.format = TExportFormat::Fixed;
+             s.delimiter = u'\'';
+             s.widths["probdesc"] = 12;
+             s.fields = {"stat", "probdesc"};
+         }},
+        {"delimited without a delimiter, tab, header line",
+         [](TExportSettings& s) {
+             s.noDelimiter = true;
+             s.separator = u'\t';
+             s.exportFldNames = true;
+         }},
+        {"html page",
+         [](TExportSettings& s) {
+             s.format = TExportFormat::HtmlPage;
+             s.htmlTitle = "Calls";
+             s.htmlTemplate = "/tmp/page.html";
+             s.exportHtmlFldNames = false;
+             s.exportHtmlTableName = true;
+         }},
+        {"records, conversions and formats",
+         [](TExportSettings& s) {
+             s.recFieldSeparator = 3;
+             s.recSepOther = "||";
+             s.oemConvert = s.lower = true;
+             s.startingLine = 4;
+             s.maxLines = 7;
+             s.dateOrder = 5;
+             s.leadingZeroes = s.fourDigits = false;
+             s.dateSeparator = u'.';
+             s.timeSeparator = u'-';
+             s.decimalSeparator = u',';
+         }},
+    };
+    for (const Case& c : cases) {
+        TExportSettings s = defaults;
+        c.set(s);
+        s.UpdateQuoting();
+        s.RebuildFormats();
+        TIniFile ini(dir.filePath("t.ini"));
+        SaveExportSetting(ini, "One", s);
+        ASSERT_TRUE(ini.Save());
+        const TExportSettings r =
+            ReadExportSetting(TIniFile(dir.filePath("t.ini")), "One", defaults, fields, "calls");
+        EXPECT_EQ(r.format, s.format) << c.what;
+        EXPECT_EQ(r.fields, s.fields) << c.what;
+        for (const QString& f : s.fields)
+            EXPECT_EQ(r.widths.value(f), s.widths.value(f)) << c.what << " " << f.toStdString();
+        EXPECT_EQ(r.separator, s.separator) << c.what;
+        EXPECT_EQ(r.delimiter, s.delimiter) << c.what;
+        EXPECT_EQ(r.noDelimiter, s.noDelimiter) << c.what;
+        EXPECT_EQ(r.quoting, s.quoting) << c.what;
+        EXPECT_EQ(r.exportFldNames, s.exportFldNames) << c.what;
+        EXPECT_EQ(r.exportHtmlFldNames, s.exportHtmlFldNames) << c.what;
+        EXPECT_EQ(r.exportHtmlTableName, s.exportHtmlTableName) << c.what;
+        EXPECT_EQ(r.htmlTitle, s.htmlTitle) << c.what;
+        EXPECT_EQ(r.htmlTemplate, s.htmlTemplate) << c.what;
+        EXPECT_EQ(r.RecordSeparator(), s.RecordSeparator()) << c.what;
+        EXPECT_EQ(r.oemConvert, s.oemConvert) << c.what;
+        EXPECT_EQ(r.upper, s.upper) << c.what;
+        EXPECT_EQ(r.lower, s.lower) << c.what;
+        EXPECT_EQ(r.startingLine, s.startingLine) << c.what;
+        EXPECT_EQ(r.maxLines, s.maxLines) << c.what;
+        EXPECT_EQ(r.dateFormat, s.dateFormat) << c.what;
+        EXPECT_EQ(r.timeFormat, s.timeFormat) << c.what;
+        EXPECT_EQ(r.decimalSeparator, s.decimalSeparator) << c.what;
     }
 }
 

@@ -228,7 +228,7 @@ void TFrmDBExport::UpdateControls() {
     const int sep = int(kSeparators.indexOf(s_.separator));
     QRadioButton* radios[] = {RBtnComma, RBtnSemiColon, RBtnSpace, RBtnTab};
     radios[std::max(sep, 0)]->setChecked(true);
-    CBoxDelimiter->setCurrentIndex(s_.quoting ? int(kDelimiters.indexOf(s_.delimiter)) : 2);
+    CBoxDelimiter->setCurrentIndex(s_.noDelimiter ? 2 : int(kDelimiters.indexOf(s_.delimiter)));
     CBoxFieldNames->setChecked(s_.exportFldNames);
     CBoxHtmlFieldNames->setChecked(s_.exportHtmlFldNames);
     CBoxHtmlTableName->setChecked(s_.exportHtmlTableName);
@@ -399,7 +399,7 @@ void TFrmDBExport::BtnBrowseHtmlClick() {
 
 void TFrmDBExport::CBoxTypeFormatChange(int index) {
     s_.format = TExportFormat(CBoxTypeFormat->itemData(index).toInt());
-    s_.quoting = s_.format == TExportFormat::Delimited && CBoxDelimiter->currentIndex() != 2;
+    s_.UpdateQuoting();
     if (!fileName_.isEmpty())
         EdtFileName->setText(exportwizard::WithExtension(fileName_, s_.format));
     UpdatePreview();
@@ -419,7 +419,8 @@ void TFrmDBExport::SeparatorClick() {
 }
 
 void TFrmDBExport::CBoxDelimiterClick(int index) {
-    s_.quoting = index != 2;
+    s_.noDelimiter = index == 2;
+    s_.UpdateQuoting();
     if (index < 2) s_.delimiter = kDelimiters[index];
     UpdatePreview();
 }
