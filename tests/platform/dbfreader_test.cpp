@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <cstring>
 
+#include "tests/platform/tablerows.h"
+
 using namespace dbf;
 
 namespace {
@@ -37,16 +39,6 @@ QByteArray LE32(uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v
 QByteArray BE32(uint32_t v) {
     const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     return QByteArray(b, 4);
-}
-
-QStringList Rows(TDbfReader& r) {
-    QStringList rows;
-    while (r.Next()) {
-        QStringList cells;
-        for (int i = 0; i < r.FieldCount(); ++i) cells << (r.IsNull(i) ? "NULL" : r.Text(i));
-        rows << cells.join('|');
-    }
-    return rows;
 }
 
 class DbfReader : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/dbf/paradoxwriter.h"
+#include "tests/platform/tablerows.h"
 
 extern "C" {  // pxlib declares no C linkage
 #include <paradox.h>
@@ -34,16 +35,6 @@ QByteArray Get(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
-}
-
-QStringList Rows(TTableReader& r) {
-    QStringList rows;
-    while (r.Next()) {
-        QStringList cells;
-        for (int i = 0; i < r.FieldCount(); ++i) cells << (r.IsNull(i) ? "NULL" : r.Text(i));
-        rows << cells.join('|');
-    }
-    return rows;
 }
 
 // Opens the table and asks every value of every record.
