@@ -68,6 +68,7 @@ protected:
         w.Append({"zero", 0, 0.0, QDateTime(QDate(1, 1, 1), QTime(0, 0)), false, ""});
         w.Append({"big", 2147483647, 1e20, QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), true,
                   kLongMemo});
+        w.Append({"last", 1, 1.5, QVariant(), QVariant(), QString(300, u'z')});  // shared block too
         w.Close();
         return Path("calls.db");
     }
@@ -76,14 +77,14 @@ protected:
 TEST_F(ParadoxReader, ReadsOurOwnTablesValueByValue) {
     auto r = OpenParadoxTable(WriteCalls());
     ASSERT_EQ(r->FieldCount(), 6);
-    EXPECT_EQ(r->RecordCount(), 5);
+    EXPECT_EQ(r->RecordCount(), 6);
     QString letters;
     for (const TTableField& f : r->Fields()) letters += QChar::fromLatin1(f.type);
     EXPECT_EQ(letters, "AIN@LM");
     EXPECT_EQ(r->Fields()[0].name, "Name");
     EXPECT_EQ(r->Fields()[0].length, 20);
     const QStringList rows = Rows(*r);
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0], u"Café crème|42|12.5|2024-03-12 10:15:30|True|short memo"_qs);
     EXPECT_EQ(rows[1],
               u"Ærøskøbing|-7|-0.001|1999-12-31 23:59:59|False|Première ligne\r\nseconde "
@@ -94,6 +95,7 @@ TEST_F(ParadoxReader, ReadsOurOwnTablesValueByValue) {
     EXPECT_EQ(rows[3], "zero|0|0|0001-01-01 00:00:00|False|NULL");
     EXPECT_EQ(rows[4],
               "big|2147483647|100000000000000000000|9999-12-31 23:59:59|True|" + kLongMemo);
+    EXPECT_EQ(rows[5], "last|1|1.5|NULL|NULL|" + QString(300, u'z'));
     EXPECT_FALSE(r->Next());
 }
 
@@ -176,6 +178,28 @@ TEST_F(ParadoxReader, ReadsEveryOtherTypeWrittenThroughPxlib) {
                            u"0|0|NULL|00:00:00|8|0.50|NULL|NULL|binary memo kept in the memo "
                            u"file é|NULL|NULL"_qs,
                            "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"}));
+}
+
+// Texts are decoded with the code page the header names, 1252 when it names none.
+TEST_F(ParadoxReader, DecodesTextsWithTheTablesCodePage) {
+    TParadoxWriter w;
+    w.Create(Path("page.db"), {{"Sign", TWriterField::Text, 4}, {"Note", TWriterField::Memo}});
+    w.Append({u"\u203a"_qs, u"\u203a memo over ten bytes"_qs});  // byte 0x9B in code page 1252
+    w.Close();
+    const QByteArray written = Get(Path("page.db"));
+    const struct {
+        int codePage;
+        QString sign;
+    } cases[] = {{1252, u"\u203a"_qs}, {0, u"\u203a"_qs}, {850, u"\u00f8"_qs}, {437, u"\u00a2"_qs}};
+    for (const auto& c : cases) {
+        QByteArray bytes = written;
+        bytes[0x6A] = char(c.codePage & 0xFF);
+        bytes[0x6B] = char(c.codePage >> 8);
+        Put(Path("page.db"), bytes);
+        auto r = OpenParadoxTable(Path("page.db"));
+        EXPECT_EQ(Rows(*r), QStringList(c.sign + "|" + c.sign + " memo over ten bytes"))
+            << c.codePage;
+    }
 }
 
 TEST_F(ParadoxReader, DamagedTablesAndMemoFilesAreRefused) {
@@ -273,7 +297,7 @@ TEST_F(ParadoxReader, NoSpoiltByteCrashes) {
         }
     };
     spoil(0, 0x200, {char(0xFF), char(0x01), char(0x80)});
-    spoil(kHeaderSize, kHeaderSize + 6 + 5 * 61, {char(0xFF)});
+    spoil(kHeaderSize, kHeaderSize + 6 + 6 * 61, {char(0xFF)});
     Put(Path("bad.db"), db);
     for (qsizetype from : {qsizetype(0), kSharedBlock, kSingleBlock}) {
         for (qsizetype i = from; i < from + 400; ++i) {
