@@ -157,7 +157,8 @@ bool ReadLayout(QIODevice& file, TParadoxLayout& l, QString* why) {
     }
     if (offset != l.recordSize) return fail("record size disagrees with its fields");
     at += fieldCount * 2 + 4 + fieldCount * 4;
-    if (head.indexOf('\0', at) < 0 || head.indexOf('\0', at) >= at + tableNameLength)
+    const qsizetype nameEnd = head.indexOf('\0', at);
+    if (nameEnd < 0 || nameEnd >= at + tableNameLength)
         return fail("table name runs past its place");
     at += tableNameLength;
     for (TParadoxField& f : l.fields) {

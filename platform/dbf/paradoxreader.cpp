@@ -87,14 +87,14 @@ TParadoxReader::TParadoxReader(const QString& path) : path_(path) {
     if (PX_get_num_fields(px_.get()) != layout_.fields.size() ||
         PX_get_recordsize(px_.get()) != layout_.recordSize ||
         PX_get_num_records(px_.get()) != layout_.recordCount)
-        Damaged("header read two ways");
+        Damaged("header read differently by pxlib");
 
     bool memos = false;
     for (int i = 0; i < layout_.fields.size(); ++i) {
         const TParadoxField& f = layout_.fields[i];
         const pxfield_t* pxf = PX_get_field(px_.get(), i);
         if (!pxf || pxf->px_ftype != f.type || pxf->px_flen != f.length)
-            Damaged("header read two ways");
+            Damaged("header read differently by pxlib");
         fields_ << TTableField{decoder_.decode(f.name), TypeLetter(f.type), f.length, f.decimals};
         memos = memos || f.type == kMemo || f.type == kBlob;
     }
