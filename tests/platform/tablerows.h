@@ -1,4 +1,4 @@
-// Every record a table reader gives, one line per record: the values
+// The records a table reader gives, one line each: the fields' texts
 // joined by "|", "NULL" for a NULL value.
 #pragma once
 
