@@ -180,6 +180,16 @@ TEST_F(ParadoxReader, ReadsEveryOtherTypeWrittenThroughPxlib) {
                            "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"}));
 }
 
+TEST_F(ParadoxReader, AnEmptyTableHasItsFieldsAndNoRecord) {
+    TParadoxWriter w;
+    w.Create(Path("empty.db"), {{"Code", TWriterField::Text, 10}, {"Note", TWriterField::Memo}});
+    w.Close();
+    auto r = OpenParadoxTable(Path("empty.db"));
+    EXPECT_EQ(r->FieldCount(), 2);
+    EXPECT_EQ(r->RecordCount(), 0);
+    EXPECT_FALSE(r->Next());
+}
+
 // Texts are decoded with the code page the header names, 1252 when it names none.
 TEST_F(ParadoxReader, DecodesTextsWithTheTablesCodePage) {
     TParadoxWriter w;
