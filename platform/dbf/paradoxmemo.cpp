@@ -68,13 +68,14 @@ QByteArray TParadoxMemoFile::Read(const char* field, int length) {
     const qint64 block = place & 0xFFFFFF00u;
     const int index = int(place & 0xFF);
     if (block == 0 || block % kBlock != 0) Damaged("memo pointer out of range");
-    const QByteArray head = ReadAt(block, kSharedHead);
-    if (head.at(0) == kSingleBlock) {
+    const char type = ReadAt(block, 1).at(0);
+    if (type == kSingleBlock) {
         if (index != 0xFF) Damaged("memo pointer out of range");
+        const QByteArray head = ReadAt(block, kSingleHead);
         if (ReadLE32(head.constData() + 3) != size) Damaged("memo size disagrees with its block");
         return ReadAt(block + kSingleHead, size);
     }
-    if (head.at(0) != kSharedBlock || index >= kSharedEntries)
+    if (type != kSharedBlock || index >= kSharedEntries)
         Damaged("memo pointer leads to the wrong kind of block");
     const QByteArray entry = ReadAt(block + kSharedHead + index * kSharedEntry, kSharedEntry);
     const int first = uchar(entry.at(0));
