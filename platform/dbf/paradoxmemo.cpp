@@ -7,7 +7,6 @@
 #include "platform/dbf/paradoxheader.h"
 #include "platform/dbf/tablereader.h"
 
-using dbf::ReadLE16;
 using dbf::ReadLE32;
 
 namespace {
