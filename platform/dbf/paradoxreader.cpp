@@ -161,8 +161,7 @@ QString TParadoxReader::Text(int field) const {
             PX_get_data_short(px, p, f.length, &v);
             return QString::number(v);
         }
-        case kLong:
-        case kAutoInc: {
+        case kLong: {
             long v = 0;
             PX_get_data_long(px, p, f.length, &v);
             return QString::number(v);
@@ -218,7 +217,9 @@ QString TParadoxReader::Text(int field) const {
         case kBlob:
             return decoder_.decode(memo_.Read(p, f.length));
         default:
-            return {};  // bytes, graphics, OLE objects and formatted memos
+            // Bytes, counters, graphics, OLE objects and formatted memos are
+            // not imported.
+            return {};
     }
 }
 

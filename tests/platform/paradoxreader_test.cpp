@@ -174,8 +174,8 @@ TEST_F(ParadoxReader, ReadsEveryOtherTypeWrittenThroughPxlib) {
     EXPECT_EQ(letters, "S$DT+#YABGF");
     EXPECT_EQ(r->Fields()[5].decimals, 2);
     EXPECT_EQ(Rows(*r),
-              QStringList({u"-1234|19.99|2024-02-29|13:05:09|7|-123.45||été|in re||"_qs,
-                           u"0|0|NULL|00:00:00|8|0.50|NULL|NULL|binary memo kept in the memo "
+              QStringList({u"-1234|19.99|2024-02-29|13:05:09||-123.45||été|in re||"_qs,
+                           u"0|0|NULL|00:00:00||0.50|NULL|NULL|binary memo kept in the memo "
                            u"file é|NULL|NULL"_qs,
                            "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"}));
 }
