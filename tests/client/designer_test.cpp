@@ -678,14 +678,16 @@ TEST_P(ScreenDesigner, EdgeCases) {
              Drag(call, At(label, label->rect().center()),
                   At(page, {page->width() / 2, page->height() / 2}));
              EXPECT_EQ(label->parentWidget(), page);
+             // The designed window goes with "Close Form": its page by name.
+             const QString pageName = page->objectName();
              ChooseMenuItem(tool_, "miSaveChanges");
              ChooseMenuItem(tool_, "miCloseForm");
-             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("Label1")->Parent, page->objectName());
+             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("Label1")->Parent, pageName);
              TCallEntry* opened = OpenCall();
              ASSERT_TRUE(opened);
              auto* shown = opened->findChild<QLabel*>("Label1");
              ASSERT_TRUE(shown);
-             EXPECT_EQ(shown->parentWidget()->objectName(), page->objectName());
+             EXPECT_EQ(shown->parentWidget()->objectName(), pageName);
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {
@@ -922,7 +924,12 @@ TEST_P(DataPicture, IsPastedLoadedAndClearedAndStoredAsPng) {
         designer.SetActive(true);
         designer.Select(shown);
         SaveScreenshot(&later.widget, "designer_data_picture");
+        // The row's picture is data: a layout saved now does not keep it.
+        designer.SaveToFile(file);
         designer.SetActive(false);
+        const TFormLayout again = ReadFormLayout(file);
+        ASSERT_TRUE(again.Find("DBImage1"));
+        EXPECT_TRUE(again.Find("DBImage1")->Picture.isEmpty());
     }
     const QString blue = dir.filePath("blue.png");
     ASSERT_TRUE(Filled(Qt::blue).save(blue));
