@@ -876,6 +876,8 @@ TEST_P(DataPicture, IsPastedLoadedAndClearedAndStoredAsPng) {
         dataSets->setFocus();
         TypeText(dataSets, "Pictures");
         Enter(inspector->findChild<QLineEdit*>("EdField"), "photo");
+        // A picture has no caption to edit (one would take its place).
+        EXPECT_FALSE(inspector->findChild<QLineEdit*>("EdText")->isEnabled());
         designer.SetGeometry(added, {96, 8, 96, 72});
         designer.SaveToFile(file);
         designer.SetActive(false);
@@ -924,6 +926,7 @@ TEST_P(DataPicture, IsPastedLoadedAndClearedAndStoredAsPng) {
         designer.SetActive(true);
         designer.Select(shown);
         SaveScreenshot(&later.widget, "designer_data_picture");
+        SaveScreenshot(designer.Inspector(), "designer_data_picture_inspector");
         // The row's picture is data: a layout saved now does not keep it.
         designer.SaveToFile(file);
         designer.SetActive(false);

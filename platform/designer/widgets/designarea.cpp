@@ -69,6 +69,12 @@ void Absolutize(QWidget* container) {
     }
 }
 
+// An added image or data image: a label that shows a picture, no text.
+bool IsPicture(const QWidget* control) {
+    const QString kind = control->property(kAddedKind).toString();
+    return kind == QLatin1String("TImage") || kind == QLatin1String("TDBImage");
+}
+
 bool IsAddedList(const QWidget* control) {
     return qobject_cast<const QListWidget*>(control) &&
            control->property(kAddedKind).toString() == QLatin1String("TDBListBox");
@@ -163,7 +169,13 @@ QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* par
     Q_UNUSED(window);
     control->setObjectName(name);
     control->setProperty(kAddedKind, kind);
-    control->setGeometry(0, 0, 120, kind == QLatin1String("TDBMemo") ? 80 : 24);
+    // Room for what the kind shows: a picture, several lines, or one.
+    if (kind == QLatin1String("TImage") || kind == QLatin1String("TDBImage"))
+        control->setGeometry(0, 0, 104, 104);
+    else if (kind == QLatin1String("TDBMemo") || kind == QLatin1String("TDBListBox"))
+        control->setGeometry(0, 0, 120, 80);
+    else
+        control->setGeometry(0, 0, 120, 24);
     control->show();
     return control;
 }
@@ -175,6 +187,7 @@ void MarkEdited(QWidget* control, const QString& property) {
 
 QVariant ControlProperty(const QWidget* control, const QString& property) {
     if (property == QLatin1String("text")) {
+        if (IsPicture(control)) return {};
         if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
         if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
@@ -208,6 +221,7 @@ QVariant ControlProperty(const QWidget* control, const QString& property) {
 
 void SetControlProperty(QWidget* control, const QString& property, const QVariant& value) {
     if (property == QLatin1String("text")) {
+        if (IsPicture(control)) return;  // a caption would take the picture's place
         if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value.toString());
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             button->setText(value.toString());
