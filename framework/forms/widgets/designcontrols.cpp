@@ -68,11 +68,7 @@ TFieldBinding* BindList(QListWidget* list, TDataSource* source, const QString& f
         TField* f = nullptr;
         if (source->Active())
             if (TOEDataSet* data = source->DataSet()) f = data->FindField(field);
-        const QString value = f ? f->AsString() : QString();
-        if (list->findItems(value, Qt::MatchExactly).isEmpty() && !value.isEmpty())
-            list->addItem(value);
-        const auto found = list->findItems(value, Qt::MatchExactly);
-        list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        ShowListValue(list, f ? f->AsString() : QString());
     };
     TFieldBinding* binding = TFieldBinding::BindControl(list, source, field, show);
     QObject::connect(list, &QListWidget::currentTextChanged, binding,

@@ -180,6 +180,13 @@ QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* par
     return control;
 }
 
+void ShowListValue(QListWidget* list, const QString& value) {
+    if (!value.isEmpty() && list->findItems(value, Qt::MatchExactly).isEmpty())
+        list->addItem(value);
+    const auto found = list->findItems(value, Qt::MatchExactly);
+    list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+}
+
 void MarkEdited(QWidget* control, const QString& property) {
     QStringList edited = control->property(kEdited).toStringList();
     if (!edited.contains(property)) control->setProperty(kEdited, edited << property);
@@ -258,14 +265,12 @@ void SetControlProperty(QWidget* control, const QString& property, const QVarian
         auto* list = static_cast<QListWidget*>(control);
         const QStringList items = value.toStringList();
         control->setProperty(kItems, items);
-        // The value the list shows stays shown, as its binding shows it.
+        // The value the list shows stays shown.
         const QString shown = list->currentItem() ? list->currentItem()->text() : QString();
         const QSignalBlocker quiet(list);
         list->clear();
         list->addItems(items);
-        if (!shown.isEmpty() && !items.contains(shown)) list->addItem(shown);
-        const auto found = list->findItems(shown, Qt::MatchExactly);
-        list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        ShowListValue(list, shown);
     } else if (property == QLatin1String("pages")) {
         auto* tabs = qobject_cast<QTabWidget*>(control);
         if (!tabs) return;
