@@ -10,10 +10,11 @@
 
 namespace {
 
-const QStringList kProperties = {
-    QStringLiteral("text"),    QStringLiteral("hint"),       QStringLiteral("font"),
-    QStringLiteral("color"),   QStringLiteral("background"), QStringLiteral("alignment"),
-    QStringLiteral("visible"), QStringLiteral("shape"),      QStringLiteral("pages")};
+const QStringList kProperties = {QStringLiteral("text"),       QStringLiteral("hint"),
+                                 QStringLiteral("font"),       QStringLiteral("color"),
+                                 QStringLiteral("background"), QStringLiteral("alignment"),
+                                 QStringLiteral("visible"),    QStringLiteral("shape"),
+                                 QStringLiteral("pages"),      QStringLiteral("items")};
 
 [[noreturn]] void Refuse(const QString& source, const QString& why) {
     throw ELayoutFile(QStringLiteral("The screen layout file %1 cannot be used: %2")

@@ -31,7 +31,8 @@ struct TDesignedControl {
     // Created from the palette (else one of the window's own controls).
     bool Added = false;
     // Edited properties by name: "text", "hint", "font", "color",
-    // "background", "alignment", "visible", "shape", "pages".
+    // "background", "alignment", "visible", "shape", "pages", "items" (the
+    // entries of an added list box).
     QVariantMap Properties;
     QString DataSet;
     QString Field;

@@ -14,8 +14,9 @@ using odbcvalue::Kind;
 
 namespace {
 
-// How a column is carried from the driver.
-enum class Way { Int, Double, Text, Decimal, DateTime, Bit, Long };
+// How a column is carried from the driver: Long and Binary are read whole
+// with SQLGetData, as text and as bytes.
+enum class Way { Int, Double, Text, Decimal, DateTime, Bit, Long, Binary };
 
 // A block is sized to about this many bytes of buffers.
 constexpr int kBlockBytes = 128 * 1024;
@@ -24,19 +25,22 @@ constexpr int kMaxBlockRows = 512;
 // and memos are read in pieces.
 constexpr qulonglong kMaxBoundChars = 1024;
 
-// Reads the whole text value of a column of the current row in pieces.
-// Returns false for NULL.
-bool ReadPieces(SQLHSTMT h, SQLUSMALLINT col, QByteArray& out) {
+// Reads the whole value of a column of the current row in pieces, as text
+// or (binary) as bytes. Returns false for NULL.
+bool ReadPieces(SQLHSTMT h, SQLUSMALLINT col, bool binary, QByteArray& out) {
     out.clear();
     char buf[8192];
+    // A text piece ends in the terminating zero the driver adds.
+    const SQLLEN piece = binary ? SQLLEN(sizeof buf) : SQLLEN(sizeof buf) - 1;
     for (;;) {
         SQLLEN ind = 0;
-        SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
+        SQLRETURN rc =
+            SQLGetData(h, col, binary ? SQL_C_BINARY : SQL_C_CHAR, buf, sizeof buf, &ind);
         if (rc == SQL_NO_DATA) break;
         Check(rc, SQL_HANDLE_STMT, h, "GetData");
         if (ind == SQL_NULL_DATA) return false;
-        if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buf))) {
-            out.append(buf, sizeof buf - 1);  // a piece; the rest follows
+        if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > piece)) {
+            out.append(buf, piece);  // a piece; the rest follows
             continue;
         }
         out.append(buf, static_cast<qsizetype>(ind));
@@ -88,7 +92,10 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
                 c.width = 8;
                 break;
             default:
-                if (info.kind == Kind::DateTime) {
+                if (info.kind == Kind::Binary) {
+                    c.way = Way::Binary;
+                    hasLong_ = true;
+                } else if (info.kind == Kind::DateTime) {
                     c.way = Way::DateTime;
                     c.width = 40;
                 } else if (info.kind == Kind::String && info.size > 0 &&
@@ -131,7 +138,7 @@ void TBlockCursor::Bind() {
         Col& c = cols_[i];
         c.whole.assign(blockRows_, QByteArray());
         c.wholeState.assign(blockRows_, 0);
-        if (c.way == Way::Long) continue;
+        if (c.way == Way::Long || c.way == Way::Binary) continue;
         c.buf.assign(size_t(c.width) * blockRows_, 0);
         c.ind.assign(blockRows_, 0);
         SQLSMALLINT cType = c.way == Way::Int      ? SQL_C_SBIGINT
@@ -152,7 +159,7 @@ bool TBlockCursor::FetchBlock() {
     for (size_t i = 0; i < cols_.size(); ++i) {
         Col& c = cols_[i];
         std::fill(c.wholeState.begin(), c.wholeState.end(), 0);
-        if (c.way == Way::Long) {
+        if (c.way == Way::Long || c.way == Way::Binary) {
             ReadLong(c, 0);  // one row per block here
             continue;
         }
@@ -173,7 +180,8 @@ bool TBlockCursor::FetchBlock() {
 
 void TBlockCursor::ReadLong(Col& c, int row) {
     const SQLUSMALLINT col = SQLUSMALLINT(&c - cols_.data() + 1);
-    c.wholeState[row] = ReadPieces(static_cast<SQLHSTMT>(h_), col, c.whole[row]) ? 1 : 2;
+    c.wholeState[row] =
+        ReadPieces(static_cast<SQLHSTMT>(h_), col, c.way == Way::Binary, c.whole[row]) ? 1 : 2;
 }
 
 int TBlockCursor::ColumnCount() const { return static_cast<int>(cols_.size()); }

@@ -116,6 +116,7 @@ QVariant ToVariant(const TCell& c, Kind kind) {
         case TCell::Double:
             return QVariant(c.f);
         case TCell::Text:
+            if (kind == Kind::Binary) return QVariant(QByteArray(c.text, c.len));
             return QVariant(QString::fromUtf8(c.text, c.len));
         case TCell::Decimal: {
             if (kind == Kind::Integer) {

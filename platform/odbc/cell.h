@@ -14,6 +14,7 @@
 #include "platform/odbc/value.h"
 
 struct TCell {
+    // Text also carries the bytes of a binary value as they are.
     // Decimal is a NUMERIC/DECIMAL value kept as the exact text the driver
     // sent; DateTime is packed as the number yyyyMMddHHmmsszzz (to the
     // millisecond).

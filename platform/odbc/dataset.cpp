@@ -346,6 +346,8 @@ QVariant TOEDataSet::Normalized(int index, const QVariant& value) const {
             QDateTime dt = odbcvalue::ParseDateTime(value.toString());
             return dt.isValid() ? QVariant(dt) : value;
         }
+        case Kind::Binary:
+            return value.toByteArray();
         case Kind::String:
         case Kind::Memo:
             if (value.metaType().id() == QMetaType::QDateTime)

@@ -255,6 +255,21 @@ void THstmt::BindParams() {
                 case QMetaType::QString:
                     b.indicator = PutText(b.bytes, *static_cast<const QString*>(v.constData()));
                     break;
+                case QMetaType::QByteArray: {
+                    // Bytes as they are (a picture): a binary parameter.
+                    const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+                    if (b.bytes.size() < size_t(bytes.size()) + 1)
+                        b.bytes.resize(std::max<size_t>(size_t(bytes.size()) + 1, 64));
+                    if (!bytes.isEmpty())
+                        std::memcpy(b.bytes.data(), bytes.constData(), bytes.size());
+                    b.indicator = SQLLEN(bytes.size());
+                    cType = SQL_C_BINARY;
+                    sqlType = SQL_VARBINARY;
+                    columnSize = SQLULEN(std::max<size_t>(b.bytes.size(), 1));
+                    data = b.bytes.data();
+                    bufLen = SQLLEN(b.bytes.size());
+                    break;
+                }
                 default:
                     b.indicator = PutText(b.bytes, v.toString());
                     break;

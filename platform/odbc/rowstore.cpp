@@ -132,6 +132,12 @@ TCell CellOf(const QVariant& v, QByteArray& scratch) {
             c.i = odbccell::PackDateTime(dt);
             return c;
         }
+        case QMetaType::QByteArray:
+            scratch = v.toByteArray();
+            c.tag = TCell::Text;
+            c.text = scratch.constData();
+            c.len = scratch.size();
+            return c;
         default:
             scratch = v.toString().toUtf8();
             c.tag = TCell::Text;

@@ -53,6 +53,10 @@ Kind KindOfSqlType(int sqlType, int decimalDigits) {
             return Kind::DateTime;
         case SQL_BIT:
             return Kind::Boolean;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            return Kind::Binary;
         default:
             return Kind::Other;
     }

@@ -6,7 +6,8 @@
 
 namespace odbcvalue {
 
-enum class Kind { String, Memo, Integer, Float, DateTime, Boolean, Other };
+// Binary: bytes kept as they are (a picture), read and written as a QByteArray.
+enum class Kind { String, Memo, Integer, Float, DateTime, Boolean, Binary, Other };
 
 // Whether a value holds a whole number of one of Qt's integer types.
 bool IsIntegerValue(const QVariant& value);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,10 +35,14 @@
 #include "client/designer/widgets/scrndsgn.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
+#include "framework/databinding/datasource.h"
+#include "framework/databinding/widgets/dbimage.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/forms/widgets/designcontrols.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "platform/designer/formlayout.h"
+#include "platform/designer/widgets/designarea.h"
 #include "platform/designer/widgets/dreamdesigner.h"
 #include "platform/designer/widgets/inspector.h"
 #include "platform/odbc/dataset.h"
@@ -45,6 +50,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
+#include "tests/support/backends.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/mdiwindows.h"
@@ -60,6 +66,12 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdSt
 namespace {
 
 int Snapped(int v) { return (v + 4) / 8 * 8; }
+
+QStringList ListTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
 
 QPoint At(QWidget* control, QPoint inside) { return control->mapTo(control->window(), inside); }
 
@@ -473,6 +485,64 @@ TEST_P(ScreenDesigner, EdgeCases) {
              ASSERT_EQ(shown->count(), 2);
              EXPECT_EQ(shown->tabText(1), "Three");
          }},
+        {"a list box's entries typed in the inspector are saved and come back",
+         [&] {
+             TCallEntry* call = Design();
+             ASSERT_TRUE(call);
+             tool_->Palette->setCurrentIndex(1);
+             ClickOn(tool_->findChild<QToolButton*>("TDBListBox"));
+             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             auto* list = call->findChild<QListWidget*>("DBListBox1");
+             ASSERT_TRUE(list);
+             TDesignInspector* inspector = main_->FormDesigner->Inspector();
+             auto* dataSets = inspector->findChild<QComboBox*>("CbDataSet");
+             dataSets->setFocus();
+             TypeText(dataSets, "Calls");
+             Enter(inspector->findChild<QLineEdit*>("EdField"), "stat");
+             auto* height = inspector->findChild<QSpinBox*>("EdHeight");
+             height->setFocus();
+             height->selectAll();
+             TypeText(height, "64");
+             PressKey(height, Qt::Key_Return);
+             auto* items = inspector->findChild<QPlainTextEdit*>("EdItems");
+             ASSERT_TRUE(items);
+             ASSERT_TRUE(items->isEnabled());
+             // The call's status "O" is not among them: shown besides, never saved.
+             items->setFocus();
+             TypeText(items, "C");
+             PressKey(items, Qt::Key_Return);
+             TypeText(items, "H");
+             PressKey(items, Qt::Key_Return);
+             TypeText(items, "X");
+             PressKey(items, Qt::Key_Backspace);
+             EXPECT_EQ(ListTexts(list), (QStringList{"C", "H", "O"}));
+             ASSERT_TRUE(list->currentItem());
+             EXPECT_EQ(list->currentItem()->text(), "O");
+             EXPECT_TRUE(main_->DesignChanged);
+             SaveScreenshot(call, "designer_list_box_items");
+             SaveScreenshot(inspector, "designer_list_box_inspector");
+             // Another control's entries are not offered.
+             ClickOn(call->lbProblem);
+             EXPECT_FALSE(items->isEnabled());
+             ChooseMenuItem(tool_, "miSaveChanges");
+             ChooseMenuItem(tool_, "miCloseForm");
+             const TFormLayout layout = ReadFormLayout(LayoutFile());
+             const TDesignedControl* saved = layout.Find("DBListBox1");
+             ASSERT_TRUE(saved);
+             EXPECT_EQ(saved->Properties.value("items").toStringList(), (QStringList{"C", "H"}));
+             TCallEntry* opened = OpenCall();
+             ASSERT_TRUE(opened);
+             auto* shown = opened->findChild<QListWidget*>("DBListBox1");
+             ASSERT_TRUE(shown);
+             EXPECT_EQ(ListTexts(shown), (QStringList{"C", "H", "O"}));
+             ASSERT_TRUE(shown->currentItem());
+             EXPECT_EQ(shown->currentItem()->text(), "O");
+             // Picking an entry while the call is edited writes it.
+             opened->Calls.Edit();
+             ClickOn(shown->viewport(), shown->visualItemRect(shown->item(1)).center());
+             EXPECT_EQ(opened->Calls.DataSet()->FindField("stat")->AsString(), "H");
+             opened->Calls.Cancel();
+         }},
         {"a list box and a time edit from the palette write the user's edits",
          [&] {
              TFormLayout layout = layoutOf({{"DBListBox1", {8, 8, 80, 60}}}, true, "TDBListBox");
@@ -524,7 +594,14 @@ TEST_P(ScreenDesigner, EdgeCases) {
              EXPECT_EQ(via->Table().toLower(), "qxctvia");
              EXPECT_TRUE(plain->Table().isEmpty());
              EXPECT_EQ(plain->Code(), "Printer on fire");
+             // The drop-down button only while editing, and only where there
+             // is a list to drop down: the plain code box never has one.
+             EXPECT_TRUE(via->DropDownButton()->isHidden());
+             EXPECT_TRUE(plain->DropDownButton()->isHidden());
              call->Calls.Edit();
+             EXPECT_FALSE(via->DropDownButton()->isHidden());
+             EXPECT_TRUE(plain->DropDownButton()->isHidden());
+             EXPECT_FALSE(plain->CodeBox()->isReadOnly());
              via->CodeBox()->setFocus();
              TypeText(via->CodeBox(), "PHONE");
              SaveScreenshot(call->window(), "designer_added_lookups");
@@ -601,14 +678,16 @@ TEST_P(ScreenDesigner, EdgeCases) {
              Drag(call, At(label, label->rect().center()),
                   At(page, {page->width() / 2, page->height() / 2}));
              EXPECT_EQ(label->parentWidget(), page);
+             // The designed window goes with "Close Form": its page by name.
+             const QString pageName = page->objectName();
              ChooseMenuItem(tool_, "miSaveChanges");
              ChooseMenuItem(tool_, "miCloseForm");
-             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("Label1")->Parent, page->objectName());
+             EXPECT_EQ(ReadFormLayout(LayoutFile()).Find("Label1")->Parent, pageName);
              TCallEntry* opened = OpenCall();
              ASSERT_TRUE(opened);
              auto* shown = opened->findChild<QLabel*>("Label1");
              ASSERT_TRUE(shown);
-             EXPECT_EQ(shown->parentWidget()->objectName(), page->objectName());
+             EXPECT_EQ(shown->parentWidget()->objectName(), pageName);
          }},
         {"a forms folder stored without its separator is used as stored",
          [&] {
@@ -723,6 +802,169 @@ TEST_P(ScreenDesigner, OnlyUsersWithTheRightSeeTheDesigner) {
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->isVisible());
 }
+
+// A picture kept in a binary column, on both kinds of database: a data image
+// added in the designer and bound in its inspector; in the window so laid
+// out the user pastes, loads and clears the picture while the row is edited,
+// and the posted row holds it as PNG bytes that a later window shows.
+class DataPicture : public ::testing::TestWithParam<Backend> {
+protected:
+    // A window on the pictures table, as a module window shows one: its data
+    // source named, a code box bound to it.
+    struct PictureWindow {
+        explicit PictureWindow(THdbc* db) : data(db), source(&data) {
+            widget.setObjectName("PictureWindow");
+            widget.resize(320, 200);
+            source.setObjectName("Pictures");
+            data.SetSQL("select * from pictures");
+            data.SetUpdateTarget("pictures", {"code"});
+            auto* code = new QLineEdit(&widget);
+            code->setObjectName("EdCode");
+            code->setGeometry(8, 8, 80, 24);
+            TFieldBinding::Bind(code, &source, "code");
+            source.Open();
+            widget.show();
+        }
+        QWidget widget;
+        TOEDataSet data;
+        TDataSource source;
+    };
+
+    void SetUp() override {
+        TestApplication();
+        InstallDesignControls();
+        database_ = std::make_unique<TestDatabase>(GetParam());
+        db_ = database_->Connect();
+        db_->ExecSQL(QStringLiteral("create table pictures (code varchar(10) not null, photo %1, "
+                                    "primary key (code))")
+                         .arg(GetParam() == Backend::Postgres ? "bytea" : "blob"));
+        db_->ExecSQL("insert into pictures (code) values ('A')");
+    }
+    QByteArray Stored() {
+        TOEDataSet row(db_.get());
+        row.SetSQL("select photo from pictures where code = 'A'");
+        row.Open();
+        return row.FieldByName("photo").IsNull() ? QByteArray()
+                                                 : row.FieldByName("photo").Value().toByteArray();
+    }
+    static QImage Filled(QColor colour) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<THdbc> db_;
+};
+
+TEST_P(DataPicture, IsPastedLoadedAndClearedAndStoredAsPng) {
+    ui::ScriptedAnswerer answers;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("PictureWindow.sfm");
+    {
+        // Designed: a data image from the palette, bound to the photo.
+        PictureWindow w(db_.get());
+        TDreamDesigner designer(&w.widget);
+        designer.SetActive(true);
+        designer.SetPendingKind("TDBImage");
+        QTest::mouseClick(&w.widget, Qt::LeftButton, {}, {100, 10});
+        QWidget* added = w.widget.findChild<TDBImage*>("DBImage1");
+        ASSERT_TRUE(added);
+        TDesignInspector* inspector = designer.Inspector();
+        auto* dataSets = inspector->findChild<QComboBox*>("CbDataSet");
+        ASSERT_GE(dataSets->findText("Pictures"), 0);
+        dataSets->setFocus();
+        TypeText(dataSets, "Pictures");
+        Enter(inspector->findChild<QLineEdit*>("EdField"), "photo");
+        // A picture has no caption to edit (one would take its place).
+        EXPECT_FALSE(inspector->findChild<QLineEdit*>("EdText")->isEnabled());
+        designer.SetGeometry(added, {96, 8, 96, 72});
+        designer.SaveToFile(file);
+        designer.SetActive(false);
+    }
+    const TFormLayout layout = ReadFormLayout(file);
+    const TDesignedControl* saved = layout.Find("DBImage1");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Field, "photo");
+    EXPECT_TRUE(saved->Picture.isEmpty());
+
+    PictureWindow w(db_.get());
+    ASSERT_TRUE(LoadLayoutFile(&w.widget, file));
+    auto* image = w.widget.findChild<TDBImage*>("DBImage1");
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(TFieldBinding::Of(image));
+    EXPECT_TRUE(image->pixmap().isNull());
+    QGuiApplication::clipboard()->setImage(Filled(Qt::red));
+
+    // Browsing: nothing can change the picture.
+    image->setFocus();
+    PressKey(image, Qt::Key_V, Qt::ControlModifier);
+    ChooseMenuItem(image, "miPastePicture");
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(w.data.FieldByName("photo").IsNull());
+
+    // Edited: Ctrl+V pastes; the field holds PNG bytes; Post stores them.
+    w.source.Edit();
+    PressKey(image, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(image->pixmap().size(), QSize(8, 6));
+    const QByteArray pasted = w.data.FieldByName("photo").Value().toByteArray();
+    EXPECT_TRUE(pasted.startsWith("\x89PNG\r\n\x1a\n"));
+    w.source.Post();
+    const QImage stored = QImage::fromData(Stored(), "PNG");
+    ASSERT_EQ(stored.size(), QSize(8, 6));
+    EXPECT_EQ(stored.pixelColor(3, 3), QColor(Qt::red));
+
+    // Read back by a later window; its menu loads a file, Cancel undoes it.
+    PictureWindow later(db_.get());
+    ASSERT_TRUE(LoadLayoutFile(&later.widget, file));
+    auto* shown = later.widget.findChild<TDBImage*>("DBImage1");
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->pixmap().size(), QSize(8, 6));
+    EXPECT_EQ(shown->pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+    {
+        TDreamDesigner designer(&later.widget);
+        designer.SetActive(true);
+        designer.Select(shown);
+        SaveScreenshot(&later.widget, "designer_data_picture");
+        SaveScreenshot(designer.Inspector(), "designer_data_picture_inspector");
+        // The row's picture is data: a layout saved now does not keep it.
+        designer.SaveToFile(file);
+        designer.SetActive(false);
+        const TFormLayout again = ReadFormLayout(file);
+        ASSERT_TRUE(again.Find("DBImage1"));
+        EXPECT_TRUE(again.Find("DBImage1")->Picture.isEmpty());
+    }
+    const QString blue = dir.filePath("blue.png");
+    ASSERT_TRUE(Filled(Qt::blue).save(blue));
+    later.source.Edit();
+    auto load = WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setText(blue);
+        PressKey(name, Qt::Key_Return);
+    });
+    ChooseMenuItem(shown, "miLoadPicture");
+    EXPECT_EQ(load.Shown(), 1);
+    EXPECT_EQ(shown->pixmap().toImage().pixelColor(3, 3), QColor(Qt::blue));
+    EXPECT_EQ(
+        QImage::fromData(later.data.FieldByName("photo").Value().toByteArray()).pixelColor(3, 3),
+        QColor(Qt::blue));
+    later.source.Cancel();
+    EXPECT_EQ(shown->pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(Stored(), pasted);
+
+    // Cleared from the menu and posted: the column is null.
+    later.source.Edit();
+    ChooseMenuItem(shown, "miClearPicture");
+    EXPECT_TRUE(shown->pixmap().isNull());
+    later.source.Post();
+    EXPECT_TRUE(Stored().isEmpty());
+    EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataPicture,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // The designed size on both kinds of database: the row is found by class
 // name whatever its letter case, and no other row changes.

@@ -41,10 +41,18 @@ TFormLayout Sample() {
 TEST(FormLayoutFile, WrittenIsReadBackAndReplacedWhole) {
     QTemporaryDir dir;
     const QString file = dir.filePath("forms/CallEntry.sfm");  // the folder is made
-    WriteFormLayout(file, Sample());
+    TFormLayout sample = Sample();
+    TDesignedControl list;
+    list.Name = "DBListBox1";
+    list.Kind = "TDBListBox";
+    list.Geometry = QRect(8, 440, 120, 64);
+    list.Added = true;
+    list.Properties = {{"items", QStringList{"Open", "Closed, waiting"}}};
+    sample.Controls << list;
+    WriteFormLayout(file, sample);
     TFormLayout back = ReadFormLayout(file);
     EXPECT_EQ(back.Window, "CallEntry");
-    ASSERT_EQ(back.Controls.size(), 2);
+    ASSERT_EQ(back.Controls.size(), 3);
     const TDesignedControl* label = back.Find("lbProblem");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->Geometry, QRect(16, 24, 120, 20));
@@ -59,6 +67,9 @@ TEST(FormLayoutFile, WrittenIsReadBackAndReplacedWhole) {
     EXPECT_EQ(edit->DataSet, "Calls");
     EXPECT_EQ(edit->Field, "probdesc");
     EXPECT_EQ(edit->Picture, Sample().Controls[1].Picture);
+    ASSERT_TRUE(back.Find("DBListBox1"));
+    EXPECT_EQ(back.Find("DBListBox1")->Properties.value("items").toStringList(),
+              (QStringList{"Open", "Closed, waiting"}));
 
     // A second save replaces the file; nothing is left beside it.
     TFormLayout second = Sample();

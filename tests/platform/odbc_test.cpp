@@ -189,6 +189,61 @@ TEST_P(OdbcTest, PostWritesOnlyChangedColumnsByKey) {
     EXPECT_EQ(ds.FieldByName("descr").AsString(), "second");
 }
 
+// A binary column (a picture) keeps every byte through insert, read, edit
+// and null, also when the value is longer than one read piece.
+TEST_P(OdbcTest, BinaryValuesKeepEveryByte) {
+    db_->ExecSQL(QStringLiteral("create table pictures (code varchar(10) not null, "
+                                "picture %1, primary key (code))")
+                     .arg(GetParam() == Backend::Postgres ? "bytea" : "blob"));
+    QByteArray small;
+    for (int i = 0; i < 256; ++i) small.append(char(i));
+    QByteArray large;
+    for (int i = 0; i < 30000; ++i) large.append(char((i * 7 + i / 256) & 0xff));
+    TOEDataSet ds(db_.get());
+    ds.SetSQL(QStringLiteral("select * from pictures order by code"));
+    ds.SetUpdateTarget(QStringLiteral("pictures"), {QStringLiteral("code")});
+    ds.Open();
+    for (const auto& [code, bytes] : {std::pair{"A", small}, std::pair{"B", large}}) {
+        ds.Insert();
+        ds.FieldByName("code").SetAsString(code);
+        ds.FieldByName("picture").SetValue(bytes);
+        ds.Post();
+    }
+    ds.Insert();
+    ds.FieldByName("code").SetAsString("C");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("picture").Value().toByteArray(), QByteArray());
+
+    ds.Refresh();
+    ASSERT_EQ(ds.RecordCount(), 3);
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("picture").DataKind(), odbcvalue::Kind::Binary);
+    EXPECT_EQ(ds.FieldByName("picture").Value().toByteArray(), small);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("picture").Value().toByteArray(), large);
+    ds.Next();
+    EXPECT_TRUE(ds.FieldByName("picture").IsNull());
+
+    // Edited: the new bytes replace the old; set to null it is null.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("picture").SetValue(large);
+    ds.Post();
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName("picture").SetValue(QVariant());
+    ds.Post();
+    TOEDataSet check(db_.get());
+    check.SetSQL(QStringLiteral("select code, picture from pictures where code = :code"));
+    check.ParamByName("code") = QStringLiteral("A");
+    check.Open();
+    EXPECT_EQ(check.FieldByName("picture").Value().toByteArray(), large);
+    check.Close();
+    check.ParamByName("code") = QStringLiteral("B");
+    check.Open();
+    EXPECT_TRUE(check.FieldByName("picture").IsNull());
+}
+
 TEST_P(OdbcTest, DuplicateKeyIsAnIntegrityErrorAndLeavesTheInsertOpen) {
     Insert("A", "first");
     TOEDataSet ds(db_.get());

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "framework/databinding/datasource.h"
+#include "framework/databinding/widgets/dbimage.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
 #include "framework/lookup/widgets/codelookup.h"
@@ -55,45 +55,30 @@ QWidget* Create(const QString& kind, QWidget* parent) {
         return time;
     }
     if (kind == QLatin1String("TDBListBox")) return new QListWidget(parent);
-    if (kind == QLatin1String("TDBImage")) {
-        auto* image = new QLabel(parent);
-        image->setScaledContents(true);
-        return image;
-    }
+    if (kind == QLatin1String("TDBImage")) return new TDBImage(parent);
     return nullptr;
 }
 
-// Lists and pictures show the field's value; a list also writes the entry
-// the user picks while the data set is edited. A picture is only shown.
-TFieldBinding* BindShown(QWidget* control, TDataSource* source, const QString& field) {
+// A list shows the field's value and writes the entry the user picks while
+// the data set is edited.
+TFieldBinding* BindList(QListWidget* list, TDataSource* source, const QString& field) {
     auto showing = std::make_shared<bool>(false);
-    auto show = [control, source, field, showing] {
+    auto show = [list, source, field, showing] {
         const QScopedValueRollback<bool> filling(*showing, true);
         TField* f = nullptr;
         if (source->Active())
             if (TOEDataSet* data = source->DataSet()) f = data->FindField(field);
-        if (auto* list = qobject_cast<QListWidget*>(control)) {
-            const QString value = f ? f->AsString() : QString();
-            if (list->findItems(value, Qt::MatchExactly).isEmpty() && !value.isEmpty())
-                list->addItem(value);
-            const auto found = list->findItems(value, Qt::MatchExactly);
-            list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            QPixmap picture;
-            if (f) picture.loadFromData(f->Value().toByteArray());
-            label->setPixmap(picture);
-        }
+        ShowListValue(list, f ? f->AsString() : QString());
     };
-    TFieldBinding* binding = TFieldBinding::BindControl(control, source, field, show);
-    if (auto* list = qobject_cast<QListWidget*>(control))
-        QObject::connect(list, &QListWidget::currentTextChanged, binding,
-                         [source, field, showing, binding](const QString& text) {
-                             if (*showing || binding->ReadOnly() || !source->Editing()) return;
-                             if (TField* f = source->DataSet()->FindField(field)) {
-                                 f->SetValue(text);
-                                 source->Notify();
-                             }
-                         });
+    TFieldBinding* binding = TFieldBinding::BindControl(list, source, field, show);
+    QObject::connect(list, &QListWidget::currentTextChanged, binding,
+                     [source, field, showing, binding](const QString& text) {
+                         if (*showing || binding->ReadOnly() || !source->Editing()) return;
+                         if (TField* f = source->DataSet()->FindField(field)) {
+                             f->SetValue(text);
+                             source->Notify();
+                         }
+                     });
     return binding;
 }
 
@@ -152,8 +137,10 @@ bool Bind(QWidget* window, QWidget* control, const QString& dataSet, const QStri
         binding = TFieldBinding::Bind(combo, source, field);
     else if (auto* check = qobject_cast<QCheckBox*>(control))
         binding = TFieldBinding::Bind(check, source, field);
-    else
-        binding = BindShown(control, source, field);
+    else if (auto* list = qobject_cast<QListWidget*>(control))
+        binding = BindList(list, source, field);
+    else if (auto* image = qobject_cast<TDBImage*>(control))
+        binding = image->Bind(source, field);
     if (!binding) return false;
     if (AddedKind(control) == QLatin1String("TDBText")) binding->SetReadOnly(true);
     control->setProperty("designDataSet", dataSet);

@@ -253,7 +253,8 @@ void THKWDBReference::LinkChanged() {
 }
 
 void THKWDBReference::EditingChange() {
-    button_->setVisible(Editing() && !readOnly_);
+    // Without another table there is no list to open: a plain code box.
+    button_->setVisible(Editing() && !readOnly_ && HasList());
     ApplyCodeBoxState();
     if (Bound() && dataSet_->GetState() == TOEDataSet::dsInsert) ClearDisplay();
     if (!Editing() && ListOpen()) popup_->Cancel();
@@ -333,6 +334,10 @@ bool THKWDBReference::ReferenceIsValid() {
     if (HasFilter()) BindFilter(q);
     q.Open();
     return !q.IsEmpty();
+}
+
+bool THKWDBReference::HasList() const {
+    return db_ && !table_.isEmpty() && !lookupField_.isEmpty();
 }
 
 bool THKWDBReference::ListOpen() const { return popup_->isVisible(); }

@@ -1,7 +1,8 @@
 // THKWDBReference: the code lookup. A field that holds the code of a row of
 // another table is edited in a small code box; a panel beside it shows that
 // row's description, and while the record is being edited a drop-down button
-// opens a pick list of the other table's rows (THKWDataPopup).
+// opens a pick list of the other table's rows (THKWDataPopup). A lookup given
+// no other table is a plain code box, without the button.
 //
 // The control is bound straight to a field of a TOEDataSet (SetDataSet +
 // SetDataField): it shows the field's value on the current row and writes
@@ -143,6 +144,9 @@ public:
     // Opens the pick list, or closes it when it is open.
     void DropDownList();
     bool ListOpen() const;
+    // There is a pick list to open (a connection, a table and its key);
+    // without one the drop-down button never shows.
+    bool HasList() const;
     // Shows the drop-down button (a lookup set up from the dictionary).
     void ShowDropDownButton();
 

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,6 +23,7 @@ namespace {
 
 const char* const kAddedKind = "designKind";
 const char* const kEdited = "designEdited";
+const char* const kItems = "designItems";
 
 bool IsOwnName(const QWidget* w) {
     const QString name = w->objectName();
@@ -64,6 +67,17 @@ void Absolutize(QWidget* container) {
         // The least size the layout asked for goes with it (a fixed size stays).
         if (container->minimumSize() != container->maximumSize()) container->setMinimumSize(0, 0);
     }
+}
+
+// An added image or data image: a label that shows a picture, no text.
+bool IsPicture(const QWidget* control) {
+    const QString kind = control->property(kAddedKind).toString();
+    return kind == QLatin1String("TImage") || kind == QLatin1String("TDBImage");
+}
+
+bool IsAddedList(const QWidget* control) {
+    return qobject_cast<const QListWidget*>(control) &&
+           control->property(kAddedKind).toString() == QLatin1String("TDBListBox");
 }
 
 QString ColourName(const QColor& colour) { return colour.name(QColor::HexRgb); }
@@ -155,9 +169,22 @@ QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* par
     Q_UNUSED(window);
     control->setObjectName(name);
     control->setProperty(kAddedKind, kind);
-    control->setGeometry(0, 0, 120, kind == QLatin1String("TDBMemo") ? 80 : 24);
+    // Room for what the kind shows: a picture, several lines, or one.
+    if (kind == QLatin1String("TImage") || kind == QLatin1String("TDBImage"))
+        control->setGeometry(0, 0, 104, 104);
+    else if (kind == QLatin1String("TDBMemo") || kind == QLatin1String("TDBListBox"))
+        control->setGeometry(0, 0, 120, 80);
+    else
+        control->setGeometry(0, 0, 120, 24);
     control->show();
     return control;
+}
+
+void ShowListValue(QListWidget* list, const QString& value) {
+    if (!value.isEmpty() && list->findItems(value, Qt::MatchExactly).isEmpty())
+        list->addItem(value);
+    const auto found = list->findItems(value, Qt::MatchExactly);
+    list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
 }
 
 void MarkEdited(QWidget* control, const QString& property) {
@@ -167,6 +194,7 @@ void MarkEdited(QWidget* control, const QString& property) {
 
 QVariant ControlProperty(const QWidget* control, const QString& property) {
     if (property == QLatin1String("text")) {
+        if (IsPicture(control)) return {};
         if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
         if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
@@ -192,11 +220,15 @@ QVariant ControlProperty(const QWidget* control, const QString& property) {
             for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
             return pages;
         }
+    // The entries an added list box offers (not a value it shows besides).
+    if (property == QLatin1String("items") && IsAddedList(control))
+        return control->property(kItems).toStringList();
     return {};
 }
 
 void SetControlProperty(QWidget* control, const QString& property, const QVariant& value) {
     if (property == QLatin1String("text")) {
+        if (IsPicture(control)) return;  // a caption would take the picture's place
         if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value.toString());
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             button->setText(value.toString());
@@ -228,6 +260,17 @@ void SetControlProperty(QWidget* control, const QString& property, const QVarian
         if (!value.toBool()) control->hide();
     } else if (property == QLatin1String("shape")) {
         if (auto* shape = qobject_cast<TDesignShape*>(control)) shape->SetShape(value.toString());
+    } else if (property == QLatin1String("items")) {
+        if (!IsAddedList(control)) return;
+        auto* list = static_cast<QListWidget*>(control);
+        const QStringList items = value.toStringList();
+        control->setProperty(kItems, items);
+        // The value the list shows stays shown.
+        const QString shown = list->currentItem() ? list->currentItem()->text() : QString();
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(items);
+        ShowListValue(list, shown);
     } else if (property == QLatin1String("pages")) {
         auto* tabs = qobject_cast<QTabWidget*>(control);
         if (!tabs) return;
@@ -261,8 +304,9 @@ TFormLayout CaptureLayout(QWidget* window, QWidget* area) {
             c.Order = int(parent->children().indexOf(control));
         QStringList properties = control->property(kEdited).toStringList();
         if (c.Added)
-            for (const QString& p : {QStringLiteral("text"), QStringLiteral("shape"),
-                                     QStringLiteral("pages"), QStringLiteral("visible")})
+            for (const QString& p :
+                 {QStringLiteral("text"), QStringLiteral("shape"), QStringLiteral("pages"),
+                  QStringLiteral("items"), QStringLiteral("visible")})
                 if (!properties.contains(p)) properties << p;
         for (const QString& p : properties) {
             const QVariant value = ControlProperty(control, p);
@@ -270,7 +314,8 @@ TFormLayout CaptureLayout(QWidget* window, QWidget* area) {
         }
         c.DataSet = control->property("designDataSet").toString();
         c.Field = control->property("designField").toString();
-        if (auto* label = qobject_cast<QLabel*>(control); label && c.Added) {
+        if (auto* label = qobject_cast<QLabel*>(control);
+            label && added == QLatin1String("TImage")) {
             const QPixmap picture = label->pixmap();
             if (!picture.isNull()) {
                 QBuffer buffer(&c.Picture);
@@ -312,7 +357,7 @@ void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout) {
         if (IsDataControlKind(c.Kind) && dataSets.contains(c.DataSet) && IsFieldName(c.Field) &&
             ControlFactory().Bind)
             ControlFactory().Bind(window, control, c.DataSet, c.Field);
-        if (!c.Picture.isEmpty())
+        if (!c.Picture.isEmpty() && c.Kind == QLatin1String("TImage"))
             if (auto* label = qobject_cast<QLabel*>(control)) {
                 QPixmap picture;
                 if (picture.loadFromData(c.Picture, "PNG")) label->setPixmap(picture);

@@ -20,6 +20,7 @@
 
 #include "platform/designer/formlayout.h"
 
+class QListWidget;
 class QWidget;
 
 // How the palette's controls are made and bound to fields; the program
@@ -50,6 +51,10 @@ void MakeAbsolute(QWidget* area);
 QString AddedKind(const QWidget* control);
 QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* parent,
                               const QString& name);
+
+// Makes a list box's entry for the value current: a value that is not among
+// its entries is shown as one more (an empty value selects none).
+void ShowListValue(QListWidget* list, const QString& value);
 
 // Marks a property as edited so that it is saved.
 void MarkEdited(QWidget* control, const QString& property);

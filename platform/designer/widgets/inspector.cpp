@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
@@ -15,7 +15,7 @@
 #include "platform/designer/palette.h"
 #include "platform/designer/widgets/designarea.h"
 #include "platform/designer/widgets/dreamdesigner.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/picturefile.h"
 
 namespace {
 
@@ -79,6 +79,9 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
     CbAlignment->addItem(QStringLiteral("Right"), int(Qt::AlignRight | Qt::AlignVCenter));
     CbVisible = Named(new QCheckBox, "CbVisible");
     EdPages = Named(new QLineEdit, "EdPages");
+    EdItems = Named(new QPlainTextEdit, "EdItems");
+    EdItems->setTabChangesFocus(true);
+    EdItems->setFixedHeight(EdItems->fontMetrics().lineSpacing() * 4 + 12);
     CbDataSet = Named(new QComboBox, "CbDataSet");
     EdField = Named(new QLineEdit, "EdField");
     form->addRow(QStringLiteral("Control"), CbControl);
@@ -96,6 +99,7 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
     form->addRow(QStringLiteral("Alignment"), CbAlignment);
     form->addRow(QStringLiteral("Visible"), CbVisible);
     form->addRow(QStringLiteral("Pages"), EdPages);
+    form->addRow(QStringLiteral("Items"), EdItems);
     form->addRow(QStringLiteral("Data Set"), CbDataSet);
     form->addRow(QStringLiteral("Field"), EdField);
     BtPicture = Named(new QPushButton(QStringLiteral("Picture...")), "BtPicture");
@@ -130,6 +134,12 @@ TDesignInspector::TDesignInspector(TDreamDesigner* designer)
         for (const QString& page : EdPages->text().split(QLatin1Char(',')))
             if (!page.trimmed().isEmpty()) pages << page.trimmed();
         if (!pages.isEmpty()) Edit(QStringLiteral("pages"), pages);
+    });
+    connect(EdItems, &QPlainTextEdit::textChanged, this, [this] {
+        QStringList items;
+        for (const QString& item : EdItems->toPlainText().split(QLatin1Char('\n')))
+            if (!item.trimmed().isEmpty()) items << item;
+        Edit(QStringLiteral("items"), items);
     });
     connect(CbDataSet, &QComboBox::activated, this, &TDesignInspector::EditBinding);
     connect(EdField, &QLineEdit::editingFinished, this, &TDesignInspector::EditBinding);
@@ -176,6 +186,9 @@ void TDesignInspector::Refresh() {
         const QVariant pages = ControlProperty(control, QStringLiteral("pages"));
         EdPages->setEnabled(pages.isValid() && !AddedKind(control).isEmpty());
         EdPages->setText(pages.toStringList().join(QStringLiteral(", ")));
+        const QVariant items = ControlProperty(control, QStringLiteral("items"));
+        EdItems->setEnabled(items.isValid());
+        EdItems->setPlainText(items.toStringList().join(QLatin1Char('\n')));
         const bool data = IsDataControlKind(AddedKind(control));
         CbDataSet->clear();
         if (data && ControlFactory().DataSets)
@@ -221,17 +234,6 @@ void TDesignInspector::EditBinding() {
 void TDesignInspector::ChoosePicture() {
     QWidget* control = Current();
     if (!control) return;
-    QFileDialog dialog(this, QStringLiteral("Load Picture"));
-    dialog.setObjectName(QStringLiteral("PictureDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString file = dialog.selectedFiles().constFirst();
-    QPixmap picture;
-    if (!picture.load(file)) {
-        ui::ShowError(QStringLiteral("%1 is not a picture that can be loaded.").arg(file), this);
-        return;
-    }
-    designer_->SetPicture(control, picture);
+    const QImage picture = ui::ChoosePicture(this);
+    if (!picture.isNull()) designer_->SetPicture(control, QPixmap::fromImage(picture));
 }

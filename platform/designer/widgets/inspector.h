@@ -1,8 +1,9 @@
 // TDesignInspector: the designer's tool window beside the designed window:
 // the alignment palette (edges, centres, same size) and the properties of
 // the selected control (position, size, text, hint, font, colours,
-// alignment, visibility, an added image's picture, and for an added data control its data set and
-// field). Every edit goes through the designer, which reports the change.
+// alignment, visibility, an added image's picture, an added list box's
+// entries, and for an added data control its data set and field). Every
+// edit goes through the designer, which reports the change.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class TDreamDesigner;
@@ -49,6 +51,8 @@ private:
     QCheckBox* CbVisible;
     // The captions of an added page control's pages, separated by commas.
     QLineEdit* EdPages;
+    // The entries of an added list box, one a line.
+    QPlainTextEdit* EdItems;
     QComboBox* CbDataSet;
     QLineEdit* EdField;
     // Loads a picture from a file into an added image.
