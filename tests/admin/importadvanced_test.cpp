@@ -113,12 +113,12 @@ TEST_F(ImportAdvanced, ShowsTheSettingOnThreeTabs) {
     SaveScreenshot(&d, "import_advanced_mode");
 
     ShowTab(d, d.TabFormats);
-    EXPECT_EQ(d.CBoxDateOrder->currentText(), "YMD");
+    EXPECT_EQ(d.TabFormats->CBoxDateOrder->currentText(), "YMD");
     // Characters the setting leaves to the system show the run's.
-    EXPECT_EQ(d.EdtDateSep->text(), "/");
-    EXPECT_EQ(d.EdtTimeSep->text(), ":");
-    EXPECT_EQ(d.EdtDecimal->text(), ",");
-    EXPECT_TRUE(d.CBoxFourDigits->isChecked());
+    EXPECT_EQ(d.TabFormats->EdtDateSep->text(), "/");
+    EXPECT_EQ(d.TabFormats->EdtTimeSep->text(), ":");
+    EXPECT_EQ(d.TabFormats->EdtDecimal->text(), ",");
+    EXPECT_TRUE(d.TabFormats->CBoxFourDigits->isChecked());
     SaveScreenshot(&d, "import_advanced_formats");
 
     // A table source has no record separator to choose.
@@ -248,12 +248,12 @@ TEST_F(ImportAdvanced, OkWritesTheChoicesBack) {
         ShowTab(d, d.TabImportMode);
         Tick(d.RBtnAppend);  // drops every update option
         ShowTab(d, d.TabFormats);
-        d.CBoxDateOrder->setFocus();
-        PressKey(d.CBoxDateOrder, Qt::Key_Up);  // YMD to MDY
-        Retype(d.EdtDateSep, "-");
-        Retype(d.EdtTimeSep, "");  // left empty: the setting keeps its own
-        Retype(d.EdtDecimal, ".");
-        Tick(d.CBoxFourDigits);
+        d.TabFormats->CBoxDateOrder->setFocus();
+        PressKey(d.TabFormats->CBoxDateOrder, Qt::Key_Up);  // YMD to MDY
+        Retype(d.TabFormats->EdtDateSep, "-");
+        Retype(d.TabFormats->EdtTimeSep, "");  // left empty: the setting keeps its own
+        Retype(d.TabFormats->EdtDecimal, ".");
+        Tick(d.TabFormats->CBoxFourDigits);
         ClickOn(d.BtnOk);
     });
     EXPECT_TRUE(ok);
