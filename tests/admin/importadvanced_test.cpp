@@ -332,4 +332,30 @@ TEST(ShortDateFormat, FollowsOrderZeroesAndYearDigits) {
     EXPECT_EQ(QDate(2026, 3, 5).toString(MakeShortDateFormat(4, false, false, u'/')), "3/26/5");
 }
 
+// A separator that is a letter of the pattern language, or its quote, still
+// stands for itself in the date and the time written.
+TEST(ShortDateFormat, SeparatorsStandForThemselves) {
+    struct Case {
+        QChar separator;
+        QString date;  // 5 March 2026, day-month-year
+        QString time;  // 10:30:15
+    };
+    const Case cases[] = {
+        {u'd', "05d03d2026", "10d30d15"},  {u'y', "05y03y2026", "10y30y15"},
+        {u'M', "05M03M2026", "10M30M15"},  {u'h', "05h03h2026", "10h30h15"},
+        {u's', "05s03s2026", "10s30s15"},  {u'a', "05a03a2026", "10a30a15"},
+        {u'\'', "05'03'2026", "10'30'15"}, {u'/', "05/03/2026", "10/30/15"},
+        {u':', "05:03:2026", "10:30:15"},  {QChar(), "05032026", "103015"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QDate(2026, 3, 5).toString(MakeShortDateFormat(0, true, true, c.separator)),
+                  c.date)
+            << int(c.separator.unicode());
+        EXPECT_EQ(QTime(10, 30, 15).toString(MakeTimeFormat(c.separator)), c.time)
+            << int(c.separator.unicode());
+    }
+    EXPECT_EQ(MakeShortDateFormat(2, false, false, u'd'), "yy'd'M'd'd");
+    EXPECT_EQ(MakeTimeFormat(u':'), "hh:mm:ss");
+}
+
 }  // namespace
