@@ -19,6 +19,7 @@
 #include "admin/importexport/exportwizardrules.h"
 #include "admin/importexport/inifile.h"
 #include "admin/importexport/settingsfile.h"
+#include "admin/importexport/transfererror.h"
 #include "admin/importexport/widgets/frmdbexport.h"
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "admin/importexport/widgets/frmsettings.h"
@@ -514,6 +515,31 @@ TEST(ExportSettingFile, EverySettingReadsBackAsWritten) {
         EXPECT_EQ(r.dateFormat, s.dateFormat) << c.what;
         EXPECT_EQ(r.timeFormat, s.timeFormat) << c.what;
         EXPECT_EQ(r.decimalSeparator, s.decimalSeparator) << c.what;
+    }
+}
+
+TEST(ExportSettingFile, AValueOutOfItsRangeReadsAsCorrupted) {
+    QTemporaryDir dir;
+    TExportSettings defaults;
+    defaults.fields = {"stat"};
+    const QPair<QString, QString> cases[] = {
+        {"MaxLines", "-1"},         {"StartingLine", "0"}, {"DateOrder", "6"},
+        {"RecFieldSeparator", "4"}, {"Separator", "4"},    {"Size0", "10000"},
+    };
+    for (const auto& [key, value] : cases) {
+        TIniFile ini(dir.filePath(key + ".ini"));
+        ini.WriteString("One", "nbFields", "1");
+        ini.WriteString("One", "Field0", "stat");
+        ini.WriteString("One", key, value);
+        ASSERT_TRUE(ini.Save());
+        QString message;
+        try {
+            ReadExportSetting(TIniFile(dir.filePath(key + ".ini")), "One", defaults, {"stat"},
+                              "calls");
+        } catch (const EError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, "INI file corrupted") << key.toStdString();
     }
 }
 
