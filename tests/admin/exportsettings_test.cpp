@@ -26,7 +26,7 @@
 #include "platform/dbf/writercodepage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
-#include "tests/support/backends.h"
+#include "tests/admin/exportwizard_fixture.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -38,12 +38,6 @@ using quenadmin::TFrmDBExport;
 using quenadmin::TFrmSettings;
 
 const QStringList kAllFields = {"callnumber", "probdesc", "stat", "dateopen", "cost", "notes"};
-
-QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-    return items;
-}
 
 void ClickBox(QAbstractButton* b) { ClickOn(b, QPoint(8, b->height() / 2)); }
 
@@ -73,25 +67,14 @@ QStringList SectionKeys(const QString& path, const QString& section) {
     return keys;
 }
 
-class ExportSettings : public ::testing::TestWithParam<Backend> {
+class ExportSettings : public ExportCallsTest {
 protected:
     void SetUp() override {
-        TestApplication();
-        base_ = std::make_unique<TestDatabase>(GetParam());
-        db_ = base_->Connect();
-        db_->ExecSQL(
-            "create table calls (callnumber integer, probdesc varchar(40), stat varchar(1), "
-            "dateopen timestamp, cost numeric(8,2), notes text)");
-        for (int i = 1; i <= 25; ++i) {
-            db_->ExecSQL(QStringLiteral("insert into calls values (%1, 'Printer %2', 'O', "
-                                        "{ts '2026-03-05 10::00::00'}, 12.75, "
-                                        "'Line one\r\nLine two \u20AC')")
-                             .arg(1000 + i)
-                             .arg(i));
-        }
+        ExportCallsTest::SetUp();
+        CreateCalls({}, ", cost numeric(8,2), notes text",
+                    QStringLiteral(", 12.75, 'Line one\r\nLine two \u20AC'"));
         ini_ = Path("transfer.ini");
     }
-    QString Path(const QString& name) const { return QDir(base_->Dir()).filePath(name); }
     std::unique_ptr<TFrmDBExport> Wizard(bool loadLastSetting = true) {
         auto w = std::make_unique<TFrmDBExport>(*db_, KindOf(GetParam()), "calls");
         w->IniFile = ini_;
@@ -108,8 +91,6 @@ protected:
         return QString::fromUtf8(f.readAll()).split("\r\n");
     }
 
-    std::unique_ptr<TestDatabase> base_;
-    std::unique_ptr<THdbc> db_;
     QString ini_;
 };
 

@@ -11,7 +11,7 @@
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
-#include "tests/support/backends.h"
+#include "tests/admin/exportwizard_fixture.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -20,12 +20,6 @@
 namespace {
 
 using quenadmin::TFrmDBExport;
-
-QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-    return items;
-}
 
 // The preview's rows as the user reads them, scrolling down: a row's line is
 // made when it comes into view.
@@ -40,27 +34,16 @@ QStringList PreviewRows(QTableWidget* grid) {
     return rows;
 }
 
-class ExportWizard : public ::testing::TestWithParam<Backend> {
+class ExportWizard : public ExportCallsTest {
 protected:
     void SetUp() override {
-        TestApplication();
-        base_ = std::make_unique<TestDatabase>(GetParam());
-        db_ = base_->Connect();
-        db_->ExecSQL(
-            "create table calls (callnumber integer, probdesc varchar(40), stat varchar(1), "
-            "dateopen timestamp)");
-        for (int i = 1; i <= 25; ++i) {
-            db_->ExecSQL(QStringLiteral("insert into calls values (%1, 'Printer %2, \"jams\"', "
-                                        "'O', {ts '2026-03-05 10::00::00'})")
-                             .arg(1000 + i)
-                             .arg(i));
-        }
+        ExportCallsTest::SetUp();
+        CreateCalls(", \"jams\"");
         wizard_ = std::make_unique<TFrmDBExport>(*db_, KindOf(GetParam()), "calls");
         wizard_->ShowProgress = false;
         wizard_->Prepare();
         wizard_->show();
     }
-    QString Path(const QString& name) const { return QDir(base_->Dir()).filePath(name); }
     void ChooseFormat(int index) {
         TFrmDBExport& w = *wizard_;
         w.CBoxTypeFormat->setFocus();
@@ -70,8 +53,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TestDatabase> base_;
-    std::unique_ptr<THdbc> db_;
     std::unique_ptr<TFrmDBExport> wizard_;
 };
 
