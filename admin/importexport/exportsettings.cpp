@@ -22,7 +22,4 @@ void TExportSettings::RebuildFormats() {
     timeFormat = MakeTimeFormat(timeSeparator);
 }
 
-int SystemDateOrder() {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    return format.startsWith(u'd', Qt::CaseInsensitive) ? 0 : 1;
-}
+int SystemDateOrder() { return DateOrderOf(QLocale::system().dateFormat(QLocale::ShortFormat)); }

@@ -12,6 +12,10 @@ QString PatternLiteral(QChar separator) {
 
 }  // namespace
 
+int DateOrderOf(const QString& shortDateFormat) {
+    return shortDateFormat.startsWith(u'd', Qt::CaseInsensitive) ? 0 : 1;
+}
+
 QString MakeShortDateFormat(int dateOrder, bool leadingZeroes, bool fourDigits, QChar separator) {
     const QString day = leadingZeroes ? QStringLiteral("dd") : QStringLiteral("d");
     const QString month = leadingZeroes ? QStringLiteral("MM") : QStringLiteral("M");

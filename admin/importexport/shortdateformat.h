@@ -6,6 +6,11 @@
 #include <QChar>
 #include <QString>
 
+// The date order a new setting starts with on a system whose short date
+// format is `shortDateFormat`: 0 when it starts with the day ("dd/MM/yyyy",
+// either case), else 1.
+int DateOrderOf(const QString& shortDateFormat);
+
 // A QDate pattern ("dd/MM/yyyy"): "dd" with leading zeroes, else "d";
 // "MM", else "M"; "yyyy" with four-digit years, else "yy". The order is
 // 0 day-month-year, 1 month-day-year, 2 year-month-day, 3 year-day-month,

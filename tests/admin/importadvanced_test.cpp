@@ -332,6 +332,13 @@ TEST(ShortDateFormat, FollowsOrderZeroesAndYearDigits) {
     EXPECT_EQ(QDate(2026, 3, 5).toString(MakeShortDateFormat(4, false, false, u'/')), "3/26/5");
 }
 
+TEST(ShortDateFormat, ANewSettingTakesTheDayFirstWhenTheSystemDoes) {
+    const QPair<QString, int> cases[] = {
+        {"dd/MM/yyyy", 0}, {"D.M.YY", 0}, {"M/d/yy", 1}, {"yyyy-MM-dd", 1}, {"", 1}};
+    for (const auto& [format, order] : cases)
+        EXPECT_EQ(DateOrderOf(format), order) << format.toStdString();
+}
+
 // A separator that is a letter of the pattern language, or its quote, still
 // stands for itself in the date and the time written.
 TEST(ShortDateFormat, SeparatorsStandForThemselves) {
