@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString kSeparators = QStringLiteral(",; \t");  // codes 0 comma, 1 semicolon, 2 space, 3 tab
-const QString kDelimiters = QStringLiteral("\"'");    // 0 double quote, 1 single quote, 2 none
-
 int Code(const QString& chars, QChar c) { return std::max(0, int(chars.indexOf(c))); }
 
 }  // namespace
@@ -18,8 +15,8 @@ int Code(const QString& chars, QChar c) { return std::max(0, int(chars.indexOf(c
 void SaveExportSetting(TIniFile& ini, const QString& name, const TExportSettings& s) {
     ini.EraseSection(name);
     ini.WriteInteger(name, "TypeFormat", int(s.format));
-    ini.WriteInteger(name, "Separator", Code(kSeparators, s.separator));
-    ini.WriteInteger(name, "Delimiter", s.noDelimiter ? 2 : Code(kDelimiters, s.delimiter));
+    ini.WriteInteger(name, "Separator", Code(kSeparatorCodes, s.separator));
+    ini.WriteInteger(name, "Delimiter", s.noDelimiter ? 2 : Code(kDelimiterCodes, s.delimiter));
     ini.WriteInteger(name, "NbFields", int(s.fields.size()));
     ini.WriteBool(name, "ExportFldNames", s.exportFldNames);
     ini.WriteBool(name, "ExportHtmlFldNames", s.exportHtmlFldNames);
@@ -56,9 +53,9 @@ TExportSettings ReadExportSetting(const TIniFile& ini, const QString& name,
         s.recFieldSeparator > 3)
         SettingCorrupted();
     s.format = TExportFormat(format);
-    s.separator = kSeparators[separator];
+    s.separator = kSeparatorCodes[separator];
     s.noDelimiter = delimiter == 2;
-    if (!s.noDelimiter) s.delimiter = kDelimiters[delimiter];
+    if (!s.noDelimiter) s.delimiter = kDelimiterCodes[delimiter];
     s.UpdateQuoting();
     s.exportFldNames = ini.ReadBool(name, "ExportFldNames", false);
     s.exportHtmlFldNames = ini.ReadBool(name, "ExportHtmlFldNames", true);

@@ -9,34 +9,14 @@
 namespace {
 constexpr int kMaxWidth = 65535;
 
+// A separator's code: its place among the usual ones, else its character code.
 int SeparatorCode(QChar c) {
-    switch (c.unicode()) {
-        case u',':
-            return 0;
-        case u';':
-            return 1;
-        case u' ':
-            return 2;
-        case u'\t':
-            return 3;
-        default:
-            return c.unicode();
-    }
+    const qsizetype usual = kSeparatorCodes.indexOf(c);
+    return usual >= 0 ? int(usual) : c.unicode();
 }
 
 QChar SeparatorChar(int code) {
-    switch (code) {
-        case 0:
-            return u',';
-        case 1:
-            return u';';
-        case 2:
-            return u' ';
-        case 3:
-            return u'\t';
-        default:
-            return QChar(char16_t(code));
-    }
+    return code < kSeparatorCodes.size() ? kSeparatorCodes[code] : QChar(char16_t(code));
 }
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }

@@ -136,7 +136,9 @@ TTextLayout TextLayoutOf(const TImportSetting& s) {
     layout.format = s.typeFormat;
     layout.records = RecordFormatOf(s);
     layout.separators = s.separators;
-    layout.delimiter = s.delimiter == 0 ? QChar(u'"') : s.delimiter == 1 ? QChar(u'\'') : QChar();
+    layout.delimiter = s.delimiter >= 0 && s.delimiter < kDelimiterCodes.size()
+                           ? kDelimiterCodes[s.delimiter]
+                           : QChar();  // 2: none
     for (const TImportColumn& c : s.columns)
         layout.columns << TFixedColumn{c.field.isEmpty() ? 0 : c.offset,
                                        c.field.isEmpty() ? 0 : c.length};

@@ -11,6 +11,12 @@
 
 inline const QString kLastSetting = QStringLiteral("__LastSetting__");
 
+// The codes a setting keeps for the field separators: the separator's place
+// here (0 comma, 1 semicolon, 2 space, 3 tab); and for the string delimiter
+// (0 double quote, 1 single quote, 2 none).
+inline const QString kSeparatorCodes = QStringLiteral(",; \t");
+inline const QString kDelimiterCodes = QStringLiteral("\"'");
+
 QStringList ListSettings(const TIniFile& ini);  // without "__LastSetting__"
 // Names the setting in "settings".
 void ListSetting(TIniFile& ini, const QString& name);
