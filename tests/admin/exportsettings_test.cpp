@@ -27,6 +27,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/exportwizard_fixture.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -171,7 +172,7 @@ TEST_P(ExportSettings, SavedListedOpenedInAnotherWizardAndDeleted) {
     auto open = WhenModalShows<TFrmSettings>([&](TFrmSettings* d) {
         EXPECT_EQ(d->windowTitle(), "Export Settings");
         EXPECT_EQ(d->Label1->text(), "Available settings:");
-        EXPECT_EQ(Items(d->LBoxSettings), QStringList({"Weekly"}));
+        EXPECT_EQ(ItemTexts(d->LBoxSettings), QStringList({"Weekly"}));
         EXPECT_TRUE(d->BtnOpen->isDefault());
         SaveScreenshot(d, "export_settings");
         DoubleClickOn(d->LBoxSettings->viewport(),
@@ -182,8 +183,8 @@ TEST_P(ExportSettings, SavedListedOpenedInAnotherWizardAndDeleted) {
     EXPECT_EQ(other.windowTitle(), "Export Data - Weekly");
     EXPECT_EQ(other.SettingName(), "Weekly");
     EXPECT_TRUE(other.RBtnSemiColon->isChecked());
-    EXPECT_EQ(Items(other.LBoxSelFields), kAllFields.mid(0, 5));
-    EXPECT_EQ(Items(other.LBoxAvailFields), QStringList({"notes"}));
+    EXPECT_EQ(ItemTexts(other.LBoxSelFields), kAllFields.mid(0, 5));
+    EXPECT_EQ(ItemTexts(other.LBoxAvailFields), QStringList({"notes"}));
     ASSERT_NE(other.PreviewGrid->item(0, 0), nullptr);
     EXPECT_TRUE(other.PreviewGrid->item(0, 0)->text().startsWith("1001;\"Printer 1\";"));
     SaveScreenshot(&other, "export_wizard_settings");
@@ -246,7 +247,7 @@ TEST_P(ExportSettings, ASettingThatDoesNotFitIsRefusedAndTheDefaultKept) {
         EXPECT_EQ(answers.Records()[0].text, c.message);
         EXPECT_EQ(w.windowTitle(), "Export Data");
         EXPECT_EQ(w.Settings().format, TExportFormat::Delimited);
-        EXPECT_EQ(Items(w.LBoxSelFields), kAllFields);
+        EXPECT_EQ(ItemTexts(w.LBoxSelFields), kAllFields);
     }
 }
 

@@ -1,25 +1,16 @@
 // What the export wizard's tests share: a database of the test's kind with
-// a table "calls" of 25 records to export, files written beside it, and the
-// names a field list shows.
+// a table "calls" of 25 records to export and files written beside it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QListWidget>
 #include <QStringList>
 #include <memory>
 
 #include "platform/odbc/hdbc.h"
 #include "tests/support/backends.h"
 #include "tests/support/testapp.h"
-
-// The texts of a list's items, top to bottom.
-inline QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-    return items;
-}
 
 class ExportCallsTest : public ::testing::TestWithParam<Backend> {
 protected:

@@ -12,6 +12,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/exportwizard_fixture.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -106,25 +107,26 @@ TEST_P(ExportWizard, FieldListsPreviewAndFinish) {
     EXPECT_FALSE(w.BtnNext->isEnabled());
     // "<<" then ">>": alphabetical; with no field, no Finish.
     ClickOn(w.ExAllBtn);
-    EXPECT_TRUE(Items(w.LBoxSelFields).isEmpty());
+    EXPECT_TRUE(ItemTexts(w.LBoxSelFields).isEmpty());
     EXPECT_FALSE(w.BtnFinish->isEnabled());
     EXPECT_FALSE(w.ExcludeBtn->isEnabled());
     ClickOn(w.IncAllBtn);
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "dateopen", "probdesc", "stat"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields),
+              QStringList({"callnumber", "dateopen", "probdesc", "stat"}));
     // Three fields moved back and forth keep their order.
     ClickOn(w.ExAllBtn);
     w.LBoxAvailFields->item(3)->setSelected(true);
     w.LBoxAvailFields->item(0)->setSelected(true);
     w.LBoxAvailFields->item(2)->setSelected(true);
     ClickOn(w.IncludeBtn);
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "stat"}));
-    EXPECT_EQ(Items(w.LBoxAvailFields), QStringList({"dateopen"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "stat"}));
+    EXPECT_EQ(ItemTexts(w.LBoxAvailFields), QStringList({"dateopen"}));
     // "stat" to the top.
     w.LBoxSelFields->clearSelection();
     w.LBoxSelFields->item(2)->setSelected(true);
     w.LBoxSelFields->setCurrentRow(2);
     ClickOn(w.BtnTop);
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"stat", "callnumber", "probdesc"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields), QStringList({"stat", "callnumber", "probdesc"}));
     EXPECT_TRUE(w.BtnFinish->isEnabled());
     SaveScreenshot(&w, "export_wizard_fields");
 
@@ -148,7 +150,7 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
     ChooseFormat(1);
     ClickOn(w.BtnNext);
     ASSERT_EQ(w.NbkFormats->currentWidget(), w.FixPage);
-    EXPECT_EQ(Items(w.LBoxFixedFields),
+    EXPECT_EQ(ItemTexts(w.LBoxFixedFields),
               QStringList({"callnumber", "probdesc", "stat", "dateopen"}));
     EXPECT_EQ(w.MEdtSize->value(), 11);  // ten digits and a sign
     w.MEdtSize->setValue(5);
@@ -204,7 +206,8 @@ TEST_P(ExportWizard, DialogPropertiesReachTheWizard) {
     EXPECT_EQ(w.CBoxTypeFormat->count(), 4);
     EXPECT_EQ(w.EdtFileName->text(), Path("last.txt"));
     // A hidden field comes back as another field; a name that is none is left out.
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "dateopen", "stat"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields),
+              QStringList({"callnumber", "probdesc", "dateopen", "stat"}));
 
     // The component checks its properties before it shows anything.
     quenadmin::TDBExportDialog d;
