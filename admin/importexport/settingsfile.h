@@ -32,9 +32,9 @@ void SetLastTable(TIniFile& ini, const QString& table);
 // Raises EError "INI file corrupted": a value of a setting is out of its range.
 [[noreturn]] void SettingCorrupted();
 
-// The keys of the records taken and their conversions, both kinds of setting
-// keep, in the order they are written: "MaxLines", "OemConvert", "Upper",
-// "Lower", "StartingLine". Setting: any struct with those members.
+// The keys both kinds of setting keep for the records taken and their
+// conversions, in the order they are written: "MaxLines", "OemConvert",
+// "Upper", "Lower", "StartingLine". Setting: any struct with those members.
 template <class Setting>
 void WriteRecordKeys(TIniFile& ini, const QString& name, const Setting& s) {
     ini.WriteInteger(name, "MaxLines", s.maxLines);

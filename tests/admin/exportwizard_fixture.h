@@ -21,8 +21,9 @@ protected:
     }
 
     // Calls 1001 to 1025, status "O", opened on 5 March 2026 at 10:00, each
-    // described "Printer <1 to 25>" and `describedAfter`; `moreColumns` (as a
-    // create statement lists them, after a comma) hold `moreValues`.
+    // described "Printer <1 to 25>" followed by `describedAfter`. Columns
+    // after these are `moreColumns` (", cost numeric(8,2)"), every record
+    // holding `moreValues` in them (", 12.75").
     void CreateCalls(const QString& describedAfter = {}, const QString& moreColumns = {},
                      const QString& moreValues = {}) {
         db_->ExecSQL(
