@@ -19,11 +19,7 @@ QString TExportSettings::RecordSeparator() const {
 
 void TExportSettings::RebuildFormats() {
     dateFormat = MakeShortDateFormat(dateOrder, leadingZeroes, fourDigits, dateSeparator);
-    const QString sep = timeSeparator.isNull() ? QString() : QString(timeSeparator);
-    timeFormat = QStringLiteral("hh") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss");
+    timeFormat = MakeTimeFormat(timeSeparator);
 }
 
-int SystemDateOrder() {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    return format.startsWith(u'd', Qt::CaseInsensitive) ? 0 : 1;
-}
+int SystemDateOrder() { return DateOrderOf(QLocale::system().dateFormat(QLocale::ShortFormat)); }

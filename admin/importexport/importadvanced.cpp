@@ -7,7 +7,7 @@
 
 namespace {
 
-QString CharOr(QChar c, QChar system) { return QString(c.isNull() ? system : c); }
+QChar CharOr(QChar c, QChar system) { return c.isNull() ? system : c; }
 
 // A whole number the setting can keep (a saved setting with any other reads
 // as corrupted).
@@ -19,8 +19,8 @@ bool IsNumber(const QString& text, int low, int high) {
 
 int Integer(const QString& text) { return text.trimmed().toInt(); }
 
-void TakeFirst(const QString& text, QChar& into) {
-    if (!text.isEmpty()) into = text.front();
+void TakeGiven(QChar given, QChar& into) {
+    if (!given.isNull()) into = given;
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ void ApplyAdvanced(const TImportAdvanced& a, TImportSetting& s) {
     s.appendFields = update && a.appendFields;
     s.appendIfEof = update && a.appendIfEof;
     if (s.updateIndex) s.indexName = a.indexName;
-    TakeFirst(a.dateSeparator, s.dateSeparator);
-    TakeFirst(a.timeSeparator, s.timeSeparator);
-    TakeFirst(a.decimalSeparator, s.decimalSeparator);
+    TakeGiven(a.dateSeparator, s.dateSeparator);
+    TakeGiven(a.timeSeparator, s.timeSeparator);
+    TakeGiven(a.decimalSeparator, s.decimalSeparator);
     s.dateOrder = a.dateOrder;
     s.fourDigits = a.fourDigits;
     s.leadingZeroes = a.leadingZeroes;

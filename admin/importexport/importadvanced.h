@@ -3,6 +3,7 @@
 // writes back into the setting.
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,7 @@ struct TImportAdvanced {
     QString indexName;      // the index chosen, empty when none is
     bool keyLookUp = false, appendFields = false, appendIfEof = false;
     int dateOrder = 0;
-    QString dateSeparator, timeSeparator, decimalSeparator;
+    QChar dateSeparator, timeSeparator, decimalSeparator;  // null: none given
     bool fourDigits = true, leadingZeroes = true;
 };
 

@@ -7,41 +7,17 @@
 #include "platform/odbc/connectstring.h"
 
 namespace {
-const QString kGeneral = QStringLiteral("general");
-const QString kSettings = QStringLiteral("settings");
 constexpr int kMaxWidth = 65535;
 
+// A separator's code: its place among the usual ones, else its character code.
 int SeparatorCode(QChar c) {
-    switch (c.unicode()) {
-        case u',':
-            return 0;
-        case u';':
-            return 1;
-        case u' ':
-            return 2;
-        case u'\t':
-            return 3;
-        default:
-            return c.unicode();
-    }
+    const qsizetype usual = kSeparatorCodes.indexOf(c);
+    return usual >= 0 ? int(usual) : c.unicode();
 }
 
 QChar SeparatorChar(int code) {
-    switch (code) {
-        case 0:
-            return u',';
-        case 1:
-            return u';';
-        case 2:
-            return u' ';
-        case 3:
-            return u'\t';
-        default:
-            return QChar(char16_t(code));
-    }
+    return code < kSeparatorCodes.size() ? kSeparatorCodes[code] : QChar(char16_t(code));
 }
-
-[[noreturn]] void Corrupted() { throw EError("INI file corrupted"); }
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -72,11 +48,7 @@ void SaveImportSetting(TIniFile& ini, const QString& name, const TImportSetting&
     ini.WriteInteger(name, "RecSeparator", s.recSeparator);
     ini.WriteString(name, "RecSepOther", s.recSeparator == 3 ? s.recSepOther : " ");
     ini.WriteInteger(name, "RecLength", s.recSeparator == 4 ? s.recLength : 0);
-    ini.WriteInteger(name, "MaxLines", s.maxLines);
-    ini.WriteBool(name, "OemConvert", s.oemConvert);
-    ini.WriteBool(name, "Upper", s.upper);
-    ini.WriteBool(name, "Lower", s.lower);
-    ini.WriteInteger(name, "StartingLine", s.startingLine);
+    WriteRecordKeys(ini, name, s);
     ini.WriteBool(name, "AppendRecords", s.appendRecords);
     ini.WriteBool(name, "UpdateIndex", s.updateIndex);
     ini.WriteString(name, "IndexName", s.indexName);
@@ -105,7 +77,7 @@ void SaveImportSetting(TIniFile& ini, const QString& name, const TImportSetting&
         for (int k = 0; k < breaks.size(); ++k)
             ini.WriteInteger(name, QString("Break%1").arg(k), breaks[k]);
     }
-    ini.WriteString(kSettings, name, QString());
+    ListSetting(ini, name);
 }
 
 void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTarget& target,
@@ -114,11 +86,11 @@ void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTa
     s.typeFormat = ini.ReadInteger(name, "TypeFormat", 0);
     s.delimiter = ini.ReadInteger(name, "Delimiter", 0);
     const int nbSeparators = ini.ReadInteger(name, "nbSeparators", 1);
-    if (!InRange(nbSeparators, 0, 5)) Corrupted();
+    if (!InRange(nbSeparators, 0, 5)) SettingCorrupted();
     s.separators.clear();
     for (int i = 1; i <= nbSeparators; ++i) {
         const int code = ini.ReadInteger(name, QString("Separator%1").arg(i), 0);
-        if (!InRange(code, 0, 0xFFFF)) Corrupted();
+        if (!InRange(code, 0, 0xFFFF)) SettingCorrupted();
         s.separators += SeparatorChar(code);
     }
     s.recSeparator = ini.ReadInteger(name, "RecSeparator", 0);
@@ -126,21 +98,16 @@ void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTa
     s.recLength = ini.ReadInteger(name, "RecLength", 0);
     if (!InRange(s.recSeparator, 0, 4) || !InRange(s.recLength, 0, kMaxWidth) ||
         s.recSepOther.size() > 5)
-        Corrupted();
-    s.maxLines = ini.ReadInteger(name, "MaxLines", 0);
-    s.oemConvert = ini.ReadBool(name, "OemConvert", false);
-    s.upper = ini.ReadBool(name, "Upper", false);
-    s.lower = ini.ReadBool(name, "Lower", false);
-    s.startingLine = ini.ReadInteger(name, "StartingLine", 1);
-    if (s.maxLines < 0 || s.startingLine < 1) Corrupted();
+        SettingCorrupted();
+    if (!ReadRecordKeys(ini, name, s)) SettingCorrupted();
     s.appendRecords = ini.ReadBool(name, "AppendRecords", true);
     s.updateIndex = ini.ReadBool(name, "UpdateIndex", false);
     s.indexName = ini.ReadString(name, "IndexName", QString());
     s.keyLookUp = ini.ReadBool(name, "KeyLookUp", false);
     s.appendFields = ini.ReadBool(name, "AppendFields", false);
     s.appendIfEof = ini.ReadBool(name, "AppendIfEof", false);
-    if (!ReadFormatKeys(ini, name, TImportSetting{}, s)) Corrupted();
-    if (NumberedKeyPast(keys, "Field", kImportColumns - 1)) Corrupted();
+    if (!ReadFormatKeys(ini, name, TImportSetting{}, s)) SettingCorrupted();
+    if (NumberedKeyPast(keys, "Field", kImportColumns - 1)) SettingCorrupted();
     s.columns = QList<TImportColumn>(kImportColumns);
     for (int i = 0; i < kImportColumns; ++i) {
         TImportColumn& c = s.columns[i];
@@ -150,24 +117,24 @@ void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTa
         c.length = ini.ReadInteger(name, QString("Length%1").arg(i), 0);
         if (!InRange(c.dateOrder, -1, 5) || !InRange(c.offset, 0, kMaxWidth) ||
             !InRange(c.length, 0, kMaxWidth))
-            Corrupted();
+            SettingCorrupted();
     }
     const int nbFields = ini.ReadInteger(name, "nbFields", 0);
     const int nbBreaks = ini.ReadInteger(name, "nbBreaks", 0);
     if (!InRange(nbBreaks, 0, kImportBreaks) || NumberedKeyPast(keys, "Break", kImportBreaks - 1))
-        Corrupted();
+        SettingCorrupted();
     s.breaks.clear();
     for (int k = 0; k < nbBreaks; ++k) {
         const int b = ini.ReadInteger(name, QString("Break%1").arg(k), 0);
-        if (!InRange(b, 0, kMaxWidth - 1)) Corrupted();
+        if (!InRange(b, 0, kMaxWidth - 1)) SettingCorrupted();
         s.breaks << b;
     }
     // Checks in order: the first two keep what was read, the last two
     // restore the default setting.
     if (s.typeFormat < 0 || s.typeFormat > 6 || s.delimiter < 0 || s.delimiter > 2 ||
         !InRange(nbFields, 1, kImportColumns))
-        Corrupted();
-    if (s.updateIndex && s.appendRecords) Corrupted();
+        SettingCorrupted();
+    if (s.updateIndex && s.appendRecords) SettingCorrupted();
     for (const auto& c : s.columns)
         if (!c.field.isEmpty() && !target.fields.contains(c.field, Qt::CaseInsensitive)) {
             s = TImportSetting{};
@@ -194,5 +161,5 @@ void DeleteImportSetting(TIniFile& ini, const QString& name) { DeleteSetting(ini
 
 void SaveLastSource(TIniFile& ini, const QString& file, const QString& table, bool odbc) {
     SetLastFile(ini, odbc ? DropConnectAttributes(file, {"PWD", "Password"}) : file);
-    ini.WriteString(kGeneral, "LastTable", table);
+    SetLastTable(ini, table);
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "admin/importexport/exportrun.h"
+#include "admin/importexport/shortdateformat.h"
 #include "admin/importexport/textrecords.h"
 #include "admin/importexport/textsource.h"
 #include "framework/sql/sqldialect.h"
@@ -120,7 +121,7 @@ TSeparatorBoxes SeparatorBoxesOf(const QString& separators) {
 
 TImportSetting DefaultSetting(const QList<TImportField>& fields, const QString& systemDateFormat) {
     TImportSetting s;
-    s.dateOrder = systemDateFormat.startsWith(u'd', Qt::CaseInsensitive) ? 0 : 1;
+    s.dateOrder = DateOrderOf(systemDateFormat);
     for (int i = 0; i < fields.size() && i < kImportColumns; ++i)
         s.columns[i].field = fields[i].name;
     return s;
@@ -135,7 +136,9 @@ TTextLayout TextLayoutOf(const TImportSetting& s) {
     layout.format = s.typeFormat;
     layout.records = RecordFormatOf(s);
     layout.separators = s.separators;
-    layout.delimiter = s.delimiter == 0 ? QChar(u'"') : s.delimiter == 1 ? QChar(u'\'') : QChar();
+    layout.delimiter = s.delimiter >= 0 && s.delimiter < kDelimiterCodes.size()
+                           ? kDelimiterCodes[s.delimiter]
+                           : QChar();  // 2: none
     for (const TImportColumn& c : s.columns)
         layout.columns << TFixedColumn{c.field.isEmpty() ? 0 : c.offset,
                                        c.field.isEmpty() ? 0 : c.length};

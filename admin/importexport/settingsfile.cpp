@@ -1,6 +1,7 @@
 #include "admin/importexport/settingsfile.h"
 
 #include "admin/importexport/inifile.h"
+#include "admin/importexport/transfererror.h"
 
 namespace {
 const QString kGeneral = QStringLiteral("general");
@@ -12,6 +13,10 @@ QStringList ListSettings(const TIniFile& ini) {
     names.removeIf(
         [](const QString& n) { return n.compare(kLastSetting, Qt::CaseInsensitive) == 0; });
     return names;
+}
+
+void ListSetting(TIniFile& ini, const QString& name) {
+    ini.WriteString(kSettings, name, QString());
 }
 
 bool SettingListed(const TIniFile& ini, const QString& name) {
@@ -28,3 +33,9 @@ QString LastFile(const TIniFile& ini) { return ini.ReadString(kGeneral, "LastFil
 void SetLastFile(TIniFile& ini, const QString& file) {
     ini.WriteString(kGeneral, "LastFile", file);
 }
+
+void SetLastTable(TIniFile& ini, const QString& table) {
+    ini.WriteString(kGeneral, "LastTable", table);
+}
+
+void SettingCorrupted() { throw EError("INI file corrupted"); }

@@ -11,7 +11,15 @@
 
 inline const QString kLastSetting = QStringLiteral("__LastSetting__");
 
+// The codes a setting keeps for the field separators: the separator's place
+// here (0 comma, 1 semicolon, 2 space, 3 tab); and for the string delimiter
+// (0 double quote, 1 single quote, 2 none).
+inline const QString kSeparatorCodes = QStringLiteral(",; \t");
+inline const QString kDelimiterCodes = QStringLiteral("\"'");
+
 QStringList ListSettings(const TIniFile& ini);  // without "__LastSetting__"
+// Names the setting in "settings".
+void ListSetting(TIniFile& ini, const QString& name);
 // Whether "settings" names the setting ("__LastSetting__" included).
 bool SettingListed(const TIniFile& ini, const QString& name);
 // Erases the setting's section and its entry in "settings".
@@ -19,6 +27,34 @@ void DeleteSetting(TIniFile& ini, const QString& name);
 
 QString LastFile(const TIniFile& ini);
 void SetLastFile(TIniFile& ini, const QString& file);
+void SetLastTable(TIniFile& ini, const QString& table);
+
+// Raises EError "INI file corrupted": a value of a setting is out of its range.
+[[noreturn]] void SettingCorrupted();
+
+// The keys both kinds of setting keep for the records taken and their
+// conversions, in the order they are written: "MaxLines", "OemConvert",
+// "Upper", "Lower", "StartingLine". Setting: any struct with those members.
+template <class Setting>
+void WriteRecordKeys(TIniFile& ini, const QString& name, const Setting& s) {
+    ini.WriteInteger(name, "MaxLines", s.maxLines);
+    ini.WriteBool(name, "OemConvert", s.oemConvert);
+    ini.WriteBool(name, "Upper", s.upper);
+    ini.WriteBool(name, "Lower", s.lower);
+    ini.WriteInteger(name, "StartingLine", s.startingLine);
+}
+
+// Reads them back, a missing key meaning every record from the first, with
+// no conversion; false when the count is below 0 or the start line below 1.
+template <class Setting>
+bool ReadRecordKeys(const TIniFile& ini, const QString& name, Setting& s) {
+    s.maxLines = ini.ReadInteger(name, "MaxLines", 0);
+    s.oemConvert = ini.ReadBool(name, "OemConvert", false);
+    s.upper = ini.ReadBool(name, "Upper", false);
+    s.lower = ini.ReadBool(name, "Lower", false);
+    s.startingLine = ini.ReadInteger(name, "StartingLine", 1);
+    return s.maxLines >= 0 && s.startingLine >= 1;
+}
 
 // The format keys both kinds of setting keep, in the order they are written:
 // "DateOrder", "LeadingZeroes", "FourDigits" and the date, time and decimal

@@ -19,13 +19,15 @@
 #include "admin/importexport/exportwizardrules.h"
 #include "admin/importexport/inifile.h"
 #include "admin/importexport/settingsfile.h"
+#include "admin/importexport/transfererror.h"
 #include "admin/importexport/widgets/frmdbexport.h"
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "admin/importexport/widgets/frmsettings.h"
 #include "platform/dbf/writercodepage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
-#include "tests/support/backends.h"
+#include "tests/admin/exportwizard_fixture.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -37,12 +39,6 @@ using quenadmin::TFrmDBExport;
 using quenadmin::TFrmSettings;
 
 const QStringList kAllFields = {"callnumber", "probdesc", "stat", "dateopen", "cost", "notes"};
-
-QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-    return items;
-}
 
 void ClickBox(QAbstractButton* b) { ClickOn(b, QPoint(8, b->height() / 2)); }
 
@@ -72,25 +68,14 @@ QStringList SectionKeys(const QString& path, const QString& section) {
     return keys;
 }
 
-class ExportSettings : public ::testing::TestWithParam<Backend> {
+class ExportSettings : public ExportCallsTest {
 protected:
     void SetUp() override {
-        TestApplication();
-        base_ = std::make_unique<TestDatabase>(GetParam());
-        db_ = base_->Connect();
-        db_->ExecSQL(
-            "create table calls (callnumber integer, probdesc varchar(40), stat varchar(1), "
-            "dateopen timestamp, cost numeric(8,2), notes text)");
-        for (int i = 1; i <= 25; ++i) {
-            db_->ExecSQL(QStringLiteral("insert into calls values (%1, 'Printer %2', 'O', "
-                                        "{ts '2026-03-05 10::00::00'}, 12.75, "
-                                        "'Line one\r\nLine two \u20AC')")
-                             .arg(1000 + i)
-                             .arg(i));
-        }
+        ExportCallsTest::SetUp();
+        CreateCalls({}, ", cost numeric(8,2), notes text",
+                    QStringLiteral(", 12.75, 'Line one\r\nLine two \u20AC'"));
         ini_ = Path("transfer.ini");
     }
-    QString Path(const QString& name) const { return QDir(base_->Dir()).filePath(name); }
     std::unique_ptr<TFrmDBExport> Wizard(bool loadLastSetting = true) {
         auto w = std::make_unique<TFrmDBExport>(*db_, KindOf(GetParam()), "calls");
         w->IniFile = ini_;
@@ -107,8 +92,6 @@ protected:
         return QString::fromUtf8(f.readAll()).split("\r\n");
     }
 
-    std::unique_ptr<TestDatabase> base_;
-    std::unique_ptr<THdbc> db_;
     QString ini_;
 };
 
@@ -189,7 +172,7 @@ TEST_P(ExportSettings, SavedListedOpenedInAnotherWizardAndDeleted) {
     auto open = WhenModalShows<TFrmSettings>([&](TFrmSettings* d) {
         EXPECT_EQ(d->windowTitle(), "Export Settings");
         EXPECT_EQ(d->Label1->text(), "Available settings:");
-        EXPECT_EQ(Items(d->LBoxSettings), QStringList({"Weekly"}));
+        EXPECT_EQ(ItemTexts(d->LBoxSettings), QStringList({"Weekly"}));
         EXPECT_TRUE(d->BtnOpen->isDefault());
         SaveScreenshot(d, "export_settings");
         DoubleClickOn(d->LBoxSettings->viewport(),
@@ -200,8 +183,8 @@ TEST_P(ExportSettings, SavedListedOpenedInAnotherWizardAndDeleted) {
     EXPECT_EQ(other.windowTitle(), "Export Data - Weekly");
     EXPECT_EQ(other.SettingName(), "Weekly");
     EXPECT_TRUE(other.RBtnSemiColon->isChecked());
-    EXPECT_EQ(Items(other.LBoxSelFields), kAllFields.mid(0, 5));
-    EXPECT_EQ(Items(other.LBoxAvailFields), QStringList({"notes"}));
+    EXPECT_EQ(ItemTexts(other.LBoxSelFields), kAllFields.mid(0, 5));
+    EXPECT_EQ(ItemTexts(other.LBoxAvailFields), QStringList({"notes"}));
     ASSERT_NE(other.PreviewGrid->item(0, 0), nullptr);
     EXPECT_TRUE(other.PreviewGrid->item(0, 0)->text().startsWith("1001;\"Printer 1\";"));
     SaveScreenshot(&other, "export_wizard_settings");
@@ -264,7 +247,7 @@ TEST_P(ExportSettings, ASettingThatDoesNotFitIsRefusedAndTheDefaultKept) {
         EXPECT_EQ(answers.Records()[0].text, c.message);
         EXPECT_EQ(w.windowTitle(), "Export Data");
         EXPECT_EQ(w.Settings().format, TExportFormat::Delimited);
-        EXPECT_EQ(Items(w.LBoxSelFields), kAllFields);
+        EXPECT_EQ(ItemTexts(w.LBoxSelFields), kAllFields);
     }
 }
 
@@ -514,6 +497,31 @@ TEST(ExportSettingFile, EverySettingReadsBackAsWritten) {
         EXPECT_EQ(r.dateFormat, s.dateFormat) << c.what;
         EXPECT_EQ(r.timeFormat, s.timeFormat) << c.what;
         EXPECT_EQ(r.decimalSeparator, s.decimalSeparator) << c.what;
+    }
+}
+
+TEST(ExportSettingFile, AValueOutOfItsRangeReadsAsCorrupted) {
+    QTemporaryDir dir;
+    TExportSettings defaults;
+    defaults.fields = {"stat"};
+    const QPair<QString, QString> cases[] = {
+        {"MaxLines", "-1"},         {"StartingLine", "0"}, {"DateOrder", "6"},
+        {"RecFieldSeparator", "4"}, {"Separator", "4"},    {"Size0", "10000"},
+    };
+    for (const auto& [key, value] : cases) {
+        TIniFile ini(dir.filePath(key + ".ini"));
+        ini.WriteString("One", "nbFields", "1");
+        ini.WriteString("One", "Field0", "stat");
+        ini.WriteString("One", key, value);
+        ASSERT_TRUE(ini.Save());
+        QString message;
+        try {
+            ReadExportSetting(TIniFile(dir.filePath(key + ".ini")), "One", defaults, {"stat"},
+                              "calls");
+        } catch (const EError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, "INI file corrupted") << key.toStdString();
     }
 }
 

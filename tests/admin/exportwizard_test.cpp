@@ -11,7 +11,8 @@
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
-#include "tests/support/backends.h"
+#include "tests/admin/exportwizard_fixture.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -20,12 +21,6 @@
 namespace {
 
 using quenadmin::TFrmDBExport;
-
-QStringList Items(QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-    return items;
-}
 
 // The preview's rows as the user reads them, scrolling down: a row's line is
 // made when it comes into view.
@@ -40,27 +35,16 @@ QStringList PreviewRows(QTableWidget* grid) {
     return rows;
 }
 
-class ExportWizard : public ::testing::TestWithParam<Backend> {
+class ExportWizard : public ExportCallsTest {
 protected:
     void SetUp() override {
-        TestApplication();
-        base_ = std::make_unique<TestDatabase>(GetParam());
-        db_ = base_->Connect();
-        db_->ExecSQL(
-            "create table calls (callnumber integer, probdesc varchar(40), stat varchar(1), "
-            "dateopen timestamp)");
-        for (int i = 1; i <= 25; ++i) {
-            db_->ExecSQL(QStringLiteral("insert into calls values (%1, 'Printer %2, \"jams\"', "
-                                        "'O', {ts '2026-03-05 10::00::00'})")
-                             .arg(1000 + i)
-                             .arg(i));
-        }
+        ExportCallsTest::SetUp();
+        CreateCalls(", \"jams\"");
         wizard_ = std::make_unique<TFrmDBExport>(*db_, KindOf(GetParam()), "calls");
         wizard_->ShowProgress = false;
         wizard_->Prepare();
         wizard_->show();
     }
-    QString Path(const QString& name) const { return QDir(base_->Dir()).filePath(name); }
     void ChooseFormat(int index) {
         TFrmDBExport& w = *wizard_;
         w.CBoxTypeFormat->setFocus();
@@ -70,8 +54,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TestDatabase> base_;
-    std::unique_ptr<THdbc> db_;
     std::unique_ptr<TFrmDBExport> wizard_;
 };
 
@@ -125,25 +107,26 @@ TEST_P(ExportWizard, FieldListsPreviewAndFinish) {
     EXPECT_FALSE(w.BtnNext->isEnabled());
     // "<<" then ">>": alphabetical; with no field, no Finish.
     ClickOn(w.ExAllBtn);
-    EXPECT_TRUE(Items(w.LBoxSelFields).isEmpty());
+    EXPECT_TRUE(ItemTexts(w.LBoxSelFields).isEmpty());
     EXPECT_FALSE(w.BtnFinish->isEnabled());
     EXPECT_FALSE(w.ExcludeBtn->isEnabled());
     ClickOn(w.IncAllBtn);
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "dateopen", "probdesc", "stat"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields),
+              QStringList({"callnumber", "dateopen", "probdesc", "stat"}));
     // Three fields moved back and forth keep their order.
     ClickOn(w.ExAllBtn);
     w.LBoxAvailFields->item(3)->setSelected(true);
     w.LBoxAvailFields->item(0)->setSelected(true);
     w.LBoxAvailFields->item(2)->setSelected(true);
     ClickOn(w.IncludeBtn);
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "stat"}));
-    EXPECT_EQ(Items(w.LBoxAvailFields), QStringList({"dateopen"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "stat"}));
+    EXPECT_EQ(ItemTexts(w.LBoxAvailFields), QStringList({"dateopen"}));
     // "stat" to the top.
     w.LBoxSelFields->clearSelection();
     w.LBoxSelFields->item(2)->setSelected(true);
     w.LBoxSelFields->setCurrentRow(2);
     ClickOn(w.BtnTop);
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"stat", "callnumber", "probdesc"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields), QStringList({"stat", "callnumber", "probdesc"}));
     EXPECT_TRUE(w.BtnFinish->isEnabled());
     SaveScreenshot(&w, "export_wizard_fields");
 
@@ -167,7 +150,7 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
     ChooseFormat(1);
     ClickOn(w.BtnNext);
     ASSERT_EQ(w.NbkFormats->currentWidget(), w.FixPage);
-    EXPECT_EQ(Items(w.LBoxFixedFields),
+    EXPECT_EQ(ItemTexts(w.LBoxFixedFields),
               QStringList({"callnumber", "probdesc", "stat", "dateopen"}));
     EXPECT_EQ(w.MEdtSize->value(), 11);  // ten digits and a sign
     w.MEdtSize->setValue(5);
@@ -223,7 +206,8 @@ TEST_P(ExportWizard, DialogPropertiesReachTheWizard) {
     EXPECT_EQ(w.CBoxTypeFormat->count(), 4);
     EXPECT_EQ(w.EdtFileName->text(), Path("last.txt"));
     // A hidden field comes back as another field; a name that is none is left out.
-    EXPECT_EQ(Items(w.LBoxSelFields), QStringList({"callnumber", "probdesc", "dateopen", "stat"}));
+    EXPECT_EQ(ItemTexts(w.LBoxSelFields),
+              QStringList({"callnumber", "probdesc", "dateopen", "stat"}));
 
     // The component checks its properties before it shows anything.
     quenadmin::TDBExportDialog d;

@@ -113,12 +113,12 @@ TEST_F(ImportAdvanced, ShowsTheSettingOnThreeTabs) {
     SaveScreenshot(&d, "import_advanced_mode");
 
     ShowTab(d, d.TabFormats);
-    EXPECT_EQ(d.CBoxDateOrder->currentText(), "YMD");
+    EXPECT_EQ(d.TabFormats->CBoxDateOrder->currentText(), "YMD");
     // Characters the setting leaves to the system show the run's.
-    EXPECT_EQ(d.EdtDateSep->text(), "/");
-    EXPECT_EQ(d.EdtTimeSep->text(), ":");
-    EXPECT_EQ(d.EdtDecimal->text(), ",");
-    EXPECT_TRUE(d.CBoxFourDigits->isChecked());
+    EXPECT_EQ(d.TabFormats->EdtDateSep->text(), "/");
+    EXPECT_EQ(d.TabFormats->EdtTimeSep->text(), ":");
+    EXPECT_EQ(d.TabFormats->EdtDecimal->text(), ",");
+    EXPECT_TRUE(d.TabFormats->CBoxFourDigits->isChecked());
     SaveScreenshot(&d, "import_advanced_formats");
 
     // A table source has no record separator to choose.
@@ -248,12 +248,12 @@ TEST_F(ImportAdvanced, OkWritesTheChoicesBack) {
         ShowTab(d, d.TabImportMode);
         Tick(d.RBtnAppend);  // drops every update option
         ShowTab(d, d.TabFormats);
-        d.CBoxDateOrder->setFocus();
-        PressKey(d.CBoxDateOrder, Qt::Key_Up);  // YMD to MDY
-        Retype(d.EdtDateSep, "-");
-        Retype(d.EdtTimeSep, "");  // left empty: the setting keeps its own
-        Retype(d.EdtDecimal, ".");
-        Tick(d.CBoxFourDigits);
+        d.TabFormats->CBoxDateOrder->setFocus();
+        PressKey(d.TabFormats->CBoxDateOrder, Qt::Key_Up);  // YMD to MDY
+        Retype(d.TabFormats->EdtDateSep, "-");
+        Retype(d.TabFormats->EdtTimeSep, "");  // left empty: the setting keeps its own
+        Retype(d.TabFormats->EdtDecimal, ".");
+        Tick(d.TabFormats->CBoxFourDigits);
         ClickOn(d.BtnOk);
     });
     EXPECT_TRUE(ok);
@@ -330,6 +330,39 @@ TEST(ShortDateFormat, FollowsOrderZeroesAndYearDigits) {
         EXPECT_EQ(MakeShortDateFormat(c.order, c.zeroes, c.four, c.separator), c.format) << c.order;
     }
     EXPECT_EQ(QDate(2026, 3, 5).toString(MakeShortDateFormat(4, false, false, u'/')), "3/26/5");
+}
+
+TEST(ShortDateFormat, ANewSettingTakesTheDayFirstWhenTheSystemDoes) {
+    const QPair<QString, int> cases[] = {
+        {"dd/MM/yyyy", 0}, {"D.M.YY", 0}, {"M/d/yy", 1}, {"yyyy-MM-dd", 1}, {"", 1}};
+    for (const auto& [format, order] : cases)
+        EXPECT_EQ(DateOrderOf(format), order) << format.toStdString();
+}
+
+// A separator that is a letter of the pattern language, or its quote, still
+// stands for itself in the date and the time written.
+TEST(ShortDateFormat, SeparatorsStandForThemselves) {
+    struct Case {
+        QChar separator;
+        QString date;  // 5 March 2026, day-month-year
+        QString time;  // 10:30:15
+    };
+    const Case cases[] = {
+        {u'd', "05d03d2026", "10d30d15"},  {u'y', "05y03y2026", "10y30y15"},
+        {u'M', "05M03M2026", "10M30M15"},  {u'h', "05h03h2026", "10h30h15"},
+        {u's', "05s03s2026", "10s30s15"},  {u'a', "05a03a2026", "10a30a15"},
+        {u'\'', "05'03'2026", "10'30'15"}, {u'/', "05/03/2026", "10/30/15"},
+        {u':', "05:03:2026", "10:30:15"},  {QChar(), "05032026", "103015"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QDate(2026, 3, 5).toString(MakeShortDateFormat(0, true, true, c.separator)),
+                  c.date)
+            << int(c.separator.unicode());
+        EXPECT_EQ(QTime(10, 30, 15).toString(MakeTimeFormat(c.separator)), c.time)
+            << int(c.separator.unicode());
+    }
+    EXPECT_EQ(MakeShortDateFormat(2, false, false, u'd'), "yy'd'M'd'd");
+    EXPECT_EQ(MakeTimeFormat(u':'), "hh:mm:ss");
 }
 
 }  // namespace

@@ -125,6 +125,9 @@ TEST_F(ImportSettings, DamagedOrUnfittingSettingsAreRefused) {
         {"RecLength=70000\n", "INI file corrupted"},
         {"nbSeparators=9\n", "INI file corrupted"},
         {"FieldInfo0=9\n", "INI file corrupted"},
+        {"MaxLines=-1\n", "INI file corrupted"},
+        {"StartingLine=0\n", "INI file corrupted"},
+        {"DateOrder=6\n", "INI file corrupted"},
         {"Field1=nosuchfield\n", "This setting is incompatible with the database"},
         {"TypeFormat=2\n", "The file format of this setting is not available"},
     };

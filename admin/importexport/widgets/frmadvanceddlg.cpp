@@ -45,12 +45,7 @@ TFrmAdvancedDlg::TFrmAdvancedDlg(const TImportSetting& setting, bool tableSource
     CBoxAppendIfEof->setChecked(a.appendIfEof);
     UpdateModeControls();
 
-    CBoxDateOrder->setCurrentIndex(std::clamp(a.dateOrder, 0, 5));
-    EdtDateSep->setText(a.dateSeparator);
-    EdtTimeSep->setText(a.timeSeparator);
-    EdtDecimal->setText(a.decimalSeparator);
-    CBoxFourDigits->setChecked(a.fourDigits);
-    CBoxLeadingZeroes->setChecked(a.leadingZeroes);
+    TabFormats->Load(a);
 
     connect(RBtnOther, &QRadioButton::toggled, this, [this](bool on) {
         if (on) FocusOn(EdtOther);
@@ -122,12 +117,7 @@ TImportAdvanced TFrmAdvancedDlg::Chosen() const {
     a.keyLookUp = CBoxKeyLookUp->isChecked();
     a.appendFields = CBoxAppendFields->isChecked();
     a.appendIfEof = CBoxAppendIfEof->isChecked();
-    a.dateOrder = CBoxDateOrder->currentIndex();
-    a.dateSeparator = EdtDateSep->text();
-    a.timeSeparator = EdtTimeSep->text();
-    a.decimalSeparator = EdtDecimal->text();
-    a.fourDigits = CBoxFourDigits->isChecked();
-    a.leadingZeroes = CBoxLeadingZeroes->isChecked();
+    TabFormats->Store(a);
     return a;
 }
 
