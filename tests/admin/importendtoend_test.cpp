@@ -1,0 +1,531 @@
+// Imports made as the administrator makes them: quenadmin's menu, "Import/
+// Export Data", a table, "Import", and the wizard driven by keys and mouse.
+// Every source is written by the test: delimited, fixed-width and HTML text,
+// dBase III, FoxPro and Visual FoxPro tables with memos (written and read
+// back by Python's dbf libraries), an Access file, an SQLite file through
+// ODBC (a table with a blank and a quote in its name, and a view) and a
+// table in a PostgreSQL schema. The calls arrive value by value. Then update
+// mode set in "Advanced...", with its questions, log and summary, a setting
+// saved, reopened and deleted, and damaged table files.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "admin/importexport/importsetting.h"
+#include "admin/importexport/importwizardrules.h"
+#include "admin/importexport/inifile.h"
+#include "admin/importexport/widgets/fixedpreviewgrid.h"
+#include "admin/importexport/widgets/frmadvanceddlg.h"
+#include "admin/importexport/widgets/frmdbimport.h"
+#include "admin/importexport/widgets/frmimpsettings.h"
+#include "admin/importexport/widgets/odbcconnectdialog.h"
+#include "platform/odbc/connectstring.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectrows.h"
+#include "platform/odbc/selectvalue.h"
+#include "platform/ui/messages.h"
+#include "tests/admin/adminsession.h"
+#include "tests/admin/importexportwindow.h"
+#include "tests/support/jetwriter.h"
+#include "tests/support/screenshot.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
+namespace {
+
+using quenadmin::TFrmDBImport;
+using namespace importwizard;
+
+// The calls every source holds.
+struct TCall {
+    int number;
+    QDate opened;
+    QString client;
+    QVariant priority;
+    QString problem;
+    QString stat;
+};
+
+const QList<TCall>& Calls() {
+    static const QList<TCall> calls = {
+        {7001, QDate(2026, 3, 5), u"Café Zoë"_qs, 3, "Printer jams\r\nagain", "O"},
+        {7002, QDate(2026, 12, 31), "A&B <1>", 12, "Screen, \"flickers\"", "C"},
+        {7003, QDate(2027, 1, 2), u"Ünï"_qs, QVariant(), "x", "O"},
+    };
+    return calls;
+}
+
+// As the calls are kept: a memo's line end becomes two blanks.
+const QStringList kStoredCalls = {u"7001|2026-03-05|Café Zoë|3|Printer jams  again|O"_qs,
+                                  "7002|2026-12-31|A&B <1>|12|Screen, \"flickers\"|C",
+                                  u"7003|2027-01-02|Ünï|NULL|x|O"_qs};
+
+// The fields the source columns go to, in source column order.
+const QStringList kCallFields = {"callnumber", "dateopen", "client_co",
+                                 "priority",   "probdesc", "stat"};
+
+// A text file's problem: one line.
+QString OneLine(const QString& text) { return QString(text).replace("\r\n", "  "); }
+
+QString Summary(int imported, int errors = 0) {
+    return QString("End of import\r\nNumber of imported records : %1\r\nNumber of errors : %2")
+        .arg(imported)
+        .arg(errors);
+}
+
+QString BadTable(const QString& name) {
+    return QString("Error in accessing table %1, bad table or locked by another user.").arg(name);
+}
+
+QStringList Headers(const QTableWidget* grid) {
+    QStringList headers;
+    for (int c = 0; c < grid->columnCount(); ++c) headers << grid->horizontalHeaderItem(c)->text();
+    return headers;
+}
+
+// The entry chosen with the arrow keys, as a user does on a closed list.
+void Choose(QComboBox* box, const QString& text) {
+    const int at = box->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    box->setFocus();
+    const int steps = at - box->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i) PressKey(box, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(box->currentText(), text);
+}
+
+// The entry picked with the mouse from the open list.
+void Pick(QComboBox* box, const QString& text) {
+    const int at = box->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    view->scrollTo(view->model()->index(at, 0));
+    ClickOn(view->viewport(), view->visualRect(view->model()->index(at, 0)).center());
+    EXPECT_EQ(box->currentText(), text);
+}
+
+void Tick(QAbstractButton* b) { ClickOn(b, QPoint(8, b->height() / 2)); }
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    PressKey(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+void ClickColumn(TFrmDBImport& w, int column) {
+    QHeaderView* header = w.PreviewGrid->horizontalHeader();
+    w.PreviewGrid->scrollTo(w.PreviewGrid->model()->index(0, column));
+    ClickOn(header->viewport(),
+            QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+}
+
+// The middle of a character cell of the marker grid's first row.
+QPoint CharacterCell(const TFixedPreviewGrid* grid, int column) {
+    return {grid->ColumnLeft(column) + grid->CellWidth() / 2, grid->RowHeight() / 2};
+}
+
+// "Ignore all", then each source column given its field; date fields read
+// in `dateOrder`.
+void MapColumns(TFrmDBImport& w, const QStringList& fields, const QString& dateOrder) {
+    ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
+    Choose(w.ComBoxDBFields, "Ignore all");
+    for (int c = 0; c < fields.size(); ++c) {
+        ClickColumn(w, c);
+        ASSERT_EQ(w.CurrentColumn(), c);
+        Choose(w.ComBoxDBFields, fields[c]);
+        if (w.ComBoxDateType->isVisible()) Choose(w.ComBoxDateType, dateOrder);
+    }
+    const QStringList headers = Headers(w.PreviewGrid);
+    EXPECT_EQ(headers.mid(0, fields.size()), fields);
+    EXPECT_TRUE(w.BtnFinish->isEnabled());
+}
+
+// The file a Qt file dialog is given, as typed into its name box.
+ModalWatch AnswerFileDialog(const QString& path) {
+    return WhenModalShows<QFileDialog>([path](QFileDialog* d) {
+        d->selectFile(path);
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+// "&Connect...": a whole connect string (its password in the password box).
+void ConnectOdbc(TFrmDBImport& w, const QString& connectString) {
+    auto watch =
+        WhenModalShows<quenadmin::TOdbcConnectDialog>([&](quenadmin::TOdbcConnectDialog* d) {
+            Tick(d->RBConnectString);
+            Retype(d->EdtConnectString, DropConnectAttributes(connectString, {"PWD"}));
+            Retype(d->EdtPassword, ConnectAttribute(connectString, "PWD"));
+            ClickOn(d->BtnOk);
+        });
+    ASSERT_EQ(w.BtnBrowseFiles->text(), "&Connect...");
+    ClickOn(w.BtnBrowseFiles);
+    EXPECT_EQ(watch.Shown(), 1);
+}
+
+// Runs a Python script over `args`; its output is JSON.
+QJsonArray RunPython(const QString& script, const QStringList& args) {
+    QProcess py;
+    py.start("/usr/bin/python3", QStringList{"-W", "ignore", "-c", script} + args);
+    EXPECT_TRUE(py.waitForFinished(60000));
+    const QByteArray err = py.readAllStandardError();
+    EXPECT_EQ(py.exitCode(), 0) << err.toStdString();
+    return QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+}
+
+class ImportEndToEnd;
+
+// One kind of source: how it is written and chosen on the wizard's first
+// page; the wizard then goes on to the mapping page.
+struct TSourceCase {
+    const char* name;
+    QString format;     // as the wizard's list names it
+    QString dateOrder;  // how the source gives its dates
+    std::function<void(ImportEndToEnd&, TFrmDBImport&)> choose;
+    bool postgresOnly = false;
+};
+
+class ImportEndToEnd : public ::testing::TestWithParam<Backend> {
+public:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    // The calls as a text file in one of the three text formats.
+    QString WriteDelimited() {
+        QString text;
+        for (const TCall& c : Calls())
+            text += QString("%1,%2,%3,%4,\"%5\",%6\r\n")
+                        .arg(c.number)
+                        .arg(c.opened.toString("dd/MM/yyyy"), c.client, c.priority.toString(),
+                             OneLine(c.problem).replace("\"", "\"\""), c.stat);
+        return Write("calls.csv", text.toUtf8());
+    }
+    // Columns from characters 0, 5, 16, 26, 30 and 50.
+    QString WriteFixed() {
+        QString text;
+        for (const TCall& c : Calls())
+            text += QString("%1%2%3%4 %5%6\r\n")
+                        .arg(QString::number(c.number), -5)
+                        .arg(c.opened.toString("dd/MM/yyyy"), -11)
+                        .arg(c.client, -10)
+                        .arg(c.priority.toString(), 3)
+                        .arg(OneLine(c.problem), -20)
+                        .arg(c.stat);
+        return Write("calls.txt", text.toUtf8());
+    }
+    QString WriteHtml() {
+        auto escaped = [](QString v) {
+            return v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+        };
+        QString text;
+        for (const TCall& c : Calls()) {
+            text += "<TR>";
+            for (const QString& v : {QString::number(c.number), c.opened.toString("dd/MM/yyyy"),
+                                     c.client, c.priority.toString(), OneLine(c.problem), c.stat})
+                text += "<TD>" + escaped(v) + "</TD>";
+            text += "</TR>\r\n";
+        }
+        return Write("calls.htm", text.toUtf8());
+    }
+    // A table written by Python's dbf in code page 1252 ("db3", "fp" or
+    // "vfp"), read back with dbfread to show what it holds.
+    QString WriteDbf(const QString& kind) {
+        const QString path = Path("calls_" + kind + ".dbf");
+        RunPython(
+            "import sys, dbf, datetime, json\n"
+            "path, kind, rows = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])\n"
+            "spec = 'CALLNUM N(10,0); OPENED D; CLIENT C(10); PRIO N(3,0); PROBLEM M; STAT C(1)'\n"
+            "if kind == 'vfp':\n"
+            "    spec = 'CALLNUM I; OPENED T; CLIENT C(10); PRIO N(3,0); PROBLEM M; "
+            "STAT C(1)'\n"
+            "t = dbf.Table(path, spec, dbf_type=kind, codepage='cp1252')\n"
+            "t.open(dbf.READ_WRITE)\n"
+            "for r in rows:\n"
+            "    r[1] = datetime.datetime.strptime(r[1], '%Y-%m-%d')\n"
+            "    if kind != 'vfp': r[1] = r[1].date()\n"
+            "    t.append(tuple(r))\n"
+            "t.close()\n",
+            {path, kind, QString::fromUtf8(QJsonDocument(CallsAsJson()).toJson())});
+        const QJsonArray read = RunPython(
+            "import sys, json, dbfread, datetime\n"
+            "t = dbfread.DBF(sys.argv[1], encoding='cp1252')\n"
+            "print(json.dumps([[v.date().isoformat() if isinstance(v, datetime.datetime)\n"
+            "                   else v.isoformat() if isinstance(v, datetime.date) else v\n"
+            "                   for k, v in r.items() if not k.startswith('_')] for r in t]))\n",
+            {path});
+        EXPECT_EQ(QJsonDocument(read).toJson(), QJsonDocument(CallsAsJson()).toJson())
+            << kind.toStdString();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(quint8(f.read(30).at(29)), 0x03) << "code page 1252";
+        return path;
+    }
+    static QJsonArray CallsAsJson() {
+        QJsonArray rows;
+        for (const TCall& c : Calls())
+            rows << QJsonArray({c.number, c.opened.toString(Qt::ISODate), c.client,
+                                c.priority.isNull() ? QJsonValue() : c.priority.toInt(), c.problem,
+                                c.stat});
+        return rows;
+    }
+    QString WriteAccess(TJetLayout* layout = nullptr) {
+        QList<QVariantList> rows;
+        for (const TCall& c : Calls())
+            rows << QVariantList{c.number, c.opened, c.client, c.priority, c.problem, c.stat};
+        return Write("calls.mdb", JetDatabase({{"Calls",
+                                                {{"CallNum", jet::kLong},
+                                                 {"Opened", jet::kDateTime},
+                                                 {"Client", jet::kText, 10},
+                                                 {"Prio", jet::kLong},
+                                                 {"Problem", jet::kMemo},
+                                                 {"Stat", jet::kText, 1}},
+                                                rows}},
+                                              layout));
+    }
+    // The calls in a table of an ODBC data source: `table` is created as
+    // given (quoted by the caller), with a view `view` on it when named.
+    void FillOdbcTable(THdbc& db, const QString& table, const QString& view = {}) {
+        db.ExecSQL("create table " + table +
+                   " (callnum integer, opened date, client varchar(10), prio integer, "
+                   "problem varchar(200), stat char(1))");
+        for (const TCall& c : Calls()) {
+            THstmt q(db);
+            q.SetSQL("insert into " + table + " values (:n, :o, :c, :p, :m, :s)");
+            q.ParamByName("n") = c.number;
+            q.ParamByName("o") = c.opened;
+            q.ParamByName("c") = c.client;
+            q.ParamByName("p") =
+                c.priority.isNull() ? QVariant(QMetaType(QMetaType::Int)) : c.priority;
+            q.ParamByName("m") = c.problem;
+            q.ParamByName("s") = c.stat;
+            q.Execute();
+        }
+        if (!view.isEmpty()) db.ExecSQL("create view " + view + " as select * from " + table);
+    }
+    TestDatabase& OdbcSource(Backend kind) {
+        source_ = std::make_unique<TestDatabase>(kind);
+        return *source_;
+    }
+
+protected:
+    void SetUp() override {
+        // The settings file "quenrix" lies in the test's own folder.
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        session_ = std::make_unique<AdminSession>(GetParam());
+        main_ = session_->LogIn("admin", session_->Area().AdminPassword());
+        ASSERT_TRUE(main_->LoginOK);
+    }
+    void TearDown() override {
+        if (main_) main_->MdiArea()->closeAllSubWindows();
+        DeleteClosedWindows();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    THdbc& Db() { return session_->Db(); }
+
+    // From the menu to the wizard on `table`; `step` drives it, and it is
+    // cancelled afterwards when still open. `tune` sets the window's import
+    // component first.
+    void ImportFromMenu(const QString& table, const std::function<void(TFrmDBImport&)>& step,
+                        const std::function<void(TDBImportDialog&)>& tune = {}) {
+        quenadmin::TImportExport* w = OpenImportExport(*main_);
+        ASSERT_NE(w, nullptr);
+        ChooseTransferTable(w, Db(), table);
+        ASSERT_TRUE(w->RGActionImport->isChecked());
+        if (tune) tune(w->DBImportDialog1);
+        auto watch = WhenModalShows<TFrmDBImport>([&](TFrmDBImport* wizard) {
+            EXPECT_EQ(wizard->TargetTable(), table.toLower());
+            step(*wizard);
+            if (wizard->isVisible()) ClickOn(wizard->BtnCancel);
+        });
+        ClickOn(w->Button1);
+        EXPECT_EQ(watch.Shown(), 1);
+        w->close();
+    }
+
+    // Calls above 7000 as kept, one line each.
+    QStringList StoredCalls() {
+        QStringList out;
+        const TRows r = SelectRows(Db(),
+                                   "select callnumber, dateopen, client_co, priority, probdesc, "
+                                   "stat from qxcalls where callnumber > 7000 order by callnumber");
+        for (const auto& row : r.rows) {
+            QStringList cells;
+            for (const QVariant& v : row) {
+                if (v.isNull()) {
+                    cells << "NULL";
+                } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+                    const QDateTime t = v.toDateTime();
+                    cells << (t.time() == QTime(0, 0) ? t.toString("yyyy-MM-dd")
+                                                      : t.toString("yyyy-MM-dd hh:mm:ss"));
+                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+                           v.typeId() == QMetaType::Int) {
+                    cells << QString::number(v.toDouble());
+                } else {
+                    QString t = v.toString();
+                    while (t.endsWith(u' ')) t.chop(1);  // fixed-width columns
+                    cells << t;
+                }
+            }
+            out << cells.join('|');
+        }
+        return out;
+    }
+
+    void ImportCalls(const TSourceCase& c);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<AdminSession> session_;
+    std::unique_ptr<quenadmin::Tmainscreen> main_;
+    std::unique_ptr<TestDatabase> source_;
+};
+
+// The shared run: the source chosen, the pages between walked (markers
+// placed on the fixed-width page), the columns mapped, Finish; the calls
+// checked value by value, and the call counter raised to the last one.
+void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
+    SCOPED_TRACE(c.name);
+    Db().ExecSQL("delete from qxcalls");
+    const QVariant counterBefore = SelectValue(Db(), "select l_callno from qxcontrl");
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    ui::ScriptedAnswerer answers;
+    ImportFromMenu("QXCALLS", [&](TFrmDBImport& w) {
+        ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxSelectTypePage);
+        c.choose(*this, w);
+        ASSERT_EQ(w.CBoxTypeFormat->currentText(), c.format);
+        ASSERT_TRUE(w.BtnNext->isEnabled()) << answers.Texts().join('|').toStdString();
+        ClickOn(w.BtnNext);
+        if (w.NbkFormats->currentWidget() == w.IdxVarPage) {
+            EXPECT_TRUE(w.CBoxComma->isChecked());
+            EXPECT_EQ(w.PreviewGrid->item(1, 4)->text(), "Screen, \"flickers\"");
+            ClickOn(w.BtnNext);
+        } else if (w.NbkFormats->currentWidget() == w.IdxFixPage) {
+            // The guessed markers are double-clicked away, the columns'
+            // edges clicked.
+            TFixedPreviewGrid* grid = w.FixedPreviewGrid;
+            for (int p : w.Markers().Positions())
+                DoubleClickOn(grid->viewport(), CharacterCell(grid, p));
+            EXPECT_TRUE(w.Markers().Positions().isEmpty());
+            for (int p : {5, 16, 26, 30, 50}) ClickOn(grid->viewport(), CharacterCell(grid, p));
+            EXPECT_EQ(w.Markers().Positions(), QList<int>({5, 16, 26, 30, 50}));
+            QCoreApplication::processEvents();
+            if (sqlite) SaveScreenshot(&w, "import_from_menu_markers");
+            ClickOn(w.BtnNext);
+        }
+        MapColumns(w, kCallFields, c.dateOrder);
+        QCoreApplication::processEvents();
+        if (sqlite) SaveScreenshot(&w, QString("import_from_menu_mapping_%1").arg(c.name));
+        ClickOn(w.BtnFinish);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
+    EXPECT_EQ(StoredCalls(), kStoredCalls);
+    EXPECT_EQ(SelectValue(Db(), "select l_callno from qxcontrl").toLongLong(),
+              std::max<qlonglong>(counterBefore.toLongLong(), 7003));
+}
+
+// The wizard guesses the layout of a text file; the format is then picked
+// from the list when the guess was another.
+void ChooseTextFile(TFrmDBImport& w, const QString& file, const QString& format) {
+    Retype(w.EdtFileName, file);
+    if (w.CBoxTypeFormat->currentText() != format) Pick(w.CBoxTypeFormat, format);
+    EXPECT_EQ(w.LblPreview->text(), "File preview  :");
+    EXPECT_EQ(w.PreviewGrid->rowCount(), 3);
+}
+
+void ChooseTable(TFrmDBImport& w, const QString& table) {
+    if (w.lstTables->currentText() != table) Pick(w.lstTables, table);
+    EXPECT_EQ(w.LblPreview->text(), "Table preview");
+    EXPECT_EQ(w.PreviewGrid->rowCount(), 3);
+}
+
+void ChooseDbf(ImportEndToEnd& t, TFrmDBImport& w, const QString& kind) {
+    Retype(w.EdtFileName, t.WriteDbf(kind));
+    EXPECT_EQ(w.LblPreview->text(), "Table preview");
+    ASSERT_EQ(w.PreviewGrid->rowCount(), 3);
+    EXPECT_EQ(w.PreviewGrid->item(0, 4)->text(), "Printer jams  again");
+    EXPECT_EQ(w.PreviewGrid->item(0, 2)->text(), u"Café Zoë"_qs);
+}
+
+const TSourceCase kSources[] = {
+    {"delimited", "Variable length records (delimited fields)", "DMY",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         ChooseTextFile(w, t.WriteDelimited(), "Variable length records (delimited fields)");
+     }},
+    {"fixed", "Fixed length records (aligned fields)", "DMY",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         ChooseTextFile(w, t.WriteFixed(), "Fixed length records (aligned fields)");
+     }},
+    {"html", "HTML Tags", "DMY",
+     [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseTextFile(w, t.WriteHtml(), "HTML Tags"); }},
+    {"dbase3", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "db3"); }},
+    {"foxpro", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "fp"); }},
+    {"visualfoxpro", "DBase", "YMD",
+     [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "vfp"); }},
+    {"access", "Access", "YMD",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         const QString file = t.WriteAccess();
+         Pick(w.CBoxTypeFormat, "Access");
+         auto dialog = AnswerFileDialog(file);
+         ClickOn(w.BtnBrowseFiles);
+         EXPECT_EQ(dialog.Shown(), 1);
+         ChooseTable(w, "Calls");
+     }},
+    {"odbc_table", "ODBC", "YMD",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         TestDatabase& source = t.OdbcSource(Backend::Sqlite);
+         t.FillOdbcTable(*source.Connect(), "\"new \"\"calls\"\"\"", "\"recent calls\"");
+         Pick(w.CBoxTypeFormat, "ODBC");
+         ConnectOdbc(w, source.ConnectString());
+         EXPECT_EQ(w.lstTables->count(), 2);
+         ChooseTable(w, "new \"calls\"");
+     }},
+    {"odbc_view", "ODBC", "YMD",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         TestDatabase& source = t.OdbcSource(Backend::Sqlite);
+         t.FillOdbcTable(*source.Connect(), "\"new \"\"calls\"\"\"", "\"recent calls\"");
+         Pick(w.CBoxTypeFormat, "ODBC");
+         ConnectOdbc(w, source.ConnectString());
+         ChooseTable(w, "recent calls");
+     }},
+    {"postgres_schema", "ODBC", "YMD",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         TestDatabase& source = t.OdbcSource(Backend::Postgres);
+         auto db = source.Connect();
+         db->ExecSQL("create schema helpdesk");
+         t.FillOdbcTable(*db, "helpdesk.calls");
+         Pick(w.CBoxTypeFormat, "ODBC");
+         ConnectOdbc(w, source.ConnectString());
+         ChooseTable(w, "helpdesk.calls");
+     },
+     true},
+};
+
+TEST_P(ImportEndToEnd, CallsFromEverySource) {
+    for (const TSourceCase& c : kSources) {
+        if (c.postgresOnly && GetParam() != Backend::Postgres) continue;
+        ImportCalls(c);
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImportEndToEnd,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
