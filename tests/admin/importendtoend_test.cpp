@@ -524,6 +524,157 @@ TEST_P(ImportEndToEnd, CallsFromEverySource) {
     }
 }
 
+// "Advanced...": update mode, appending at the end of the target or not.
+void SetUpdateMode(TFrmDBImport& w, bool appendIfEof) {
+    auto watch = WhenModalShows<quenadmin::TFrmAdvancedDlg>([&](quenadmin::TFrmAdvancedDlg* d) {
+        QTabBar* bar = d->PageControl1->tabBar();
+        ClickOn(bar, bar->tabRect(d->PageControl1->indexOf(d->TabImportMode)).center());
+        if (!d->RBtnUpdate->isChecked()) Tick(d->RBtnUpdate);
+        if (d->CBoxAppendIfEof->isChecked() != appendIfEof) Tick(d->CBoxAppendIfEof);
+        ClickOn(d->BtnOk);
+    });
+    ClickOn(w.BtnAdvanced);
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_FALSE(w.Setting().appendRecords);
+    EXPECT_EQ(w.Setting().appendIfEof, appendIfEof);
+}
+
+// "Settings...": the only setting opened, or deleted.
+void OpenOnlySetting(TFrmDBImport& w, bool remove) {
+    auto watch = WhenModalShows<TFrmImpSettings>([&](TFrmImpSettings* d) {
+        ASSERT_EQ(d->LBoxSettings->count(), 1);
+        QListWidgetItem* item = d->LBoxSettings->item(0);
+        ClickOn(d->LBoxSettings->viewport(), d->LBoxSettings->visualItemRect(item).center());
+        if (remove) {
+            ClickOn(d->BtnDelete);
+            EXPECT_EQ(d->LBoxSettings->count(), 0);
+            ClickOn(d->BtnClose);
+        } else {
+            ClickOn(d->BtnOpen);
+        }
+    });
+    ClickOn(w.BtnSettings);
+    EXPECT_EQ(watch.Shown(), 1);
+}
+
+// "Save setting" under `name`.
+void SaveSettingAs(TFrmDBImport& w, const QString& name) {
+    auto watch = WhenModalShows<QInputDialog>([&](QInputDialog* d) {
+        QLineEdit* edit = d->findChild<QLineEdit*>();
+        Retype(edit, name);
+        PressKey(edit, Qt::Key_Return);
+    });
+    ClickOn(w.BtnSaveSetting);
+    EXPECT_EQ(watch.Shown(), 1);
+}
+
+// Five clients are overwritten in code order by the first five of eight
+// records; with appending at the end, the other three are appended, one
+// with a number that does not read and one with a code that exists: both
+// asked about, logged and counted. The setting is saved, reopened after
+// being saved again under its name in capitals, and deleted.
+TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
+    const QString file = Write("clients.csv",
+                               "K1,New one,1\r\nK2,New two,2\r\nK3,New three,3\r\nK4,New four,4\r\n"
+                               "K5,New five,5\r\nN6,New six,x\r\nK1,Again,7\r\nN8,New eight,8\r\n");
+    auto resetClients = [&] {
+        Db().ExecSQL("delete from qxclient");
+        for (int k : {3, 1, 5, 2, 4})
+            Db().ExecSQL(QString("insert into qxclient (code, clname, imprate) values "
+                                 "('K%1', 'Old %1', 0)")
+                             .arg(k));
+    };
+    auto clients = [&] {
+        QStringList out;
+        for (const auto& row :
+             SelectRows(Db(), "select code, clname, imprate from qxclient order by code").rows)
+            out << row.value(0).toString().trimmed() + "|" + row.value(1).toString().trimmed() +
+                       "|" + QString::number(row.value(2).toInt());
+        return out;
+    };
+    const QStringList updated = {"K1|New one|1", "K2|New two|2", "K3|New three|3", "K4|New four|4",
+                                 "K5|New five|5"};
+    const QStringList fields = {"code", "clname", "imprate"};
+    TIniFile ini("quenrix");
+
+    // Update mode alone: the run ends with the target.
+    resetClients();
+    ui::ScriptedAnswerer answers;
+    ImportFromMenu("QXCLIENT", [&](TFrmDBImport& w) {
+        Retype(w.EdtFileName, file);
+        SetUpdateMode(w, false);
+        ClickOn(w.BtnNext);
+        ClickOn(w.BtnNext);
+        MapColumns(w, fields, "DMY");
+        ClickOn(w.BtnFinish);
+        SaveSettingAs(w, "Client update");
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(5)});
+    EXPECT_EQ(clients(), updated);
+    ini.Reload();
+    EXPECT_EQ(ListSettings(ini), QStringList{"Client update"});
+
+    // Appending at the end, from the setting saved; errors asked about
+    // (answered Yes) and logged.
+    resetClients();
+    answers.Clear();
+    const QString log = Path("import.log");
+    ImportFromMenu(
+        "QXCLIENT",
+        [&](TFrmDBImport& w) {
+            Retype(w.EdtFileName, file);
+            OpenOnlySetting(w, false);
+            EXPECT_EQ(w.SettingName(), "Client update");
+            EXPECT_FALSE(w.Setting().appendRecords);
+            SetUpdateMode(w, true);
+            SaveSettingAs(w, "CLIENT UPDATE");
+            ClickOn(w.BtnNext);
+            ClickOn(w.BtnNext);
+            ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
+            EXPECT_EQ(Headers(w.PreviewGrid).mid(0, 4), fields + QStringList{"Ignored"});
+            ClickOn(w.BtnFinish);
+        },
+        [&](TDBImportDialog& d) {
+            d.LogActivity = true;
+            d.LogFile = log;
+        });
+    ASSERT_EQ(answers.Count(), 3) << answers.Texts().join('|').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(answers.Records()[i].kind, ui::Kind::YesNo);
+        EXPECT_EQ(answers.Records()[i].icon, ui::QuestionIcon::Warning);
+        EXPECT_TRUE(answers.Texts()[i].endsWith("\r\nContinue the importation ?"));
+    }
+    EXPECT_TRUE(answers.Texts()[0].startsWith("Error at line 6, Field 'imprate' : \r\n"));
+    EXPECT_TRUE(answers.Texts()[1].startsWith("Error at line 7 : \r\n"));
+    EXPECT_EQ(answers.Texts()[2], Summary(6, 2));
+    EXPECT_EQ(clients(), updated + QStringList{"N8|New eight|8"});
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0].trimmed(), "");
+    EXPECT_TRUE(lines[1].startsWith("Error at line 6, Field 'imprate' : "));
+    EXPECT_TRUE(lines.filter("Error at line 7 : ").size() == 1);
+    const qsizetype end = lines.indexOf("Number of imported records : 6");
+    ASSERT_GT(end, 2);
+    EXPECT_EQ(lines.value(end + 1), "Number of errors : 2");
+    EXPECT_TRUE(lines.value(end + 2).startsWith("Ending import at "));
+
+    // One setting, as saved last; deleted.
+    ini.Reload();
+    EXPECT_EQ(ListSettings(ini).size(), 1) << ListSettings(ini).join('|').toStdString();
+    answers.Clear();
+    ImportFromMenu("QXCLIENT", [&](TFrmDBImport& w) {
+        OpenOnlySetting(w, false);
+        EXPECT_TRUE(w.Setting().appendIfEof);
+        EXPECT_FALSE(w.Setting().appendRecords);
+        OpenOnlySetting(w, true);
+    });
+    ASSERT_EQ(answers.Count(), 1);
+    EXPECT_TRUE(answers.Texts()[0].startsWith("Are you sur that you want to delete the setting '"));
+    ini.Reload();
+    EXPECT_TRUE(ListSettings(ini).isEmpty());
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportEndToEnd,
