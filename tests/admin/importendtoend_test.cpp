@@ -675,6 +675,69 @@ TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
     ini.Reload();
     EXPECT_TRUE(ListSettings(ini).isEmpty());
 }
+
+// A table file damaged after it was written: its preview says the table
+// cannot be read, nothing can be imported and nothing is.
+TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
+    struct Damage {
+        const char* name;
+        bool access;
+        std::function<void(QByteArray&, const TJetLayout&)> apply;
+        bool memo = false;  // the dBase memo file is damaged, not the table
+    };
+    const int page = 4096;
+    const Damage damages[] = {
+        {"dbf cut short", false, [](QByteArray& b, const TJetLayout&) { b.chop(20); }},
+        {"dbf record count flipped", false,
+         [](QByteArray& b, const TJetLayout&) { b[6] = char(b[6] ^ 0x10); }},
+        {"dbf header length flipped", false,
+         [](QByteArray& b, const TJetLayout&) { b[9] = char(b[9] ^ 0x04); }},
+        {"dbt memo file cut short", false, [](QByteArray& b, const TJetLayout&) { b.resize(520); },
+         true},
+        {"mdb cut before the data", true,
+         [&](QByteArray& b, const TJetLayout& l) { b.truncate(l.dataPages.first() * page); }},
+        {"mdb data page flipped", true,
+         [&](QByteArray& b, const TJetLayout& l) {
+             for (int i = 8; i < 16; ++i) b[l.dataPages.first() * page + i] ^= char(0x5a);
+         }},
+        {"mdb definition flipped", true,
+         [&](QByteArray& b, const TJetLayout& l) {
+             for (int i = 8; i < 64; i += 3) b[l.definitions.first() * page + i] ^= char(0xa5);
+         }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        TJetLayout layout;
+        const QString path = d.access ? WriteAccess(&layout) : WriteDbf("db3");
+        const QString damaged = d.memo ? QString(path).replace(".dbf", ".dbt") : path;
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        d.apply(bytes, layout);
+        f.resize(0);
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+
+        ui::ScriptedAnswerer answers;
+        ImportFromMenu("QXCALLS", [&](TFrmDBImport& w) {
+            if (d.access) {
+                Pick(w.CBoxTypeFormat, "Access");
+                auto dialog = AnswerFileDialog(path);
+                ClickOn(w.BtnBrowseFiles);
+                EXPECT_EQ(dialog.Shown(), 1);
+            } else {
+                Retype(w.EdtFileName, path);
+            }
+            EXPECT_EQ(answers.Texts(),
+                      QStringList{BadTable(d.access ? "Calls" : QFileInfo(path).fileName())});
+            EXPECT_EQ(w.PreviewGrid->columnCount(), 0);
+            EXPECT_FALSE(w.BtnNext->isEnabled());
+            EXPECT_FALSE(w.BtnFinish->isEnabled());
+        });
+        EXPECT_EQ(SelectValue(Db(), "select count(*) from qxcalls").toInt(), 0);
+    }
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportEndToEnd,
