@@ -114,35 +114,37 @@ QString TExportLine::ValueText(const TOEReader& r, int column) const {
     }
 }
 
-QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook) const {
+template <class Info, class Text>
+QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
+                             bool preview) const {
     const TExportFormat f = s_.format;
     QString line;
     if (f == TExportFormat::HtmlPage) line = QStringLiteral("<TR VALIGN=TOP>\r\n");
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const int col = columns_[i];
-        const TColumnInfo& info = r.ColumnInfo(col);
-        const bool text = IsTextKind(info.kind);
-        const bool other = !text && info.kind == Kind::Other;
-        QString v = other ? QString() : ValueText(r, col);
-        if (text && f == TExportFormat::Delimited && s_.quoting) {
+        const TColumnInfo& c = info(i);
+        const bool isText = IsTextKind(c.kind);
+        const bool other = !isText && c.kind == Kind::Other;
+        const bool quoted = preview ? c.kind == Kind::String : isText;
+        QString v = other && !preview ? QString() : text(i);
+        if (quoted && f == TExportFormat::Delimited && s_.quoting) {
             v.replace(s_.delimiter, QString(2, s_.delimiter));
             v = s_.delimiter + v + s_.delimiter;
         }
         if (f == TExportFormat::Fixed) {
-            v = PadOrCut(v, s_.widths.value(info.name, DefaultWidth(info)));
+            v = PadOrCut(v, s_.widths.value(c.name, DefaultWidth(c)));
         }
-        if (text) {
+        if (isText && !preview) {
             if (s_.upper) v = v.toUpper();
             if (s_.lower) v = v.toLower();
-            if (hook) hook(info.name, info, v);
         }
+        if (hook && (isText || preview)) hook(c.name, c, v);
         switch (f) {
             case TExportFormat::HtmlTags:
-                line += u'<' + info.name + u'>' + HtmlEscape(v, false) + "</" + info.name + u'>';
+                line += u'<' + c.name + u'>' + HtmlEscape(v, false) + "</" + c.name + u'>';
                 break;
             case TExportFormat::HtmlPage:
-                line += (text || other ? "<TD BORDERCOLOR=#c0c0c0 >"
-                                       : "<TD BORDERCOLOR=#c0c0c0  ALIGN=RIGHT>") +
+                line += (isText || other ? "<TD BORDERCOLOR=#c0c0c0 >"
+                                         : "<TD BORDERCOLOR=#c0c0c0  ALIGN=RIGHT>") +
                         kFont + HtmlEscape(v, true) + "</FONT></TD>";
                 break;
             default:
@@ -152,6 +154,17 @@ QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook) co
     }
     if (f == TExportFormat::HtmlPage) line += QStringLiteral("</TR>");
     return line;
+}
+
+QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook) const {
+    return Compose([&](size_t i) -> const TColumnInfo& { return r.ColumnInfo(columns_[i]); },
+                   [&](size_t i) { return ValueText(r, columns_[i]); }, hook, false);
+}
+
+QString TExportLine::PreviewRecord(const std::vector<TColumnInfo>& columns,
+                                   const QStringList& texts, const TFieldExportHook& hook) const {
+    return Compose([&](size_t i) -> const TColumnInfo& { return columns[i]; },
+                   [&](size_t i) { return texts[qsizetype(i)]; }, hook, true);
 }
 
 QString BodyAttributes(const QString& templateFile) {

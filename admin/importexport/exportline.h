@@ -30,6 +30,12 @@ public:
     static QString HtmlTail();
     // The line of the reader's current record.
     QString Record(const TOEReader& r, const TFieldExportHook& hook = {}) const;
+    // The line the wizard's preview shows for a record read ahead: columns
+    // are the selected fields' descriptions, texts their ValueText. Unlike
+    // the file, only string fields are quoted, the hook sees every field, and
+    // no case conversion is made (the preview converts the whole line).
+    QString PreviewRecord(const std::vector<TColumnInfo>& columns, const QStringList& texts,
+                          const TFieldExportHook& hook = {}) const;
     // The text of one value as the record line holds it, before quoting and
     // padding; CR and LF become blanks.
     QString ValueText(const TOEReader& r, int column) const;
@@ -40,6 +46,9 @@ public:
     static int DefaultWidth(const TColumnInfo& column);
 
 private:
+    template <class Info, class Text>
+    QString Compose(Info info, Text text, const TFieldExportHook& hook, bool preview) const;
+
     const TExportSettings& s_;
     std::vector<int> columns_;
 };

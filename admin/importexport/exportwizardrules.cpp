@@ -7,6 +7,7 @@
 #include "admin/importexport/exportline.h"
 #include "admin/importexport/exportrun.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/dbf/writercodepage.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
 
@@ -86,9 +87,10 @@ void CheckFileName(const QString& fileName) {
     }
 }
 
-void TFieldLists::Reset(const QStringList& selected) {
+void TFieldLists::Reset(const QStringList& selected, const QStringList& available) {
     selected_ = selected;
-    available_.clear();
+    available_ = available;
+    available_.sort(Qt::CaseInsensitive);
 }
 
 int TFieldLists::Move(QStringList& from, QStringList& to, std::vector<int> rows, bool sortTarget) {
@@ -142,9 +144,16 @@ int TFieldLists::MoveDown(int row) {
     return row + 1;
 }
 
-QStringList PreviewLines(THdbc& db, const QString& dbKind, const QString& table,
-                         const TExportSettings& s, int max) {
-    QStringList lines;
+QString PreviewConverted(const TExportSettings& s, QString text) {
+    if (s.upper) text = text.toUpper();
+    if (s.lower) text = text.toLower();
+    if (s.oemConvert) text = writercodepage::FromCp850(writercodepage::ToCp850(text));
+    return text;
+}
+
+TPreviewRecords ReadPreviewRecords(THdbc& db, const QString& dbKind, const QString& table,
+                                   const TExportSettings& s, int max) {
+    TPreviewRecords out;
     TOEReader r(db);
     const int skip = std::max(s.startingLine, 1) - 1;
     const int rows = s.ExportAll() ? max : std::min(max, s.maxLines);
@@ -152,18 +161,36 @@ QStringList PreviewLines(THdbc& db, const QString& dbKind, const QString& table,
     r.Open();
     const std::vector<int> columns = TExportRun::Columns(r, s);
     const TExportLine render(s, columns);
-    const auto converted = [&](QString line) {
-        if (s.upper) return line.toUpper();
-        if (s.lower) return line.toLower();
-        return line;
-    };
-    if (s.format == TExportFormat::Delimited && s.exportFldNames) {
-        QStringList names;
-        for (int c : columns) names << r.ColumnInfo(c).name;
-        lines << converted(render.Header(names));
+    QStringList names;
+    for (int c : columns) {
+        out.columns.push_back(r.ColumnInfo(c));
+        names << r.ColumnInfo(c).name;
     }
-    while (r.Next()) lines << converted(render.Record(r));
-    return lines;
+    out.hasHeader = s.format == TExportFormat::Delimited && s.exportFldNames;
+    if (out.hasHeader) out.header = PreviewConverted(s, render.Header(names));
+    while (r.Next()) {
+        QStringList texts;
+        for (int c : columns) texts << render.ValueText(r, c);
+        out.texts.push_back(texts);
+    }
+    return out;
+}
+
+std::optional<QString> PreviewRow(const TExportSettings& s, const TPreviewRecords& records, int row,
+                                  const TFieldExportHook& beforeField,
+                                  const std::function<void(QString&, bool&, bool&)>& beforeRecord) {
+    if (records.hasHeader && row == 0) return records.header;
+    const int record = row - (records.hasHeader ? 1 : 0);
+    if (record < 0 || record >= int(records.texts.size())) return std::nullopt;
+    std::vector<int> columns(records.columns.size());
+    const TExportLine render(s, columns);
+    QString line =
+        render.PreviewRecord(records.columns, records.texts[size_t(record)], beforeField);
+    bool cancelRecord = false;
+    bool cancelExport = false;
+    if (beforeRecord) beforeRecord(line, cancelRecord, cancelExport);
+    if (cancelRecord || cancelExport) return std::nullopt;
+    return PreviewConverted(s, line);
 }
 
 std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QString& table,
@@ -178,8 +205,7 @@ std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QS
     while (r.Next()) {
         QStringList row;
         for (int c : columns) {
-            QString t = render.ValueText(r, c);
-            row << (s.upper ? t.toUpper() : s.lower ? t.toLower() : t);
+            row << PreviewConverted(s, render.ValueText(r, c));
         }
         grid.push_back(row);
     }

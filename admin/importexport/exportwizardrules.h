@@ -4,9 +4,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
+#include "admin/importexport/exportline.h"
 #include "admin/importexport/exportsettings.h"
+#include "platform/odbc/hstmt.h"
 
 class THdbc;
 
@@ -31,7 +34,8 @@ void CheckFileName(const QString& fileName);
 // "Fields available" (sorted) and "Selected fields" (output order).
 class TFieldLists {
 public:
-    void Reset(const QStringList& selected);
+    // The available fields are kept sorted.
+    void Reset(const QStringList& selected, const QStringList& available = {});
     const QStringList& Available() const { return available_; }
     const QStringList& Selected() const { return selected_; }
     // Moves the given rows (any order) of one list to the other; a field
@@ -54,11 +58,27 @@ private:
     QStringList selected_;
 };
 
-// The text lines the export would write for the first records (at most
-// `max`), from the start record on: with the delimited format's header as
-// first line when it writes one. Text formats only.
-QStringList PreviewLines(THdbc& db, const QString& dbKind, const QString& table,
-                         const TExportSettings& s, int max = 20);
+// The records the preview of a text format shows, read ahead from the
+// start record on; their lines are made when they come into view.
+struct TPreviewRecords {
+    bool hasHeader = false;            // the delimited format's header is row 0
+    QString header;                    // as the preview shows it
+    std::vector<TColumnInfo> columns;  // the selected fields, in output order
+    std::vector<QStringList> texts;    // per record, each field's text
+    int Rows() const { return int(texts.size()) + (hasHeader ? 1 : 0); }
+};
+TPreviewRecords ReadPreviewRecords(THdbc& db, const QString& dbKind, const QString& table,
+                                   const TExportSettings& s, int max = 20);
+// The preview's row `row` (the header counting as row 0): the writer's line
+// as PreviewRecord makes it, converted as a whole; nothing when
+// BeforeRecordExport drops the record.
+std::optional<QString> PreviewRow(
+    const TExportSettings& s, const TPreviewRecords& records, int row,
+    const TFieldExportHook& beforeField = {},
+    const std::function<void(QString&, bool&, bool&)>& beforeRecord = {});
+// The case and DOS code-page conversions applied to a whole preview text.
+QString PreviewConverted(const TExportSettings& s, QString text);
+
 // Formats 3 to 5: the names, then up to 19 records' texts, from the first.
 std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QString& table,
                                       const TExportSettings& s);

@@ -41,8 +41,6 @@ QChar SeparatorChar(int code) {
     }
 }
 
-QString OneChar(QChar c) { return c.isNull() ? QString() : QString(c); }
-
 [[noreturn]] void Corrupted() { throw EError("INI file corrupted"); }
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
@@ -85,12 +83,7 @@ void SaveImportSetting(TIniFile& ini, const QString& name, const TImportSetting&
     ini.WriteBool(name, "KeyLookUp", s.keyLookUp);
     ini.WriteBool(name, "AppendFields", s.appendFields);
     ini.WriteBool(name, "AppendIfEof", s.appendIfEof);
-    ini.WriteInteger(name, "DateOrder", s.dateOrder);
-    ini.WriteBool(name, "LeadingZeroes", s.leadingZeroes);
-    ini.WriteBool(name, "FourDigits", s.fourDigits);
-    ini.WriteString(name, "DateSeparator", OneChar(s.dateSeparator));
-    ini.WriteString(name, "TimeSeparator", OneChar(s.timeSeparator));
-    ini.WriteString(name, "DecimalSeparator", OneChar(s.decimalSeparator));
+    WriteFormatKeys(ini, name, s);
     int fields = 0;
     for (int i = 0; i < s.columns.size() && i < kImportColumns; ++i) {
         const TImportColumn& c = s.columns[i];
@@ -146,17 +139,7 @@ void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTa
     s.keyLookUp = ini.ReadBool(name, "KeyLookUp", false);
     s.appendFields = ini.ReadBool(name, "AppendFields", false);
     s.appendIfEof = ini.ReadBool(name, "AppendIfEof", false);
-    s.dateOrder = ini.ReadInteger(name, "DateOrder", 0);
-    if (!InRange(s.dateOrder, 0, 5)) Corrupted();
-    s.leadingZeroes = ini.ReadBool(name, "LeadingZeroes", true);
-    s.fourDigits = ini.ReadBool(name, "FourDigits", true);
-    auto oneChar = [&](const char* key) {
-        const QString v = ini.ReadString(name, key, QString());
-        return v.isEmpty() ? QChar() : v.at(0);
-    };
-    s.dateSeparator = oneChar("DateSeparator");
-    s.timeSeparator = oneChar("TimeSeparator");
-    s.decimalSeparator = oneChar("DecimalSeparator");
+    if (!ReadFormatKeys(ini, name, TImportSetting{}, s)) Corrupted();
     if (NumberedKeyPast(keys, "Field", kImportColumns - 1)) Corrupted();
     s.columns = QList<TImportColumn>(kImportColumns);
     for (int i = 0; i < kImportColumns; ++i) {
@@ -207,20 +190,9 @@ TImportSetting ReadLastSetting(const TIniFile& ini, const TImportTarget& target)
     return s;
 }
 
-void DeleteImportSetting(TIniFile& ini, const QString& name) {
-    ini.EraseSection(name);
-    ini.DeleteKey(kSettings, name);
-}
-
-QStringList ListSettings(const TIniFile& ini) {
-    QStringList names = ini.Keys(kSettings);
-    names.removeIf(
-        [](const QString& n) { return n.compare(kLastSetting, Qt::CaseInsensitive) == 0; });
-    return names;
-}
+void DeleteImportSetting(TIniFile& ini, const QString& name) { DeleteSetting(ini, name); }
 
 void SaveLastSource(TIniFile& ini, const QString& file, const QString& table, bool odbc) {
-    ini.WriteString(kGeneral, "LastFile",
-                    odbc ? DropConnectAttributes(file, {"PWD", "Password"}) : file);
+    SetLastFile(ini, odbc ? DropConnectAttributes(file, {"PWD", "Password"}) : file);
     ini.WriteString(kGeneral, "LastTable", table);
 }

@@ -8,11 +8,12 @@
 #include <QStringList>
 #include <functional>
 
+#include "admin/importexport/settingsfile.h"
+
 class TIniFile;
 
 constexpr int kImportColumns = 101;  // source columns 0 to 100
 constexpr int kImportBreaks = 100;
-inline const QString kLastSetting = QStringLiteral("__LastSetting__");
 
 struct TImportColumn {
     QString field;       // target field, empty when not assigned
@@ -63,7 +64,6 @@ void ReadImportSetting(const TIniFile& ini, const QString& name, const TImportTa
 TImportSetting ReadLastSetting(const TIniFile& ini, const TImportTarget& target);
 
 void DeleteImportSetting(TIniFile& ini, const QString& name);
-QStringList ListSettings(const TIniFile& ini);  // without "__LastSetting__"
 
 // "LastFile" and "LastTable" of section "general". An ODBC connect string
 // is kept without any password attribute.

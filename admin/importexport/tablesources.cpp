@@ -4,15 +4,12 @@
 #include "admin/importexport/odbcsourcereader.h"
 #include "platform/dbf/accessreader.h"
 #include "platform/dbf/dbfreader.h"
+#include "platform/dbf/paradoxreader.h"
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 
 namespace {
 using namespace importwizard;
-
-[[noreturn]] void NotAvailable() {
-    throw ETableRead("The file format of this setting is not available");
-}
 
 std::unique_ptr<THdbc> ConnectOdbc(const QString& connectString) {
     auto db = std::make_unique<THdbc>();
@@ -65,7 +62,7 @@ std::unique_ptr<TTableReader> OpenSourceTable(int format, const QString& source,
         case Odbc:
             return std::make_unique<TOdbcTableReader>(source, table);
         case Paradox:
-            NotAvailable();
+            return OpenParadoxTable(source);
         case Access:
             return OpenAccessTable(source, table);
         default:

@@ -60,4 +60,14 @@ namespace writercodepage {
 QByteArray ToCp1252(const QString& text) { return Encode(text, kCp1252); }
 QByteArray ToCp850(const QString& text) { return Encode(text, kCp850); }
 
+QString FromCp850(const QByteArray& bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        text += u < 0x80 ? QChar(u) : QChar(kCp850[u - 0x80]);
+    }
+    return text;
+}
+
 }  // namespace writercodepage

@@ -10,5 +10,7 @@ namespace writercodepage {
 
 QByteArray ToCp1252(const QString& text);
 QByteArray ToCp850(const QString& text);
+// The text a DOS program reads from those bytes.
+QString FromCp850(const QByteArray& bytes);
 
 }  // namespace writercodepage

@@ -14,6 +14,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
 #include "tests/support/backends.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
 
@@ -87,6 +88,42 @@ TEST(ExportGauge, AnimationStepsThroughTwelveFrames) {
     EXPECT_EQ(g.Frame(), 0);
     g.Timer1Timer();
     EXPECT_EQ(g.Frame(), 1);
+}
+
+TEST(ExportGauge, FramesMoveTheSheetAndFillTheFolder) {
+    TestApplication();
+    TFrmGauge g;
+    g.Timer1.stop();
+    g.SetMaximum(40);
+    g.SetPosition(17);
+    g.show();
+    const auto steps = g.Steps();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_FALSE(steps[size_t(i)]->pixmap().isNull());
+        if (i > 0) {
+            EXPECT_NE(steps[size_t(i)]->pixmap().toImage(),
+                      steps[size_t(i - 1)]->pixmap().toImage());
+        }
+    }
+    // Frame after frame: the step picture shown (-1: none) and the folder.
+    struct Frame {
+        int step;
+        QLabel* folder;
+    };
+    std::vector<Frame> frames;
+    for (int i = 0; i < 10; ++i) frames.push_back({i, g.ImgFolderEmpty});
+    frames.push_back({-1, g.ImgFolderHalf});
+    frames.push_back({-1, g.ImgFolderFull});
+    frames.push_back({0, g.ImgFolderEmpty});  // and round again
+    for (size_t f = 0; f < frames.size(); ++f) {
+        g.Timer1Timer();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(steps[size_t(i)]->isVisible(), i == frames[f].step) << "frame " << f;
+        for (QLabel* folder : {g.ImgFolderEmpty, g.ImgFolderHalf, g.ImgFolderFull})
+            EXPECT_EQ(folder->isVisible(), folder == frames[f].folder) << "frame " << f;
+        EXPECT_TRUE(g.Image1->isVisible());
+        if (f == 5) SaveScreenshot(&g, "export_gauge");
+    }
 }
 
 TEST_P(ExportProgress, UnwritableFileIsAnErrorBox) {

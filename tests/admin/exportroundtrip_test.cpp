@@ -5,8 +5,8 @@
 // column keeps the blanks that fill it). Files written by the export run
 // are read by other programs' readers (Python's csv and dbfread); files the
 // administrator exports from "Import/Export Data" in every format are read
-// by our own import into an empty copy of the table, and by both dBase
-// readers.
+// by our own import into an empty copy of the table, by both dBase readers
+// and by our Paradox reader.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,6 +21,7 @@
 #include "admin/importexport/widgets/frmdbexport.h"
 #include "admin/importexport/widgets/importexport.h"
 #include "platform/dbf/dbfreader.h"
+#include "platform/dbf/paradoxreader.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
@@ -54,20 +55,19 @@ QJsonArray ReadWithDbfread(const QString& file) {
         file);
 }
 
-// The same records read by our own dBase reader: numbers as numbers, text
-// without its trailing blanks, dates as written, blanks of the other kinds
-// as nulls.
-QJsonArray ReadWithDbfReader(const QString& file) {
-    TDbfReader r(file);
+// The same records read by our own dBase or Paradox reader: numbers as
+// numbers, text without its trailing blanks, dates as written, blanks of the
+// other kinds as nulls.
+QJsonArray ReadWithOurReader(TTableReader& r) {
     QJsonArray rows;
     while (r.Next()) {
         QJsonArray row;
         for (int c = 0; c < r.FieldCount(); ++c) {
             const char type = r.Fields()[c].type;
             QString t = r.Text(c);
-            if (r.IsNull(c) && type != 'C') {
+            if (r.IsNull(c) && type != 'C' && type != 'A') {
                 row << QJsonValue();
-            } else if (type == 'N' || type == 'F') {
+            } else if (QByteArrayView("NFSI$#").contains(type)) {
                 row << t.toDouble();
             } else {
                 while (t.endsWith(u' ')) t.chop(1);
@@ -130,8 +130,11 @@ protected:
     }
     // Every exported column of every call, as the readers should see it.
     QJsonArray Expected(bool dbase, QStringList* names) { return Rows(*db_, dbase, names); }
-    static QJsonArray Rows(THdbc& db, bool dbase, QStringList* names,
-                           QList<Kind>* kinds = nullptr) {
+    // `dbase`: as a desktop table gives them back (numbers as numbers,
+    // text without trailing blanks, dates without their time unless
+    // `withTime`).
+    static QJsonArray Rows(THdbc& db, bool dbase, QStringList* names, QList<Kind>* kinds = nullptr,
+                           bool withTime = false) {
         TOEReader r(db);
         r.SetSQL("select * from qxcalls order by callnumber");
         r.Open();
@@ -157,8 +160,9 @@ protected:
                 } else if (info.kind == Kind::Float) {
                     v = dbase ? QJsonValue(r.AsFloat(c)) : QJsonValue(r.ExactText(c));
                 } else if (info.kind == Kind::DateTime) {
-                    v = dbase ? r.AsDateTime(c).date().toString(Qt::ISODate)
-                              : render.ValueText(r, c);
+                    v = !dbase     ? render.ValueText(r, c)
+                        : withTime ? r.AsDateTime(c).toString(u"yyyy-MM-dd hh:mm:ss"_qs)
+                                   : r.AsDateTime(c).date().toString(Qt::ISODate);
                 } else {
                     QString t = render.ValueText(r, c);
                     // A dBase text field is padded with blanks, which readers strip.
@@ -344,7 +348,13 @@ TEST_P(ExportRoundTrip, EveryFormatExportedFromTheMenuReadsBack) {
     QList<int> none;
     ExportFromTheMenu(TExportFormat::DBase, Path("menu.dbf"), &none);
     ExpectRows(ReadWithDbfread(Path("menu.dbf")), dbase, names);
-    ExpectRows(ReadWithDbfReader(Path("menu.dbf")), dbase, names);
+    TDbfReader dbf(Path("menu.dbf"));
+    ExpectRows(ReadWithOurReader(dbf), dbase, names);
+
+    // Paradox keeps the time of a date.
+    const QJsonArray paradox = Rows(*db_, true, &names, nullptr, true);
+    ExportFromTheMenu(TExportFormat::Paradox, Path("menu.db"), &none);
+    ExpectRows(ReadWithOurReader(*OpenParadoxTable(Path("menu.db"))), paradox, names);
 }
 
 }  // namespace

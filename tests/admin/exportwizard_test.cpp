@@ -27,9 +27,16 @@ QStringList Items(QListWidget* list) {
     return items;
 }
 
+// The preview's rows as the user reads them, scrolling down: a row's line is
+// made when it comes into view.
 QStringList PreviewRows(QTableWidget* grid) {
     QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) rows << grid->item(r, 0)->text();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        grid->scrollTo(grid->model()->index(r, 0), QAbstractItemView::PositionAtTop);
+        const QTableWidgetItem* item = grid->item(r, 0);
+        rows << (item ? item->text() : QString());
+    }
+    grid->scrollToTop();
     return rows;
 }
 

@@ -66,6 +66,22 @@ TEST(ImportGauge, AnimatesAndAsksBeforeCancelling) {
               QStringList(2, "Are you sur that you want to stop the import process ?"));
 }
 
+TEST(ImportGauge, StepPicturesCarryASheetTowardsTheDatabase) {
+    TestApplication();
+    TImpFrmGauge gauge;
+    QLabel* steps[] = {gauge.Image3, gauge.Image4, gauge.Image5,  gauge.Image6,  gauge.Image7,
+                       gauge.Image8, gauge.Image9, gauge.Image10, gauge.Image11, gauge.Image12};
+    for (QLabel* picture : {gauge.Database1, gauge.DataBase2, gauge.ImgFolderFull})
+        EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_NE(gauge.Database1->pixmap().toImage(), gauge.DataBase2->pixmap().toImage());
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_GT(steps[i]->x(), steps[i - 1]->x());
+        EXPECT_NE(steps[i]->pixmap().toImage(), steps[i - 1]->pixmap().toImage());
+    }
+    EXPECT_LT(gauge.ImgFolderFull->x(), steps[0]->x());
+    EXPECT_GT(gauge.Database1->x(), steps[9]->x());
+}
+
 TEST(ImportGauge, CancelStopsARunBetweenRecords) {
     TestApplication();
     TestDatabase database(Backend::Sqlite);

@@ -17,7 +17,9 @@ void TDBExportDialog::Check() const {
 void TDBExportDialog::Execute(QWidget* parent) {
     Check();
     TFrmDBExport wizard(*Connection, DatabaseKind, DataSet, parent);
-    wizard.setWindowTitle(ExportCaption);
+    wizard.ExportCaption = ExportCaption;
+    wizard.IniFile = IniFile;
+    wizard.LoadLastSetting = LoadLastSetting;
     wizard.ExportFile = ExportFile;
     wizard.ShowProgress = ShowProgress;
     wizard.ShowSummary = ShowSummary;

@@ -1,11 +1,18 @@
 #include "admin/importexport/widgets/frmdbexport.h"
 
 #include <QFileDialog>
+#include <QScrollBar>
 
 #include "admin/importexport/exportline.h"
 #include "admin/importexport/exportrun.h"
+#include "admin/importexport/exportsettingfile.h"
+#include "admin/importexport/inifile.h"
+#include "admin/importexport/settingsfile.h"
+#include "admin/importexport/transfererror.h"
 #include "admin/importexport/widgets/exportprogress.h"
 #include "admin/importexport/widgets/frmeadvanceddlg.h"
+#include "admin/importexport/widgets/frmsettings.h"
+#include "admin/importexport/widgets/settingname.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hstmt.h"
@@ -21,15 +28,26 @@ using exportwizard::FormatNames;
 namespace {
 const QString kSeparators = QStringLiteral(",; \t");  // comma, semicolon, space, tab
 const QString kDelimiters = QStringLiteral("\"'");
+constexpr int kPreviewRowsAtATime = 5;
 }  // namespace
 
 TFrmDBExport::TFrmDBExport(THdbc& db, const QString& dbKind, const QString& table, QWidget* parent)
     : QDialog(parent), db_(db), dbKind_(dbKind), table_(table) {
     setupUi(this);
     CBoxDelimiter->addItems({"\"", "'", "None"});
-    // Saved settings come with the settings file.
-    BtnSettings->hide();
-    BtnSaveSetting->hide();
+    connect(BtnSettings, &QPushButton::clicked, this, &TFrmDBExport::BtnSettingsClick);
+    connect(BtnSettingsTable, &QPushButton::clicked, this, &TFrmDBExport::BtnSettingsClick);
+    connect(BtnSaveSetting, &QPushButton::clicked, this, &TFrmDBExport::BtnSaveSettingClick);
+    connect(PreviewGrid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TFrmDBExport::PreviewGridTopLeftChanged);
+    // A grid that grows shows more rows: they are made too.
+    connect(PreviewGrid->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &TFrmDBExport::PreviewGridTopLeftChanged);
+    // The preview shows as many rows as it makes at a time.
+    PreviewGrid->setMinimumHeight(0);
+    PreviewGrid->setFixedHeight(kPreviewRowsAtATime *
+                                    PreviewGrid->verticalHeader()->defaultSectionSize() +
+                                2 * PreviewGrid->frameWidth());
     connect(BtnAdvanced, &QPushButton::clicked, this, &TFrmDBExport::BtnAdvancedClick);
     connect(BtnNext, &QPushButton::clicked, this, &TFrmDBExport::BtnNextClick);
     connect(BtnPrev, &QPushButton::clicked, this, &TFrmDBExport::BtnPrevClick);
@@ -79,11 +97,17 @@ TFrmDBExport::TFrmDBExport(THdbc& db, const QString& dbKind, const QString& tabl
     connect(BtnDefaultAll, &QPushButton::clicked, this, &TFrmDBExport::BtnDefaultAllClick);
 }
 
+TFrmDBExport::~TFrmDBExport() = default;
+
 void TFrmDBExport::Prepare() {
     // The table is never a desktop-database table: no table page.
     firstPage_ = page::SelectTypePage;
     NbkFormats->setCurrentIndex(firstPage_);
-    fileName_ = ExportFile;
+    setWindowTitle(ExportCaption);
+    ini_.reset(IniFile.isEmpty() ? nullptr : new TIniFile(IniFile));
+    BtnSettings->setEnabled(ini_ != nullptr);
+    BtnSettingsTable->setEnabled(ini_ != nullptr);
+    fileName_ = ExportFile.isEmpty() && ini_ ? LastFile(*ini_) : ExportFile;
     CBoxTypeFormat->clear();
     const QStringList formats = FormatNames();
     for (int f = 0; f < formats.size(); ++f) {
@@ -92,11 +116,19 @@ void TFrmDBExport::Prepare() {
     }
     try {
         SetDefaultSetting();
+        if (LoadLastSetting && ini_ && SettingListed(*ini_, kLastSetting)) {
+            try {
+                ReadSetting(kLastSetting);
+            } catch (const EError&) {
+                // The automatic setting falls back to the default quietly.
+            }
+        }
     } catch (const std::exception& e) {
         ui::ShowWarning(QStringLiteral("Cannot open table %1, Error message : %2")
                             .arg(table_, ExceptionMessage(e)),
                         this);
     }
+    settingName_.clear();
     UpdateControls();
     UpdatePreview();
 }
@@ -108,13 +140,17 @@ int TFrmDBExport::Show() {
 
 void TFrmDBExport::SetDefaultSetting() {
     s_ = TExportSettings();
+    s_.dateOrder = SystemDateOrder();
+    s_.RebuildFormats();
     TOEReader r(db_);
     r.SetSQL(TSqlDialect::ForKind(dbKind_).LimitRows(TExportRun::SourceSelect(table_), 1));
     r.Open();
     QStringList fields;
     defaultWidths_.clear();
+    tableFields_.clear();
     for (int i = 0; i < r.ColumnCount(); ++i) {
         const QString name = r.ColumnInfo(i).name;
+        tableFields_ << name;
         defaultWidths_[name] = TExportLine::DefaultWidth(r.ColumnInfo(i));
         if (!FilterField || !FilterField(table_, name)) fields << name;
     }
@@ -125,6 +161,55 @@ void TFrmDBExport::SetDefaultSetting() {
     s_.fields = fields;
     s_.widths = defaultWidths_;
     lists_.Reset(fields);
+}
+
+void TFrmDBExport::ReadSetting(const QString& name) {
+    if (!ini_) return;
+    try {
+        s_ = ReadExportSetting(*ini_, name, s_, tableFields_, table_);
+    } catch (const EError&) {
+        SetDefaultSetting();
+        throw;
+    }
+    QStringList available = tableFields_;
+    available.removeIf([this](const QString& f) { return s_.fields.contains(f); });
+    lists_.Reset(s_.fields, available);
+}
+
+void TFrmDBExport::SetSettingCaption() {
+    if (!ExportCaption.isEmpty()) setWindowTitle(ExportCaption + " - " + settingName_);
+}
+
+void TFrmDBExport::BtnSettingsClick() {
+    if (!ini_) return;
+    TFrmSettings dialog(*ini_, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.Selected().isEmpty()) return;
+    settingName_ = dialog.Selected();
+    try {
+        ReadSetting(settingName_);
+        SetSettingCaption();
+    } catch (const EError& e) {
+        ui::ShowError(e.Message(), this);
+    }
+    UpdateControls();
+    UpdatePreview();
+}
+
+void TFrmDBExport::BtnSaveSettingClick() {
+    if (!ini_) return;
+    const auto name = AskSettingName(
+        {"Save Setting", "Type in the name of the setting:", "You must type at least 1 character."},
+        settingName_, this);
+    if (!name) return;
+    settingName_ = *name;
+    SetSettingCaption();
+    SaveSetting(settingName_);
+}
+
+void TFrmDBExport::SaveSetting(const QString& name) {
+    SaveExportSetting(*ini_, name, s_);
+    QString error;
+    if (!ini_->Save(&error)) ui::ShowError(error, this);
 }
 
 void TFrmDBExport::FillLists() {
@@ -143,10 +228,12 @@ void TFrmDBExport::UpdateControls() {
     const int sep = int(kSeparators.indexOf(s_.separator));
     QRadioButton* radios[] = {RBtnComma, RBtnSemiColon, RBtnSpace, RBtnTab};
     radios[std::max(sep, 0)]->setChecked(true);
-    CBoxDelimiter->setCurrentIndex(s_.quoting ? int(kDelimiters.indexOf(s_.delimiter)) : 2);
+    CBoxDelimiter->setCurrentIndex(s_.noDelimiter ? 2 : int(kDelimiters.indexOf(s_.delimiter)));
     CBoxFieldNames->setChecked(s_.exportFldNames);
     CBoxHtmlFieldNames->setChecked(s_.exportHtmlFldNames);
     CBoxHtmlTableName->setChecked(s_.exportHtmlTableName);
+    EdtHtmlTitle->setText(s_.htmlTitle);
+    EdtHtmlTemplate->setText(s_.htmlTemplate);
     EdtFileName->setText(fileName_);
     filling_ = false;
     FillLists();
@@ -161,7 +248,7 @@ void TFrmDBExport::UpdateNavigButtons() {
                         (at != page::SelectTypePage || !fileName_.isEmpty()));
     BtnPrev->setEnabled(at != firstPage_);
     BtnFinish->setEnabled(ready);
-    BtnSaveSetting->setEnabled(ready);
+    BtnSaveSetting->setEnabled(ready && ini_);
 }
 
 void TFrmDBExport::UpdateFieldsListsButtons() {
@@ -184,16 +271,17 @@ void TFrmDBExport::UpdatePreview() {
     const bool text = s_.IsText() && s_.format != TExportFormat::HtmlPage;
     LblPreview->setText(text ? "Output file preview" : "Table preview");
     PreviewGrid->clear();
+    preview_ = {};
+    rendered_.clear();
     try {
         if (text) {
-            const QStringList lines = exportwizard::PreviewLines(db_, dbKind_, table_, s_);
+            preview_ = exportwizard::ReadPreviewRecords(db_, dbKind_, table_, s_);
             PreviewGrid->setColumnCount(1);
-            PreviewGrid->setRowCount(int(lines.size()));
+            PreviewGrid->setRowCount(preview_.Rows());
             PreviewGrid->horizontalHeader()->setStretchLastSection(true);
             PreviewGrid->horizontalHeader()->hide();
-            for (int i = 0; i < lines.size(); ++i) {
-                PreviewGrid->setItem(i, 0, new QTableWidgetItem(lines[i]));
-            }
+            rendered_.assign(size_t(preview_.Rows()), false);
+            PreviewGridTopLeftChanged();
         } else {
             const auto grid = exportwizard::PreviewTable(db_, dbKind_, table_, s_);
             PreviewGrid->horizontalHeader()->show();
@@ -211,6 +299,30 @@ void TFrmDBExport::UpdatePreview() {
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
     }
+}
+
+void TFrmDBExport::PreviewGridTopLeftChanged() {
+    // The lines are made at most five at a time, from the top row in view:
+    // the events of a record run only once it is seen.
+    if (rendered_.empty()) return;
+    const int top = std::max(0, PreviewGrid->rowAt(0));
+    int bottom = PreviewGrid->rowAt(PreviewGrid->viewport()->height() - 1);
+    if (bottom < 0) bottom = int(rendered_.size()) - 1;
+    for (int row = top; row <= bottom; ++row) {
+        if (rendered_[size_t(row)]) continue;
+        const int end = std::min(row + kPreviewRowsAtATime, int(rendered_.size()));
+        for (int r = row; r < end; ++r) {
+            if (rendered_[size_t(r)]) continue;
+            rendered_[size_t(r)] = true;
+            const auto line =
+                exportwizard::PreviewRow(s_, preview_, r, BeforeFieldExport, BeforeRecordExport);
+            PreviewGrid->setItem(r, 0, new QTableWidgetItem(line.value_or(QString())));
+        }
+    }
+}
+
+int TFrmDBExport::PreviewRowsRendered() const {
+    return int(std::count(rendered_.begin(), rendered_.end(), true));
 }
 
 void TFrmDBExport::BtnNextClick() {
@@ -248,6 +360,10 @@ void TFrmDBExport::BtnFinishClick() {
     run.hooks.BeforeFieldExport = BeforeFieldExport;
     run.hooks.BeforeRecordExport = BeforeRecordExport;
     RunExport(run, EdtFileName->text(), ShowProgress, this);
+    if (ini_) {
+        SetLastFile(*ini_, EdtFileName->text());
+        SaveSetting(kLastSetting);
+    }
     if (QuitAfterExport) {
         accept();
     } else {
@@ -262,13 +378,9 @@ void TFrmDBExport::BtnAdvancedClick() {
 }
 
 void TFrmDBExport::ApplyAdvanced(const TExportSettings& chosen) {
-    s_.recFieldSeparator = chosen.recFieldSeparator;
-    s_.recSepOther = chosen.recSepOther;
-    s_.oemConvert = chosen.oemConvert;
-    s_.upper = chosen.upper;
-    s_.lower = chosen.lower;
-    s_.startingLine = chosen.startingLine;
-    s_.maxLines = chosen.maxLines;
+    // The dialog works on a copy of the wizard's setting and changes only
+    // what it shows.
+    s_ = chosen;
     UpdatePreview();
 }
 
@@ -287,7 +399,7 @@ void TFrmDBExport::BtnBrowseHtmlClick() {
 
 void TFrmDBExport::CBoxTypeFormatChange(int index) {
     s_.format = TExportFormat(CBoxTypeFormat->itemData(index).toInt());
-    s_.quoting = s_.format == TExportFormat::Delimited && CBoxDelimiter->currentIndex() != 2;
+    s_.UpdateQuoting();
     if (!fileName_.isEmpty())
         EdtFileName->setText(exportwizard::WithExtension(fileName_, s_.format));
     UpdatePreview();
@@ -307,7 +419,8 @@ void TFrmDBExport::SeparatorClick() {
 }
 
 void TFrmDBExport::CBoxDelimiterClick(int index) {
-    s_.quoting = index != 2;
+    s_.noDelimiter = index == 2;
+    s_.UpdateQuoting();
     if (index < 2) s_.delimiter = kDelimiters[index];
     UpdatePreview();
 }

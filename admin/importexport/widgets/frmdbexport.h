@@ -1,15 +1,17 @@
 // TFrmDBExport: the export wizard. The administrator picks the output format
 // and file, the text layout and the fields and their order, sees the output
-// in a preview, and Finish writes the file (TExportRun) with its progress
-// dialog.
+// in a preview, keeps the whole as a named setting of the settings file, and
+// Finish writes the file (TExportRun) with its progress dialog.
 //
 //   TFrmDBExport wizard(db, "F", "qxcalls");
+//   wizard.IniFile = "test";
 //   wizard.Show();   // modal
 #pragma once
 
 #include <QDialog>
 #include <QMap>
 #include <functional>
+#include <memory>
 
 #include "admin/importexport/exportline.h"
 #include "admin/importexport/exportsettings.h"
@@ -17,6 +19,7 @@
 #include "ui_frmdbexport.h"
 
 class THdbc;
+class TIniFile;
 
 namespace quenadmin {
 
@@ -24,6 +27,7 @@ class TFrmDBExport : public QDialog, public Ui::TFrmDBExport {
     Q_OBJECT
 public:
     TFrmDBExport(THdbc& db, const QString& dbKind, const QString& table, QWidget* parent = nullptr);
+    ~TFrmDBExport() override;
 
     // Prepares the wizard and shows it modally.
     int Show();
@@ -31,8 +35,15 @@ public:
     void Prepare();
 
     const TExportSettings& Settings() const { return s_; }
+    QString SettingName() const { return settingName_; }
+    // The rows of the text preview made so far (the others are made when
+    // they come into view).
+    int PreviewRowsRendered() const;
 
     // What the export dialog component passes on.
+    QString ExportCaption = QStringLiteral("Export Data");
+    QString IniFile;  // the settings file; none: no settings kept
+    bool LoadLastSetting = true;
     bool ShowProgress = true;
     bool ShowSummary = true;
     bool QuitAfterExport = false;
@@ -49,6 +60,9 @@ public:
     void UpdateNavigButtons();
     void UpdateFieldsListsButtons();
     void UpdatePreview();
+    // Reads a saved setting into the wizard; raises EError with what the
+    // user is told (the default setting is then in force).
+    void ReadSetting(const QString& name);
     // The advanced dialog's choices put into force.
     void ApplyAdvanced(const TExportSettings& chosen);
 
@@ -57,6 +71,11 @@ private:
     void BtnPrevClick();
     void BtnFinishClick();
     void BtnAdvancedClick();
+    void BtnSettingsClick();
+    void BtnSaveSettingClick();
+    void SaveSetting(const QString& name);
+    void SetSettingCaption();
+    void PreviewGridTopLeftChanged();
     void BtnBrowseFilesClick();
     void BtnBrowseHtmlClick();
     void CBoxTypeFormatChange(int index);
@@ -79,8 +98,13 @@ private:
     TExportSettings s_;
     exportwizard::TFieldLists lists_;
     QMap<QString, int> defaultWidths_;
+    QStringList tableFields_;  // every field of the table, in its order
     QString fileName_;
-    int firstPage_ = 1;  // the page that chooses the format
+    std::unique_ptr<TIniFile> ini_;
+    QString settingName_;
+    exportwizard::TPreviewRecords preview_;
+    std::vector<bool> rendered_;  // per preview row
+    int firstPage_ = 1;           // the page that chooses the format
     bool filling_ = false;
 };
 

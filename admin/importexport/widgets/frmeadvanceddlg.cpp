@@ -32,6 +32,8 @@ TFrmEAdvancedDlg::TFrmEAdvancedDlg(const TExportSettings& settings,
     EdtNumber->setText(settings.ExportAll() ? QString() : QString::number(settings.maxLines));
     LblNumber->setEnabled(!settings.ExportAll());
     EdtNumber->setEnabled(!settings.ExportAll());
+    TabFormats->Load(settings);
+    connect(TabFormats, &TFormatsTab::Changed, this, [this] { Changed(); });
 
     for (QRadioButton* b : separators)
         connect(b, &QRadioButton::toggled, this, [this] { Changed(); });
@@ -70,6 +72,8 @@ TExportSettings TFrmEAdvancedDlg::Chosen(TExportSettings s) const {
     s.lower = CBoxLower->isChecked();
     s.startingLine = std::max(EdtStart->text().toInt(), 1);
     s.maxLines = CBoxExportAll->isChecked() ? 0 : EdtNumber->text().toInt();
+    TabFormats->Store(s);
+    s.RebuildFormats();
     return s;
 }
 

@@ -1,6 +1,7 @@
 // TFrmEAdvancedDlg: "Advanced parameters" of the export wizard: the record
 // separator, the case and code-page conversions, the start record and the
-// number of records. "Apply" puts the changes into force at once (and is
+// number of records, and on "Formats" the date order and format characters.
+// "Apply" puts the changes into force at once (and is
 // enabled only after one); OK applies and closes, Cancel drops what was not
 // applied.
 #pragma once

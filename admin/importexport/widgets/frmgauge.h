@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <array>
 
 #include "ui_frmgauge.h"
 
@@ -22,9 +23,12 @@ public:
     // The bar and "%d out of %d".
     void SetPosition(int done);
     bool Cancelled() const { return cancelled_; }
+    // The frame the next tick shows (0 to 11).
     int Frame() const { return frame_; }
     QTimer Timer1;
     void Timer1Timer();  // one step of the animation
+    // The ten step pictures, Image3 to Image12.
+    std::array<QLabel*, 10> Steps() const;
 
 private:
     void BtnCancelClick();

@@ -1,22 +1,23 @@
 #include "admin/importexport/widgets/impfrmgauge.h"
 
 #include <QCoreApplication>
-#include <QStyle>
 
 #include "admin/importexport/importrun.h"
+#include "admin/importexport/widgets/transferpictures.h"
 #include "platform/ui/messages.h"
 
 TImpFrmGauge::TImpFrmGauge(QWidget* parent) : QDialog(parent) {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const QIcon step = style()->standardIcon(QStyle::SP_ArrowRight);
-    Database1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(24));
-    DataBase2->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(24));
-    ImgFolderFull->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(24));
-    for (QLabel* l :
-         {Image3, Image4, Image5, Image6, Image7, Image8, Image9, Image10, Image11, Image12}) {
-        l->setPixmap(step.pixmap(24));
-        l->hide();
+    using namespace transferpictures;
+    Database1->setPixmap(Database(false));
+    DataBase2->setPixmap(Database(true));
+    ImgFolderFull->setPixmap(Folder(2));
+    QLabel* steps[] = {Image3, Image4, Image5,  Image6,  Image7,
+                       Image8, Image9, Image10, Image11, Image12};
+    for (int i = 0; i < kSteps; ++i) {
+        steps[i]->setPixmap(Sheet(i));
+        steps[i]->hide();
     }
     DataBase2->hide();
     ProgressBar->setMinimum(0);

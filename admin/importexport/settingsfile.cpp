@@ -1,0 +1,30 @@
+#include "admin/importexport/settingsfile.h"
+
+#include "admin/importexport/inifile.h"
+
+namespace {
+const QString kGeneral = QStringLiteral("general");
+const QString kSettings = QStringLiteral("settings");
+}  // namespace
+
+QStringList ListSettings(const TIniFile& ini) {
+    QStringList names = ini.Keys(kSettings);
+    names.removeIf(
+        [](const QString& n) { return n.compare(kLastSetting, Qt::CaseInsensitive) == 0; });
+    return names;
+}
+
+bool SettingListed(const TIniFile& ini, const QString& name) {
+    return ini.ValueExists(kSettings, name);
+}
+
+void DeleteSetting(TIniFile& ini, const QString& name) {
+    ini.EraseSection(name);
+    ini.DeleteKey(kSettings, name);
+}
+
+QString LastFile(const TIniFile& ini) { return ini.ReadString(kGeneral, "LastFile", QString()); }
+
+void SetLastFile(TIniFile& ini, const QString& file) {
+    ini.WriteString(kGeneral, "LastFile", file);
+}

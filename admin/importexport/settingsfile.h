@@ -1,0 +1,52 @@
+// The layout both transfer wizards share in their settings file: section
+// "general" (the last file used), section "settings" listing the saved
+// settings, one section per setting, and "__LastSetting__", the setting each
+// Finish saves, which is never listed to the user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "admin/importexport/inifile.h"
+
+inline const QString kLastSetting = QStringLiteral("__LastSetting__");
+
+QStringList ListSettings(const TIniFile& ini);  // without "__LastSetting__"
+// Whether "settings" names the setting ("__LastSetting__" included).
+bool SettingListed(const TIniFile& ini, const QString& name);
+// Erases the setting's section and its entry in "settings".
+void DeleteSetting(TIniFile& ini, const QString& name);
+
+QString LastFile(const TIniFile& ini);
+void SetLastFile(TIniFile& ini, const QString& file);
+
+// The format keys both kinds of setting keep, in the order they are written:
+// "DateOrder", "LeadingZeroes", "FourDigits" and the date, time and decimal
+// characters. Setting: any struct with those members.
+template <class Setting>
+void WriteFormatKeys(TIniFile& ini, const QString& name, const Setting& s) {
+    const auto oneChar = [](QChar c) { return c.isNull() ? QString() : QString(c); };
+    ini.WriteInteger(name, "DateOrder", s.dateOrder);
+    ini.WriteBool(name, "LeadingZeroes", s.leadingZeroes);
+    ini.WriteBool(name, "FourDigits", s.fourDigits);
+    ini.WriteString(name, "DateSeparator", oneChar(s.dateSeparator));
+    ini.WriteString(name, "TimeSeparator", oneChar(s.timeSeparator));
+    ini.WriteString(name, "DecimalSeparator", oneChar(s.decimalSeparator));
+}
+
+// Reads them back, a missing key taking the value of `defaults`; false when
+// the date order is out of range.
+template <class Setting>
+bool ReadFormatKeys(const TIniFile& ini, const QString& name, const Setting& defaults, Setting& s) {
+    const auto oneChar = [&](const char* key, QChar def) {
+        const QString v = ini.ReadString(name, key, QString());
+        return v.isEmpty() ? def : v.at(0);
+    };
+    s.dateOrder = ini.ReadInteger(name, "DateOrder", defaults.dateOrder);
+    s.leadingZeroes = ini.ReadBool(name, "LeadingZeroes", defaults.leadingZeroes);
+    s.fourDigits = ini.ReadBool(name, "FourDigits", defaults.fourDigits);
+    s.dateSeparator = oneChar("DateSeparator", defaults.dateSeparator);
+    s.timeSeparator = oneChar("TimeSeparator", defaults.timeSeparator);
+    s.decimalSeparator = oneChar("DecimalSeparator", defaults.decimalSeparator);
+    return s.dateOrder >= 0 && s.dateOrder <= 5;
+}

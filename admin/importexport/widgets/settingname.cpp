@@ -1,0 +1,35 @@
+#include "admin/importexport/widgets/settingname.h"
+
+#include <QInputDialog>
+
+#include "platform/ui/messages.h"
+
+bool SettingNameFits(const QString& name) {
+    return !name.contains(u'=') && !name.trimmed().startsWith(u';');
+}
+
+std::optional<QString> AskSettingName(const TSettingNamePrompt& prompt, const QString& initial,
+                                      QWidget* parent) {
+    QString name = initial;
+    for (;;) {
+        QInputDialog ask(parent);
+        ask.setObjectName(QStringLiteral("SettingName"));
+        ask.setWindowTitle(prompt.title);
+        ask.setLabelText(prompt.prompt);
+        ask.setTextValue(name);
+        if (ask.exec() != QDialog::Accepted) return std::nullopt;
+        name = ask.textValue();
+        if (name.isEmpty()) {
+            if (prompt.emptyIsError)
+                ui::ShowError(prompt.emptyMessage, parent);
+            else
+                ui::ShowWarning(prompt.emptyMessage, parent);
+        } else if (!SettingNameFits(name)) {
+            // The settings file could not give such a name back.
+            ui::ShowWarning(QStringLiteral("A setting name cannot contain '=' or begin with ';'."),
+                            parent);
+        } else {
+            return name;
+        }
+    }
+}
