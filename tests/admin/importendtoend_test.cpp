@@ -29,6 +29,7 @@
 #include "admin/importexport/widgets/frmdbimport.h"
 #include "admin/importexport/widgets/frmimpsettings.h"
 #include "admin/importexport/widgets/odbcconnectdialog.h"
+#include "platform/dbf/paradoxwriter.h"
 #include "platform/odbc/connectstring.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -286,6 +287,24 @@ public:
                                 c.stat});
         return rows;
     }
+    // A Paradox table with its memo file; memos longer than the part kept
+    // in the record go to the memo file.
+    QString WriteParadox() {
+        const QString path = Path("calls.db");
+        TParadoxWriter w;
+        w.Create(path, {{"CallNum", TWriterField::Long},
+                        {"Opened", TWriterField::DateTime},
+                        {"Client", TWriterField::Text, 10},
+                        {"Prio", TWriterField::Long},
+                        {"Problem", TWriterField::Memo},
+                        {"Stat", TWriterField::Text, 1}});
+        for (const TCall& c : Calls())
+            w.Append(
+                {c.number, QDateTime(c.opened, QTime()), c.client, c.priority, c.problem, c.stat});
+        w.Close();
+        EXPECT_TRUE(QFileInfo(Path("calls.mb")).size() > 0);
+        return path;
+    }
     QString WriteAccess(TJetLayout* layout = nullptr) {
         QList<QVariantList> rows;
         for (const TCall& c : Calls())
@@ -436,6 +455,10 @@ void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
     });
     EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
     EXPECT_EQ(StoredCalls(), kStoredCalls);
+    // The source is kept for next time, without a password.
+    const QString last = TIniFile("quenrix").ReadString("general", "LastFile", "");
+    EXPECT_FALSE(last.isEmpty());
+    EXPECT_FALSE(last.contains("PWD", Qt::CaseInsensitive)) << last.toStdString();
     EXPECT_EQ(SelectValue(Db(), "select l_callno from qxcontrl").toLongLong(),
               std::max<qlonglong>(counterBefore.toLongLong(), 7003));
 }
@@ -449,8 +472,10 @@ void ChooseTextFile(TFrmDBImport& w, const QString& file, const QString& format)
     EXPECT_EQ(w.PreviewGrid->rowCount(), 3);
 }
 
+// The table of an Access or ODBC source picked from the list (none for a
+// table file); its preview shows.
 void ChooseTable(TFrmDBImport& w, const QString& table) {
-    if (w.lstTables->currentText() != table) Pick(w.lstTables, table);
+    if (!table.isEmpty() && w.lstTables->currentText() != table) Pick(w.lstTables, table);
     EXPECT_EQ(w.LblPreview->text(), "Table preview");
     EXPECT_EQ(w.PreviewGrid->rowCount(), 3);
 }
@@ -474,6 +499,11 @@ const TSourceCase kSources[] = {
      }},
     {"html", "HTML Tags", "DMY",
      [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseTextFile(w, t.WriteHtml(), "HTML Tags"); }},
+    {"paradox", "Paradox", "YMD",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         Retype(w.EdtFileName, t.WriteParadox());
+         ChooseTable(w, QString());
+     }},
     {"dbase3", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "db3"); }},
     {"foxpro", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "fp"); }},
     {"visualfoxpro", "DBase", "YMD",
@@ -679,28 +709,36 @@ TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
 // A table file damaged after it was written: its preview says the table
 // cannot be read, nothing can be imported and nothing is.
 TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
+    enum Source { DBaseFile, ParadoxFile, AccessFile };
     struct Damage {
         const char* name;
-        bool access;
+        Source source;
         std::function<void(QByteArray&, const TJetLayout&)> apply;
-        bool memo = false;  // the dBase memo file is damaged, not the table
+        QString memo;  // the memo file's extension when it is the one damaged
     };
     const int page = 4096;
     const Damage damages[] = {
-        {"dbf cut short", false, [](QByteArray& b, const TJetLayout&) { b.chop(20); }},
-        {"dbf record count flipped", false,
+        {"dbf cut short", DBaseFile, [](QByteArray& b, const TJetLayout&) { b.chop(20); }},
+        {"dbf record count flipped", DBaseFile,
          [](QByteArray& b, const TJetLayout&) { b[6] = char(b[6] ^ 0x10); }},
-        {"dbf header length flipped", false,
+        {"dbf header length flipped", DBaseFile,
          [](QByteArray& b, const TJetLayout&) { b[9] = char(b[9] ^ 0x04); }},
-        {"dbt memo file cut short", false, [](QByteArray& b, const TJetLayout&) { b.resize(520); },
-         true},
-        {"mdb cut before the data", true,
+        {"dbt cut short", DBaseFile, [](QByteArray& b, const TJetLayout&) { b.resize(520); },
+         ".dbt"},
+        {"db cut short", ParadoxFile, [](QByteArray& b, const TJetLayout&) { b.chop(1000); }},
+        {"db record count flipped", ParadoxFile,
+         [](QByteArray& b, const TJetLayout&) { b[8] = char(b[8] ^ 0x40); }},
+        {"db header size flipped", ParadoxFile,
+         [](QByteArray& b, const TJetLayout&) { b[3] = char(b[3] ^ 0x20); }},
+        {"mb cut short", ParadoxFile, [](QByteArray& b, const TJetLayout&) { b.resize(300); },
+         ".mb"},
+        {"mdb cut before the data", AccessFile,
          [&](QByteArray& b, const TJetLayout& l) { b.truncate(l.dataPages.first() * page); }},
-        {"mdb data page flipped", true,
+        {"mdb data page flipped", AccessFile,
          [&](QByteArray& b, const TJetLayout& l) {
              for (int i = 8; i < 16; ++i) b[l.dataPages.first() * page + i] ^= char(0x5a);
          }},
-        {"mdb definition flipped", true,
+        {"mdb definition flipped", AccessFile,
          [&](QByteArray& b, const TJetLayout& l) {
              for (int i = 8; i < 64; i += 3) b[l.definitions.first() * page + i] ^= char(0xa5);
          }},
@@ -708,10 +746,13 @@ TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         TJetLayout layout;
-        const QString path = d.access ? WriteAccess(&layout) : WriteDbf("db3");
-        const QString damaged = d.memo ? QString(path).replace(".dbf", ".dbt") : path;
-        QFile f(damaged);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QString path = d.source == AccessFile    ? WriteAccess(&layout)
+                             : d.source == ParadoxFile ? WriteParadox()
+                                                       : WriteDbf("db3");
+        QFile f(d.memo.isEmpty()
+                    ? path
+                    : QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + d.memo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << f.fileName().toStdString();
         QByteArray bytes = f.readAll();
         d.apply(bytes, layout);
         f.resize(0);
@@ -721,7 +762,7 @@ TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
 
         ui::ScriptedAnswerer answers;
         ImportFromMenu("QXCALLS", [&](TFrmDBImport& w) {
-            if (d.access) {
+            if (d.source == AccessFile) {
                 Pick(w.CBoxTypeFormat, "Access");
                 auto dialog = AnswerFileDialog(path);
                 ClickOn(w.BtnBrowseFiles);
@@ -730,7 +771,8 @@ TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
                 Retype(w.EdtFileName, path);
             }
             EXPECT_EQ(answers.Texts(),
-                      QStringList{BadTable(d.access ? "Calls" : QFileInfo(path).fileName())});
+                      QStringList{
+                          BadTable(d.source == AccessFile ? "Calls" : QFileInfo(path).fileName())});
             EXPECT_EQ(w.PreviewGrid->columnCount(), 0);
             EXPECT_FALSE(w.BtnNext->isEnabled());
             EXPECT_FALSE(w.BtnFinish->isEnabled());
@@ -738,6 +780,7 @@ TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
         EXPECT_EQ(SelectValue(Db(), "select count(*) from qxcalls").toInt(), 0);
     }
 }
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportEndToEnd,
