@@ -38,6 +38,7 @@
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"
 #include "tests/admin/importexportwindow.h"
+#include "tests/admin/wizardinput.h"
 #include "tests/support/jetwriter.h"
 #include "tests/support/screenshot.h"
 
@@ -79,12 +80,6 @@ const QStringList kCallFields = {"callnumber", "dateopen", "client_co",
 // A text file's problem: one line.
 QString OneLine(const QString& text) { return QString(text).replace("\r\n", "  "); }
 
-QString Summary(int imported, int errors = 0) {
-    return QString("End of import\r\nNumber of imported records : %1\r\nNumber of errors : %2")
-        .arg(imported)
-        .arg(errors);
-}
-
 QString BadTable(const QString& name) {
     return QString("Error in accessing table %1, bad table or locked by another user.").arg(name);
 }
@@ -93,43 +88,6 @@ QStringList Headers(const QTableWidget* grid) {
     QStringList headers;
     for (int c = 0; c < grid->columnCount(); ++c) headers << grid->horizontalHeaderItem(c)->text();
     return headers;
-}
-
-// The entry chosen with the arrow keys, as a user does on a closed list.
-void Choose(QComboBox* box, const QString& text) {
-    const int at = box->findText(text);
-    ASSERT_GE(at, 0) << text.toStdString();
-    box->setFocus();
-    const int steps = at - box->currentIndex();
-    for (int i = 0; i < std::abs(steps); ++i) PressKey(box, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-    EXPECT_EQ(box->currentText(), text);
-}
-
-// The entry picked with the mouse from the open list.
-void Pick(QComboBox* box, const QString& text) {
-    const int at = box->findText(text);
-    ASSERT_GE(at, 0) << text.toStdString();
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    view->scrollTo(view->model()->index(at, 0));
-    ClickOn(view->viewport(), view->visualRect(view->model()->index(at, 0)).center());
-    EXPECT_EQ(box->currentText(), text);
-}
-
-void Tick(QAbstractButton* b) { ClickOn(b, QPoint(8, b->height() / 2)); }
-
-void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    PressKey(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-}
-
-void ClickColumn(TFrmDBImport& w, int column) {
-    QHeaderView* header = w.PreviewGrid->horizontalHeader();
-    w.PreviewGrid->scrollTo(w.PreviewGrid->model()->index(0, column));
-    ClickOn(header->viewport(),
-            QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
 }
 
 // The middle of a character cell of the marker grid's first row.
@@ -199,7 +157,7 @@ struct TSourceCase {
     bool postgresOnly = false;
 };
 
-class ImportEndToEnd : public ::testing::TestWithParam<Backend> {
+class ImportEndToEnd : public AdminWindowTest {
 public:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QString Write(const QString& name, const QByteArray& bytes) const {
@@ -348,13 +306,10 @@ protected:
     void SetUp() override {
         // The settings file "quenrix" lies in the test's own folder.
         qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
-        session_ = std::make_unique<AdminSession>(GetParam());
-        main_ = session_->LogIn("admin", session_->Area().AdminPassword());
-        ASSERT_TRUE(main_->LoginOK);
+        AdminWindowTest::SetUp();
     }
     void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
+        AdminWindowTest::TearDown();
         qunsetenv("XDG_CONFIG_HOME");
     }
     THdbc& Db() { return session_->Db(); }
@@ -411,8 +366,6 @@ protected:
     void ImportCalls(const TSourceCase& c);
 
     QTemporaryDir dir_;
-    std::unique_ptr<AdminSession> session_;
-    std::unique_ptr<quenadmin::Tmainscreen> main_;
     std::unique_ptr<TestDatabase> source_;
 };
 
@@ -488,6 +441,17 @@ void ChooseDbf(ImportEndToEnd& t, TFrmDBImport& w, const QString& kind) {
     EXPECT_EQ(w.PreviewGrid->item(0, 2)->text(), u"Café Zoë"_qs);
 }
 
+// An SQLite file through ODBC, holding the calls in a table named with a
+// blank and a quote and a view on it; `name` is chosen.
+void ChooseSqliteSource(ImportEndToEnd& t, TFrmDBImport& w, const QString& name) {
+    TestDatabase& source = t.OdbcSource(Backend::Sqlite);
+    t.FillOdbcTable(*source.Connect(), "\"new \"\"calls\"\"\"", "\"recent calls\"");
+    Pick(w.CBoxTypeFormat, "ODBC");
+    ConnectOdbc(w, source.ConnectString());
+    EXPECT_EQ(w.lstTables->count(), 2);
+    ChooseTable(w, name);
+}
+
 const TSourceCase kSources[] = {
     {"delimited", "Variable length records (delimited fields)", "DMY",
      [](ImportEndToEnd& t, TFrmDBImport& w) {
@@ -518,22 +482,9 @@ const TSourceCase kSources[] = {
          ChooseTable(w, "Calls");
      }},
     {"odbc_table", "ODBC", "YMD",
-     [](ImportEndToEnd& t, TFrmDBImport& w) {
-         TestDatabase& source = t.OdbcSource(Backend::Sqlite);
-         t.FillOdbcTable(*source.Connect(), "\"new \"\"calls\"\"\"", "\"recent calls\"");
-         Pick(w.CBoxTypeFormat, "ODBC");
-         ConnectOdbc(w, source.ConnectString());
-         EXPECT_EQ(w.lstTables->count(), 2);
-         ChooseTable(w, "new \"calls\"");
-     }},
+     [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseSqliteSource(t, w, "new \"calls\""); }},
     {"odbc_view", "ODBC", "YMD",
-     [](ImportEndToEnd& t, TFrmDBImport& w) {
-         TestDatabase& source = t.OdbcSource(Backend::Sqlite);
-         t.FillOdbcTable(*source.Connect(), "\"new \"\"calls\"\"\"", "\"recent calls\"");
-         Pick(w.CBoxTypeFormat, "ODBC");
-         ConnectOdbc(w, source.ConnectString());
-         ChooseTable(w, "recent calls");
-     }},
+     [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseSqliteSource(t, w, "recent calls"); }},
     {"postgres_schema", "ODBC", "YMD",
      [](ImportEndToEnd& t, TFrmDBImport& w) {
          TestDatabase& source = t.OdbcSource(Backend::Postgres);
