@@ -552,8 +552,9 @@ void SaveSettingAs(TFrmDBImport& w, const QString& name) {
 // Five clients are overwritten in code order by the first five of eight
 // records; with appending at the end, the other three are appended, one
 // with a number that does not read and one with a code that exists: both
-// asked about, logged and counted. The setting is saved, reopened after
-// being saved again under its name in capitals, and deleted.
+// asked about (Yes), logged and counted; a No stops the run. The setting is
+// saved, saved again under its name in capitals (still one setting),
+// reopened and deleted.
 TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
     const QString file = Write("clients.csv",
                                "K1,New one,1\r\nK2,New two,2\r\nK3,New three,3\r\nK4,New four,4\r\n"
@@ -632,6 +633,7 @@ TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    f.close();
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0].trimmed(), "");
     EXPECT_TRUE(lines[1].startsWith("Error at line 6, Field 'imprate' : "));
@@ -641,18 +643,34 @@ TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
     EXPECT_EQ(lines.value(end + 1), "Number of errors : 2");
     EXPECT_TRUE(lines.value(end + 2).startsWith("Ending import at "));
 
-    // One setting, as saved last; deleted.
+    // The setting saved last, the only one, run from the first page: a No
+    // to the question stops the run. Then the setting is deleted.
     ini.Reload();
     EXPECT_EQ(ListSettings(ini).size(), 1) << ListSettings(ini).join('|').toStdString();
+    resetClients();
     answers.Clear();
-    ImportFromMenu("QXCLIENT", [&](TFrmDBImport& w) {
-        OpenOnlySetting(w, false);
-        EXPECT_TRUE(w.Setting().appendIfEof);
-        EXPECT_FALSE(w.Setting().appendRecords);
-        OpenOnlySetting(w, true);
-    });
-    ASSERT_EQ(answers.Count(), 1);
-    EXPECT_TRUE(answers.Texts()[0].startsWith("Are you sur that you want to delete the setting '"));
+    answers.Answer(false);
+    ImportFromMenu(
+        "QXCLIENT",
+        [&](TFrmDBImport& w) {
+            EXPECT_EQ(w.EdtFileName->text(), file);  // the last file
+            OpenOnlySetting(w, false);
+            EXPECT_TRUE(w.Setting().appendIfEof);
+            EXPECT_FALSE(w.Setting().appendRecords);
+            ClickOn(w.BtnFinish);
+            OpenOnlySetting(w, true);
+        },
+        [&](TDBImportDialog& d) {
+            d.LogActivity = true;
+            d.LogFile = log;
+        });
+    ASSERT_EQ(answers.Count(), 3) << answers.Texts().join('|').toStdString();
+    EXPECT_TRUE(answers.Texts()[0].startsWith("Error at line 6, Field 'imprate' : \r\n"));
+    EXPECT_EQ(answers.Texts()[1], Summary(5, 1));
+    EXPECT_TRUE(answers.Texts()[2].startsWith("Are you sur that you want to delete the setting '"));
+    EXPECT_EQ(clients(), updated);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).split('\n').contains("Import canceled by user"));
     ini.Reload();
     EXPECT_TRUE(ListSettings(ini).isEmpty());
 }
