@@ -1,12 +1,13 @@
 // Imports made as the administrator makes them: quenadmin's menu, "Import/
 // Export Data", a table, "Import", and the wizard driven by keys and mouse.
-// Every source is written by the test: delimited, fixed-width and HTML text,
-// dBase III, FoxPro and Visual FoxPro tables with memos (written and read
-// back by Python's dbf libraries), an Access file, an SQLite file through
-// ODBC (a table with a blank and a quote in its name, and a view) and a
-// table in a PostgreSQL schema. The calls arrive value by value. Then update
-// mode set in "Advanced...", with its questions, log and summary, a setting
-// saved, reopened and deleted, and damaged table files.
+// Every source is written by the test: delimited, fixed-width (markers
+// placed with the mouse) and HTML text (in code page 1252), a Paradox table
+// with memos, dBase III, FoxPro and Visual FoxPro tables with memos (written
+// and read back by Python's dbf libraries), an Access file, an SQLite file
+// through ODBC (a table with a blank and a quote in its name, and a view)
+// and a table in a PostgreSQL schema. The calls arrive value by value. Then
+// update mode set in "Advanced...", with its questions, log and summary, a
+// setting saved, reopened and deleted, and damaged table files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -190,6 +192,7 @@ public:
                         .arg(c.stat);
         return Write("calls.txt", text.toUtf8());
     }
+    // In code page 1252.
     QString WriteHtml() {
         auto escaped = [](QString v) {
             return v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
@@ -202,7 +205,11 @@ public:
                 text += "<TD>" + escaped(v) + "</TD>";
             text += "</TR>\r\n";
         }
-        return Write("calls.htm", text.toUtf8());
+        // Not UTF-8: read as Windows-1252.
+        QStringEncoder cp1252("windows-1252");
+        const QByteArray bytes = cp1252.encode(text);
+        EXPECT_FALSE(cp1252.hasError());
+        return Write("calls.htm", bytes);
     }
     // A table written by Python's dbf in code page 1252 ("db3", "fp" or
     // "vfp"), read back with dbfread to show what it holds.
