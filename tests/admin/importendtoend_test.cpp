@@ -113,9 +113,11 @@ void MapColumns(TFrmDBImport& w, const QStringList& fields, const QString& dateO
     EXPECT_TRUE(w.BtnFinish->isEnabled());
 }
 
-// The file a Qt file dialog is given, as typed into its name box.
-ModalWatch AnswerFileDialog(const QString& path) {
-    return WhenModalShows<QFileDialog>([path](QFileDialog* d) {
+// The file a Qt file dialog is given, as typed into its name box; the
+// filter it offers first is checked when one is named.
+ModalWatch AnswerFileDialog(const QString& path, const QString& filter = {}) {
+    return WhenModalShows<QFileDialog>([path, filter](QFileDialog* d) {
+        if (!filter.isEmpty()) EXPECT_EQ(d->selectedNameFilter(), filter);
         d->selectFile(path);
         if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setText(QFileInfo(path).fileName());
@@ -472,7 +474,12 @@ const TSourceCase kSources[] = {
      [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseTextFile(w, t.WriteHtml(), "HTML Tags"); }},
     {"paradox", "Paradox", "YMD",
      [](ImportEndToEnd& t, TFrmDBImport& w) {
-         Retype(w.EdtFileName, t.WriteParadox());
+         const QString file = t.WriteParadox();
+         Pick(w.CBoxTypeFormat, "Paradox");
+         auto dialog = AnswerFileDialog(file, "Paradox Tables (*.DB)");
+         ClickOn(w.BtnBrowseFiles);
+         EXPECT_EQ(dialog.Shown(), 1);
+         EXPECT_EQ(w.EdtFileName->text(), file);
          ChooseTable(w, QString());
      }},
     {"dbase3", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "db3"); }},
