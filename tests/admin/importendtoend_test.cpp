@@ -54,7 +54,7 @@ using namespace importwizard;
 // The calls every source holds.
 struct TCall {
     int number;
-    QDate opened;
+    QDateTime opened;
     QString client;
     QVariant priority;
     QString problem;
@@ -63,17 +63,27 @@ struct TCall {
 
 const QList<TCall>& Calls() {
     static const QList<TCall> calls = {
-        {7001, QDate(2026, 3, 5), u"Café Zoë"_qs, 3, "Printer jams\r\nagain", "O"},
-        {7002, QDate(2026, 12, 31), "A&B <1>", 12, "Screen, \"flickers\"", "C"},
-        {7003, QDate(2027, 1, 2), u"Ünï"_qs, QVariant(), "x", "O"},
+        {7001, QDateTime(QDate(2026, 3, 5), QTime(10, 15)), u"Café Zoë"_qs, 3,
+         "Printer jams\r\nagain", "O"},
+        {7002, QDateTime(QDate(2026, 12, 31), QTime()), "A&B <1>", 12, "Screen, \"flickers\"", "C"},
+        {7003, QDateTime(QDate(2027, 1, 2), QTime()), u"Ünï"_qs, QVariant(), "x", "O"},
     };
     return calls;
 }
 
-// As the calls are kept: a memo's line end becomes two blanks.
-const QStringList kStoredCalls = {u"7001|2026-03-05|Café Zoë|3|Printer jams  again|O"_qs,
-                                  "7002|2026-12-31|A&B <1>|12|Screen, \"flickers\"|C",
-                                  u"7003|2027-01-02|Ünï|NULL|x|O"_qs};
+// As the calls are kept: a memo's line end becomes two blanks; a source
+// of dates alone loses the time.
+QStringList StoredCalls(bool dateOnly) {
+    return {QString(u"7001|2026-03-05%1|Café Zoë|3|Printer jams  again|O"_qs)
+                .arg(dateOnly ? "" : " 10:15:00"),
+            "7002|2026-12-31|A&B <1>|12|Screen, \"flickers\"|C",
+            u"7003|2027-01-02|Ünï|NULL|x|O"_qs};
+}
+
+// A date as a text file gives it, day first; the time only when there is one.
+QString DayFirst(const QDateTime& t) {
+    return t.toString("dd/MM/yyyy") + (t.time() == QTime(0, 0) ? "" : t.toString(" hh:mm"));
+}
 
 // The fields the source columns go to, in source column order.
 const QStringList kCallFields = {"callnumber", "dateopen", "client_co",
@@ -159,6 +169,7 @@ struct TSourceCase {
     QString dateOrder;  // how the source gives its dates
     std::function<void(ImportEndToEnd&, TFrmDBImport&)> choose;
     bool postgresOnly = false;
+    bool datesOnly = false;  // the source keeps no time
 };
 
 class ImportEndToEnd : public AdminWindowTest {
@@ -177,17 +188,17 @@ public:
         for (const TCall& c : Calls())
             text += QString("%1,%2,%3,%4,\"%5\",%6\r\n")
                         .arg(c.number)
-                        .arg(c.opened.toString("dd/MM/yyyy"), c.client, c.priority.toString(),
+                        .arg(DayFirst(c.opened), c.client, c.priority.toString(),
                              OneLine(c.problem).replace("\"", "\"\""), c.stat);
         return Write("calls.csv", text.toUtf8());
     }
-    // Columns from characters 0, 5, 16, 26, 30 and 50.
+    // Columns from characters 0, 5, 22, 32, 36 and 56.
     QString WriteFixed() {
         QString text;
         for (const TCall& c : Calls())
             text += QString("%1%2%3%4 %5%6\r\n")
                         .arg(QString::number(c.number), -5)
-                        .arg(c.opened.toString("dd/MM/yyyy"), -11)
+                        .arg(DayFirst(c.opened), -17)
                         .arg(c.client, -10)
                         .arg(c.priority.toString(), 3)
                         .arg(OneLine(c.problem), -20)
@@ -202,8 +213,8 @@ public:
         QString text;
         for (const TCall& c : Calls()) {
             text += "<TR>";
-            for (const QString& v : {QString::number(c.number), c.opened.toString("dd/MM/yyyy"),
-                                     c.client, c.priority.toString(), OneLine(c.problem), c.stat})
+            for (const QString& v : {QString::number(c.number), DayFirst(c.opened), c.client,
+                                     c.priority.toString(), OneLine(c.problem), c.stat})
                 text += "<TD>" + escaped(v) + "</TD>";
             text += "</TR>\r\n";
         }
@@ -227,31 +238,33 @@ public:
             "t = dbf.Table(path, spec, dbf_type=kind, codepage='cp1252')\n"
             "t.open(dbf.READ_WRITE)\n"
             "for r in rows:\n"
-            "    r[1] = datetime.datetime.strptime(r[1], '%Y-%m-%d')\n"
+            "    r[1] = datetime.datetime.strptime(r[1], '%Y-%m-%dT%H:%M:%S')\n"
             "    if kind != 'vfp': r[1] = r[1].date()\n"
             "    t.append(tuple(r))\n"
             "t.close()\n",
-            {path, kind, QString::fromUtf8(QJsonDocument(CallsAsJson()).toJson())});
+            {path, kind, QString::fromUtf8(QJsonDocument(CallsAsJson(false)).toJson())});
         const QJsonArray read = RunPython(
             "import sys, json, dbfread, datetime\n"
             "t = dbfread.DBF(sys.argv[1], encoding='cp1252')\n"
-            "print(json.dumps([[v.date().isoformat() if isinstance(v, datetime.datetime)\n"
-            "                   else v.isoformat() if isinstance(v, datetime.date) else v\n"
+            "print(json.dumps([[v.isoformat() if isinstance(v, datetime.date) else v\n"
             "                   for k, v in r.items() if not k.startswith('_')] for r in t]))\n",
             {path});
-        EXPECT_EQ(QJsonDocument(read).toJson(), QJsonDocument(CallsAsJson()).toJson())
+        EXPECT_EQ(QJsonDocument(read).toJson(), QJsonDocument(CallsAsJson(kind != "vfp")).toJson())
             << kind.toStdString();
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(quint8(f.read(30).at(29)), 0x03) << "code page 1252";
         return path;
     }
-    static QJsonArray CallsAsJson() {
+    // The calls as Python gives them; dates alone when `dateOnly`.
+    static QJsonArray CallsAsJson(bool dateOnly) {
         QJsonArray rows;
         for (const TCall& c : Calls())
-            rows << QJsonArray({c.number, c.opened.toString(Qt::ISODate), c.client,
-                                c.priority.isNull() ? QJsonValue() : c.priority.toInt(), c.problem,
-                                c.stat});
+            rows << QJsonArray(
+                {c.number,
+                 dateOnly ? c.opened.date().toString(Qt::ISODate) : c.opened.toString(Qt::ISODate),
+                 c.client, c.priority.isNull() ? QJsonValue() : c.priority.toInt(), c.problem,
+                 c.stat});
         return rows;
     }
     // A Paradox table with its memo file; memos longer than the part kept
@@ -266,8 +279,7 @@ public:
                         {"Problem", TWriterField::Memo},
                         {"Stat", TWriterField::Text, 1}});
         for (const TCall& c : Calls())
-            w.Append(
-                {c.number, QDateTime(c.opened, QTime()), c.client, c.priority, c.problem, c.stat});
+            w.Append({c.number, c.opened, c.client, c.priority, c.problem, c.stat});
         w.Close();
         EXPECT_TRUE(QFileInfo(Path("calls.mb")).size() > 0);
         return path;
@@ -290,7 +302,7 @@ public:
     // given (quoted by the caller), with a view `view` on it when named.
     void FillOdbcTable(THdbc& db, const QString& table, const QString& view = {}) {
         db.ExecSQL("create table " + table +
-                   " (callnum integer, opened date, client varchar(10), prio integer, "
+                   " (callnum integer, opened timestamp, client varchar(10), prio integer, "
                    "problem varchar(200), stat char(1))");
         for (const TCall& c : Calls()) {
             THstmt q(db);
@@ -344,7 +356,7 @@ protected:
     }
 
     // Calls above 7000 as kept, one line each.
-    QStringList StoredCalls() {
+    QStringList ImportedCalls() {
         QStringList out;
         const TRows r = SelectRows(Db(),
                                    "select callnumber, dateopen, client_co, priority, probdesc, "
@@ -404,8 +416,8 @@ void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
             for (int p : w.Markers().Positions())
                 DoubleClickOn(grid->viewport(), CharacterCell(grid, p));
             EXPECT_TRUE(w.Markers().Positions().isEmpty());
-            for (int p : {5, 16, 26, 30, 50}) ClickOn(grid->viewport(), CharacterCell(grid, p));
-            EXPECT_EQ(w.Markers().Positions(), QList<int>({5, 16, 26, 30, 50}));
+            for (int p : {5, 22, 32, 36, 56}) ClickOn(grid->viewport(), CharacterCell(grid, p));
+            EXPECT_EQ(w.Markers().Positions(), QList<int>({5, 22, 32, 36, 56}));
             QCoreApplication::processEvents();
             if (sqlite) SaveScreenshot(&w, "import_from_menu_markers");
             ClickOn(w.BtnNext);
@@ -416,7 +428,7 @@ void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
         ClickOn(w.BtnFinish);
     });
     EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
-    EXPECT_EQ(StoredCalls(), kStoredCalls);
+    EXPECT_EQ(ImportedCalls(), StoredCalls(c.datesOnly));
     // The source is kept for next time, without a password.
     const QString last = TIniFile("quenrix").ReadString("general", "LastFile", "");
     EXPECT_FALSE(last.isEmpty());
@@ -482,8 +494,10 @@ const TSourceCase kSources[] = {
          EXPECT_EQ(w.EdtFileName->text(), file);
          ChooseTable(w, QString());
      }},
-    {"dbase3", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "db3"); }},
-    {"foxpro", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "fp"); }},
+    {"dbase3", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "db3"); },
+     false, true},
+    {"foxpro", "DBase", "YMD", [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "fp"); },
+     false, true},
     {"visualfoxpro", "DBase", "YMD",
      [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseDbf(t, w, "vfp"); }},
     {"access", "Access", "YMD",
