@@ -32,6 +32,7 @@
 #include "admin/importexport/widgets/frmimpsettings.h"
 #include "admin/importexport/widgets/odbcconnectdialog.h"
 #include "platform/dbf/paradoxwriter.h"
+#include "platform/dbf/writercodepage.h"
 #include "platform/odbc/connectstring.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -183,14 +184,16 @@ public:
     }
 
     // The calls as a text file in one of the three text formats.
-    QString WriteDelimited() {
+    // In UTF-8, or for DOS programs in code page 850.
+    QString WriteDelimited(bool dos = false) {
         QString text;
         for (const TCall& c : Calls())
             text += QString("%1,%2,%3,%4,\"%5\",%6\r\n")
                         .arg(c.number)
                         .arg(DayFirst(c.opened), c.client, c.priority.toString(),
                              OneLine(c.problem).replace("\"", "\"\""), c.stat);
-        return Write("calls.csv", text.toUtf8());
+        return dos ? Write("calls_dos.csv", writercodepage::ToCp850(text))
+                   : Write("calls.csv", text.toUtf8());
     }
     // Columns from characters 0, 5, 22, 32, 36 and 56.
     QString WriteFixed() {
@@ -437,6 +440,21 @@ void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
               std::max<qlonglong>(counterBefore.toLongLong(), 7003));
 }
 
+using TAdvancedDlg = quenadmin::TFrmAdvancedDlg;
+
+// "Advanced...": on the tab `tab`, `change` is made; OK.
+void EditAdvanced(TFrmDBImport& w, QWidget* TAdvancedDlg::*tab,
+                  const std::function<void(TAdvancedDlg*)>& change) {
+    auto watch = WhenModalShows<TAdvancedDlg>([&](TAdvancedDlg* d) {
+        QTabBar* bar = d->PageControl1->tabBar();
+        ClickOn(bar, bar->tabRect(d->PageControl1->indexOf(d->*tab)).center());
+        change(d);
+        ClickOn(d->BtnOk);
+    });
+    ClickOn(w.BtnAdvanced);
+    EXPECT_EQ(watch.Shown(), 1);
+}
+
 // The wizard guesses the layout of a text file; the format is then picked
 // from the list when the guess was another.
 void ChooseTextFile(TFrmDBImport& w, const QString& file, const QString& format) {
@@ -477,6 +495,15 @@ const TSourceCase kSources[] = {
     {"delimited", "Variable length records (delimited fields)", "DMY",
      [](ImportEndToEnd& t, TFrmDBImport& w) {
          ChooseTextFile(w, t.WriteDelimited(), "Variable length records (delimited fields)");
+     }},
+    {"delimited_dos", "Variable length records (delimited fields)", "DMY",
+     [](ImportEndToEnd& t, TFrmDBImport& w) {
+         ChooseTextFile(w, t.WriteDelimited(true), "Variable length records (delimited fields)");
+         EXPECT_FALSE(w.PreviewGrid->item(0, 0)->text().contains(u"Café Zoë"_qs));
+         EditAdvanced(w, &TAdvancedDlg::TabGeneral,
+                      [](TAdvancedDlg* d) { Tick(d->CBoxOem); });  // "Dos to Windows"
+         EXPECT_TRUE(w.Setting().oemConvert);
+         EXPECT_TRUE(w.PreviewGrid->item(0, 0)->text().contains(u"Café Zoë"_qs));
      }},
     {"fixed", "Fixed length records (aligned fields)", "DMY",
      [](ImportEndToEnd& t, TFrmDBImport& w) {
@@ -535,15 +562,10 @@ TEST_P(ImportEndToEnd, CallsFromEverySource) {
 
 // "Advanced...": update mode, appending at the end of the target or not.
 void SetUpdateMode(TFrmDBImport& w, bool appendIfEof) {
-    auto watch = WhenModalShows<quenadmin::TFrmAdvancedDlg>([&](quenadmin::TFrmAdvancedDlg* d) {
-        QTabBar* bar = d->PageControl1->tabBar();
-        ClickOn(bar, bar->tabRect(d->PageControl1->indexOf(d->TabImportMode)).center());
+    EditAdvanced(w, &TAdvancedDlg::TabImportMode, [&](TAdvancedDlg* d) {
         if (!d->RBtnUpdate->isChecked()) Tick(d->RBtnUpdate);
         if (d->CBoxAppendIfEof->isChecked() != appendIfEof) Tick(d->CBoxAppendIfEof);
-        ClickOn(d->BtnOk);
     });
-    ClickOn(w.BtnAdvanced);
-    EXPECT_EQ(watch.Shown(), 1);
     EXPECT_FALSE(w.Setting().appendRecords);
     EXPECT_EQ(w.Setting().appendIfEof, appendIfEof);
 }
