@@ -645,6 +645,9 @@ TEST_P(ImportEndToEnd, ClientsUpdatedInCodeOrderThenAppended) {
     EXPECT_EQ(clients(), updated);
     ini.Reload();
     EXPECT_EQ(ListSettings(ini), QStringList{"Client update"});
+    // quenadmin names its settings file without a folder: it lies in the
+    // user's configuration folder.
+    EXPECT_TRUE(QFileInfo(dir_.filePath("quenrix/quenrix")).isFile());
 
     // Appending at the end, from the setting saved; errors asked about
     // (answered Yes) and logged.
