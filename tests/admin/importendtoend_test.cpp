@@ -1,13 +1,15 @@
 // Imports made as the administrator makes them: quenadmin's menu, "Import/
 // Export Data", a table, "Import", and the wizard driven by keys and mouse.
-// Every source is written by the test: delimited, fixed-width (markers
-// placed with the mouse) and HTML text (in code page 1252), a Paradox table
-// with memos, dBase III, FoxPro and Visual FoxPro tables with memos (written
-// and read back by Python's dbf libraries), an Access file, an SQLite file
-// through ODBC (a table with a blank and a quote in its name, and a view)
-// and a table in a PostgreSQL schema. The calls arrive value by value. Then
-// update mode set in "Advanced...", with its questions, log and summary, a
-// setting saved, reopened and deleted, and damaged table files.
+// Every source is written by the test: delimited text (in UTF-8, and in
+// code page 850 for DOS), fixed-width text (markers placed with the mouse),
+// HTML text (in code page 1252), a Paradox table with memos, dBase III,
+// FoxPro and Visual FoxPro tables with memos (written and read back by
+// Python's dbf libraries), an Access file, an SQLite file through ODBC (a
+// table with a blank and a quote in its name, and a view) and a table in a
+// PostgreSQL schema (both names with a blank, the table's with a quote).
+// The calls arrive value by value. Then update mode set in "Advanced...",
+// with its questions, log and summary, a setting saved, reopened and
+// deleted, and damaged table files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -544,11 +546,11 @@ const TSourceCase kSources[] = {
      [](ImportEndToEnd& t, TFrmDBImport& w) {
          TestDatabase& source = t.OdbcSource(Backend::Postgres);
          auto db = source.Connect();
-         db->ExecSQL("create schema helpdesk");
-         t.FillOdbcTable(*db, "helpdesk.calls");
+         db->ExecSQL("create schema \"help desk\"");
+         t.FillOdbcTable(*db, "\"help desk\".\"Open \"\"calls\"\"\"");
          Pick(w.CBoxTypeFormat, "ODBC");
          ConnectOdbc(w, source.ConnectString());
-         ChooseTable(w, "helpdesk.calls");
+         ChooseTable(w, "help desk.Open \"calls\"");
      },
      true},
 };
