@@ -293,7 +293,7 @@ public:
         QList<QVariantList> rows;
         for (const TCall& c : Calls())
             rows << QVariantList{c.number, c.opened, c.client, c.priority, c.problem, c.stat};
-        return Write("calls.mdb", JetDatabase({{"Calls",
+        return Write("calls.mdb", JetDatabase({{"Open Calls",
                                                 {{"CallNum", jet::kLong},
                                                  {"Opened", jet::kDateTime},
                                                  {"Client", jet::kText, 10},
@@ -536,7 +536,7 @@ const TSourceCase kSources[] = {
          auto dialog = AnswerFileDialog(file);
          ClickOn(w.BtnBrowseFiles);
          EXPECT_EQ(dialog.Shown(), 1);
-         ChooseTable(w, "Calls");
+         ChooseTable(w, "Open Calls");
      }},
     {"odbc_table", "ODBC", "YMD",
      [](ImportEndToEnd& t, TFrmDBImport& w) { ChooseSqliteSource(t, w, "new \"calls\""); }},
@@ -795,8 +795,8 @@ TEST_P(ImportEndToEnd, DamagedTablesAreRefused) {
                 Retype(w.EdtFileName, path);
             }
             EXPECT_EQ(answers.Texts(),
-                      QStringList{
-                          BadTable(d.source == AccessFile ? "Calls" : QFileInfo(path).fileName())});
+                      QStringList{BadTable(d.source == AccessFile ? "Open Calls"
+                                                                  : QFileInfo(path).fileName())});
             EXPECT_EQ(w.PreviewGrid->columnCount(), 0);
             EXPECT_FALSE(w.BtnNext->isEnabled());
             EXPECT_FALSE(w.BtnFinish->isEnabled());
