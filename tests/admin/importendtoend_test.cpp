@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTabBar>
@@ -340,12 +341,14 @@ protected:
     }
     THdbc& Db() { return session_->Db(); }
 
-    // From the menu to the wizard on `table`; `step` drives it, and it is
-    // cancelled afterwards when still open. `tune` sets the window's import
-    // component first.
+    // The window opened from the menu (once: it stays open for the next
+    // import, as the administrator leaves it), the table chosen, "Import",
+    // and the wizard driven by `step`; it is cancelled afterwards when
+    // still open. `tune` sets the window's import component first.
     void ImportFromMenu(const QString& table, const std::function<void(TFrmDBImport&)>& step,
                         const std::function<void(TDBImportDialog&)>& tune = {}) {
-        quenadmin::TImportExport* w = OpenImportExport(*main_);
+        if (!window_) window_ = OpenImportExport(*main_);
+        quenadmin::TImportExport* w = window_;
         ASSERT_NE(w, nullptr);
         ChooseTransferTable(w, Db(), table);
         ASSERT_TRUE(w->RGActionImport->isChecked());
@@ -357,7 +360,6 @@ protected:
         });
         ClickOn(w->Button1);
         EXPECT_EQ(watch.Shown(), 1);
-        w->close();
     }
 
     // Calls above 7000 as kept, one line each.
@@ -392,6 +394,7 @@ protected:
     void ImportCalls(const TSourceCase& c);
 
     QTemporaryDir dir_;
+    QPointer<quenadmin::TImportExport> window_;
     std::unique_ptr<TestDatabase> source_;
 };
 
