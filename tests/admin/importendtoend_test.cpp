@@ -435,7 +435,8 @@ void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
         if (sqlite) SaveScreenshot(&w, QString("import_from_menu_mapping_%1").arg(c.name));
         ClickOn(w.BtnFinish);
     });
-    EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
+    ASSERT_EQ(answers.Texts(), QStringList{Summary(3)});
+    EXPECT_EQ(answers.Records()[0].kind, ui::Kind::Information);
     EXPECT_EQ(ImportedCalls(), StoredCalls(c.datesOnly));
     // The source is kept for next time, without a password.
     const QString last = TIniFile("quenrix").ReadString("general", "LastFile", "");
