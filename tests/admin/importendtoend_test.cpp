@@ -431,6 +431,9 @@ void ImportEndToEnd::ImportCalls(const TSourceCase& c) {
             ClickOn(w.BtnNext);
         }
         MapColumns(w, kCallFields, c.dateOrder);
+        ClickColumn(w, 1);  // the date column shows its order again
+        EXPECT_TRUE(w.ComBoxDateType->isVisible());
+        EXPECT_EQ(w.ComBoxDateType->currentText(), c.dateOrder);
         QCoreApplication::processEvents();
         if (sqlite) SaveScreenshot(&w, QString("import_from_menu_mapping_%1").arg(c.name));
         ClickOn(w.BtnFinish);
