@@ -11,6 +11,7 @@
 #include "admin/importexport/shortdateformat.h"
 #include "admin/importexport/widgets/frmadvanceddlg.h"
 #include "platform/ui/messages.h"
+#include "tests/admin/wizardinput.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -21,16 +22,6 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdSt
 namespace {
 
 using quenadmin::TFrmAdvancedDlg;
-
-// A click on a check box's or radio button's box.
-void Tick(QAbstractButton* b) { ClickOn(b, QPoint(8, b->height() / 2)); }
-
-void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    PressKey(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-}
 
 void ShowTab(TFrmAdvancedDlg& d, QWidget* tab) {
     QTabBar* bar = d.PageControl1->tabBar();

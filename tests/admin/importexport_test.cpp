@@ -26,21 +26,9 @@ QStringList Items(const QListWidget* list) {
     return items;
 }
 
-class ImportExportWindow : public ::testing::TestWithParam<Backend> {
+class ImportExportWindow : public AdminWindowTest {
 protected:
-    void SetUp() override {
-        session_ = std::make_unique<AdminSession>(GetParam());
-        main_ = session_->LogIn("admin", session_->Area().AdminPassword());
-        ASSERT_TRUE(main_->LoginOK);
-    }
-    void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-    }
     TImportExport* Open() { return OpenImportExport(*main_); }
-
-    std::unique_ptr<AdminSession> session_;
-    std::unique_ptr<quenadmin::Tmainscreen> main_;
 };
 
 TEST_P(ImportExportWindow, ListsTheApplicationTablesAndFollowsTheAction) {

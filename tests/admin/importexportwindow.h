@@ -1,5 +1,6 @@
 // quenadmin's "Import/Export Data" window as the administrator opens it from
-// the menu, and a table chosen in its list by the mouse.
+// the menu, and a table chosen in its list by the mouse; a fixture with
+// quenadmin logged in on a data area of each kind.
 //
 //   TImportExport* w = OpenImportExport(*main);
 //   ChooseTransferTable(w, db, "QXCALLS");
@@ -10,6 +11,7 @@
 #include "admin/importexport/widgets/importexport.h"
 #include "admin/shell/widgets/mainscreen.h"
 #include "platform/odbc/selectvalue.h"
+#include "tests/admin/adminsession.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/userinput.h"
 
@@ -38,3 +40,21 @@ inline void ChooseTransferTable(quenadmin::TImportExport* w, THdbc& db, const QS
 
 // Clicks an item of "Action to perform".
 inline void ChooseAction(QRadioButton* item) { ClickOn(item, QPoint(8, item->height() / 2)); }
+
+// quenadmin's main window, the administrator logged in on a fresh data area
+// of the test's kind; its windows are closed after the test.
+class AdminWindowTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        session_ = std::make_unique<AdminSession>(GetParam());
+        main_ = session_->LogIn("admin", session_->Area().AdminPassword());
+        ASSERT_TRUE(main_->LoginOK);
+    }
+    void TearDown() override {
+        if (main_) main_->MdiArea()->closeAllSubWindows();
+        DeleteClosedWindows();
+    }
+
+    std::unique_ptr<AdminSession> session_;
+    std::unique_ptr<quenadmin::Tmainscreen> main_;
+};

@@ -24,6 +24,7 @@
 #include "platform/odbc/reader.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
+#include "tests/admin/wizardinput.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
@@ -34,12 +35,6 @@ namespace {
 
 using quenadmin::TFrmDBImport;
 using namespace importwizard;
-
-QString Summary(int imported, int errors = 0) {
-    return QString("End of import\r\nNumber of imported records : %1\r\nNumber of errors : %2")
-        .arg(imported)
-        .arg(errors);
-}
 
 QStringList Headers(const QTableWidget* grid, int count) {
     QStringList headers;
@@ -53,35 +48,6 @@ QStringList Items(const QComboBox* box) {
     for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
     return items;
 }
-
-// The entry chosen with the arrow keys, as a user does on a closed list.
-void Choose(QComboBox* box, const QString& text) {
-    const int at = box->findText(text);
-    ASSERT_GE(at, 0) << text.toStdString();
-    box->setFocus();
-    const int steps = at - box->currentIndex();
-    for (int i = 0; i < std::abs(steps); ++i) PressKey(box, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-    EXPECT_EQ(box->currentText(), text);
-}
-
-// The entry picked with the mouse from the open list.
-void Pick(QComboBox* box, const QString& text) {
-    const int at = box->findText(text);
-    ASSERT_GE(at, 0) << text.toStdString();
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    ClickOn(view->viewport(), view->visualRect(view->model()->index(at, 0)).center());
-    EXPECT_EQ(box->currentText(), text);
-}
-
-// A click on the header of a column of the mapping grid.
-void ClickColumn(TFrmDBImport& w, int column) {
-    QHeaderView* header = w.PreviewGrid->horizontalHeader();
-    ClickOn(header->viewport(),
-            QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
-}
-
-void ClickBox(QAbstractButton* box) { ClickOn(box, QPoint(8, box->height() / 2)); }
 
 class ImportWizard : public ::testing::TestWithParam<Backend> {
 protected:
@@ -159,9 +125,9 @@ TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
         EXPECT_EQ(w.PreviewGrid->columnCount(), 100);
         EXPECT_EQ(w.PreviewGrid->item(0, 1)->text(), "Acme, Inc.");
         EXPECT_EQ(w.PreviewGrid->item(2, 1)->text(), "Cogs \"R\" Us");
-        ClickBox(w.CBoxComma);  // no separator: one field per line
+        Tick(w.CBoxComma);  // no separator: one field per line
         EXPECT_EQ(w.PreviewGrid->item(1, 0)->text(), "T02,Bolt & Co,Lyon");
-        ClickBox(w.CBoxComma);
+        Tick(w.CBoxComma);
         EXPECT_EQ(w.Setting().separators, ",");
 
         ClickOn(w.BtnNext);
