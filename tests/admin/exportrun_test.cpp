@@ -267,6 +267,63 @@ TEST_P(ExportRun, ParadoxTableReadsBackWithItsMemos) {
     EXPECT_TRUE(mb.readAll().contains("memo line 1  line 2 " + QByteArray(40, 'x')));
 }
 
+TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
+    // PostgreSQL's driver hands a boolean over as text, SQLite's as a logical.
+    const bool logical = GetParam() == Backend::Sqlite;
+    db_->ExecSQL("create table n (big bigint, price numeric(8,2), flag boolean)");
+    db_->ExecSQL("insert into n values (12345678901, 12.75, '1')");
+    db_->ExecSQL("insert into n values (-5, -0.5, '0')");
+    TExportSettings s = Fields(TExportFormat::DBase, {"big", "price", "flag"});
+    TExportRun dbf(*db_, "n", s);
+    dbf.hooks.Error = [this](const QString& m) { errors_ << m; };
+    ASSERT_EQ(dbf.Execute(Path("n.dbf")), 2) << errors_.join("\n").toStdString();
+    QProcess py;
+    py.start("/usr/bin/python3", {"-c",
+                                  "import sys, dbfread\n"
+                                  "t = dbfread.DBF(sys.argv[1])\n"
+                                  "print([(f.type, f.decimal_count > 0) for f in t.fields])\n"
+                                  "for r in t:\n"
+                                  "    print(repr([r[k] for k in r]))\n",
+                                  Path("n.dbf")});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    // The price's fraction is declared in the field, whatever its scale.
+    EXPECT_EQ(py.readAllStandardOutput().toStdString(),
+              logical ? "[('N', False), ('N', True), ('L', False)]\n"
+                        "[12345678901, 12.75, True]\n"
+                        "[-5, -0.5, False]\n"
+                      : "[('N', False), ('N', True), ('C', False)]\n"
+                        "[12345678901, 12.75, '1']\n"
+                        "[-5, -0.5, '0']\n")
+        << py.readAllStandardError().toStdString();
+
+    s.format = TExportFormat::Paradox;
+    TExportRun px(*db_, "n", s);
+    px.hooks.Error = [this](const QString& m) { errors_ << m; };
+    ASSERT_EQ(px.Execute(Path("n.db")), 2) << errors_.join("\n").toStdString();
+    pxdoc_t* doc = PX_new();
+    ASSERT_GE(PX_open_file(doc, QFile::encodeName(Path("n.db")).constData()), 0);
+    QStringList types;
+    for (int i = 0; i < PX_get_num_fields(doc); ++i)
+        types << QString::number(PX_get_field(doc, i)->px_ftype);
+    PX_close(doc);
+    PX_delete(doc);
+    EXPECT_EQ(types.join(" ").toStdString(),
+              QStringList({QString::number(pxfNumber), QString::number(pxfNumber),
+                           QString::number(logical ? pxfLogical : pxfAlpha)})
+                  .join(" ")
+                  .toStdString());
+    EXPECT_EQ(ReadParadox(Path("n.db")).join("\n").toStdString(),
+              "big=1.23457e+10 | price=12.75 | flag=1\n"
+              "big=-5 | price=-0.5 | flag=0");
+
+    // A table that cannot be made in a folder that does not exist.
+    Export(s, "missing/n.db");
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].startsWith("Cannot create table n, Error message : "))
+        << errors_[0].toStdString();
+    EXPECT_EQ(exported_, -1);
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExportRun, ::testing::Values(Backend::Sqlite, Backend::Postgres),
