@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <functional>
 
 #include "admin/importexport/widgets/dbexportdialog.h"
 #include "admin/importexport/widgets/exportlauncher.h"
@@ -387,6 +388,71 @@ TEST_P(ExportWizard, BrowseButtonsOfferTheirFilesAndFillTheirEdits) {
         }
     }
     EXPECT_EQ(w.Settings().htmlTemplate, Path("template.html"));
+    // The page's two boxes.
+    ClickOn(w.CBoxHtmlFieldNames, QPoint(8, w.CBoxHtmlFieldNames->height() / 2));
+    ClickOn(w.CBoxHtmlTableName, QPoint(8, w.CBoxHtmlTableName->height() / 2));
+    EXPECT_FALSE(w.Settings().exportHtmlFldNames);
+    EXPECT_TRUE(w.Settings().exportHtmlTableName);
+}
+
+TEST_P(ExportWizard, AdvancedRecordSeparatorStartAndCancel) {
+    TFrmDBExport& w = *wizard_;
+    TypeText(w.EdtFileName, Path("calls.txt"));
+    struct Case {
+        int format;
+        std::function<void(quenadmin::TFrmEAdvancedDlg*)> act;
+        bool separatorsEnabled;
+    };
+    const Case cases[] = {
+        // Cancel drops what was not applied.
+        {0,
+         [](quenadmin::TFrmEAdvancedDlg* d) {
+             ClickOn(d->RBtnLF, QPoint(8, d->RBtnLF->height() / 2));
+             ClickOn(d->BtnCancel);
+         },
+         true},
+        // No record separator for a page or a table.
+        {3, [](quenadmin::TFrmEAdvancedDlg* d) { ClickOn(d->BtnCancel); }, false},
+        {5, [](quenadmin::TFrmEAdvancedDlg* d) { ClickOn(d->BtnCancel); }, false},
+        // "Other:" takes the focus to its edit, which holds five characters;
+        // an empty start is the first record.
+        {0,
+         [&](quenadmin::TFrmEAdvancedDlg* d) {
+             ClickOn(d->RBtnOther, QPoint(8, d->RBtnOther->height() / 2));
+             EXPECT_EQ(d->focusWidget(), d->EdtOther);
+             d->EdtOther->selectAll();
+             TypeText(d->EdtOther, "|END|more");
+             d->EdtStart->selectAll();
+             PressKey(d->EdtStart, Qt::Key_Delete);
+             ClickOn(d->BtnOk);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ChooseFormat(c.format);
+        bool enabled = !c.separatorsEnabled;
+        auto watch =
+            WhenModalShows<quenadmin::TFrmEAdvancedDlg>([&](quenadmin::TFrmEAdvancedDlg* d) {
+                enabled = d->RBtnCRLF->isEnabled() && d->RBtnOther->isEnabled();
+                c.act(d);
+            });
+        ClickOn(w.BtnAdvanced);
+        EXPECT_EQ(watch.Shown(), 1);
+        EXPECT_EQ(enabled, c.separatorsEnabled);
+    }
+    EXPECT_EQ(w.Settings().recFieldSeparator, 3);
+    EXPECT_EQ(w.Settings().recSepOther, "|END|");
+    EXPECT_EQ(w.Settings().startingLine, 1);
+    ui::ScriptedAnswerer answers;
+    ClickOn(w.BtnFinish);
+    QFile f(Path("calls.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(
+        bytes.startsWith("1001,\"Printer 1, \"\"jams\"\"\",\"O\",05/03/2026 10:00:00|END|1002,"))
+        << bytes.left(80).toStdString();
+    EXPECT_EQ(bytes.count("|END|"), 25);
 }
 
 TEST_P(ExportWizard, TheComponentHandsItsChoicesAndEventsToTheWizard) {
