@@ -138,6 +138,20 @@ TEST_P(ExportRun, HtmlPageWithAndWithoutHeaderEscapesValues) {
     page.write("<html>\n<BODY BGCOLOR=#ffffcc TEXT=navy>\n</html>\n");
     page.close();
     EXPECT_EQ(BodyAttributes(Path("template.html")), " BGCOLOR=#ffffcc TEXT=navy");
+
+    // Bytes are no number: their (empty) cell is a text cell.
+    db_->ExecSQL(QStringLiteral("create table b (data %1, qty integer)")
+                     .arg(GetParam() == Backend::Sqlite ? "blob" : "bytea"));
+    db_->ExecSQL("insert into b values (null, 1)");
+    TExportSettings bytes = Fields(TExportFormat::HtmlPage, {"data", "qty"});
+    bytes.exportHtmlFldNames = false;
+    TExportRun run(*db_, "b", bytes);
+    ASSERT_EQ(run.Execute(Path("bytes.html")), 1);
+    QFile out(Path("bytes.html"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.readAll().contains(
+        "<TR VALIGN=TOP>\r\n<TD BORDERCOLOR=#c0c0c0 ><FONT SIZE=2 FACE=\"Arial\" "
+        "COLOR=#000000></FONT></TD><TD BORDERCOLOR=#c0c0c0  ALIGN=RIGHT>"));
 }
 
 TEST_P(ExportRun, StartBeyondEndCancelledRecordsAndUnwritableFile) {
