@@ -163,12 +163,33 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
     ClickOn(w.BtnDefaultAll);
     EXPECT_EQ(w.MEdtSize->value(), 11);
     EXPECT_EQ(PreviewRows(w.PreviewGrid)[0].left(12), "1001       P");
+    // "Field default" puts back the chosen field's width only.
+    w.MEdtSize->setValue(4);
+    w.LBoxFixedFields->setCurrentRow(1);
+    EXPECT_EQ(w.MEdtSize->value(), 40);
+    w.MEdtSize->setValue(7);
+    ClickOn(w.BtnDefaultField);
+    EXPECT_EQ(w.MEdtSize->value(), 40);
+    EXPECT_EQ(w.Settings().widths.value("callnumber"), 4);
+    EXPECT_EQ(w.Settings().widths.value("probdesc"), 40);
     ClickOn(w.BtnPrev);
     ChooseFormat(5);
     EXPECT_EQ(w.LblPreview->text(), "Table preview");
     EXPECT_EQ(w.PreviewGrid->columnCount(), 4);
     EXPECT_EQ(w.PreviewGrid->rowCount(), 19);
     EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(1)->text(), "probdesc");
+
+    // With no field left to size, the page offers nothing to change.
+    ChooseFormat(1);
+    ClickOn(w.BtnNext);
+    ClickOn(w.BtnNext);
+    ClickOn(w.ExAllBtn);
+    ClickOn(w.BtnPrev);
+    ASSERT_EQ(w.NbkFormats->currentWidget(), w.FixPage);
+    EXPECT_EQ(w.LBoxFixedFields->count(), 0);
+    EXPECT_FALSE(w.MEdtSize->isEnabled() || w.BtnDefaultField->isEnabled() ||
+                 w.BtnDefaultAll->isEnabled());
+    EXPECT_FALSE(w.BtnFinish->isEnabled());
 }
 
 TEST_P(ExportWizard, AdvancedParametersApplyToThePreview) {
