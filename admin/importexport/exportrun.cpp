@@ -139,6 +139,8 @@ int TExportRun::Execute(const QString& fileName) {
                         QString t = render.ValueText(r, columns[i]);
                         if (s_.upper) t = t.toUpper();
                         if (s_.lower) t = t.toLower();
+                        if (s_.oemConvert)
+                            t = writercodepage::FromCp850(writercodepage::ToCp850(t));
                         if (hooks.BeforeFieldExport) {
                             hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
                         }

@@ -281,6 +281,21 @@ TEST_P(ExportRun, ParadoxTableReadsBackWithItsMemos) {
     EXPECT_TRUE(mb.readAll().contains("memo line 1  line 2 " + QByteArray(40, 'x')));
 }
 
+TEST_P(ExportRun, DosConversionReachesTablesAsTheirPreviewShowsIt) {
+    Row("5 \u20AC, Caf\u00e9", 1);
+    for (const auto& [format, file] : {std::pair{TExportFormat::DBase, "dos.dbf"},
+                                       std::pair{TExportFormat::Paradox, "dos.db"}}) {
+        SCOPED_TRACE(file);
+        TExportSettings s = Fields(format, {"name"});
+        s.oemConvert = true;
+        const QByteArray bytes = Export(s, file);
+        // The euro sign has no place in the DOS code page; the accent has.
+        EXPECT_TRUE(bytes.contains("5 ?, Caf\xe9")) << bytes.toHex().toStdString();
+        EXPECT_FALSE(bytes.contains('\x80'));
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+}
+
 TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
     // PostgreSQL's driver hands a boolean over as text, SQLite's as a logical.
     const bool logical = GetParam() == Backend::Sqlite;
