@@ -281,6 +281,38 @@ TEST_P(ExportRun, ParadoxTableReadsBackWithItsMemos) {
     EXPECT_TRUE(mb.readAll().contains("memo line 1  line 2 " + QByteArray(40, 'x')));
 }
 
+TEST_P(ExportRun, StartAndNumberOfRecordsGiveTheCount) {
+    Row("a", 1);
+    Row("b", 2);
+    Row("c", 3);
+    struct Case {
+        int start, number;  // number 0: every record
+        QByteArray written;
+        QString lastProgress;  // none: nothing exported
+    };
+    const Case cases[] = {
+        {1, 0, "a\r\nb\r\nc\r\n", "3/3"},
+        {2, 0, "b\r\nc\r\n", "2/2"},
+        {1, 2, "a\r\nb\r\n", "2/2"},
+        {2, 1, "b\r\n", "1/1"},
+        {3, 5, "c\r\n", "1/1"},
+        {4, 0, "", ""},
+        {5, 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.number));
+        TExportSettings s = Fields(TExportFormat::Delimited, {"name"});
+        s.quoting = false;
+        s.startingLine = c.start;
+        s.maxLines = c.number;
+        progress_.clear();
+        summaries_.clear();
+        EXPECT_EQ(Export(s), c.written);
+        EXPECT_EQ(progress_.isEmpty() ? QString() : progress_.last(), c.lastProgress);
+        EXPECT_EQ(summaries_.size(), c.written.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST_P(ExportRun, DosConversionReachesTablesAsTheirPreviewShowsIt) {
     Row("5 \u20AC, Caf\u00e9", 1);
     for (const auto& [format, file] : {std::pair{TExportFormat::DBase, "dos.dbf"},
