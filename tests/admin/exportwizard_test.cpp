@@ -17,6 +17,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/exportwizard_fixture.h"
+#include "tests/support/filedialog.h"
 #include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
@@ -394,10 +395,7 @@ TEST_P(ExportWizard, BrowseButtonsOfferTheirFilesAndFillTheirEdits) {
             EXPECT_EQ(d->acceptMode(), p.mode);
             EXPECT_EQ(d->fileMode(), p.fileMode);
             EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));
-            d->selectFile(p.file);
-            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(QFileInfo(p.file).fileName());
-            static_cast<QDialog*>(d)->accept();
+            PickFile(d, p.file);
         });
         ClickOn(p.button);
         EXPECT_EQ(watch.Shown(), 1);
