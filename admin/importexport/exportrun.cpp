@@ -176,6 +176,8 @@ int TExportRun::Execute(const QString& fileName) {
     } catch (const std::exception& e) {
         Say(hooks.Error, ExceptionMessage(e));
     }
+    // What is still buffered is written now: a full disk shows here.
+    if (text.isOpen() && !text.flush()) Say(hooks.Error, text.errorString());
     text.close();
     if (showSummary && exported > 0) {
         Say(hooks.Summary,
