@@ -316,18 +316,22 @@ TEST_P(ExportRun, StartAndNumberOfRecordsGiveTheCount) {
 TEST_P(ExportRun, AFullDiskIsSaidOnce) {
     Row("a", 1);
     for (int records : {1, 5000}) {  // what stays buffered, and more
-        SCOPED_TRACE(records);
         if (records > 1) {
             db_->ExecSQL(
                 "insert into t (name, qty) with recursive c(x) as (select 2 union all "
                 "select x + 1 from c where x < 5000) select 'row', x from c");
         }
-        errors_.clear();
-        TExportRun run(*db_, "t", Fields(TExportFormat::Delimited));
-        run.hooks.Error = [this](const QString& m) { errors_ << m; };
-        run.Execute("/dev/full");
-        ASSERT_EQ(errors_.size(), 1) << errors_.join("\n").toStdString();
-        EXPECT_TRUE(errors_[0].endsWith("No space left on device")) << errors_[0].toStdString();
+        for (TExportFormat format :
+             {TExportFormat::Delimited, TExportFormat::DBase, TExportFormat::Paradox}) {
+            SCOPED_TRACE(std::to_string(records) + " records, format " +
+                         std::to_string(int(format)));
+            errors_.clear();
+            TExportRun run(*db_, "t", Fields(format));
+            run.hooks.Error = [this](const QString& m) { errors_ << m; };
+            run.Execute("/dev/full");
+            ASSERT_EQ(errors_.size(), 1) << errors_.join("\n").toStdString();
+            EXPECT_TRUE(errors_[0].endsWith("No space left on device")) << errors_[0].toStdString();
+        }
     }
 }
 
