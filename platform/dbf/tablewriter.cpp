@@ -19,16 +19,9 @@ TWriterField WriterFieldFor(const TColumnInfo& column) {
             break;
         case Kind::Float:
             f.type = TWriterField::Number;
-            if (column.decimals > 0) {
-                f.size = column.size > 0 ? int(std::min<qulonglong>(column.size, 18)) : 15;
-                f.decimals = std::min(column.decimals, std::max(0, f.size - 2));
-            } else {
-                // No scale given (a floating column, or a decimal one as
-                // SQLite's driver describes it): room for its digits and
-                // four decimals, so that a fraction is never declared away.
-                f.size = column.size > 0 ? int(std::min<qulonglong>(column.size + 4, 18)) : 15;
-                f.decimals = 4;
-            }
+            f.size = column.size > 0 ? int(std::min<qulonglong>(column.size, 18)) : 15;
+            f.decimals = std::clamp(column.decimals, 0, std::max(0, f.size - 2));
+            if (column.decimals == 0 && column.size == 0) f.decimals = 4;
             break;
         case Kind::DateTime:
             f.type = TWriterField::DateTime;

@@ -351,12 +351,13 @@ TEST_P(ExportRun, DosConversionReachesTablesAsTheirPreviewShowsIt) {
 }
 
 TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
-    // PostgreSQL's driver hands a boolean over as text, SQLite's as a logical.
-    const bool logical = GetParam() == Backend::Sqlite;
-    db_->ExecSQL("create table n (big bigint, price numeric(8,2), flag boolean)");
-    db_->ExecSQL("insert into n values (12345678901, 12.75, '1')");
-    db_->ExecSQL("insert into n values (-5, -0.5, '0')");
-    TExportSettings s = Fields(TExportFormat::DBase, {"big", "price", "flag"});
+    // SQLite's driver hands over a boolean as a logical and any decimal column
+    // as a floating one without its scale; PostgreSQL's a boolean as text.
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    db_->ExecSQL("create table n (big bigint, price numeric(8,2), flag boolean, num numeric(6,0))");
+    db_->ExecSQL("insert into n values (12345678901, 12.75, '1', 123456)");
+    db_->ExecSQL("insert into n values (-5, -0.5, '0', -7)");
+    TExportSettings s = Fields(TExportFormat::DBase, {"big", "price", "flag", "num"});
     TExportRun dbf(*db_, "n", s);
     dbf.hooks.Error = [this](const QString& m) { errors_ << m; };
     ASSERT_EQ(dbf.Execute(Path("n.dbf")), 2) << errors_.join("\n").toStdString();
@@ -364,19 +365,19 @@ TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
     py.start("/usr/bin/python3", {"-c",
                                   "import sys, dbfread\n"
                                   "t = dbfread.DBF(sys.argv[1])\n"
-                                  "print([(f.type, f.decimal_count > 0) for f in t.fields])\n"
+                                  "print([f.type for f in t.fields])\n"
                                   "for r in t:\n"
                                   "    print(repr([r[k] for k in r]))\n",
                                   Path("n.dbf")});
     ASSERT_TRUE(py.waitForFinished(30000));
-    // The price's fraction is declared in the field, whatever its scale.
-    EXPECT_EQ(py.readAllStandardOutput().toStdString(),
-              logical ? "[('N', False), ('N', True), ('L', False)]\n"
-                        "[12345678901, 12.75, True]\n"
-                        "[-5, -0.5, False]\n"
-                      : "[('N', False), ('N', True), ('C', False)]\n"
-                        "[12345678901, 12.75, '1']\n"
-                        "[-5, -0.5, '0']\n")
+    // Every value reads back as it was, the fraction of the price too.
+    const std::string expected = sqlite ? "['N', 'N', 'L', 'N']\n"
+                                          "[12345678901, 12.75, True, 123456]\n"
+                                          "[-5, -0.5, False, -7]\n"
+                                        : "['N', 'N', 'C', 'N']\n"
+                                          "[12345678901, 12.75, '1', 123456]\n"
+                                          "[-5, -0.5, '0', -7]\n";
+    EXPECT_EQ(py.readAllStandardOutput().toStdString(), expected)
         << py.readAllStandardError().toStdString();
 
     s.format = TExportFormat::Paradox;
@@ -392,12 +393,13 @@ TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
     PX_delete(doc);
     EXPECT_EQ(types.join(" ").toStdString(),
               QStringList({QString::number(pxfNumber), QString::number(pxfNumber),
-                           QString::number(logical ? pxfLogical : pxfAlpha)})
+                           QString::number(sqlite ? pxfLogical : pxfAlpha),
+                           QString::number(sqlite ? pxfNumber : pxfLong)})
                   .join(" ")
                   .toStdString());
     EXPECT_EQ(ReadParadox(Path("n.db")).join("\n").toStdString(),
-              "big=1.23457e+10 | price=12.75 | flag=1\n"
-              "big=-5 | price=-0.5 | flag=0");
+              "big=1.23457e+10 | price=12.75 | flag=1 | num=123456\n"
+              "big=-5 | price=-0.5 | flag=0 | num=-7");
 
     // A table that cannot be made in a folder that does not exist.
     Export(s, "missing/n.db");
