@@ -75,10 +75,9 @@ TEST_P(ExportWizard, FormatChangesTheFileExtension) {
         int format;
         QString expected;
     };
-    const Case cases[] = {{"out.txt", 3, "out.html"},
-                          {"out", 3, "out.html"},
-                          {"calls.csv", 5, "calls.dbf"},
-                          {"calls.csv", 4, "calls.db"}};
+    const Case cases[] = {{"out.txt", 3, "out.html"},    {"out", 3, "out.html"},
+                          {"calls.csv", 5, "calls.dbf"}, {"calls.csv", 4, "calls.db"},
+                          {"out.", 3, "out.html"},       {"v1.2/out", 5, "v1.2/out.dbf"}};
     for (const Case& c : cases) {
         ChooseFormat(0);
         w.EdtFileName->clear();
