@@ -107,9 +107,11 @@ int TExportRun::Execute(const QString& fileName) {
             return -1;
         }
     }
+    bool writeFailed = false;  // said once; nothing more is written
     const auto write = [&](const QString& t) {
         const QByteArray bytes = s_.oemConvert ? writercodepage::ToCp850(t) : t.toUtf8();
-        if (text.write(bytes) != bytes.size()) {
+        if (!writeFailed && text.write(bytes) != bytes.size()) {
+            writeFailed = true;
             throw std::runtime_error(text.errorString().toStdString());
         }
     };
@@ -177,7 +179,7 @@ int TExportRun::Execute(const QString& fileName) {
         Say(hooks.Error, ExceptionMessage(e));
     }
     // What is still buffered is written now: a full disk shows here.
-    if (text.isOpen() && !text.flush()) Say(hooks.Error, text.errorString());
+    if (text.isOpen() && !text.flush() && !writeFailed) Say(hooks.Error, text.errorString());
     text.close();
     if (showSummary && exported > 0) {
         Say(hooks.Summary,

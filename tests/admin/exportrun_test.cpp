@@ -218,6 +218,17 @@ TEST_P(ExportRun, DbaseTableReadsBackWithItsMemos) {
                   "', datetime.date(2026, 3, 5), 'L']\n"
                   "['', 0, None, datetime.date(2026, 3, 5), 'L']\n")
         << py.readAllStandardError().toStdString();
+
+    // Two names the same in their first 10 characters cannot both be kept.
+    db_->ExecSQL("create table d (a_long_field_one varchar(5), a_long_field_two varchar(5))");
+    const TExportSettings both =
+        Fields(TExportFormat::DBase, {"a_long_field_one", "a_long_field_two"});
+    TExportRun twins(*db_, "d", both);
+    twins.hooks.Error = [this](const QString& m) { errors_ << m; };
+    EXPECT_EQ(twins.Execute(Path("d.dbf")), -1);
+    EXPECT_EQ(errors_, QStringList({"Cannot create table d, Error message : Duplicate field name : "
+                                    "A_LONG_FIE"}));
+    EXPECT_FALSE(QFile::exists(Path("d.dbf")));
 }
 
 // Every record of a Paradox table as text, read with pxlib (memo fields
@@ -326,7 +337,8 @@ TEST_P(ExportRun, AFullDiskIsSaidOnce) {
             SCOPED_TRACE(std::to_string(records) + " records, format " +
                          std::to_string(int(format)));
             errors_.clear();
-            TExportRun run(*db_, "t", Fields(format));
+            const TExportSettings s = Fields(format);
+            TExportRun run(*db_, "t", s);
             run.hooks.Error = [this](const QString& m) { errors_ << m; };
             run.Execute("/dev/full");
             ASSERT_EQ(errors_.size(), 1) << errors_.join("\n").toStdString();
