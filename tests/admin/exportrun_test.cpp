@@ -368,7 +368,7 @@ TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
     const bool sqlite = GetParam() == Backend::Sqlite;
     db_->ExecSQL("create table n (big bigint, price numeric(8,2), flag boolean, num numeric(6,0))");
     db_->ExecSQL("insert into n values (12345678901, 12.75, '1', 123456)");
-    db_->ExecSQL("insert into n values (-5, -0.5, '0', -7)");
+    db_->ExecSQL("insert into n values (-5, -123456.78, '0', -7)");
     TExportSettings s = Fields(TExportFormat::DBase, {"big", "price", "flag", "num"});
     TExportRun dbf(*db_, "n", s);
     dbf.hooks.Error = [this](const QString& m) { errors_ << m; };
@@ -382,13 +382,14 @@ TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
                                   "    print(repr([r[k] for k in r]))\n",
                                   Path("n.dbf")});
     ASSERT_TRUE(py.waitForFinished(30000));
-    // Every value reads back as it was, the fraction of the price too.
+    // Every value reads back as it was, a fraction and a minus sign with every
+    // digit of the price too.
     const std::string expected = sqlite ? "['N', 'N', 'L', 'N']\n"
                                           "[12345678901, 12.75, True, 123456]\n"
-                                          "[-5, -0.5, False, -7]\n"
+                                          "[-5, -123456.78, False, -7]\n"
                                         : "['N', 'N', 'C', 'N']\n"
                                           "[12345678901, 12.75, '1', 123456]\n"
-                                          "[-5, -0.5, '0', -7]\n";
+                                          "[-5, -123456.78, '0', -7]\n";
     EXPECT_EQ(py.readAllStandardOutput().toStdString(), expected)
         << py.readAllStandardError().toStdString();
 
@@ -411,7 +412,7 @@ TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
                   .toStdString());
     EXPECT_EQ(ReadParadox(Path("n.db")).join("\n").toStdString(),
               "big=1.23457e+10 | price=12.75 | flag=1 | num=123456\n"
-              "big=-5 | price=-0.5 | flag=0 | num=-7");
+              "big=-5 | price=-123457 | flag=0 | num=-7");
 
     // A table that cannot be made in a folder that does not exist.
     Export(s, "missing/n.db");
