@@ -123,7 +123,7 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
     for (size_t i = 0; i < columns_.size(); ++i) {
         const TColumnInfo& c = info(i);
         const bool isText = IsTextKind(c.kind);
-        const bool other = !isText && c.kind == Kind::Other;
+        const bool other = !isText && (c.kind == Kind::Other || c.kind == Kind::Binary);
         const bool quoted = preview ? c.kind == Kind::String : isText;
         QString v = other && !preview ? QString() : text(i);
         if (quoted && f == TExportFormat::Delimited && s_.quoting) {

@@ -107,9 +107,11 @@ int TExportRun::Execute(const QString& fileName) {
             return -1;
         }
     }
+    bool writeFailed = false;  // said once; nothing more is written
     const auto write = [&](const QString& t) {
         const QByteArray bytes = s_.oemConvert ? writercodepage::ToCp850(t) : t.toUtf8();
-        if (text.write(bytes) != bytes.size()) {
+        if (!writeFailed && text.write(bytes) != bytes.size()) {
+            writeFailed = true;
             throw std::runtime_error(text.errorString().toStdString());
         }
     };
@@ -139,6 +141,8 @@ int TExportRun::Execute(const QString& fileName) {
                         QString t = render.ValueText(r, columns[i]);
                         if (s_.upper) t = t.toUpper();
                         if (s_.lower) t = t.toLower();
+                        if (s_.oemConvert)
+                            t = writercodepage::FromCp850(writercodepage::ToCp850(t));
                         if (hooks.BeforeFieldExport) {
                             hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
                         }
@@ -174,6 +178,8 @@ int TExportRun::Execute(const QString& fileName) {
     } catch (const std::exception& e) {
         Say(hooks.Error, ExceptionMessage(e));
     }
+    // What is still buffered is written now: a full disk shows here.
+    if (text.isOpen() && !text.flush() && !writeFailed) Say(hooks.Error, text.errorString());
     text.close();
     if (showSummary && exported > 0) {
         Say(hooks.Summary,

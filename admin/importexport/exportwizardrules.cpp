@@ -37,9 +37,9 @@ QString Extension(TExportFormat f) {
 
 QString WithExtension(const QString& fileName, TExportFormat f) {
     if (fileName.isEmpty()) return fileName;
-    const QFileInfo info(fileName);
+    // The extension starts at the name's last dot (a dot of a folder is none).
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    const bool hasExtension = !info.suffix().isEmpty() && dot > fileName.lastIndexOf(u'/');
+    const bool hasExtension = dot > fileName.lastIndexOf(u'/');
     return (hasExtension ? fileName.left(dot) : fileName) + u'.' + Extension(f);
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <stdexcept>
 
@@ -62,6 +63,18 @@ void TDbfWriter::Check(bool ok, const QFile& file) {
 }
 
 void TDbfWriter::Create(const QString& path, const std::vector<TWriterField>& fields) {
+    // Names are cut to 10 characters: two that become one would leave a
+    // reader one of the two values.
+    QSet<QByteArray> names;
+    for (const auto& f : fields) {
+        const QByteArray name = FieldName(f.name);
+        if (names.contains(name)) {
+            throw std::runtime_error(QStringLiteral("Duplicate field name : %1")
+                                         .arg(f.name.left(10).toUpper())
+                                         .toStdString());
+        }
+        names.insert(name);
+    }
     fields_ = fields;
     recordSize_ = 1;
     bool memo = false;
@@ -162,6 +175,12 @@ void TDbfWriter::Append(const std::vector<QVariant>& values) {
 
 void TDbfWriter::Close() {
     if (!dbf_.isOpen()) return;
+    // Files that could not be written have been said already.
+    if (dbf_.error() != QFileDevice::NoError || (dbt_ && dbt_->error() != QFileDevice::NoError)) {
+        dbf_.close();
+        if (dbt_) dbt_->close();
+        return;
+    }
     Check(dbf_.write("\x1a", 1) == 1, dbf_);
     Check(dbf_.seek(0), dbf_);
     Check(dbf_.write(Header().left(dbf::kHeaderSize)) == dbf::kHeaderSize, dbf_);

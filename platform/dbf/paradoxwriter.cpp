@@ -221,7 +221,7 @@ void TParadoxWriter::Close() {
     const auto writeOut = [](const QString& path, const QByteArray& data) {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(data) != data.size()) {
+            out.write(data) != data.size() || !out.flush()) {
             throw std::runtime_error((path + ": " + out.errorString()).toStdString());
         }
     };

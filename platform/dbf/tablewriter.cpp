@@ -22,6 +22,9 @@ TWriterField WriterFieldFor(const TColumnInfo& column) {
             f.size = column.size > 0 ? int(std::min<qulonglong>(column.size, 18)) : 15;
             f.decimals = std::clamp(column.decimals, 0, std::max(0, f.size - 2));
             if (column.decimals == 0 && column.size == 0) f.decimals = 4;
+            // No scale given (SQLite's driver gives none for a decimal
+            // column): the digits given, and room for a point among them.
+            if (column.decimals == 0 && column.size > 0) f.size = std::min(f.size + 1, 18);
             break;
         case Kind::DateTime:
             f.type = TWriterField::DateTime;

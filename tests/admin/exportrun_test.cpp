@@ -138,6 +138,20 @@ TEST_P(ExportRun, HtmlPageWithAndWithoutHeaderEscapesValues) {
     page.write("<html>\n<BODY BGCOLOR=#ffffcc TEXT=navy>\n</html>\n");
     page.close();
     EXPECT_EQ(BodyAttributes(Path("template.html")), " BGCOLOR=#ffffcc TEXT=navy");
+
+    // Bytes are no number: their (empty) cell is a text cell.
+    db_->ExecSQL(QStringLiteral("create table b (data %1, qty integer)")
+                     .arg(GetParam() == Backend::Sqlite ? "blob" : "bytea"));
+    db_->ExecSQL("insert into b values (null, 1)");
+    TExportSettings bytes = Fields(TExportFormat::HtmlPage, {"data", "qty"});
+    bytes.exportHtmlFldNames = false;
+    TExportRun run(*db_, "b", bytes);
+    ASSERT_EQ(run.Execute(Path("bytes.html")), 1);
+    QFile out(Path("bytes.html"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.readAll().contains(
+        "<TR VALIGN=TOP>\r\n<TD BORDERCOLOR=#c0c0c0 ><FONT SIZE=2 FACE=\"Arial\" "
+        "COLOR=#000000></FONT></TD><TD BORDERCOLOR=#c0c0c0  ALIGN=RIGHT>"));
 }
 
 TEST_P(ExportRun, StartBeyondEndCancelledRecordsAndUnwritableFile) {
@@ -204,6 +218,17 @@ TEST_P(ExportRun, DbaseTableReadsBackWithItsMemos) {
                   "', datetime.date(2026, 3, 5), 'L']\n"
                   "['', 0, None, datetime.date(2026, 3, 5), 'L']\n")
         << py.readAllStandardError().toStdString();
+
+    // Two names the same in their first 10 characters cannot both be kept.
+    db_->ExecSQL("create table d (a_long_field_one varchar(5), a_long_field_two varchar(5))");
+    const TExportSettings both =
+        Fields(TExportFormat::DBase, {"a_long_field_one", "a_long_field_two"});
+    TExportRun twins(*db_, "d", both);
+    twins.hooks.Error = [this](const QString& m) { errors_ << m; };
+    EXPECT_EQ(twins.Execute(Path("d.dbf")), -1);
+    EXPECT_EQ(errors_, QStringList({"Cannot create table d, Error message : Duplicate field name : "
+                                    "A_LONG_FIE"}));
+    EXPECT_FALSE(QFile::exists(Path("d.dbf")));
 }
 
 // Every record of a Paradox table as text, read with pxlib (memo fields
@@ -265,6 +290,136 @@ TEST_P(ExportRun, ParadoxTableReadsBackWithItsMemos) {
     QFile mb(Path("calls.mb"));
     ASSERT_TRUE(mb.open(QIODevice::ReadOnly));
     EXPECT_TRUE(mb.readAll().contains("memo line 1  line 2 " + QByteArray(40, 'x')));
+}
+
+TEST_P(ExportRun, StartAndNumberOfRecordsGiveTheCount) {
+    Row("a", 1);
+    Row("b", 2);
+    Row("c", 3);
+    struct Case {
+        int start, number;  // number 0: every record
+        QByteArray written;
+        QString lastProgress;  // none: nothing exported
+    };
+    const Case cases[] = {
+        {1, 0, "a\r\nb\r\nc\r\n", "3/3"},
+        {2, 0, "b\r\nc\r\n", "2/2"},
+        {1, 2, "a\r\nb\r\n", "2/2"},
+        {2, 1, "b\r\n", "1/1"},
+        {3, 5, "c\r\n", "1/1"},
+        {4, 0, "", ""},
+        {5, 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.number));
+        TExportSettings s = Fields(TExportFormat::Delimited, {"name"});
+        s.quoting = false;
+        s.startingLine = c.start;
+        s.maxLines = c.number;
+        progress_.clear();
+        summaries_.clear();
+        EXPECT_EQ(Export(s), c.written);
+        EXPECT_EQ(progress_.isEmpty() ? QString() : progress_.last(), c.lastProgress);
+        EXPECT_EQ(summaries_.size(), c.written.isEmpty() ? 0 : 1);
+    }
+}
+
+TEST_P(ExportRun, AFullDiskIsSaidOnce) {
+    Row("a", 1);
+    for (int records : {1, 5000}) {  // what stays buffered, and more
+        if (records > 1) {
+            db_->ExecSQL(
+                "insert into t (name, qty) with recursive c(x) as (select 2 union all "
+                "select x + 1 from c where x < 5000) select 'row', x from c");
+        }
+        for (TExportFormat format :
+             {TExportFormat::Delimited, TExportFormat::DBase, TExportFormat::Paradox}) {
+            SCOPED_TRACE(std::to_string(records) + " records, format " +
+                         std::to_string(int(format)));
+            errors_.clear();
+            const TExportSettings s = Fields(format);
+            TExportRun run(*db_, "t", s);
+            run.hooks.Error = [this](const QString& m) { errors_ << m; };
+            run.Execute("/dev/full");
+            ASSERT_EQ(errors_.size(), 1) << errors_.join("\n").toStdString();
+            EXPECT_TRUE(errors_[0].endsWith("No space left on device")) << errors_[0].toStdString();
+        }
+    }
+}
+
+TEST_P(ExportRun, DosConversionReachesTablesAsTheirPreviewShowsIt) {
+    Row("5 \u20AC, Caf\u00e9", 1);
+    for (const auto& [format, file] : {std::pair{TExportFormat::DBase, "dos.dbf"},
+                                       std::pair{TExportFormat::Paradox, "dos.db"}}) {
+        SCOPED_TRACE(file);
+        TExportSettings s = Fields(format, {"name"});
+        s.oemConvert = true;
+        const QByteArray bytes = Export(s, file);
+        // The euro sign has no place in the DOS code page; the accent has.
+        EXPECT_TRUE(bytes.contains("5 ?, Caf\xe9")) << bytes.toHex().toStdString();
+        EXPECT_FALSE(bytes.contains('\x80'));
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+}
+
+TEST_P(ExportRun, NumbersAndLogicalsKeepTheirTypesInTables) {
+    // SQLite's driver hands over a boolean as a logical and any decimal column
+    // as a floating one without its scale; PostgreSQL's a boolean as text.
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    db_->ExecSQL("create table n (big bigint, price numeric(8,2), flag boolean, num numeric(6,0))");
+    db_->ExecSQL("insert into n values (12345678901, 12.75, '1', 123456)");
+    db_->ExecSQL("insert into n values (-5, -123456.78, '0', -7)");
+    TExportSettings s = Fields(TExportFormat::DBase, {"big", "price", "flag", "num"});
+    TExportRun dbf(*db_, "n", s);
+    dbf.hooks.Error = [this](const QString& m) { errors_ << m; };
+    ASSERT_EQ(dbf.Execute(Path("n.dbf")), 2) << errors_.join("\n").toStdString();
+    QProcess py;
+    py.start("/usr/bin/python3", {"-c",
+                                  "import sys, dbfread\n"
+                                  "t = dbfread.DBF(sys.argv[1])\n"
+                                  "print([f.type for f in t.fields])\n"
+                                  "for r in t:\n"
+                                  "    print(repr([r[k] for k in r]))\n",
+                                  Path("n.dbf")});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    // Every value reads back as it was, a fraction and a minus sign with every
+    // digit of the price too.
+    const std::string expected = sqlite ? "['N', 'N', 'L', 'N']\n"
+                                          "[12345678901, 12.75, True, 123456]\n"
+                                          "[-5, -123456.78, False, -7]\n"
+                                        : "['N', 'N', 'C', 'N']\n"
+                                          "[12345678901, 12.75, '1', 123456]\n"
+                                          "[-5, -123456.78, '0', -7]\n";
+    EXPECT_EQ(py.readAllStandardOutput().toStdString(), expected)
+        << py.readAllStandardError().toStdString();
+
+    s.format = TExportFormat::Paradox;
+    TExportRun px(*db_, "n", s);
+    px.hooks.Error = [this](const QString& m) { errors_ << m; };
+    ASSERT_EQ(px.Execute(Path("n.db")), 2) << errors_.join("\n").toStdString();
+    pxdoc_t* doc = PX_new();
+    ASSERT_GE(PX_open_file(doc, QFile::encodeName(Path("n.db")).constData()), 0);
+    QStringList types;
+    for (int i = 0; i < PX_get_num_fields(doc); ++i)
+        types << QString::number(PX_get_field(doc, i)->px_ftype);
+    PX_close(doc);
+    PX_delete(doc);
+    EXPECT_EQ(types.join(" ").toStdString(),
+              QStringList({QString::number(pxfNumber), QString::number(pxfNumber),
+                           QString::number(sqlite ? pxfLogical : pxfAlpha),
+                           QString::number(sqlite ? pxfNumber : pxfLong)})
+                  .join(" ")
+                  .toStdString());
+    EXPECT_EQ(ReadParadox(Path("n.db")).join("\n").toStdString(),
+              "big=1.23457e+10 | price=12.75 | flag=1 | num=123456\n"
+              "big=-5 | price=-123457 | flag=0 | num=-7");
+
+    // A table that cannot be made in a folder that does not exist.
+    Export(s, "missing/n.db");
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].startsWith("Cannot create table n, Error message : "))
+        << errors_[0].toStdString();
+    EXPECT_EQ(exported_, -1);
 }
 
 }  // namespace

@@ -500,6 +500,68 @@ TEST(ExportSettingFile, EverySettingReadsBackAsWritten) {
     }
 }
 
+TEST(ExportSettingFile, KeysAreWrittenInTheirOrderAndMissingOnesReadAsDefaults) {
+    QTemporaryDir dir;
+    TExportSettings s;
+    s.format = TExportFormat::Fixed;
+    s.fields = {"stat", "probdesc"};
+    s.widths = {{"stat", 1}, {"probdesc", 12}};
+    TIniFile ini(dir.filePath("t.ini"));
+    SaveExportSetting(ini, "One", s);
+    ASSERT_TRUE(ini.Save());
+    QStringList written;
+    for (const QString& key : TIniFile(dir.filePath("t.ini")).Keys("One"))
+        written << key + "=" + ini.ReadString("One", key, "?");
+    EXPECT_EQ(written, QStringList({"TypeFormat=1",
+                                    "Separator=0",
+                                    "Delimiter=0",
+                                    "NbFields=2",
+                                    "ExportFldNames=0",
+                                    "ExportHtmlFldNames=1",
+                                    "ExportHtmlTableName=0",
+                                    "HtmlTitle=",
+                                    "HtmlTemplate=",
+                                    "RecFieldSeparator=0",
+                                    "RecSepOther= ",
+                                    "MaxLines=0",
+                                    "OemConvert=0",
+                                    "Upper=0",
+                                    "Lower=0",
+                                    "StartingLine=1",
+                                    "DateOrder=0",
+                                    "LeadingZeroes=1",
+                                    "FourDigits=1",
+                                    "DateSeparator=/",
+                                    "TimeSeparator=:",
+                                    "DecimalSeparator=.",
+                                    "Field0=stat",
+                                    "Field1=probdesc",
+                                    "Size0=1",
+                                    "Size1=12"}));
+
+    // A section naming only its fields: every other key takes its default.
+    TIniFile bare(dir.filePath("bare.ini"));
+    bare.WriteString("Two", "nbfields", "1");
+    bare.WriteString("Two", "Field0", "probdesc");
+    TExportSettings defaults;
+    defaults.widths = {{"probdesc", 40}};
+    defaults.exportHtmlFldNames = false;  // the key's own default wins
+    defaults.exportFldNames = true;
+    const TExportSettings r = ReadExportSetting(bare, "Two", defaults, {"probdesc"}, "calls");
+    EXPECT_EQ(r.format, TExportFormat::Delimited);
+    EXPECT_EQ(r.separator, u',');
+    EXPECT_EQ(r.delimiter, u'"');
+    EXPECT_TRUE(r.quoting);
+    EXPECT_FALSE(r.exportFldNames);
+    EXPECT_TRUE(r.exportHtmlFldNames);
+    EXPECT_FALSE(r.exportHtmlTableName || r.oemConvert || r.upper || r.lower);
+    EXPECT_EQ(r.RecordSeparator(), "\r\n");
+    EXPECT_EQ(r.startingLine, 1);
+    EXPECT_TRUE(r.ExportAll());
+    EXPECT_EQ(r.fields, QStringList({"probdesc"}));
+    EXPECT_EQ(r.widths.value("probdesc"), 40);
+}
+
 TEST(ExportSettingFile, AValueOutOfItsRangeReadsAsCorrupted) {
     QTemporaryDir dir;
     TExportSettings defaults;

@@ -38,6 +38,9 @@ public:
     std::function<void(QString& line, bool& cancelRecord, bool& cancelExport)> BeforeRecordExport;
     std::function<void(const QString& table, const QString& field, bool& hide)> FilterField;
     std::function<void(const QString& table, int format, bool& hide)> FilterType;
+    // For each table of a list of tables to export from; never raised while
+    // the data set is a table of the connection (no such list is offered).
+    std::function<void(const QString& table, bool& hide)> FilterTable;
 
     // Checks the properties (throws std::runtime_error "Property IniFile
     // missing", "Property DataSet missing", "Invalid file name : ...") and

@@ -114,6 +114,7 @@ void TFrmDBExport::Prepare() {
         if (f > 0 && FilterType && FilterType(table_, f)) continue;
         CBoxTypeFormat->addItem(formats[f], f);
     }
+    bool opened = true;
     try {
         SetDefaultSetting();
         if (LoadLastSetting && ini_ && SettingListed(*ini_, kLastSetting)) {
@@ -127,10 +128,12 @@ void TFrmDBExport::Prepare() {
         ui::ShowWarning(QStringLiteral("Cannot open table %1, Error message : %2")
                             .arg(table_, ExceptionMessage(e)),
                         this);
+        opened = false;
     }
     settingName_.clear();
     UpdateControls();
-    UpdatePreview();
+    // A table that cannot be read has nothing to preview (and is said once).
+    if (opened) UpdatePreview();
 }
 
 int TFrmDBExport::Show() {
