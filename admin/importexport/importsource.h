@@ -48,14 +48,16 @@ private:
 };
 
 // A desktop or ODBC table: every field's text in field order, line ends in
-// memo texts turned into blanks.
+// memo texts turned into blanks. With `dosText` ("Dos to Windows") the texts
+// were written by a DOS program in code page 850.
 class TTableImportSource : public TImportSource {
 public:
-    explicit TTableImportSource(std::unique_ptr<TTableReader> reader);
+    explicit TTableImportSource(std::unique_ptr<TTableReader> reader, bool dosText = false);
     ~TTableImportSource() override;
     bool Next(QStringList& values) override;
     qint64 Estimate() override;
 
 private:
     std::unique_ptr<TTableReader> reader_;
+    bool dosText_;
 };

@@ -257,6 +257,38 @@ TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 500);
 }
 
+// "Dos to Windows" on a table: a DOS program's dBase file names no code page,
+// so its texts read as 1252; the run reads them as code page 850 instead.
+TEST_P(ImportRun, DosToWindowsReadsATableAsDosText) {
+    dbf::TDbfHeader h;
+    h.version = dbf::kDBase3;  // code page byte 0: none named
+    h.fields = {{"ID", 'N', 3}, {"NAME", 'C', 8}};
+    h.recordCount = 2;
+    QByteArray bytes = dbf::BuildHeader(h);
+    bytes += QByteArray("   1") + "M\x81ller  ";  // 0x81: unused in 1252
+    bytes += QByteArray("   2") + "Caf\x82 \x90t\xA4";
+    bytes += dbf::kEndOfFile;
+    QFile f(dir.filePath("dos.dbf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    TImportSetting s;
+    s.columns[0].field = "id";
+    s.columns[1].field = "name";
+    const auto import = [&](bool dosText) {
+        db->ExecSQL("delete from imp");
+        TImportRun run(*db, "imp", ImportFieldsOf(*db, "imp"), s);
+        TTableImportSource source(std::make_unique<TDbfReader>(dir.filePath("dos.dbf")), dosText);
+        run.Execute(source);
+        EXPECT_EQ(run.Imported(), 2);
+        return Rows();
+    };
+    EXPECT_EQ(import(true), QStringList({u"1|M\u00fcller|NULL|NULL|NULL"_qs,
+                                         u"2|Caf\u00e9 \u00c9t\u00f1|NULL|NULL|NULL"_qs}));
+    EXPECT_EQ(import(false).at(1), u"2|Caf\u201a \u0090t\u00a4|NULL|NULL|NULL"_qs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ImportRun, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 

@@ -705,7 +705,7 @@ void TFrmDBImport::DoImport() {
             source = std::make_unique<TTextImportSource>(fileName_, TextLayoutOf(s_));
         else
             source = std::make_unique<TTableImportSource>(
-                OpenSourceTable(s_.typeFormat, SourcePath(), sourceTable_));
+                OpenSourceTable(s_.typeFormat, SourcePath(), sourceTable_), s_.oemConvert);
     } catch (const EImportRead& e) {
         if (dialog_.ShowErrors) ui::ShowError("Error reading the file : " + e.Message(), this);
         return;
