@@ -114,6 +114,52 @@ TEST(ImportGauge, CancelStopsARunBetweenRecords) {
                                       .arg(run.Imported()));
 }
 
+// Updating keeps a transaction open between commits; the Cancel question
+// must not hold it (and the table's lock) while the user thinks.
+TEST(ImportGauge, CancelAsksWithTheUpdatesCommitted) {
+    TestApplication();
+    TestDatabase database(Backend::Sqlite);
+    auto db = database.Connect();
+    db->ExecSQL("create table imp (id integer primary key, name varchar(10))");
+    QTemporaryDir dir;
+    QFile f(dir.filePath("in.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= 50; ++i) {
+        db->ExecSQL(QString("insert into imp values (%1, 'old')").arg(i));
+        f.write(QByteArray::number(i) + ",new\r\n");
+    }
+    f.close();
+    TImportSetting s;
+    s.appendRecords = false;
+    s.columns[1].field = "name";
+    TImportRun run(*db, "imp", ImportFieldsOf(*db, "imp"), s);
+    TImpFrmGauge gauge;
+    BindImportPrompts(run, &gauge, nullptr);
+    ui::ScriptedAnswerer answers;
+    answers.Answer(false);  // go on
+    auto other = database.Connect();
+    bool open = true;
+    qint64 seen = -1;
+    const auto progress = run.prompts.progress;
+    run.prompts.progress = [&](qint64 done) {
+        if (done == 10)
+            QTimer::singleShot(0, [&] {
+                ClickOn(gauge.BtnCancel);
+                open = db->InTransaction();
+                seen =
+                    SelectValue(*other, "select count(*) from imp where name = 'new'").toLongLong();
+            });
+        progress(done);
+    };
+    TTextImportSource source(dir.filePath("in.csv"), TTextLayout{});
+    run.Execute(source);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(seen, 9);  // the records stored before the tenth
+    EXPECT_FALSE(gauge.Cancelled());
+    EXPECT_EQ(run.Imported(), 50);
+    EXPECT_EQ(answers.Texts().first(), "Are you sur that you want to stop the import process ?");
+}
+
 TEST(ImportSettingsDialog, ListsOpensAndDeletes) {
     TestApplication();
     QTemporaryDir dir;
