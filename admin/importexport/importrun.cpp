@@ -292,7 +292,11 @@ bool TImportRun::NextTarget() {
 }
 
 bool TImportRun::Update(const TPending& row) {
-    if (!db_.InTransaction()) db_.StartTransact();
+    // A savepoint cannot be the first statement of a transaction: the
+    // PostgreSQL driver then undoes the whole transaction on an error, and
+    // the savepoint with it. The first update needs none.
+    const bool first = !db_.InTransaction();
+    if (first) db_.StartTransact();
     QStringList sets, where;
     QVariantMap params;
     for (int k = 0; k < targets_.size(); ++k) {
@@ -308,14 +312,17 @@ bool TImportRun::Update(const TPending& row) {
         where << QString("%1 = :k%2").arg(keys_[i]).arg(i);
         params[QString("k%1").arg(i)] = keyPage_[keyAt_][i];
     }
-    db_.ExecSQL("savepoint qx_import_row");
+    if (!first) db_.ExecSQL("savepoint qx_import_row");
     try {
         Exec(db_,
              QString("update %1 set %2 where %3").arg(table_, sets.join(", "), where.join(" and ")),
              params);
-        db_.ExecSQL("release savepoint qx_import_row");
+        if (!first) db_.ExecSQL("release savepoint qx_import_row");
     } catch (const EOdbcError& e) {
-        db_.ExecSQL("rollback to savepoint qx_import_row");
+        if (first)
+            db_.Rollback();
+        else
+            db_.ExecSQL("rollback to savepoint qx_import_row");
         Commit();
         ++errors_;
         const QString head = QString("Error at line %1 : ").arg(row.line);

@@ -185,6 +185,34 @@ TEST_P(ImportRun, UpdateModeOverwritesInKeyOrderThenAppendsOnlyWhenAsked) {
     }
 }
 
+// In update mode the target moves on only when a record was written: a
+// conversion error, a refused update or a record BeforePost cancels leaves
+// the next record for the same row.
+TEST_P(ImportRun, UpdateModeMovesOnOnlyAfterAWrite) {
+    db->ExecSQL("drop table imp");
+    db->ExecSQL(
+        "create table imp (id integer not null primary key, name varchar(20), "
+        "qty integer check (qty >= 0), amount double precision, born date)");
+    for (int id : {10, 20, 30}) Exec(*db, "insert into imp (id, qty) values (:i, 0)", {{"i", id}});
+    setting.appendRecords = false;
+    setting.columns[0].field.clear();
+    setting.columns[3].field.clear();
+    setting.columns[4].field.clear();
+    int posts = 0;
+    // A refused update both first in its transaction (after the commit before
+    // the question about "x") and after another update.
+    const QByteArray text = ",a,1\r\n,b,x\r\n,c,-1\r\n,d,3\r\n,e,5\r\n,f,-2\r\n,g,7\r\n";
+    auto run = Run(text, [&](TImportRun& r) {
+        r.events.beforePost = [&](bool& cancelRecord, bool&) { cancelRecord = ++posts == 3; };
+    });
+    EXPECT_EQ(run->Imported(), 3);
+    EXPECT_EQ(run->Errors(), 3);  // "x" is no number; -1 and -2 break the check
+    EXPECT_EQ(Rows(), QStringList({"10|a|1|NULL|NULL", "20|e|5|NULL|NULL", "30|g|7|NULL|NULL"}));
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_TRUE(questions[1].startsWith("Error at line 3 : "));
+    EXPECT_TRUE(questions[2].startsWith("Error at line 6 : "));
+}
+
 TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
     QByteArray text;
     for (int i = 1; i <= 10; ++i) text += (i % 2 ? "x" : QByteArray::number(i)) + ",n,1,1,\r\n";
