@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "admin/importexport/importsource.h"
+#include "admin/importexport/importwizardrules.h"
 #include "platform/dbf/dbfreader.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
@@ -355,6 +356,20 @@ TEST(ImportDates, ConvertDate) {
         }
         EXPECT_EQ(got, c.want) << c.text.toStdString();
     }
+}
+
+// A date-time field has no date order of its own on the mapping page: it
+// reads the setting's.
+TEST(ImportDates, DateTimeFieldsReadTheSettingsOrder) {
+    TImportSetting s;
+    s.dateOrder = 1;  // MDY
+    s.dateSeparator = u'-';
+    const TImportFormat f = importwizard::FormatCharactersOf(s);
+    const TImportField stamp{"opened", TImportKind::DateTime, 0};
+    EXPECT_EQ(ImportValue(stamp, "03-12-2024 10:15", -1, f).toDateTime(),
+              QDateTime(QDate(2024, 3, 12), QTime(10, 15)));
+    EXPECT_EQ(ImportValue(stamp, "03-12-2024", 0, f).toDateTime(),  // a column's own order wins
+              QDateTime(QDate(2024, 12, 3), QTime(0, 0)));
 }
 
 }  // namespace
