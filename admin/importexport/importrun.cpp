@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
-#include "platform/odbc/schema.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace {
@@ -45,11 +45,7 @@ TImportRun::TImportRun(THdbc& db, const QString& table, const QList<TImportField
             }
     }
     if (!setting_.appendRecords) {
-        for (const TSchemaIndex& index : TOESchema(db_).Indexes(table_))
-            if (index.unique) {
-                keys_ = index.columns;
-                break;
-            }
+        keys_ = UpdateKeyOf(db_, table_);
         // A table without a key can only be appended to.
         if (keys_.isEmpty()) setting_.appendRecords = true;
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
 #include "admin/importexport/importwizardrules.h"
 #include "platform/dbf/dbfreader.h"
@@ -212,6 +213,19 @@ TEST_P(ImportRun, UpdateModeMovesOnOnlyAfterAWrite) {
     ASSERT_EQ(questions.size(), 3);
     EXPECT_TRUE(questions[1].startsWith("Error at line 3 : "));
     EXPECT_TRUE(questions[2].startsWith("Error at line 6 : "));
+}
+
+TEST_P(ImportRun, ATargetWithoutAKeyIsAppendedToInUpdateMode) {
+    db->ExecSQL("create table nokey (id integer, name varchar(20))");
+    db->ExecSQL("insert into nokey values (1, 'old')");
+    EXPECT_EQ(UpdateKeyOf(*db, "imp"), QStringList{"id"});
+    EXPECT_TRUE(UpdateKeyOf(*db, "nokey").isEmpty());
+    setting.appendRecords = false;
+    TImportRun run(*db, "nokey", ImportFieldsOf(*db, "nokey"), setting);
+    TTextImportSource source(WriteFile("2,new\r\n"), TTextLayout{});
+    run.Execute(source);
+    EXPECT_EQ(run.Imported(), 1);
+    EXPECT_EQ(SelectValue(*db, "select count(*) from nokey").toLongLong(), 2);
 }
 
 TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
