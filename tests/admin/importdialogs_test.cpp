@@ -24,6 +24,13 @@
 
 namespace {
 
+// A file of `count` lines "<number>,<name>", numbered from 1.
+void WriteLines(const QString& path, int count, const QByteArray& name) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= count; ++i) f.write(QByteArray::number(i) + "," + name + "\r\n");
+}
+
 TEST(ImportGauge, AnimatesAndAsksBeforeCancelling) {
     TestApplication();
     TImpFrmGauge gauge;
@@ -88,10 +95,7 @@ TEST(ImportGauge, CancelStopsARunBetweenRecords) {
     auto db = database.Connect();
     db->ExecSQL("create table imp (id integer primary key, name varchar(10))");
     QTemporaryDir dir;
-    QFile f(dir.filePath("in.csv"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (int i = 1; i <= 5000; ++i) f.write(QByteArray::number(i) + ",n\r\n");
-    f.close();
+    WriteLines(dir.filePath("in.csv"), 5000, "n");
     TImportSetting s;
     s.columns[0].field = "id";
     s.columns[1].field = "name";
@@ -121,14 +125,9 @@ TEST(ImportGauge, CancelAsksWithTheUpdatesCommitted) {
     TestDatabase database(Backend::Sqlite);
     auto db = database.Connect();
     db->ExecSQL("create table imp (id integer primary key, name varchar(10))");
+    for (int i = 1; i <= 50; ++i) db->ExecSQL(QString("insert into imp values (%1, 'old')").arg(i));
     QTemporaryDir dir;
-    QFile f(dir.filePath("in.csv"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (int i = 1; i <= 50; ++i) {
-        db->ExecSQL(QString("insert into imp values (%1, 'old')").arg(i));
-        f.write(QByteArray::number(i) + ",new\r\n");
-    }
-    f.close();
+    WriteLines(dir.filePath("in.csv"), 50, "new");
     TImportSetting s;
     s.appendRecords = false;
     s.columns[1].field = "name";

@@ -60,6 +60,12 @@ protected:
         run->Execute(source);
         return run;
     }
+    // A dBase file of the header's fields and the records' bytes.
+    void WriteDbf(const QString& name, dbf::TDbfHeader h, const QByteArray& records) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dbf::BuildHeader(h) + records + dbf::kEndOfFile);
+    }
     QStringList LogLines() {
         QFile f(dir.filePath("import.log"));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -267,15 +273,10 @@ TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     h.version = dbf::kDBase3;
     h.fields = {{"NUM", 'N', 6}, {"DESCR", 'C', 12}, {"OPENED", 'D', 8}};
     h.recordCount = 3;
-    QByteArray bytes = dbf::BuildHeader(h);  // each record after its deletion flag " "
-    bytes += QByteArray("     99") + "Printer     " + "20240312";
-    bytes += QByteArray("    150") + "Screen\r\nred " + "20240313";
-    bytes += QByteArray("    140") + "Mouse       " + "        ";
-    bytes += dbf::kEndOfFile;
-    QFile f(dir.filePath("calls.dbf"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    // Each record after its deletion flag " ".
+    WriteDbf("calls.dbf", h,
+             QByteArray("     99") + "Printer     " + "20240312" + "    150" + "Screen\r\nred " +
+                 "20240313" + "    140" + "Mouse       " + "        ");
 
     TImportSetting s;
     s.columns[0].field = "callnumber";
@@ -307,14 +308,9 @@ TEST_P(ImportRun, DosToWindowsReadsATableAsDosText) {
     h.version = dbf::kDBase3;  // code page byte 0: none named
     h.fields = {{"ID", 'N', 3}, {"NAME", 'C', 8}};
     h.recordCount = 2;
-    QByteArray bytes = dbf::BuildHeader(h);
-    bytes += QByteArray("   1") + "M\x81ller  ";  // 0x81: unused in 1252
-    bytes += QByteArray("   2") + "Caf\x82 \x90t\xA4";
-    bytes += dbf::kEndOfFile;
-    QFile f(dir.filePath("dos.dbf"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    WriteDbf("dos.dbf", h,
+             QByteArray("   1") + "M\x81ller  " +  // 0x81: unused in 1252
+                 "   2" + "Caf\x82 \x90t\xA4");
 
     TImportSetting s;
     s.columns[0].field = "id";
