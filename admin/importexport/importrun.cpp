@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <exception>
 
 #include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
@@ -112,6 +113,7 @@ void TImportRun::Execute(TImportSource& source) {
         NextTarget();
     }
     if (options.showProgress && prompts.startProgress) prompts.startProgress(estimate_);
+    std::exception_ptr failure;
     try {
         QStringList values;
         while (true) {
@@ -135,6 +137,11 @@ void TImportRun::Execute(TImportSource& source) {
         if (options.showErrors && prompts.showError)
             prompts.showError("Error reading the file : " + e.Message());
         Log("Error reading the file : " + e.Message());
+    } catch (...) {
+        // Any other error reaches the user through the caller, once the
+        // records already stored are in and the run is closed.
+        failure = std::current_exception();
+        Flush();
     }
     Commit();
     if (prompts.endProgress) prompts.endProgress();
@@ -148,6 +155,7 @@ void TImportRun::Execute(TImportSource& source) {
                                     "Number of errors : %2")
                                 .arg(imported_)
                                 .arg(errors_));
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Fills the row's values; false when the record went no further (an error,

@@ -263,6 +263,22 @@ TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
     EXPECT_EQ(Rows().front().section('|', 0, 0), "2");
 }
 
+// An error of another kind (here from an event) ends the run: the records
+// before it are still put in, logged and summed up, then it reaches the caller.
+TEST_P(ImportRun, AnotherErrorEndsTheRunAfterItsClosingSteps) {
+    int posts = 0;
+    EXPECT_THROW(Run("1,a\r\n2,b\r\n3,c\r\n4,d\r\n",
+                     [&](TImportRun& r) {
+                         r.events.beforePost = [&](bool&, bool&) {
+                             if (++posts == 3) throw EError("The event failed");
+                         };
+                     }),
+                 EError);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(summary, "End of import\r\nNumber of imported records : 2\r\nNumber of errors : 0");
+    EXPECT_TRUE(LogLines().contains("Number of imported records : 2"));
+}
+
 TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     db->ExecSQL("create table qxcontrl (l_callno integer)");
     db->ExecSQL("insert into qxcontrl (l_callno) values (120)");
