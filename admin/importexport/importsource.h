@@ -25,6 +25,18 @@ public:
     virtual bool IsText() const { return false; }
 };
 
+// A source that could not be opened: the run reports its error as it does
+// any error of reading, in the log and to the user.
+class TUnreadableSource : public TImportSource {
+public:
+    explicit TUnreadableSource(const QString& message) : message_(message) {}
+    bool Next(QStringList&) override { throw EImportRead(message_); }
+    qint64 Estimate() override { return 0; }
+
+private:
+    QString message_;
+};
+
 struct TTextLayout {
     int format = 0;  // 0 delimited, 1 fixed, 4 HTML
     TRecordFormat records;

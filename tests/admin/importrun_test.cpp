@@ -279,6 +279,22 @@ TEST_P(ImportRun, AnotherErrorEndsTheRunAfterItsClosingSteps) {
     EXPECT_TRUE(LogLines().contains("Number of imported records : 2"));
 }
 
+TEST_P(ImportRun, ASourceThatDoesNotOpenIsReportedAsAReadError) {
+    TImportRun run(*db, "imp", ImportFieldsOf(*db, "imp"), setting);
+    run.options.logActivity = true;
+    run.options.logFile = dir.filePath("import.log");
+    run.prompts.showError = [this](const QString& s) { shownErrors << s; };
+    run.prompts.showSummary = [this](const QString& s) { summary = s; };
+    TUnreadableSource source("No such file");
+    run.Execute(source);
+    EXPECT_EQ(shownErrors, QStringList{"Error reading the file : No such file"});
+    EXPECT_EQ(summary, "End of import\r\nNumber of imported records : 0\r\nNumber of errors : 0");
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(0, 3), QStringList({"", "Error reading the file : No such file",
+                                          "Number of imported records : 0"}));
+}
+
 TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     db->ExecSQL("create table qxcontrl (l_callno integer)");
     db->ExecSQL("insert into qxcontrl (l_callno) values (120)");

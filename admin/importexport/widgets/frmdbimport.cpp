@@ -709,8 +709,7 @@ void TFrmDBImport::DoImport() {
             source = std::make_unique<TTableImportSource>(
                 OpenSourceTable(s_.typeFormat, SourcePath(), sourceTable_), s_.oemConvert);
     } catch (const EImportRead& e) {
-        if (dialog_.ShowErrors) ui::ShowError("Error reading the file : " + e.Message(), this);
-        return;
+        source = std::make_unique<TUnreadableSource>(e.Message());
     }
     std::unique_ptr<TImpFrmGauge> gauge;
     if (dialog_.ShowProgress) gauge = std::make_unique<TImpFrmGauge>(this);
