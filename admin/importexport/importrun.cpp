@@ -2,13 +2,14 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <exception>
 
+#include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
-#include "platform/odbc/schema.h"
 #include "platform/odbc/selectvalue.h"
 
 namespace {
@@ -45,11 +46,7 @@ TImportRun::TImportRun(THdbc& db, const QString& table, const QList<TImportField
             }
     }
     if (!setting_.appendRecords) {
-        for (const TSchemaIndex& index : TOESchema(db_).Indexes(table_))
-            if (index.unique) {
-                keys_ = index.columns;
-                break;
-            }
+        keys_ = UpdateKeyOf(db_, table_);
         // A table without a key can only be appended to.
         if (keys_.isEmpty()) setting_.appendRecords = true;
     }
@@ -116,6 +113,7 @@ void TImportRun::Execute(TImportSource& source) {
         NextTarget();
     }
     if (options.showProgress && prompts.startProgress) prompts.startProgress(estimate_);
+    std::exception_ptr failure;
     try {
         QStringList values;
         while (true) {
@@ -139,6 +137,11 @@ void TImportRun::Execute(TImportSource& source) {
         if (options.showErrors && prompts.showError)
             prompts.showError("Error reading the file : " + e.Message());
         Log("Error reading the file : " + e.Message());
+    } catch (...) {
+        // Any other error reaches the user through the caller, once the
+        // records already stored are in and the run is closed.
+        failure = std::current_exception();
+        Flush();
     }
     Commit();
     if (prompts.endProgress) prompts.endProgress();
@@ -152,6 +155,7 @@ void TImportRun::Execute(TImportSource& source) {
                                     "Number of errors : %2")
                                 .arg(imported_)
                                 .arg(errors_));
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Fills the row's values; false when the record went no further (an error,
@@ -292,7 +296,11 @@ bool TImportRun::NextTarget() {
 }
 
 bool TImportRun::Update(const TPending& row) {
-    if (!db_.InTransaction()) db_.StartTransact();
+    // A savepoint cannot be the first statement of a transaction: the
+    // PostgreSQL driver then undoes the whole transaction on an error, and
+    // the savepoint with it. The first update needs none.
+    const bool first = !db_.InTransaction();
+    if (first) db_.StartTransact();
     QStringList sets, where;
     QVariantMap params;
     for (int k = 0; k < targets_.size(); ++k) {
@@ -308,14 +316,17 @@ bool TImportRun::Update(const TPending& row) {
         where << QString("%1 = :k%2").arg(keys_[i]).arg(i);
         params[QString("k%1").arg(i)] = keyPage_[keyAt_][i];
     }
-    db_.ExecSQL("savepoint qx_import_row");
+    if (!first) db_.ExecSQL("savepoint qx_import_row");
     try {
         Exec(db_,
              QString("update %1 set %2 where %3").arg(table_, sets.join(", "), where.join(" and ")),
              params);
-        db_.ExecSQL("release savepoint qx_import_row");
+        if (!first) db_.ExecSQL("release savepoint qx_import_row");
     } catch (const EOdbcError& e) {
-        db_.ExecSQL("rollback to savepoint qx_import_row");
+        if (first)
+            db_.Rollback();
+        else
+            db_.ExecSQL("rollback to savepoint qx_import_row");
         Commit();
         ++errors_;
         const QString head = QString("Error at line %1 : ").arg(row.line);

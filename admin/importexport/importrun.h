@@ -69,6 +69,8 @@ public:
     TImportFormat format;
 
     void Execute(TImportSource& source);
+    // Commits the work done so far: a question is about to wait on the user.
+    void Commit();
 
     qint64 Imported() const { return imported_; }
     qint64 Errors() const { return errors_; }
@@ -83,7 +85,6 @@ private:
     void RecordError(const QString& message, const QString& field, const QString& value);
     void Log(const QString& line);
     void Note(const QVariantList& values);
-    void Commit();
 
     THdbc& db_;
     QString table_;

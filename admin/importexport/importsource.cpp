@@ -1,6 +1,7 @@
 #include "admin/importexport/importsource.h"
 
 #include "platform/dbf/tablereader.h"
+#include "platform/dbf/writercodepage.h"
 
 TTextImportSource::TTextImportSource(const QString& path, const TTextLayout& layout)
     : layout_(layout) {
@@ -35,8 +36,8 @@ qint64 TTextImportSource::Estimate() {
     return file_.Size() / (first.size() + 2);
 }
 
-TTableImportSource::TTableImportSource(std::unique_ptr<TTableReader> reader)
-    : reader_(std::move(reader)) {}
+TTableImportSource::TTableImportSource(std::unique_ptr<TTableReader> reader, bool dosText)
+    : reader_(std::move(reader)), dosText_(dosText) {}
 
 TTableImportSource::~TTableImportSource() = default;
 
@@ -46,7 +47,8 @@ bool TTableImportSource::Next(QStringList& values) {
     for (int i = 0; i < reader_->FieldCount() && i < kMaxImportColumns; ++i) {
         QString text = reader_->Text(i);
         text.replace(u'\r', u' ').replace(u'\n', u' ');
-        values << text;
+        // The readers decode as 1252 when a table names no code page.
+        values << (dosText_ ? writercodepage::Cp1252AsCp850(text) : text);
     }
     return true;
 }

@@ -25,6 +25,18 @@ public:
     virtual bool IsText() const { return false; }
 };
 
+// A source that could not be opened: the run reports its error as it does
+// any error of reading, in the log and to the user.
+class TUnreadableSource : public TImportSource {
+public:
+    explicit TUnreadableSource(const QString& message) : message_(message) {}
+    bool Next(QStringList&) override { throw EImportRead(message_); }
+    qint64 Estimate() override { return 0; }
+
+private:
+    QString message_;
+};
+
 struct TTextLayout {
     int format = 0;  // 0 delimited, 1 fixed, 4 HTML
     TRecordFormat records;
@@ -48,14 +60,16 @@ private:
 };
 
 // A desktop or ODBC table: every field's text in field order, line ends in
-// memo texts turned into blanks.
+// memo texts turned into blanks. With `dosText` ("Dos to Windows") the texts
+// were written by a DOS program in code page 850.
 class TTableImportSource : public TImportSource {
 public:
-    explicit TTableImportSource(std::unique_ptr<TTableReader> reader);
+    explicit TTableImportSource(std::unique_ptr<TTableReader> reader, bool dosText = false);
     ~TTableImportSource() override;
     bool Next(QStringList& values) override;
     qint64 Estimate() override;
 
 private:
     std::unique_ptr<TTableReader> reader_;
+    bool dosText_;
 };

@@ -166,7 +166,8 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             return time;
         }
         case TImportKind::DateTime: {
-            const QDateTime dt = ConvertDate(t, dateOrder, format);
+            const QDateTime dt =
+                ConvertDate(t, dateOrder < 0 ? format.dateOrder : dateOrder, format);
             return dt.isValid() ? QVariant(dt) : QVariant();
         }
         default:

@@ -37,6 +37,7 @@ struct TImportFormat {
     QChar dateSeparator = u'/';
     QChar timeSeparator = u':';
     QChar decimalSeparator = u'.';
+    int dateOrder = 0;  // the setting's, for date-time fields that have none of their own
 };
 
 // A date text in the given order (0 DMY, 1 MDY, 2 YMD, 3 YDM, 4 MYD, 5 DYM;

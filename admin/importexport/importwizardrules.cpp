@@ -151,6 +151,7 @@ TImportFormat FormatCharactersOf(const TImportSetting& s) {
     if (!s.dateSeparator.isNull()) f.dateSeparator = s.dateSeparator;
     if (!s.timeSeparator.isNull()) f.timeSeparator = s.timeSeparator;
     if (!s.decimalSeparator.isNull()) f.decimalSeparator = s.decimalSeparator;
+    f.dateOrder = s.dateOrder;
     return f;
 }
 

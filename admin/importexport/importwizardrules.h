@@ -75,7 +75,8 @@ TImportSetting DefaultSetting(const QList<TImportField>& fields, const QString& 
 // What a text source is read with.
 TRecordFormat RecordFormatOf(const TImportSetting& s);
 TTextLayout TextLayoutOf(const TImportSetting& s);
-// The format characters of a run: the setting's, else the system's.
+// The format characters of a run (the setting's, else the system's) and
+// the setting's date order.
 TImportFormat FormatCharactersOf(const TImportSetting& s);
 
 // The first look at a new text file: its line ends, its first 20 records

@@ -70,4 +70,20 @@ QString FromCp850(const QByteArray& bytes) {
     return text;
 }
 
+QString Cp1252AsCp850(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) continue;
+        int byte = -1;
+        for (int i = 0; i < 128 && byte < 0; ++i)
+            if (kCp1252[i] == u) byte = i;
+        // The bytes 1252 leaves unused come through as the control
+        // characters of the same number.
+        if (byte < 0 && u <= 0x9F) byte = u - 0x80;
+        if (byte >= 0) c = QChar(kCp850[byte]);
+    }
+    return out;
+}
+
 }  // namespace writercodepage

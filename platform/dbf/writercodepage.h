@@ -12,5 +12,9 @@ QByteArray ToCp1252(const QString& text);
 QByteArray ToCp850(const QString& text);
 // The text a DOS program reads from those bytes.
 QString FromCp850(const QByteArray& bytes);
+// A text a DOS program wrote in code page 850 that was read as code page
+// 1252: each character goes back to the byte it was read from and that byte
+// is read as 850. Characters 1252 cannot hold are kept as they are.
+QString Cp1252AsCp850(const QString& text);
 
 }  // namespace writercodepage

@@ -290,6 +290,25 @@ TEST_F(ImportAdvanced, AChosenIndexIsWrittenBack) {
     EXPECT_EQ(s.indexName, "bycode");
 }
 
+// A target without a key is only appended to: "Update records" cannot be
+// chosen and a setting that asks for it is stored as appending.
+TEST_F(ImportAdvanced, ATargetWithoutAKeyIsOnlyAppendedTo) {
+    TImportSetting s = AnUpdateSetting();
+    auto watch = WhenModalShows<TFrmAdvancedDlg>([](TFrmAdvancedDlg* d) {
+        ShowTab(*d, d->TabImportMode);
+        EXPECT_TRUE(d->RBtnAppend->isChecked());
+        EXPECT_FALSE(d->RBtnUpdate->isEnabled());
+        EXPECT_FALSE(d->CBoxAppendIfEof->isEnabled());
+        Tick(d->RBtnUpdate);
+        EXPECT_TRUE(d->RBtnAppend->isChecked());
+        SaveScreenshot(d, "import_advanced_append_only");
+        ClickOn(d->BtnOk);
+    });
+    ASSERT_TRUE(quenadmin::EditImportAdvanced(s, false, nullptr, true));
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_EQ(Advanced(s)[6], "10000");
+}
+
 TEST_F(ImportAdvanced, CancelLeavesTheSetting) {
     TImportSetting s = AnUpdateSetting();
     const QStringList before = Advanced(s);

@@ -24,6 +24,13 @@
 
 namespace {
 
+// A file of `count` lines "<number>,<name>", numbered from 1.
+void WriteLines(const QString& path, int count, const QByteArray& name) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= count; ++i) f.write(QByteArray::number(i) + "," + name + "\r\n");
+}
+
 TEST(ImportGauge, AnimatesAndAsksBeforeCancelling) {
     TestApplication();
     TImpFrmGauge gauge;
@@ -88,10 +95,7 @@ TEST(ImportGauge, CancelStopsARunBetweenRecords) {
     auto db = database.Connect();
     db->ExecSQL("create table imp (id integer primary key, name varchar(10))");
     QTemporaryDir dir;
-    QFile f(dir.filePath("in.csv"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (int i = 1; i <= 5000; ++i) f.write(QByteArray::number(i) + ",n\r\n");
-    f.close();
+    WriteLines(dir.filePath("in.csv"), 5000, "n");
     TImportSetting s;
     s.columns[0].field = "id";
     s.columns[1].field = "name";
@@ -112,6 +116,47 @@ TEST(ImportGauge, CancelStopsARunBetweenRecords) {
     EXPECT_EQ(answers.Texts()[1], QString("End of import\r\nNumber of imported records : %1\r\n"
                                           "Number of errors : 0")
                                       .arg(run.Imported()));
+}
+
+// Updating keeps a transaction open between commits; the Cancel question
+// must not hold it (and the table's lock) while the user thinks.
+TEST(ImportGauge, CancelAsksWithTheUpdatesCommitted) {
+    TestApplication();
+    TestDatabase database(Backend::Sqlite);
+    auto db = database.Connect();
+    db->ExecSQL("create table imp (id integer primary key, name varchar(10))");
+    for (int i = 1; i <= 50; ++i) db->ExecSQL(QString("insert into imp values (%1, 'old')").arg(i));
+    QTemporaryDir dir;
+    WriteLines(dir.filePath("in.csv"), 50, "new");
+    TImportSetting s;
+    s.appendRecords = false;
+    s.columns[1].field = "name";
+    TImportRun run(*db, "imp", ImportFieldsOf(*db, "imp"), s);
+    TImpFrmGauge gauge;
+    BindImportPrompts(run, &gauge, nullptr);
+    ui::ScriptedAnswerer answers;
+    answers.Answer(false);  // go on
+    auto other = database.Connect();
+    bool open = true;
+    qint64 seen = -1;
+    const auto progress = run.prompts.progress;
+    run.prompts.progress = [&](qint64 done) {
+        if (done == 10)
+            QTimer::singleShot(0, [&] {
+                ClickOn(gauge.BtnCancel);
+                open = db->InTransaction();
+                seen =
+                    SelectValue(*other, "select count(*) from imp where name = 'new'").toLongLong();
+            });
+        progress(done);
+    };
+    TTextImportSource source(dir.filePath("in.csv"), TTextLayout{});
+    run.Execute(source);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(seen, 9);  // the records stored before the tenth
+    EXPECT_FALSE(gauge.Cancelled());
+    EXPECT_EQ(run.Imported(), 50);
+    EXPECT_EQ(answers.Texts().first(), "Are you sur that you want to stop the import process ?");
 }
 
 TEST(ImportSettingsDialog, ListsOpensAndDeletes) {

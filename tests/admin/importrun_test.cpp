@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
+#include "admin/importexport/importwizardrules.h"
 #include "platform/dbf/dbfreader.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
@@ -57,6 +59,12 @@ protected:
         TTextImportSource source(WriteFile(text), TTextLayout{});
         run->Execute(source);
         return run;
+    }
+    // A dBase file of the header's fields and the records' bytes.
+    void WriteDbf(const QString& name, dbf::TDbfHeader h, const QByteArray& records) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dbf::BuildHeader(h) + records + dbf::kEndOfFile);
     }
     QStringList LogLines() {
         QFile f(dir.filePath("import.log"));
@@ -185,6 +193,47 @@ TEST_P(ImportRun, UpdateModeOverwritesInKeyOrderThenAppendsOnlyWhenAsked) {
     }
 }
 
+// In update mode the target moves on only when a record was written: a
+// conversion error, a refused update or a record BeforePost cancels leaves
+// the next record for the same row.
+TEST_P(ImportRun, UpdateModeMovesOnOnlyAfterAWrite) {
+    db->ExecSQL("drop table imp");
+    db->ExecSQL(
+        "create table imp (id integer not null primary key, name varchar(20), "
+        "qty integer check (qty >= 0), amount double precision, born date)");
+    for (int id : {10, 20, 30}) Exec(*db, "insert into imp (id, qty) values (:i, 0)", {{"i", id}});
+    setting.appendRecords = false;
+    setting.columns[0].field.clear();
+    setting.columns[3].field.clear();
+    setting.columns[4].field.clear();
+    int posts = 0;
+    // A refused update both first in its transaction (after the commit before
+    // the question about "x") and after another update.
+    const QByteArray text = ",a,1\r\n,b,x\r\n,c,-1\r\n,d,3\r\n,e,5\r\n,f,-2\r\n,g,7\r\n";
+    auto run = Run(text, [&](TImportRun& r) {
+        r.events.beforePost = [&](bool& cancelRecord, bool&) { cancelRecord = ++posts == 3; };
+    });
+    EXPECT_EQ(run->Imported(), 3);
+    EXPECT_EQ(run->Errors(), 3);  // "x" is no number; -1 and -2 break the check
+    EXPECT_EQ(Rows(), QStringList({"10|a|1|NULL|NULL", "20|e|5|NULL|NULL", "30|g|7|NULL|NULL"}));
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_TRUE(questions[1].startsWith("Error at line 3 : "));
+    EXPECT_TRUE(questions[2].startsWith("Error at line 6 : "));
+}
+
+TEST_P(ImportRun, ATargetWithoutAKeyIsAppendedToInUpdateMode) {
+    db->ExecSQL("create table nokey (id integer, name varchar(20))");
+    db->ExecSQL("insert into nokey values (1, 'old')");
+    EXPECT_EQ(UpdateKeyOf(*db, "imp"), QStringList{"id"});
+    EXPECT_TRUE(UpdateKeyOf(*db, "nokey").isEmpty());
+    setting.appendRecords = false;
+    TImportRun run(*db, "nokey", ImportFieldsOf(*db, "nokey"), setting);
+    TTextImportSource source(WriteFile("2,new\r\n"), TTextLayout{});
+    run.Execute(source);
+    EXPECT_EQ(run.Imported(), 1);
+    EXPECT_EQ(SelectValue(*db, "select count(*) from nokey").toLongLong(), 2);
+}
+
 TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
     QByteArray text;
     for (int i = 1; i <= 10; ++i) text += (i % 2 ? "x" : QByteArray::number(i)) + ",n,1,1,\r\n";
@@ -214,6 +263,38 @@ TEST_P(ImportRun, StopsAtTheErrorLimitOrOnCancel) {
     EXPECT_EQ(Rows().front().section('|', 0, 0), "2");
 }
 
+// An error of another kind (here from an event) ends the run: the records
+// before it are still put in, logged and summed up, then it reaches the caller.
+TEST_P(ImportRun, AnotherErrorEndsTheRunAfterItsClosingSteps) {
+    int posts = 0;
+    EXPECT_THROW(Run("1,a\r\n2,b\r\n3,c\r\n4,d\r\n",
+                     [&](TImportRun& r) {
+                         r.events.beforePost = [&](bool&, bool&) {
+                             if (++posts == 3) throw EError("The event failed");
+                         };
+                     }),
+                 EError);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(summary, "End of import\r\nNumber of imported records : 2\r\nNumber of errors : 0");
+    EXPECT_TRUE(LogLines().contains("Number of imported records : 2"));
+}
+
+TEST_P(ImportRun, ASourceThatDoesNotOpenIsReportedAsAReadError) {
+    TImportRun run(*db, "imp", ImportFieldsOf(*db, "imp"), setting);
+    run.options.logActivity = true;
+    run.options.logFile = dir.filePath("import.log");
+    run.prompts.showError = [this](const QString& s) { shownErrors << s; };
+    run.prompts.showSummary = [this](const QString& s) { summary = s; };
+    TUnreadableSource source("No such file");
+    run.Execute(source);
+    EXPECT_EQ(shownErrors, QStringList{"Error reading the file : No such file"});
+    EXPECT_EQ(summary, "End of import\r\nNumber of imported records : 0\r\nNumber of errors : 0");
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(0, 3), QStringList({"", "Error reading the file : No such file",
+                                          "Number of imported records : 0"}));
+}
+
 TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     db->ExecSQL("create table qxcontrl (l_callno integer)");
     db->ExecSQL("insert into qxcontrl (l_callno) values (120)");
@@ -224,15 +305,10 @@ TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     h.version = dbf::kDBase3;
     h.fields = {{"NUM", 'N', 6}, {"DESCR", 'C', 12}, {"OPENED", 'D', 8}};
     h.recordCount = 3;
-    QByteArray bytes = dbf::BuildHeader(h);  // each record after its deletion flag " "
-    bytes += QByteArray("     99") + "Printer     " + "20240312";
-    bytes += QByteArray("    150") + "Screen\r\nred " + "20240313";
-    bytes += QByteArray("    140") + "Mouse       " + "        ";
-    bytes += dbf::kEndOfFile;
-    QFile f(dir.filePath("calls.dbf"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    // Each record after its deletion flag " ".
+    WriteDbf("calls.dbf", h,
+             QByteArray("     99") + "Printer     " + "20240312" + "    150" + "Screen\r\nred " +
+                 "20240313" + "    140" + "Mouse       " + "        ");
 
     TImportSetting s;
     s.columns[0].field = "callnumber";
@@ -255,6 +331,33 @@ TEST_P(ImportRun, CallsFromADBaseTableRaiseTheCallCounterNeverLowerIt) {
     TTableImportSource second(std::make_unique<TDbfReader>(dir.filePath("calls.dbf")));
     again.Execute(second);
     EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 500);
+}
+
+// "Dos to Windows" on a table: a DOS program's dBase file names no code page,
+// so its texts read as 1252; the run reads them as code page 850 instead.
+TEST_P(ImportRun, DosToWindowsReadsATableAsDosText) {
+    dbf::TDbfHeader h;
+    h.version = dbf::kDBase3;  // code page byte 0: none named
+    h.fields = {{"ID", 'N', 3}, {"NAME", 'C', 8}};
+    h.recordCount = 2;
+    WriteDbf("dos.dbf", h,
+             QByteArray("   1") + "M\x81ller  " +  // 0x81: unused in 1252
+                 "   2" + "Caf\x82 \x90t\xA4");
+
+    TImportSetting s;
+    s.columns[0].field = "id";
+    s.columns[1].field = "name";
+    const auto import = [&](bool dosText) {
+        db->ExecSQL("delete from imp");
+        TImportRun run(*db, "imp", ImportFieldsOf(*db, "imp"), s);
+        TTableImportSource source(std::make_unique<TDbfReader>(dir.filePath("dos.dbf")), dosText);
+        run.Execute(source);
+        EXPECT_EQ(run.Imported(), 2);
+        return Rows();
+    };
+    EXPECT_EQ(import(true), QStringList({u"1|M\u00fcller|NULL|NULL|NULL"_qs,
+                                         u"2|Caf\u00e9 \u00c9t\u00f1|NULL|NULL|NULL"_qs}));
+    EXPECT_EQ(import(false).at(1), u"2|Caf\u201a \u0090t\u00a4|NULL|NULL|NULL"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportRun, ::testing::Values(Backend::Sqlite, Backend::Postgres),
@@ -295,6 +398,20 @@ TEST(ImportDates, ConvertDate) {
         }
         EXPECT_EQ(got, c.want) << c.text.toStdString();
     }
+}
+
+// A date-time field has no date order of its own on the mapping page: it
+// reads the setting's.
+TEST(ImportDates, DateTimeFieldsReadTheSettingsOrder) {
+    TImportSetting s;
+    s.dateOrder = 1;  // MDY
+    s.dateSeparator = u'-';
+    const TImportFormat f = importwizard::FormatCharactersOf(s);
+    const TImportField stamp{"opened", TImportKind::DateTime, 0};
+    EXPECT_EQ(ImportValue(stamp, "03-12-2024 10:15", -1, f).toDateTime(),
+              QDateTime(QDate(2024, 3, 12), QTime(10, 15)));
+    EXPECT_EQ(ImportValue(stamp, "03-12-2024", 0, f).toDateTime(),  // a column's own order wins
+              QDateTime(QDate(2024, 12, 3), QTime(0, 0)));
 }
 
 }  // namespace

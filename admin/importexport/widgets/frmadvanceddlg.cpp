@@ -87,6 +87,12 @@ void TFrmAdvancedDlg::FocusOn(QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
 }
 
+void TFrmAdvancedDlg::OfferAppendOnly() {
+    RBtnAppend->setChecked(true);
+    RBtnUpdate->setEnabled(false);
+    UpdateModeControls();
+}
+
 void TFrmAdvancedDlg::IndexChosen() {
     if (!indexes_.isEmpty()) {
         UpdateModeControls();
@@ -146,8 +152,10 @@ void TFrmAdvancedDlg::OkClick() {
     FocusOn(at);
 }
 
-bool EditImportAdvanced(TImportSetting& setting, bool tableSource, QWidget* parent) {
+bool EditImportAdvanced(TImportSetting& setting, bool tableSource, QWidget* parent,
+                        bool appendOnly) {
     TFrmAdvancedDlg dialog(setting, tableSource, {}, parent);
+    if (appendOnly) dialog.OfferAppendOnly();
     if (dialog.exec() != QDialog::Accepted) return false;
     ApplyAdvanced(dialog.Chosen(), setting);
     return true;

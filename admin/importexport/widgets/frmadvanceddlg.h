@@ -25,6 +25,8 @@ public:
 
     // The values as the controls hold them.
     TImportAdvanced Chosen() const;
+    // For a target without a key: records can only be appended.
+    void OfferAppendOnly();
 
 private:
     void UpdateModeControls();
@@ -36,7 +38,9 @@ private:
 };
 
 // Shows the dialog on the setting; true (and the setting changed) after OK.
-// A table source has no record separator to choose.
-bool EditImportAdvanced(TImportSetting& setting, bool tableSource, QWidget* parent);
+// A table source has no record separator to choose; a target without a key
+// (`appendOnly`) is only appended to.
+bool EditImportAdvanced(TImportSetting& setting, bool tableSource, QWidget* parent,
+                        bool appendOnly = false);
 
 }  // namespace quenadmin

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLocale>
 
+#include "admin/importexport/importkey.h"
 #include "admin/importexport/importrun.h"
 #include "admin/importexport/importsource.h"
 #include "admin/importexport/inifile.h"
@@ -138,6 +139,7 @@ void TFrmDBImport::OpenTarget() {
     fields_ = ImportFieldsOf(db, target_.table);
     if (fields_.isEmpty()) throw EError(QString("Table %1 has no fields").arg(target_.table));
     dateFields_ = TargetDateFields(db, target_.table, fields_);
+    keyed_ = !UpdateKeyOf(db, target_.table).isEmpty();
     for (TImportField& f : fields_)
         if (dateFields_.contains(f.name, Qt::CaseInsensitive)) f.kind = TImportKind::Date;
     targetOpen_ = true;
@@ -689,7 +691,7 @@ void TFrmDBImport::BtnSaveSettingClick() {
 }
 
 void TFrmDBImport::BtnAdvancedClick() {
-    if (!EditImportAdvanced(s_, IsTableFormat(s_.typeFormat), this)) return;
+    if (!EditImportAdvanced(s_, IsTableFormat(s_.typeFormat), this, !keyed_)) return;
     if (IsText(s_.typeFormat)) lines_ = PreviewLines(fileName_, s_);
     if (s_.typeFormat != Odbc) UpdateControls();
 }
@@ -705,10 +707,9 @@ void TFrmDBImport::DoImport() {
             source = std::make_unique<TTextImportSource>(fileName_, TextLayoutOf(s_));
         else
             source = std::make_unique<TTableImportSource>(
-                OpenSourceTable(s_.typeFormat, SourcePath(), sourceTable_));
+                OpenSourceTable(s_.typeFormat, SourcePath(), sourceTable_), s_.oemConvert);
     } catch (const EImportRead& e) {
-        if (dialog_.ShowErrors) ui::ShowError("Error reading the file : " + e.Message(), this);
-        return;
+        source = std::make_unique<TUnreadableSource>(e.Message());
     }
     std::unique_ptr<TImpFrmGauge> gauge;
     if (dialog_.ShowProgress) gauge = std::make_unique<TImpFrmGauge>(this);

@@ -95,6 +95,7 @@ private:
     TImportDataSet target_;
     QList<TImportField> fields_;
     QStringList dateFields_;
+    bool keyed_ = true;  // the target has a key to update by
     std::unique_ptr<TIniFile> ini_;
     TImportSetting s_;
     TColumnMarkers markers_;

@@ -59,6 +59,7 @@ void TImpFrmGauge::AnimateTimerTimer() {
 
 void TImpFrmGauge::BtnCancelClick() {
     AnimateTimer->stop();
+    if (BeforeAsking) BeforeAsking();
     if (ui::AskYesNo("Are you sur that you want to stop the import process ?", this))
         cancelled_ = true;
     else
@@ -73,6 +74,7 @@ void BindImportPrompts(TImportRun& run, TImpFrmGauge* gauge, QWidget* parent) {
     p.showError = [parent](const QString& text) { ui::ShowError(text, parent); };
     p.showSummary = [parent](const QString& text) { ui::ShowInformation(text, parent); };
     if (!gauge) return;
+    gauge->BeforeAsking = [&run] { run.Commit(); };
     p.startProgress = [gauge](qint64 maximum) {
         gauge->SetMaximum(maximum);
         gauge->show();
@@ -89,6 +91,7 @@ void BindImportPrompts(TImportRun& run, TImpFrmGauge* gauge, QWidget* parent) {
             gauge->AnimateTimer->stop();
     };
     p.endProgress = [gauge] {
+        gauge->BeforeAsking = nullptr;
         gauge->AnimateTimer->stop();
         gauge->hide();
     };

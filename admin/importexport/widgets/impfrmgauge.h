@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 
 #include "ui_impfrmgauge.h"
 
@@ -26,6 +27,8 @@ public:
 
     void AnimateTimerTimer();  // one frame
     void BtnCancelClick();
+    // Called before Cancel asks, so no work waits uncommitted on the answer.
+    std::function<void()> BeforeAsking;
 
 private:
     int frame_ = 0;
@@ -34,6 +37,6 @@ private:
 
 // Lets a run report through the dialog and ask through message boxes:
 // progress (pending events run after each record, so Cancel is seen), the
-// error question, fatal errors and the summary. With no gauge the run shows
-// no progress.
+// error question, fatal errors and the summary; the run's work is committed
+// before Cancel asks. With no gauge the run shows no progress.
 void BindImportPrompts(TImportRun& run, TImpFrmGauge* gauge, QWidget* parent);
