@@ -131,7 +131,7 @@ TEST_P(ExportSettings, SavedListedOpenedInAnotherWizardAndDeleted) {
     ASSERT_EQ(answers.Count(ui::Kind::Warning), 2);
     EXPECT_EQ(answers.Texts(),
               QStringList({"You must type at least 1 character.",
-                           "A setting name cannot contain '=' or begin with ';'."}));
+                           "A setting name cannot contain '=' or begin with ';' or '['."}));
     EXPECT_EQ(w.windowTitle(), "Export Data - Weekly");
     EXPECT_EQ(SectionKeys(ini_, "Weekly"), QStringList({"TypeFormat",
                                                         "Separator",

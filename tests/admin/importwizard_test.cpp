@@ -222,14 +222,21 @@ TEST_P(ImportWizard, FixedWidthFromASavedSettingAndSavedAgain) {
         ClickOn(w.BtnFinish);
         EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
 
-        // An empty name is refused and asked again.
-        std::optional<ModalWatch> again;
+        // An empty name, and one the settings file could not give back, are
+        // refused and asked again.
+        std::optional<ModalWatch> again, third;
         auto first = WhenModalShows<QInputDialog>([&](QInputDialog* d) {
             EXPECT_EQ(d->windowTitle(), "New Setting");
             EXPECT_EQ(d->labelText(), "Type in the name of the new setting:");
             EXPECT_EQ(d->textValue(), "Fixed clients");
-            again.emplace(WhenModalShows<QInputDialog>([](QInputDialog* d2) {
-                TypeText(d2->findChild<QLineEdit*>(), "Clients by width");
+            again.emplace(WhenModalShows<QInputDialog>([&](QInputDialog* d2) {
+                third.emplace(WhenModalShows<QInputDialog>([](QInputDialog* d3) {
+                    QLineEdit* edit = d3->findChild<QLineEdit*>();
+                    edit->selectAll();
+                    TypeText(edit, "Clients by width");
+                    PressKey(edit, Qt::Key_Return);
+                }));
+                TypeText(d2->findChild<QLineEdit*>(), "[Clients]");
                 PressKey(d2->findChild<QLineEdit*>(), Qt::Key_Return);
             }));
             QLineEdit* edit = d->findChild<QLineEdit*>();
@@ -240,7 +247,11 @@ TEST_P(ImportWizard, FixedWidthFromASavedSettingAndSavedAgain) {
         ClickOn(w.BtnSaveSetting);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->Shown(), 1);
-        EXPECT_EQ(answers.Texts().last(), "You must type at least 1 caracter.");
+        ASSERT_TRUE(third);
+        EXPECT_EQ(third->Shown(), 1);
+        EXPECT_EQ(answers.Texts().mid(answers.Texts().size() - 2),
+                  QStringList({"You must type at least 1 caracter.",
+                               "A setting name cannot contain '=' or begin with ';' or '['."}));
         EXPECT_EQ(w.windowTitle(), "Import - Clients by width");
         EXPECT_EQ(w.SettingName(), "Clients by width");
         TIniFile saved(Path("import.ini"));

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLocale>
 
 #include "admin/importexport/importkey.h"
@@ -17,6 +16,7 @@
 #include "admin/importexport/widgets/frmimpsettings.h"
 #include "admin/importexport/widgets/impfrmgauge.h"
 #include "admin/importexport/widgets/odbcconnectdialog.h"
+#include "admin/importexport/widgets/settingname.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/schema.h"
@@ -672,18 +672,11 @@ void TFrmDBImport::BtnSettingsClick() {
 }
 
 void TFrmDBImport::BtnSaveSettingClick() {
-    QString name = settingName_;
-    while (true) {
-        QInputDialog ask(this);
-        ask.setObjectName("NewSetting");
-        ask.setWindowTitle("New Setting");
-        ask.setLabelText("Type in the name of the new setting:");
-        ask.setTextValue(name);
-        if (ask.exec() != QDialog::Accepted) return;
-        name = ask.textValue();
-        if (!name.isEmpty()) break;
-        ui::ShowError("You must type at least 1 caracter.", this);
-    }
+    const auto typed = AskSettingName({"New Setting", "Type in the name of the new setting:",
+                                       "You must type at least 1 caracter.", true},
+                                      settingName_, this);
+    if (!typed) return;
+    const QString name = *typed;
     if (!dialog_.ImportCaption.isEmpty())
         setWindowTitle(dialog_.ImportCaption + kCaptionJoin + name);
     settingName_ = name;

@@ -5,7 +5,8 @@
 #include "platform/ui/messages.h"
 
 bool SettingNameFits(const QString& name) {
-    return !name.contains(u'=') && !name.trimmed().startsWith(u';');
+    const QString t = name.trimmed();
+    return !name.contains(u'=') && !t.startsWith(u';') && !t.startsWith(u'[');
 }
 
 std::optional<QString> AskSettingName(const TSettingNamePrompt& prompt, const QString& initial,
@@ -26,8 +27,9 @@ std::optional<QString> AskSettingName(const TSettingNamePrompt& prompt, const QS
                 ui::ShowWarning(prompt.emptyMessage, parent);
         } else if (!SettingNameFits(name)) {
             // The settings file could not give such a name back.
-            ui::ShowWarning(QStringLiteral("A setting name cannot contain '=' or begin with ';'."),
-                            parent);
+            ui::ShowWarning(
+                QStringLiteral("A setting name cannot contain '=' or begin with ';' or '['."),
+                parent);
         } else {
             return name;
         }

@@ -1,5 +1,6 @@
 // Asks the name under which a wizard saves its setting; an empty name, or one
-// the settings file cannot hold as a key (with "=", or starting with ";"), is
+// the settings file cannot hold as a key (with "=", or starting with ";" or
+// "["), is
 // refused with a message and asked again.
 //
 //   const auto name = AskSettingName({"Save Setting", "Type in the name of the setting:",
