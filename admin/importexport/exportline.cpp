@@ -102,9 +102,20 @@ QString TExportLine::ValueText(const TOEReader& r, int column) const {
             return t;
         }
         case Kind::DateTime: {
-            QDateTime dt = r.AsDateTime(column);
-            QString t = dt.date().toString(s_.dateFormat);
-            if (dt.time() != QTime(0, 0)) t += u' ' + dt.time().toString(s_.timeFormat);
+            // The date and time as read, without a local date-time between.
+            const TCell cell = r.Cell(column);
+            QDate date;
+            QTime time;
+            if (cell.tag == TCell::DateTime) {
+                date = odbccell::UnpackDate(cell.i);
+                time = odbccell::UnpackTime(cell.i);
+            } else {
+                const QDateTime dt = r.AsDateTime(column);
+                date = dt.date();
+                time = dt.time();
+            }
+            QString t = date.toString(s_.dateFormat);
+            if (time != QTime(0, 0)) t += u' ' + time.toString(s_.timeFormat);
             return t;
         }
         case Kind::Boolean:

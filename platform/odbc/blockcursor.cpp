@@ -20,9 +20,12 @@ enum class Way { Int, Double, Text, Decimal, DateTime, Bit, Long };
 // A block is sized to about this many bytes of buffers.
 constexpr int kBlockBytes = 128 * 1024;
 constexpr int kMaxBlockRows = 512;
-// Text columns declared up to this many characters are bound; longer ones
-// and memos are read in pieces.
+// Text columns declared up to this many characters are bound whole.
 constexpr qulonglong kMaxBoundChars = 1024;
+// Longer ones and memos are bound with this many bytes when the driver can
+// position within a block, and a value that does not fit is read again
+// whole; otherwise they are read in pieces, one row per fetch.
+constexpr SQLLEN kLongBoundBytes = 1024;
 
 // Reads the whole text value of a column of the current row in pieces.
 // Returns false for NULL.
@@ -97,7 +100,10 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
                     c.width = SQLLEN(info.size) * 4 + 1;
                 } else {
                     c.way = Way::Long;
-                    hasLong_ = true;
+                    if (canPosition)
+                        c.width = kLongBoundBytes;
+                    else
+                        hasLong_ = true;
                 }
         }
     }
@@ -131,7 +137,7 @@ void TBlockCursor::Bind() {
         Col& c = cols_[i];
         c.whole.assign(blockRows_, QByteArray());
         c.wholeState.assign(blockRows_, 0);
-        if (c.way == Way::Long) continue;
+        if (c.width == 0) continue;  // read in pieces
         c.buf.assign(size_t(c.width) * blockRows_, 0);
         c.ind.assign(blockRows_, 0);
         SQLSMALLINT cType = c.way == Way::Int      ? SQL_C_SBIGINT
@@ -152,7 +158,7 @@ bool TBlockCursor::FetchBlock() {
     for (size_t i = 0; i < cols_.size(); ++i) {
         Col& c = cols_[i];
         std::fill(c.wholeState.begin(), c.wholeState.end(), 0);
-        if (c.way == Way::Long) {
+        if (c.width == 0) {
             ReadLong(c, 0);  // one row per block here
             continue;
         }
