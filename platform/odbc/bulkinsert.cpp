@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -111,15 +112,44 @@ void Describe(Slot& s, const TargetCol& col) {
     }
 }
 
+// A packed date-time as "yyyy-MM-dd HH:mm:ss[.zzz]" (the fraction only when
+// there is one and it is wanted), written directly: going through a local
+// QDateTime asks the time-zone database on every value.
+void PutDateTime(Slot& s, qint64 packed, bool fraction = true) {
+    const int ms = int(packed % 1000);
+    const qint64 p = packed / 1000;
+    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
+    const qint64 day = p / 1000000;
+    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
+    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
+        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
+    char text[32];
+    const int n = ms && fraction
+                      ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y,
+                                      mo, d, h, mi, sec, ms)
+                      : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d,
+                                      h, mi, sec);
+    PutBytes(s, text, n);
+}
+
 void Put(Slot& s, const TargetCol& col, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return PutNull(s, col);
     const int id = v.metaType().id();
     const bool isInt = odbcvalue::IsIntegerValue(v);
     const bool isReal = id == QMetaType::Double || id == QMetaType::Float;
-    if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
-        const QDateTime dt = id == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+    if (id == QMetaType::QDate) {
+        const QDate& d = *static_cast<const QDate*>(v.constData());
+        if (!d.isValid()) return PutNull(s, col);
+        if (d.year() < 1 || d.year() > 9999)
+            return PutText(s, odbcvalue::DateTimeText(d.startOfDay()));
+        return PutDateTime(s, (qint64(d.year()) * 10000 + d.month() * 100 + d.day()) * 1000000000);
+    }
+    if (id == QMetaType::QDateTime) {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
         if (!dt.isValid()) return PutNull(s, col);
-        return PutText(s, odbcvalue::DateTimeText(dt));
+        const int year = dt.date().year();
+        if (year < 1 || year > 9999) return PutText(s, odbcvalue::DateTimeText(dt));
+        return PutDateTime(s, odbccell::PackDateTime(dt), false);  // to the second, as ever
     }
     if (id == QMetaType::Bool) {
         if (col.target == Target::Int || col.target == Target::Double ||
@@ -136,6 +166,11 @@ void Put(Slot& s, const TargetCol& col, const QVariant& v) {
             break;
         case Target::Decimal:
             if (isInt) return PutInt(s, v.toLongLong());
+            // A whole number goes in as one: no digits to round.
+            if (isReal) {
+                const double f = v.toDouble();
+                if (f == std::trunc(f) && std::fabs(f) < 9.0e15) return PutInt(s, qint64(f));
+            }
             // Seventeen digits give the double back exactly; the column rounds.
             if (isReal) return PutText(s, QString::number(v.toDouble(), 'g', 17));
             break;
@@ -144,25 +179,6 @@ void Put(Slot& s, const TargetCol& col, const QVariant& v) {
     }
     if (id == QMetaType::QString) return PutText(s, *static_cast<const QString*>(v.constData()));
     PutText(s, v.toString());
-}
-
-// A packed date-time as "yyyy-MM-dd HH:mm:ss[.zzz]" (the fraction only when
-// there is one), written directly: going through a local QDateTime asks the
-// time-zone database on every value.
-void PutDateTime(Slot& s, qint64 packed) {
-    const int ms = int(packed % 1000);
-    const qint64 p = packed / 1000;
-    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
-    const qint64 day = p / 1000000;
-    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
-    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
-        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
-    char text[32];
-    const int n = ms ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo,
-                                     d, h, mi, sec, ms)
-                     : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d,
-                                     h, mi, sec);
-    PutBytes(s, text, n);
 }
 
 void Put(Slot& s, const TargetCol& col, const TCell& c) {
@@ -214,6 +230,7 @@ struct TBulkInsert::Impl {
     std::unique_ptr<TTransaction> transaction;
     bool savepoint = false;
     bool open = true;
+    bool finished = false;  // by Finish, not undone
 
     int C() const { return int(cols.size()); }
     SQLHSTMT Prepare(int rows);
@@ -221,7 +238,13 @@ struct TBulkInsert::Impl {
     void Flush();
     [[noreturn]] void Fail(const EOdbcError& chunkError);
     void Undo();
+    void Begin();
     Slot& NextRow();
+    // A statement that describes the columns and reads nothing.
+    QString ProbeSql() const {
+        return QStringLiteral("select %1 from %2 where 1 = 0")
+            .arg(columns.join(QStringLiteral(", ")), table);
+    }
 };
 
 SQLHSTMT TBulkInsert::Impl::Prepare(int rows) {
@@ -356,8 +379,7 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
     d->columns = columns;
     {
         THstmt probe(db);
-        probe.SetSQL(QStringLiteral("select %1 from %2 where 1 = 0")
-                         .arg(columns.join(QStringLiteral(", ")), table));
+        probe.SetSQL(d->ProbeSql());
         probe.Execute();
         for (int c = 0; c < probe.ColumnCount(); ++c) {
             const TColumnInfo& info = probe.ColumnInfo(c);
@@ -394,12 +416,32 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
         }
     }
     SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite : kRowsPostgres);
-    if (db.InTransaction()) {
+    d->Begin();
+}
+
+void TBulkInsert::Impl::Begin() {
+    transaction.reset();
+    savepoint = db.InTransaction();
+    if (savepoint)
         db.ExecSQL(QStringLiteral("savepoint qxbulk"));
-        d->savepoint = true;
-    } else {
-        d->transaction = std::make_unique<TTransaction>(db);
-    }
+    else
+        transaction = std::make_unique<TTransaction>(db);
+    open = true;
+    finished = false;
+}
+
+void TBulkInsert::Restart() {
+    if (!d->finished) throw EDatabaseUsage(QStringLiteral("The bulk insert is not finished"));
+    d->pending = 0;
+    d->written = 0;
+    // psqlODBC loses a savepoint that is the first statement of a
+    // transaction (as after the caller's commit): the unit starts with the
+    // probe, as a new bulk insert's does.
+    THstmt probe(d->db);
+    probe.SetSQL(d->ProbeSql());
+    probe.Execute();
+    probe.Close();
+    d->Begin();
 }
 
 TBulkInsert::~TBulkInsert() {
@@ -446,4 +488,5 @@ void TBulkInsert::Finish() {
         d->db.ExecSQL(QStringLiteral("release savepoint qxbulk"));
     else
         d->transaction->Commit();
+    d->finished = true;
 }
