@@ -1,8 +1,10 @@
 #include "admin/importexport/fieldsplitters.h"
 
+#include <algorithm>
+
 namespace {
 void Put(QStringList& values, QString& text) {
-    if (values.size() < kMaxImportColumns) values.append(text);
+    if (values.size() < kMaxImportColumns) values.append(std::move(text));
     text.clear();
 }
 
@@ -23,6 +25,9 @@ QStringList SplitDelimited(const QString& record, const QString& separators, QCh
     const bool hasDelimiter = !delimiter.isNull();
     const QChar* p = record.constData();
     const qsizetype n = record.size();
+    const QChar* sepFirst = separators.constData();
+    const QChar* sepEnd = sepFirst + separators.size();
+    const auto isSeparator = [&](QChar c) { return std::find(sepFirst, sepEnd, c) != sepEnd; };
     // Ordinary characters are taken as runs: `run` is the first one not yet
     // appended to the value.
     qsizetype run = 0;
@@ -32,7 +37,7 @@ QStringList SplitDelimited(const QString& record, const QString& separators, QCh
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = p[i];
         ++count;
-        if (!quoted && separators.contains(c)) {
+        if (!quoted && isSeparator(c)) {
             take(i);
             Put(values, text);
             quoted = false;

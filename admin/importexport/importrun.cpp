@@ -158,6 +158,7 @@ void TImportRun::Execute(TImportSource& source) {
 // a stop or a cancel by the events).
 bool TImportRun::Store(const QStringList& values, TPending& row) {
     const bool appending = setting_.appendRecords || endOfTarget_;
+    row.values.reserve(columns_.size());
     for (int k = 0; k < columns_.size(); ++k) {
         const TImportColumn& col = setting_.columns[columns_[k]];
         const TImportField& field = fields_[targets_[k]];
