@@ -1,6 +1,8 @@
 #include "admin/importexport/exportline.h"
 
 #include <QFile>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
@@ -83,6 +85,69 @@ QString TExportLine::HtmlTail() {
     return QStringLiteral("</TBODY>\r\n<TFOOT></TFOOT>\r\n</TABLE></BODY>\r\n</HTML>\r\n");
 }
 
+void TExportLine::TPlainFormat::Parse(const QString& text, const char* fields) {
+    format = text;
+    pieces.clear();
+    plain = true;
+    for (qsizetype i = 0; i < text.size() && plain;) {
+        const QChar c = text.at(i);
+        if (c.isLetter() || c == u'\'') {
+            qsizetype n = 1;
+            while (i + n < text.size() && text.at(i + n) == c) ++n;
+            const char f = c.toLatin1();
+            const bool field = f != 0 && std::strchr(fields, f) != nullptr;
+            // Widths that are numbers, as Qt writes them.
+            const bool width = f == 'y' ? (n == 2 || n == 4) : f == 'z' ? n == 3 : n <= 2;
+            plain = field && width;
+            pieces.push_back({f, int(n), QString()});
+            i += n;
+        } else {
+            if (pieces.empty() || pieces.back().field != 0) pieces.push_back({});
+            pieces.back().literal += c;
+            ++i;
+        }
+    }
+}
+
+bool TExportLine::TPlainFormat::Write(QString& out, QDate date, QTime time) const {
+    if (!plain || !date.isValid() || date.year() < 1000 || date.year() > 9999 || !time.isValid())
+        return false;
+    for (const Piece& p : pieces) {
+        int v = 0;
+        switch (p.field) {
+            case 0:
+                out += p.literal;
+                continue;
+            case 'd':
+                v = date.day();
+                break;
+            case 'M':
+                v = date.month();
+                break;
+            case 'y':
+                v = p.width == 2 ? date.year() % 100 : date.year();
+                break;
+            case 'h':
+            case 'H':
+                v = time.hour();
+                break;
+            case 'm':
+                v = time.minute();
+                break;
+            case 's':
+                v = time.second();
+                break;
+            default:
+                v = time.msec();
+        }
+        // One letter: no leading zero; otherwise as wide as the letters.
+        char digits[8];
+        const int n = std::snprintf(digits, sizeof digits, "%0*d", p.width == 1 ? 1 : p.width, v);
+        out += QLatin1StringView(digits, n);
+    }
+    return true;
+}
+
 QString TExportLine::ValueText(const TOEReader& r, int column) const {
     if (r.IsNull(column)) return QString();
     const TColumnInfo& c = r.ColumnInfo(column);
@@ -114,8 +179,14 @@ QString TExportLine::ValueText(const TOEReader& r, int column) const {
                 date = dt.date();
                 time = dt.time();
             }
-            QString t = date.toString(s_.dateFormat);
-            if (time != QTime(0, 0)) t += u' ' + time.toString(s_.timeFormat);
+            if (dateFormat_.format != s_.dateFormat) dateFormat_.Parse(s_.dateFormat, "dMy");
+            QString t;
+            if (!dateFormat_.Write(t, date, time)) t = date.toString(s_.dateFormat);
+            if (time != QTime(0, 0)) {
+                if (timeFormat_.format != s_.timeFormat) timeFormat_.Parse(s_.timeFormat, "hHmsz");
+                t += u' ';
+                if (!timeFormat_.Write(t, date, time)) t += time.toString(s_.timeFormat);
+            }
             return t;
         }
         case Kind::Boolean:

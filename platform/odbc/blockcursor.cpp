@@ -15,7 +15,7 @@ using odbcvalue::Kind;
 namespace {
 
 // How a column is carried from the driver.
-enum class Way { Int, Double, Text, Decimal, DateTime, Bit, Long };
+enum class Way { Int, Double, Text, Decimal, DateTime, Stamp, Bit, Long };
 
 // A block is sized to about this many bytes of buffers.
 constexpr int kBlockBytes = 128 * 1024;
@@ -46,6 +46,11 @@ bool ReadPieces(SQLHSTMT h, SQLUSMALLINT col, QByteArray& out) {
         break;
     }
     return true;
+}
+
+bool IsDateOrStamp(qint64 sqlType) {
+    return sqlType == SQL_TYPE_TIMESTAMP || sqlType == SQL_TIMESTAMP || sqlType == SQL_TYPE_DATE ||
+           sqlType == SQL_DATE;
 }
 
 }  // namespace
@@ -91,7 +96,11 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
                 c.width = 8;
                 break;
             default:
-                if (info.kind == Kind::DateTime) {
+                if (info.kind == Kind::DateTime && canPosition && IsDateOrStamp(info.sqlType)) {
+                    // As the driver's own structure: no text to format and parse again.
+                    c.way = Way::Stamp;
+                    c.width = sizeof(SQL_TIMESTAMP_STRUCT);
+                } else if (info.kind == Kind::DateTime) {
                     c.way = Way::DateTime;
                     c.width = 40;
                 } else if (info.kind == Kind::String && info.size > 0 &&
@@ -142,6 +151,7 @@ void TBlockCursor::Bind() {
         c.ind.assign(blockRows_, 0);
         SQLSMALLINT cType = c.way == Way::Int      ? SQL_C_SBIGINT
                             : c.way == Way::Double ? SQL_C_DOUBLE
+                            : c.way == Way::Stamp  ? SQL_C_TYPE_TIMESTAMP
                                                    : SQL_C_CHAR;
         Check(SQLBindCol(h, SQLUSMALLINT(i + 1), cType, c.buf.data(), c.width, c.ind.data()),
               SQL_HANDLE_STMT, h, "BindCol");
@@ -162,7 +172,7 @@ bool TBlockCursor::FetchBlock() {
             ReadLong(c, 0);  // one row per block here
             continue;
         }
-        if (c.way == Way::Int || c.way == Way::Double) continue;
+        if (c.way == Way::Int || c.way == Way::Double || c.way == Way::Stamp) continue;
         for (int r = 0; r < int(fetched_); ++r) {
             const SQLLEN ind = c.ind[r];
             if (ind == SQL_NO_TOTAL || ind >= c.width) {
@@ -222,6 +232,15 @@ TCell TBlockCursor::Cell(int column) const {
         if (c.way == Way::Double) {
             cell.tag = TCell::Double;
             std::memcpy(&cell.f, p, sizeof cell.f);
+            return cell;
+        }
+        if (c.way == Way::Stamp) {
+            SQL_TIMESTAMP_STRUCT t;
+            std::memcpy(&t, p, sizeof t);
+            // To the millisecond, as from text.
+            if (odbccell::PackDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                       int(t.fraction / 1000000), &cell.i))
+                cell.tag = TCell::DateTime;
             return cell;
         }
     }

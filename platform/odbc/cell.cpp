@@ -55,6 +55,12 @@ int Digits(const char* p, int n) {
 
 }  // namespace
 
+bool PackDateTime(int y, int mo, int d, int h, int mi, int s, int ms, qint64* packed) {
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, s, ms)) return false;
+    *packed = (((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s) * 1000 + ms;
+    return true;
+}
+
 bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
     while (len > 0 && *t == ' ') ++t, --len;
     while (len > 0 && t[len - 1] == ' ') --len;
@@ -76,11 +82,7 @@ bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
         } else {
             ok = false;
         }
-        if (ok && QDate::isValid(y, mo, d) && QTime::isValid(h, mi, s, ms)) {
-            *packed =
-                (((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s) * 1000 + ms;
-            return true;
-        }
+        if (ok && PackDateTime(y, mo, d, h, mi, s, ms, packed)) return true;
     }
     const QDateTime dt = odbcvalue::ParseDateTime(QString::fromUtf8(t, len));
     if (!dt.isValid()) return false;
