@@ -161,18 +161,18 @@ int TExportRun::Execute(const QString& fileName) {
                 line = render.Record(r, hooks.BeforeFieldExport);
             } else {
                 for (size_t i = 0; i < columns.size(); ++i) {
-                    QVariant v = WriterValue(r, columns[i]);
-                    if (outFields[i].type == TWriterField::Text ||
-                        outFields[i].type == TWriterField::Memo) {
-                        QString t = render.ValueText(r, columns[i]);
-                        if (s_.upper) t = t.toUpper();
-                        if (s_.lower) t = t.toLower();
-                        if (hooks.BeforeFieldExport) {
-                            hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
-                        }
-                        v = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
+                    if (outFields[i].type != TWriterField::Text &&
+                        outFields[i].type != TWriterField::Memo) {
+                        values[i] = WriterValue(r, columns[i]);
+                        continue;
                     }
-                    values[i] = v;
+                    QString t = render.ValueText(r, columns[i]);
+                    if (s_.upper) t = t.toUpper();
+                    if (s_.lower) t = t.toLower();
+                    if (hooks.BeforeFieldExport) {
+                        hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
+                    }
+                    values[i] = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
                 }
             }
             bool cancelRecord = false;
