@@ -76,6 +76,19 @@ int SplitView(QStringView text, QChar sep, QStringView* parts, int max) {
     }
 }
 
+bool WholeNumber(QStringView t, double* value) {
+    const bool minus = t.startsWith(u'-');
+    if (minus || t.startsWith(u'+')) t = t.sliced(1);
+    if (t.isEmpty() || t.size() > 15) return false;
+    qint64 v = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = minus ? -double(v) : double(v);
+    return true;
+}
+
 QTime ParseTime(QStringView text, const TImportFormat& format) {
     QStringView parts[3];
     const int n = SplitView(text.trimmed(), format.timeSeparator, parts, 3);
@@ -170,6 +183,9 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             return v;
         }
         case TImportKind::Float: {
+            // A whole number of up to 15 digits is exact as a double: read
+            // directly, without the general parser.
+            if (double whole = 0; WholeNumber(t, &whole)) return whole;
             QString n = t;
             if (format.decimalSeparator != u'.') n.replace(format.decimalSeparator, u'.');
             bool ok = false;

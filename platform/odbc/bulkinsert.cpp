@@ -7,7 +7,6 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -123,12 +122,28 @@ void PutDateTime(Slot& s, qint64 packed, bool fraction = true) {
     const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
     if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
         return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
-    char text[32];
-    const int n = ms && fraction
-                      ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y,
-                                      mo, d, h, mi, sec, ms)
-                      : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d,
-                                      h, mi, sec);
+    // Digits written in place: this runs for every date of every row.
+    char text[24];
+    const auto put = [&text](int at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10) text[at + k] = char('0' + value % 10);
+    };
+    put(0, y, 4);
+    text[4] = '-';
+    put(5, mo, 2);
+    text[7] = '-';
+    put(8, d, 2);
+    text[10] = ' ';
+    put(11, h, 2);
+    text[13] = ':';
+    put(14, mi, 2);
+    text[16] = ':';
+    put(17, sec, 2);
+    int n = 19;
+    if (ms && fraction) {
+        text[19] = '.';
+        put(20, ms, 3);
+        n = 23;
+    }
     PutBytes(s, text, n);
 }
 
