@@ -20,11 +20,16 @@ using odbcdiag::Check;
 
 namespace {
 
-// At most this many parameters in one statement (PostgreSQL takes 65535,
-// SQLite 32766).
-constexpr int kMaxParams = 30000;
-// Rows per statement, measured with bench/odbc_bench.
-constexpr int kRowsPostgres = 100;
+// At most this many parameters in one statement: SQLite takes 32766; the
+// PostgreSQL server takes 65535, but psqlODBC loses the connection with
+// statements of somewhere between 7,290 and 7,695 (measured).
+constexpr int kMaxParamsSqlite = 30000;
+constexpr int kMaxParamsPostgres = 7000;
+// Rows per statement, measured with bench/odbc_bench and bench/import_bench:
+// on PostgreSQL up to 250 rows within about 6,500 parameters (a 27-column
+// table: 240 rows, a sixth faster than 100).
+constexpr int kRowsPostgres = 250;
+constexpr int kParamsPostgres = 6500;
 constexpr int kRowsSqlite = 50;
 
 enum class Target { Int, Double, Decimal, DateTime, Text };
@@ -236,6 +241,7 @@ struct TBulkInsert::Impl {
     QStringList columns;
     std::vector<TargetCol> cols;
     int rowsPer = 1;
+    int maxParams = kMaxParamsSqlite;
     std::vector<Slot> params;
     int pending = 0;
     qint64 written = 0;
@@ -430,7 +436,9 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
             d->cols.push_back(col);
         }
     }
-    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite : kRowsPostgres);
+    d->maxParams = db.IsSqlite() ? kMaxParamsSqlite : kMaxParamsPostgres;
+    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite
+                                      : std::min(kRowsPostgres, kParamsPostgres / d->C()));
     d->Begin();
 }
 
@@ -470,7 +478,7 @@ void TBulkInsert::SetRowsPerStatement(int rows) {
     if (d->pending) d->Flush();
     if (d->full != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->full);
     d->full = SQL_NULL_HSTMT;
-    d->rowsPer = std::clamp(rows, 1, std::max(1, kMaxParams / d->C()));
+    d->rowsPer = std::clamp(rows, 1, std::max(1, d->maxParams / d->C()));
     d->params = std::vector<Slot>(size_t(d->rowsPer) * d->C());
 }
 
