@@ -1,7 +1,6 @@
 #include "admin/importexport/exportline.h"
 
 #include <QFile>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/odbc/hstmt.h"
@@ -141,9 +140,11 @@ bool TExportLine::TPlainFormat::Write(QString& out, QDate date, QTime time) cons
                 v = time.msec();
         }
         // One letter: no leading zero; otherwise as wide as the letters.
-        char digits[8];
-        const int n = std::snprintf(digits, sizeof digits, "%0*d", p.width == 1 ? 1 : p.width, v);
-        out += QLatin1StringView(digits, n);
+        // (Single letters are fields below 100.)
+        char digits[4];
+        const int width = p.width == 1 ? (v >= 10 ? 2 : 1) : p.width;
+        for (int k = width - 1; k >= 0; --k, v /= 10) digits[k] = char('0' + v % 10);
+        out += QLatin1StringView(digits, width);
     }
     return true;
 }
@@ -207,8 +208,9 @@ QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook) co
         const bool other = !text && info.kind == Kind::Other;
         QString v = other ? QString() : ValueText(r, col);
         if (text && f == TExportFormat::Delimited && s_.quoting) {
-            v.replace(s_.delimiter, QString(2, s_.delimiter));
-            v = s_.delimiter + v + s_.delimiter;
+            if (v.contains(s_.delimiter)) v.replace(s_.delimiter, QString(2, s_.delimiter));
+            v.prepend(s_.delimiter);
+            v.append(s_.delimiter);
         }
         if (f == TExportFormat::Fixed) {
             v = PadOrCut(v, s_.widths.value(info.name, DefaultWidth(info)));
