@@ -1,7 +1,8 @@
 // Exporting calls to a delimited text file, a dBase table and a Paradox
 // table, from fresh SQLite and PostgreSQL data areas, beside each database's
 // own CSV export of the same rows (sqlite3 -csv, psql \copy ... csv). Prints
-// seconds, records/s and the peak memory of each export.
+// seconds (the best of three runs each), records/s and the peak memory of
+// each export.
 //
 //   bench_export_bench [calls]     (default: 100000)
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "admin/importexport/exportrun.h"
+#include "bench/besttime.h"
 #include "bench/callrows.h"
 #include "bench/durablepostgres.h"
 #include "platform/odbc/hdbc.h"
@@ -28,12 +30,12 @@ const QString kColumns = QStringLiteral(
     "callnumber, dateopen, open_by, client_co, typemajr, severity, priority, currasgn, probdesc, "
     "stat, dateclose");
 
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+// Each figure is the best of this many runs, for the exports and the
+// databases' own CSV exports alike: a single run of a second or less moves
+// by a fifth with what else the machine does.
+constexpr int kRuns = 3;
+
+double Seconds(const std::function<void()>& work) { return BestMillis(kRuns, work) / 1000.0; }
 
 // Resident memory peak since the last reset, in MB.
 void ResetPeak() {
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
                                           QFileDevice::ReadOther | QFileDevice::WriteOther);
     const QString select = QStringLiteral("select %1 from qxcalls").arg(kColumns);
 
-    std::printf("%d calls\n%-34s %9s %12s %10s\n", calls, "", "seconds", "records/s", "peak MB");
+    std::printf("%d calls, best of %d runs\n%-34s %9s %12s %10s\n", calls, kRuns, "", "seconds",
+                "records/s", "peak MB");
     auto line = [&](const QString& what, double s, double mb) {
         std::printf("%-34s %9.2f %12.0f %10.1f\n", qPrintable(what), s, calls / s, mb);
     };

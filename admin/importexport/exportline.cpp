@@ -1,6 +1,7 @@
 #include "admin/importexport/exportline.h"
 
 #include <QFile>
+#include <cstring>
 
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
@@ -83,6 +84,71 @@ QString TExportLine::HtmlTail() {
     return QStringLiteral("</TBODY>\r\n<TFOOT></TFOOT>\r\n</TABLE></BODY>\r\n</HTML>\r\n");
 }
 
+void TExportLine::TPlainFormat::Parse(const QString& text, const char* fields) {
+    format = text;
+    pieces.clear();
+    plain = true;
+    for (qsizetype i = 0; i < text.size() && plain;) {
+        const QChar c = text.at(i);
+        if (c.isLetter() || c == u'\'') {
+            qsizetype n = 1;
+            while (i + n < text.size() && text.at(i + n) == c) ++n;
+            const char f = c.toLatin1();
+            const bool field = f != 0 && std::strchr(fields, f) != nullptr;
+            // Widths that are numbers, as Qt writes them.
+            const bool width = f == 'y' ? (n == 2 || n == 4) : f == 'z' ? n == 3 : n <= 2;
+            plain = field && width;
+            pieces.push_back({f, int(n), QString()});
+            i += n;
+        } else {
+            if (pieces.empty() || pieces.back().field != 0) pieces.push_back({});
+            pieces.back().literal += c;
+            ++i;
+        }
+    }
+}
+
+bool TExportLine::TPlainFormat::Write(QString& out, QDate date, QTime time) const {
+    if (!plain || !date.isValid() || date.year() < 1000 || date.year() > 9999 || !time.isValid())
+        return false;
+    for (const Piece& p : pieces) {
+        int v = 0;
+        switch (p.field) {
+            case 0:
+                out += p.literal;
+                continue;
+            case 'd':
+                v = date.day();
+                break;
+            case 'M':
+                v = date.month();
+                break;
+            case 'y':
+                v = p.width == 2 ? date.year() % 100 : date.year();
+                break;
+            case 'h':
+            case 'H':
+                v = time.hour();
+                break;
+            case 'm':
+                v = time.minute();
+                break;
+            case 's':
+                v = time.second();
+                break;
+            default:
+                v = time.msec();
+        }
+        // One letter: no leading zero; otherwise as wide as the letters.
+        // (Single letters are fields below 100.)
+        char digits[4];
+        const int width = p.width == 1 ? (v >= 10 ? 2 : 1) : p.width;
+        for (int k = width - 1; k >= 0; --k, v /= 10) digits[k] = char('0' + v % 10);
+        out += QLatin1StringView(digits, width);
+    }
+    return true;
+}
+
 QString TExportLine::ValueText(const TOEReader& r, int column) const {
     if (r.IsNull(column)) return QString();
     const TColumnInfo& c = r.ColumnInfo(column);
@@ -102,9 +168,26 @@ QString TExportLine::ValueText(const TOEReader& r, int column) const {
             return t;
         }
         case Kind::DateTime: {
-            QDateTime dt = r.AsDateTime(column);
-            QString t = dt.date().toString(s_.dateFormat);
-            if (dt.time() != QTime(0, 0)) t += u' ' + dt.time().toString(s_.timeFormat);
+            // The date and time as read, without a local date-time between.
+            const TCell cell = r.Cell(column);
+            QDate date;
+            QTime time;
+            if (cell.tag == TCell::DateTime) {
+                date = odbccell::UnpackDate(cell.i);
+                time = odbccell::UnpackTime(cell.i);
+            } else {
+                const QDateTime dt = r.AsDateTime(column);
+                date = dt.date();
+                time = dt.time();
+            }
+            if (dateFormat_.format != s_.dateFormat) dateFormat_.Parse(s_.dateFormat, "dMy");
+            QString t;
+            if (!dateFormat_.Write(t, date, time)) t = date.toString(s_.dateFormat);
+            if (time != QTime(0, 0)) {
+                if (timeFormat_.format != s_.timeFormat) timeFormat_.Parse(s_.timeFormat, "hHmsz");
+                t += u' ';
+                if (!timeFormat_.Write(t, date, time)) t += time.toString(s_.timeFormat);
+            }
             return t;
         }
         case Kind::Boolean:
@@ -127,8 +210,9 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
         const bool quoted = preview ? c.kind == Kind::String : isText;
         QString v = other && !preview ? QString() : text(i);
         if (quoted && f == TExportFormat::Delimited && s_.quoting) {
-            v.replace(s_.delimiter, QString(2, s_.delimiter));
-            v = s_.delimiter + v + s_.delimiter;
+            if (v.contains(s_.delimiter)) v.replace(s_.delimiter, QString(2, s_.delimiter));
+            v.prepend(s_.delimiter);
+            v.append(s_.delimiter);
         }
         if (f == TExportFormat::Fixed) {
             v = PadOrCut(v, s_.widths.value(c.name, DefaultWidth(c)));

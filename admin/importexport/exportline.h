@@ -2,8 +2,10 @@
 // HTML page, shared by the run and the wizard's preview.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <functional>
 #include <vector>
 
@@ -45,12 +47,30 @@ public:
     // The width of a field in the fixed format when none is chosen.
     static int DefaultWidth(const TColumnInfo& column);
 
+    // A date or time format made of numeric fields only (d, dd, M, MM, yy,
+    // yyyy; h, hh, H, HH, m, mm, s, ss, zzz) and characters that are no
+    // letters, kept parsed; written directly, as QDate/QTime::toString
+    // writes it. Others are not "plain" and go through Qt.
+    struct TPlainFormat {
+        struct Piece {
+            char field = 0;  // 0: the literal text
+            int width = 0;
+            QString literal;
+        };
+        QString format;
+        bool plain = false;
+        std::vector<Piece> pieces;
+        void Parse(const QString& text, const char* fields);
+        bool Write(QString& out, QDate date, QTime time) const;
+    };
+
 private:
     template <class Info, class Text>
     QString Compose(Info info, Text text, const TFieldExportHook& hook, bool preview) const;
 
     const TExportSettings& s_;
     std::vector<int> columns_;
+    mutable TPlainFormat dateFormat_, timeFormat_;
 };
 
 // The attributes of the <BODY tag of an HTML template file ("" when none).

@@ -30,6 +30,34 @@ QString CheckedTableName(const QString& table) {
     return table;
 }
 
+// The statement that reads only the chosen fields of the table: its other
+// columns (memos among them) would be fetched for nothing. Names come from
+// the table itself; when one is no plain name, every column is read.
+QString ChosenColumnsSelect(THdbc& db, const QString& selectAll, const QString& table,
+                            const QStringList& fields) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    THstmt probe(db);
+    probe.SetSQL(selectAll + QStringLiteral(" where 1 = 0"));
+    probe.Execute();
+    QStringList chosen;
+    for (int c = 0; c < probe.ColumnCount(); ++c) {
+        const QString& name = probe.ColumnInfo(c).name;
+        if (!fields.contains(name, Qt::CaseInsensitive)) continue;
+        if (!plain.match(name).hasMatch()) return selectAll;
+        chosen << name;
+    }
+    if (chosen.isEmpty()) return selectAll;
+    return QStringLiteral("select %1 from %2").arg(chosen.join(QStringLiteral(", ")), table);
+}
+
+// A column's value for a table writer; a date-time is built from its date
+// and time as read, without asking the time-zone database.
+QVariant WriterValue(const TOEReader& r, int column) {
+    const TCell c = r.Cell(column);
+    if (c.tag != TCell::DateTime) return r.Value(column);
+    return QDateTime(odbccell::UnpackDate(c.i), odbccell::UnpackTime(c.i), Qt::UTC);
+}
+
 std::unique_ptr<TTableWriter> MakeWriter(TExportFormat f) {
     if (f == TExportFormat::Paradox) return std::make_unique<TParadoxWriter>();
     return std::make_unique<TDbfWriter>();
@@ -71,7 +99,7 @@ int TExportRun::Execute(const QString& fileName) {
     try {
         const QString select = SourceSelect(table_);
         records = SelectValue(db_, "select count(*) from " + table_).toInt();
-        r.SetSQL(select);
+        r.SetSQL(ChosenColumnsSelect(db_, select, table_, s_.fields));
         r.Open();
     } catch (const std::exception& e) {
         Say(hooks.Error, ExceptionMessage(e));
@@ -135,20 +163,19 @@ int TExportRun::Execute(const QString& fileName) {
                 line = render.Record(r, hooks.BeforeFieldExport);
             } else {
                 for (size_t i = 0; i < columns.size(); ++i) {
-                    QVariant v = r.Value(columns[i]);
-                    if (outFields[i].type == TWriterField::Text ||
-                        outFields[i].type == TWriterField::Memo) {
-                        QString t = render.ValueText(r, columns[i]);
-                        if (s_.upper) t = t.toUpper();
-                        if (s_.lower) t = t.toLower();
-                        if (s_.oemConvert)
-                            t = writercodepage::FromCp850(writercodepage::ToCp850(t));
-                        if (hooks.BeforeFieldExport) {
-                            hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
-                        }
-                        v = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
+                    if (outFields[i].type != TWriterField::Text &&
+                        outFields[i].type != TWriterField::Memo) {
+                        values[i] = WriterValue(r, columns[i]);
+                        continue;
                     }
-                    values[i] = v;
+                    QString t = render.ValueText(r, columns[i]);
+                    if (s_.upper) t = t.toUpper();
+                    if (s_.lower) t = t.toLower();
+                    if (s_.oemConvert) t = writercodepage::FromCp850(writercodepage::ToCp850(t));
+                    if (hooks.BeforeFieldExport) {
+                        hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
+                    }
+                    values[i] = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
                 }
             }
             bool cancelRecord = false;

@@ -1,8 +1,10 @@
 #include "admin/importexport/fieldsplitters.h"
 
+#include <algorithm>
+
 namespace {
 void Put(QStringList& values, QString& text) {
-    if (values.size() < kMaxImportColumns) values.append(text);
+    if (values.size() < kMaxImportColumns) values.append(std::move(text));
     text.clear();
 }
 
@@ -22,26 +24,42 @@ QStringList SplitDelimited(const QString& record, const QString& separators, QCh
     bool quoted = false;
     int count = 0;
     const bool hasDelimiter = !delimiter.isNull();
-    for (qsizetype i = 0; i < record.size(); ++i) {
-        const QChar c = record.at(i);
+    const QChar* p = record.constData();
+    const qsizetype n = record.size();
+    const QChar* sepFirst = separators.constData();
+    const QChar* sepEnd = sepFirst + separators.size();
+    const auto isSeparator = [&](QChar c) { return std::find(sepFirst, sepEnd, c) != sepEnd; };
+    // Ordinary characters are taken as runs: `run` is the first one not yet
+    // appended to the value.
+    qsizetype run = 0;
+    const auto take = [&](qsizetype end) {
+        if (end > run) text.append(p + run, end - run);
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = p[i];
         ++count;
-        if (!quoted && separators.contains(c)) {
+        if (!quoted && isSeparator(c)) {
+            take(i);
             Put(values, text);
             quoted = false;
             count = 0;
+            run = i + 1;
         } else if (hasDelimiter && c == delimiter && count == 1 && !quoted) {
+            take(i);
             quoted = true;
+            run = i + 1;
         } else if (hasDelimiter && quoted && c == delimiter) {
-            if (i + 1 < record.size() && record.at(i + 1) == delimiter) {
+            take(i);
+            if (i + 1 < n && p[i + 1] == delimiter) {
                 text.append(c);
                 ++i;
             } else {
                 quoted = false;
             }
-        } else {
-            text.append(c);
+            run = i + 1;
         }
     }
+    take(n);
     Put(values, text);
     return values;
 }

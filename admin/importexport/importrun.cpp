@@ -162,6 +162,7 @@ void TImportRun::Execute(TImportSource& source) {
 // a stop or a cancel by the events).
 bool TImportRun::Store(const QStringList& values, TPending& row) {
     const bool appending = setting_.appendRecords || endOfTarget_;
+    row.values.reserve(columns_.size());
     for (int k = 0; k < columns_.size(); ++k) {
         const TImportColumn& col = setting_.columns[columns_[k]];
         const TImportField& field = fields_[targets_[k]];
@@ -225,6 +226,22 @@ void TImportRun::RecordError(const QString& question, const QString& field, cons
     if (prompts.animate) prompts.animate(true);
 }
 
+// Puts the batch's records [from, to) in as one unit. The bulk insert is
+// kept from batch to batch, so its statements are prepared once a run.
+void TImportRun::Insert(const QStringList& names, qsizetype from, qsizetype to) {
+    try {
+        if (bulk_)
+            bulk_->Restart();
+        else
+            bulk_ = std::make_unique<TBulkInsert>(db_, table_, names);
+        for (qsizetype j = from; j < to; ++j) bulk_->Add(batch_[j].values);
+        bulk_->Finish();
+    } catch (...) {
+        bulk_.reset();  // undoes what it holds; the next batch starts afresh
+        throw;
+    }
+}
+
 void TImportRun::Flush() {
     QStringList names;
     for (int f : targets_) names << fields_[f].name;
@@ -234,20 +251,14 @@ void TImportRun::Flush() {
         qsizetype failed = -1;
         EOdbcError cause{QString()};
         try {
-            TBulkInsert bulk(db_, table_, names);
-            for (qsizetype j = at; j < batch_.size(); ++j) bulk.Add(batch_[j].values);
-            bulk.Finish();
+            Insert(names, at, batch_.size());
         } catch (const EBulkInsertError& e) {
             failed = at + e.Row();
             cause = e;
         }
         const qsizetype good = failed < 0 ? batch_.size() : failed;
-        if (failed >= 0 && good > at) {
-            // The batch went back whole: put in again what came before the failure.
-            TBulkInsert bulk(db_, table_, names);
-            for (qsizetype j = at; j < good; ++j) bulk.Add(batch_[j].values);
-            bulk.Finish();
-        }
+        // The batch went back whole: put in again what came before the failure.
+        if (failed >= 0 && good > at) Insert(names, at, good);
         for (qsizetype j = at; j < good; ++j) Note(batch_[j].values);
         Commit();
         for (qsizetype j = at; j < good; ++j) {

@@ -16,10 +16,12 @@
 #include <QTextStream>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "admin/importexport/importsetting.h"
 #include "admin/importexport/importvalue.h"
 
+class TBulkInsert;
 class THdbc;
 class TImportSource;
 
@@ -80,6 +82,7 @@ private:
     struct TPending;
     bool Store(const QStringList& values, TPending& row);
     void Flush();
+    void Insert(const QStringList& names, qsizetype from, qsizetype to);
     bool Update(const TPending& row);
     bool NextTarget();
     void RecordError(const QString& message, const QString& field, const QString& value);
@@ -98,6 +101,7 @@ private:
     QVariantList lastKey_;
     bool endOfTarget_ = false;
     QList<TPending> batch_;
+    std::unique_ptr<TBulkInsert> bulk_;
     int numberAt_ = -1;  // the imported number of a numbered table
     QString counter_;
     qint64 highest_ = 0;

@@ -62,62 +62,104 @@ namespace {
     throw EImportConversion(QString("'%1' is not a valid %2").arg(text, what));
 }
 
-QTime ParseTime(const QString& text, const TImportFormat& format) {
-    const QStringList parts = text.trimmed().split(format.timeSeparator);
-    if (parts.size() < 2 || parts.size() > 3) return {};
+// Splits at every `sep` into at most `max` parts (more count as max + 1),
+// keeping empty ones; views into the text, nothing copied.
+int SplitView(QStringView text, QChar sep, QStringView* parts, int max) {
+    int n = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(sep, from);
+        if (n == max) return max + 1;
+        parts[n++] = text.sliced(from, (at < 0 ? text.size() : at) - from);
+        if (at < 0) return n;
+        from = at + 1;
+    }
+}
+
+bool WholeNumber(QStringView t, double* value) {
+    const bool minus = t.startsWith(u'-');
+    if (minus || t.startsWith(u'+')) t = t.sliced(1);
+    if (t.isEmpty() || t.size() > 15) return false;
+    qint64 v = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = minus ? -double(v) : double(v);
+    return true;
+}
+
+QTime ParseTime(QStringView text, const TImportFormat& format) {
+    QStringView parts[3];
+    const int n = SplitView(text.trimmed(), format.timeSeparator, parts, 3);
+    if (n < 2 || n > 3) return {};
     bool okH = false, okM = false, okS = true;
     const int h = parts[0].toInt(&okH);
     const int m = parts[1].toInt(&okM);
-    const int s = parts.size() == 3 ? parts[2].toInt(&okS) : 0;
+    const int s = n == 3 ? parts[2].toInt(&okS) : 0;
     if (!okH || !okM || !okS) return {};
     return QTime(h, m, s);
 }
-}  // namespace
 
-QDateTime ConvertDate(const QString& input, int order, const TImportFormat& format) {
-    QString value = input.trimmed();
-    QString timeText;
+// The date and time of a date text (see ConvertDate); false for an empty
+// date.
+bool ParseDate(const QString& input, int order, const TImportFormat& format, QDate& date,
+               QTime& time) {
+    QStringView value = QStringView(input).trimmed();
+    QStringView timeText;
     if (const qsizetype blank = value.indexOf(u' '); blank > 0) {
-        timeText = value.mid(blank + 1).trimmed();
-        value = value.left(blank);
+        timeText = value.sliced(blank + 1).trimmed();
+        value = value.first(blank);
     }
     QChar sep = format.dateSeparator;
-    bool digitsOnly = true;
-    for (QChar c : value)
-        if (!c.isDigit()) {
+    bool digitsOnly = true, anyDigit = false;
+    for (QChar c : value) {
+        if (c.isDigit()) {
+            anyDigit = true;
+        } else if (digitsOnly) {
             sep = c;
             digitsOnly = false;
-            break;
         }
-    if (std::none_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }))
-        return {};  // an empty date, whatever its separator
+    }
+    if (!anyDigit) return false;  // an empty date, whatever its separator
+    QString spaced;
     if (digitsOnly) {
         if (value.size() != 6 && value.size() != 8) NotA(input, "date");
-        value.insert(2, sep);
-        value.insert(5, sep);
+        spaced = value.toString();
+        spaced.insert(2, sep);
+        spaced.insert(5, sep);
+        value = spaced;
     }
     if (order < 0 || order > 5) order = 0;
-    const QStringList parts = value.split(sep);
+    QStringView parts[3];
     // Position of day, month and year in the text for each order.
     static const int kAt[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}};
     int d = 0, m = 0, y = 0;
-    bool ok = parts.size() == 3;
+    bool ok = SplitView(value, sep, parts, 3) == 3;
     if (ok) {
         bool okD = false, okM = false, okY = false;
         d = parts[kAt[order][0]].toInt(&okD);
         m = parts[kAt[order][1]].toInt(&okM);
-        const QString year = parts[kAt[order][2]];
+        const QStringView year = parts[kAt[order][2]];
         y = year.toInt(&okY);
         ok = okD && okM && okY;
         if (ok && year.size() <= 2) y += y < 50 ? 2000 : 1900;
     }
-    const QDate date(y, m, d);
+    date = QDate(y, m, d);
     if (!ok || !date.isValid()) NotA(input, "date");
-    QTime time(0, 0);
+    time = QTime(0, 0);
     if (!timeText.isEmpty()) {
         time = ParseTime(timeText, format);
         if (!time.isValid()) NotA(input, "date");
     }
+    return true;
+}
+}  // namespace
+
+QDateTime ConvertDate(const QString& input, int order, const TImportFormat& format) {
+    QDate date;
+    QTime time;
+    if (!ParseDate(input, order, format, date, time)) return {};
     return QDateTime(date, time);
 }
 
@@ -141,6 +183,9 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             return v;
         }
         case TImportKind::Float: {
+            // A whole number of up to 15 digits is exact as a double: read
+            // directly, without the general parser.
+            if (double whole = 0; WholeNumber(t, &whole)) return whole;
             QString n = t;
             if (format.decimalSeparator != u'.') n.replace(format.decimalSeparator, u'.');
             bool ok = false;
@@ -156,12 +201,13 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             NotA(text, "boolean value");
         }
         case TImportKind::Date: {
-            const QDateTime dt = ConvertDate(t, dateOrder, format);
-            if (!dt.isValid()) return QVariant();
-            return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+            QDate date;
+            QTime time;
+            if (!ParseDate(t, dateOrder, format, date, time)) return QVariant();
+            return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
         }
         case TImportKind::Time: {
-            const QTime time = ParseTime(t, format);
+            const QTime time = ParseTime(QStringView(t), format);
             if (!time.isValid()) NotA(text, "time");
             return time;
         }

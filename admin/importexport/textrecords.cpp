@@ -9,23 +9,24 @@ bool ReadRecord(TTextSource& file, QString& record, const TRecordFormat& format)
     const QChar last = mode == kRecOther ? format.other.back() : QChar();
     const QStringView head =
         mode == kRecOther ? QStringView(format.other).chopped(1) : QStringView();
-    QChar c;
     bool any = false;
+    // Line ends of one character: whole runs up to the next one at a time.
+    if (mode == kRecLf || mode == kRecCr)
+        return file.AppendUntil(mode == kRecLf ? u'\n' : u'\r', record, any) || any;
+    if (mode == kRecCrLf) {
+        while (file.AppendUntil(u'\n', record, any)) {
+            if (record.endsWith(u'\r')) {
+                record.chop(1);
+                return true;
+            }
+            record.append(u'\n');
+        }
+        return any;
+    }
+    QChar c;
     while (file.Next(c)) {
         any = true;
         switch (mode) {
-            case kRecCrLf:
-                if (c == u'\n' && record.endsWith(u'\r')) {
-                    record.chop(1);
-                    return true;
-                }
-                break;
-            case kRecCr:
-                if (c == u'\r') return true;
-                break;
-            case kRecLf:
-                if (c == u'\n') return true;
-                break;
             case kRecOther:
                 if (c == last) {
                     if (head.isEmpty()) return true;

@@ -70,6 +70,21 @@ bool TTextSource::Fill() {
     return true;
 }
 
+bool TTextSource::AppendUntil(QChar stop, QString& into, bool& any) {
+    while (Fill()) {
+        any = true;
+        const qsizetype end = block_.indexOf(stop, at_);
+        if (end >= 0) {
+            into.append(QStringView(block_).sliced(at_, end - at_));
+            at_ = end + 1;
+            return true;
+        }
+        into.append(QStringView(block_).sliced(at_));
+        at_ = block_.size();
+    }
+    return false;
+}
+
 bool TTextSource::NextBlock(QChar& c) {
     if (!Fill()) return false;
     c = block_.at(at_++);

@@ -27,6 +27,11 @@ public:
         return NextBlock(c);
     }
 
+    // Appends the characters before the next `stop` to `into` and takes the
+    // stop itself; false when the file ends first (what it held is
+    // appended). `any` is set when a character was read.
+    bool AppendUntil(QChar stop, QString& into, bool& any);
+
     // Starts again from the first character.
     bool Rewind();
 

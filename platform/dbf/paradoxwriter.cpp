@@ -50,6 +50,49 @@ struct MemoryFile {
     }
 };
 
+// pxlib reaches a file through its stream's four functions, and asks for
+// the position and seeks around every piece it writes (for each record the
+// header again). Through stdio each of those flushes the FILE's buffer
+// into the cookie; these work on the buffer itself. The document's user
+// data is the writer's Doc, whose FILE pointers tell its two files apart.
+struct StreamFiles {
+    FILE* table = nullptr;
+    MemoryFile* tableMemory = nullptr;
+    MemoryFile* blobMemory = nullptr;
+};
+
+MemoryFile& FileOf(pxdoc_t* p, pxstream_t* stream) {
+    auto* files = static_cast<StreamFiles*>(p->errorhandler_user_data);
+    return stream->s.fp == files->table ? *files->tableMemory : *files->blobMemory;
+}
+
+size_t StreamRead(pxdoc_t* p, pxstream_t* stream, size_t n, void* buffer) {
+    return size_t(MemoryFile::Read(&FileOf(p, stream), static_cast<char*>(buffer), n));
+}
+
+size_t StreamWrite(pxdoc_t* p, pxstream_t* stream, size_t n, void* buffer) {
+    return size_t(MemoryFile::Write(&FileOf(p, stream), static_cast<const char*>(buffer), n));
+}
+
+int StreamSeek(pxdoc_t* p, pxstream_t* stream, long offset, int whence) {
+    off64_t at = offset;
+    return MemoryFile::Seek(&FileOf(p, stream), &at, whence);
+}
+
+long StreamTell(pxdoc_t* p, pxstream_t* stream) { return long(FileOf(p, stream).at); }
+
+// Hands a stream that pxlib made on `fp` over to the functions above, at
+// the position the FILE had reached.
+void UseMemoryFunctions(pxstream_t* stream, FILE* fp, MemoryFile& memory) {
+    const long at = ftell(fp);
+    fflush(fp);
+    memory.at = at;
+    stream->read = StreamRead;
+    stream->write = StreamWrite;
+    stream->seek = StreamSeek;
+    stream->tell = StreamTell;
+}
+
 QString PxError;  // the last message pxlib reported while a call ran
 
 void OnError(pxdoc_t*, int, const char* msg, void*) { PxError = QString::fromLocal8Bit(msg); }
@@ -67,6 +110,7 @@ struct TParadoxWriter::Doc {
     std::vector<TWriterField> fields;
     std::vector<int> offsets;
     QByteArray record;
+    StreamFiles files;
     bool open = false;
 
     ~Doc() {
@@ -145,6 +189,9 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
         throw std::runtime_error(PxError.toStdString());
     }
     d_->open = true;
+    d_->files = {d_->fp, &d_->memory, &d_->blobMemory};
+    d_->px->errorhandler_user_data = &d_->files;
+    UseMemoryFunctions(d_->px->px_stream, d_->fp, d_->memory);
     const QFileInfo info(path);
     PX_set_tablename(d_->px, info.completeBaseName().toLocal8Bit().constData());
     if (memo) {
@@ -156,6 +203,7 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
         if (!blob || PX_create_blob_fp(blob, d_->blobFp) < 0) {
             throw std::runtime_error(PxError.toStdString());
         }
+        UseMemoryFunctions(blob->mb_stream, d_->blobFp, d_->blobMemory);
         d_->px->px_blob = blob;
     }
     // The table file itself is made now, so that a folder that takes none

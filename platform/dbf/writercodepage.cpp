@@ -33,12 +33,12 @@ constexpr std::array<char16_t, 128> kCp850 = {
 };
 
 QByteArray Encode(const QString& text, const std::array<char16_t, 128>& high) {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
     for (QChar c : text) {
-        char16_t u = c.unicode();
+        const char16_t u = c.unicode();
         if (u < 0x80) {
-            out.append(char(u));
+            *to++ = char(u);
             continue;
         }
         char byte = '?';
@@ -48,7 +48,7 @@ QByteArray Encode(const QString& text, const std::array<char16_t, 128>& high) {
                 break;
             }
         }
-        out.append(byte);
+        *to++ = byte;
     }
     return out;
 }

@@ -14,16 +14,19 @@ using odbcvalue::Kind;
 
 namespace {
 
-// How a column is carried from the driver: Long and Binary are read whole
-// with SQLGetData, as text and as bytes.
-enum class Way { Int, Double, Text, Decimal, DateTime, Bit, Long, Binary };
+// How a column is carried from the driver. Binary values are read whole
+// with SQLGetData, as bytes.
+enum class Way { Int, Double, Text, Decimal, DateTime, Stamp, Bit, Long, Binary };
 
 // A block is sized to about this many bytes of buffers.
 constexpr int kBlockBytes = 128 * 1024;
 constexpr int kMaxBlockRows = 512;
-// Text columns declared up to this many characters are bound; longer ones
-// and memos are read in pieces.
+// Text columns declared up to this many characters are bound whole.
 constexpr qulonglong kMaxBoundChars = 1024;
+// Longer ones and memos are bound with this many bytes when the driver can
+// position within a block, and a value that does not fit is read again
+// whole; otherwise they are read in pieces, one row per fetch.
+constexpr SQLLEN kLongBoundBytes = 1024;
 
 // Reads the whole value of a column of the current row in pieces, as text
 // or (binary) as bytes. Returns false for NULL.
@@ -47,6 +50,11 @@ bool ReadPieces(SQLHSTMT h, SQLUSMALLINT col, bool binary, QByteArray& out) {
         break;
     }
     return true;
+}
+
+bool IsDateOrStamp(qint64 sqlType) {
+    return sqlType == SQL_TYPE_TIMESTAMP || sqlType == SQL_TIMESTAMP || sqlType == SQL_TYPE_DATE ||
+           sqlType == SQL_DATE;
 }
 
 }  // namespace
@@ -95,6 +103,11 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
                 if (info.kind == Kind::Binary) {
                     c.way = Way::Binary;
                     hasLong_ = true;
+                } else if (info.kind == Kind::DateTime && canPosition &&
+                           IsDateOrStamp(info.sqlType)) {
+                    // As the driver's own structure: no text to format and parse again.
+                    c.way = Way::Stamp;
+                    c.width = sizeof(SQL_TIMESTAMP_STRUCT);
                 } else if (info.kind == Kind::DateTime) {
                     c.way = Way::DateTime;
                     c.width = 40;
@@ -104,7 +117,10 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
                     c.width = SQLLEN(info.size) * 4 + 1;
                 } else {
                     c.way = Way::Long;
-                    hasLong_ = true;
+                    if (canPosition)
+                        c.width = kLongBoundBytes;
+                    else
+                        hasLong_ = true;
                 }
         }
     }
@@ -138,11 +154,12 @@ void TBlockCursor::Bind() {
         Col& c = cols_[i];
         c.whole.assign(blockRows_, QByteArray());
         c.wholeState.assign(blockRows_, 0);
-        if (c.way == Way::Long || c.way == Way::Binary) continue;
+        if (c.width == 0) continue;  // read in pieces
         c.buf.assign(size_t(c.width) * blockRows_, 0);
         c.ind.assign(blockRows_, 0);
         SQLSMALLINT cType = c.way == Way::Int      ? SQL_C_SBIGINT
                             : c.way == Way::Double ? SQL_C_DOUBLE
+                            : c.way == Way::Stamp  ? SQL_C_TYPE_TIMESTAMP
                                                    : SQL_C_CHAR;
         Check(SQLBindCol(h, SQLUSMALLINT(i + 1), cType, c.buf.data(), c.width, c.ind.data()),
               SQL_HANDLE_STMT, h, "BindCol");
@@ -159,11 +176,11 @@ bool TBlockCursor::FetchBlock() {
     for (size_t i = 0; i < cols_.size(); ++i) {
         Col& c = cols_[i];
         std::fill(c.wholeState.begin(), c.wholeState.end(), 0);
-        if (c.way == Way::Long || c.way == Way::Binary) {
+        if (c.width == 0) {
             ReadLong(c, 0);  // one row per block here
             continue;
         }
-        if (c.way == Way::Int || c.way == Way::Double) continue;
+        if (c.way == Way::Int || c.way == Way::Double || c.way == Way::Stamp) continue;
         for (int r = 0; r < int(fetched_); ++r) {
             const SQLLEN ind = c.ind[r];
             if (ind == SQL_NO_TOTAL || ind >= c.width) {
@@ -224,6 +241,15 @@ TCell TBlockCursor::Cell(int column) const {
         if (c.way == Way::Double) {
             cell.tag = TCell::Double;
             std::memcpy(&cell.f, p, sizeof cell.f);
+            return cell;
+        }
+        if (c.way == Way::Stamp) {
+            SQL_TIMESTAMP_STRUCT t;
+            std::memcpy(&t, p, sizeof t);
+            // To the millisecond, as from text.
+            if (odbccell::PackDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                       int(t.fraction / 1000000), &cell.i))
+                cell.tag = TCell::DateTime;
             return cell;
         }
     }

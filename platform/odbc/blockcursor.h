@@ -1,10 +1,11 @@
 // TBlockCursor: reads the result of an executed statement in blocks of rows
 // into bound column buffers (SQL_ATTR_ROW_ARRAY_SIZE), and hands out the
-// cells of the current row without converting them. Long columns (memos,
-// text without a small bound) are not bound: they are read with SQLGetData
-// in pieces, one row per fetch. A bound text that turns out longer than its
-// buffer is read again whole: within a block where the driver can position
-// on a row of it (SQL_GD_BLOCK), else the driver is read one row per fetch.
+// cells of the current row without converting them. A bound text that
+// turns out longer than its buffer is read again whole with SQLGetData,
+// positioned on its row of the block. Long columns (memos, text without a
+// small bound) are bound with a buffer of their own as well when the driver
+// can position on a row of a block (SQL_GD_BLOCK); otherwise they are read
+// in pieces and the driver one row per fetch.
 //
 //   TBlockCursor cur(hstmt, columns);
 //   while (cur.Next()) total += odbccell::ToFloat(cur.Cell(3));

@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QStringEncoder>
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,11 +20,16 @@ using odbcdiag::Check;
 
 namespace {
 
-// At most this many parameters in one statement (PostgreSQL takes 65535,
-// SQLite 32766).
-constexpr int kMaxParams = 30000;
-// Rows per statement, measured with bench/odbc_bench.
-constexpr int kRowsPostgres = 100;
+// At most this many parameters in one statement: SQLite takes 32766; the
+// PostgreSQL server takes 65535, but psqlODBC loses the connection with
+// statements of somewhere between 7,290 and 7,695 (measured).
+constexpr int kMaxParamsSqlite = 30000;
+constexpr int kMaxParamsPostgres = 7000;
+// Rows per statement, measured with bench/odbc_bench and bench/import_bench:
+// on PostgreSQL up to 250 rows within about 6,500 parameters (a 27-column
+// table: 240 rows, a sixth faster than 100).
+constexpr int kRowsPostgres = 250;
+constexpr int kParamsPostgres = 6500;
 constexpr int kRowsSqlite = 50;
 
 enum class Target { Int, Double, Decimal, DateTime, Text };
@@ -111,15 +116,60 @@ void Describe(Slot& s, const TargetCol& col) {
     }
 }
 
+// A packed date-time as "yyyy-MM-dd HH:mm:ss[.zzz]" (the fraction only when
+// there is one and it is wanted), written directly: going through a local
+// QDateTime asks the time-zone database on every value.
+void PutDateTime(Slot& s, qint64 packed, bool fraction = true) {
+    const int ms = int(packed % 1000);
+    const qint64 p = packed / 1000;
+    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
+    const qint64 day = p / 1000000;
+    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
+    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
+        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
+    // Digits written in place: this runs for every date of every row.
+    char text[24];
+    const auto put = [&text](int at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10) text[at + k] = char('0' + value % 10);
+    };
+    put(0, y, 4);
+    text[4] = '-';
+    put(5, mo, 2);
+    text[7] = '-';
+    put(8, d, 2);
+    text[10] = ' ';
+    put(11, h, 2);
+    text[13] = ':';
+    put(14, mi, 2);
+    text[16] = ':';
+    put(17, sec, 2);
+    int n = 19;
+    if (ms && fraction) {
+        text[19] = '.';
+        put(20, ms, 3);
+        n = 23;
+    }
+    PutBytes(s, text, n);
+}
+
 void Put(Slot& s, const TargetCol& col, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return PutNull(s, col);
     const int id = v.metaType().id();
     const bool isInt = odbcvalue::IsIntegerValue(v);
     const bool isReal = id == QMetaType::Double || id == QMetaType::Float;
-    if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
-        const QDateTime dt = id == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+    if (id == QMetaType::QDate) {
+        const QDate& d = *static_cast<const QDate*>(v.constData());
+        if (!d.isValid()) return PutNull(s, col);
+        if (d.year() < 1 || d.year() > 9999)
+            return PutText(s, odbcvalue::DateTimeText(d.startOfDay()));
+        return PutDateTime(s, (qint64(d.year()) * 10000 + d.month() * 100 + d.day()) * 1000000000);
+    }
+    if (id == QMetaType::QDateTime) {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
         if (!dt.isValid()) return PutNull(s, col);
-        return PutText(s, odbcvalue::DateTimeText(dt));
+        const int year = dt.date().year();
+        if (year < 1 || year > 9999) return PutText(s, odbcvalue::DateTimeText(dt));
+        return PutDateTime(s, odbccell::PackDateTime(dt), false);  // to the second, as ever
     }
     if (id == QMetaType::Bool) {
         if (col.target == Target::Int || col.target == Target::Double ||
@@ -136,6 +186,11 @@ void Put(Slot& s, const TargetCol& col, const QVariant& v) {
             break;
         case Target::Decimal:
             if (isInt) return PutInt(s, v.toLongLong());
+            // A whole number goes in as one: no digits to round.
+            if (isReal) {
+                const double f = v.toDouble();
+                if (f == std::trunc(f) && std::fabs(f) < 9.0e15) return PutInt(s, qint64(f));
+            }
             // Seventeen digits give the double back exactly; the column rounds.
             if (isReal) return PutText(s, QString::number(v.toDouble(), 'g', 17));
             break;
@@ -144,25 +199,6 @@ void Put(Slot& s, const TargetCol& col, const QVariant& v) {
     }
     if (id == QMetaType::QString) return PutText(s, *static_cast<const QString*>(v.constData()));
     PutText(s, v.toString());
-}
-
-// A packed date-time as "yyyy-MM-dd HH:mm:ss[.zzz]" (the fraction only when
-// there is one), written directly: going through a local QDateTime asks the
-// time-zone database on every value.
-void PutDateTime(Slot& s, qint64 packed) {
-    const int ms = int(packed % 1000);
-    const qint64 p = packed / 1000;
-    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
-    const qint64 day = p / 1000000;
-    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
-    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
-        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
-    char text[32];
-    const int n = ms ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo,
-                                     d, h, mi, sec, ms)
-                     : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d,
-                                     h, mi, sec);
-    PutBytes(s, text, n);
 }
 
 void Put(Slot& s, const TargetCol& col, const TCell& c) {
@@ -205,6 +241,7 @@ struct TBulkInsert::Impl {
     QStringList columns;
     std::vector<TargetCol> cols;
     int rowsPer = 1;
+    int maxParams = kMaxParamsSqlite;
     std::vector<Slot> params;
     int pending = 0;
     qint64 written = 0;
@@ -214,6 +251,7 @@ struct TBulkInsert::Impl {
     std::unique_ptr<TTransaction> transaction;
     bool savepoint = false;
     bool open = true;
+    bool finished = false;  // by Finish, not undone
 
     int C() const { return int(cols.size()); }
     SQLHSTMT Prepare(int rows);
@@ -221,7 +259,13 @@ struct TBulkInsert::Impl {
     void Flush();
     [[noreturn]] void Fail(const EOdbcError& chunkError);
     void Undo();
+    void Begin();
     Slot& NextRow();
+    // A statement that describes the columns and reads nothing.
+    QString ProbeSql() const {
+        return QStringLiteral("select %1 from %2 where 1 = 0")
+            .arg(columns.join(QStringLiteral(", ")), table);
+    }
 };
 
 SQLHSTMT TBulkInsert::Impl::Prepare(int rows) {
@@ -356,8 +400,7 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
     d->columns = columns;
     {
         THstmt probe(db);
-        probe.SetSQL(QStringLiteral("select %1 from %2 where 1 = 0")
-                         .arg(columns.join(QStringLiteral(", ")), table));
+        probe.SetSQL(d->ProbeSql());
         probe.Execute();
         for (int c = 0; c < probe.ColumnCount(); ++c) {
             const TColumnInfo& info = probe.ColumnInfo(c);
@@ -393,13 +436,35 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
             d->cols.push_back(col);
         }
     }
-    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite : kRowsPostgres);
-    if (db.InTransaction()) {
+    d->maxParams = db.IsSqlite() ? kMaxParamsSqlite : kMaxParamsPostgres;
+    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite
+                                      : std::min(kRowsPostgres, kParamsPostgres / d->C()));
+    d->Begin();
+}
+
+void TBulkInsert::Impl::Begin() {
+    transaction.reset();
+    savepoint = db.InTransaction();
+    if (savepoint)
         db.ExecSQL(QStringLiteral("savepoint qxbulk"));
-        d->savepoint = true;
-    } else {
-        d->transaction = std::make_unique<TTransaction>(db);
-    }
+    else
+        transaction = std::make_unique<TTransaction>(db);
+    open = true;
+    finished = false;
+}
+
+void TBulkInsert::Restart() {
+    if (!d->finished) throw EDatabaseUsage(QStringLiteral("The bulk insert is not finished"));
+    d->pending = 0;
+    d->written = 0;
+    // psqlODBC loses a savepoint that is the first statement of a
+    // transaction (as after the caller's commit): the unit starts with the
+    // probe, as a new bulk insert's does.
+    THstmt probe(d->db);
+    probe.SetSQL(d->ProbeSql());
+    probe.Execute();
+    probe.Close();
+    d->Begin();
 }
 
 TBulkInsert::~TBulkInsert() {
@@ -413,7 +478,7 @@ void TBulkInsert::SetRowsPerStatement(int rows) {
     if (d->pending) d->Flush();
     if (d->full != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->full);
     d->full = SQL_NULL_HSTMT;
-    d->rowsPer = std::clamp(rows, 1, std::max(1, kMaxParams / d->C()));
+    d->rowsPer = std::clamp(rows, 1, std::max(1, d->maxParams / d->C()));
     d->params = std::vector<Slot>(size_t(d->rowsPer) * d->C());
 }
 
@@ -446,4 +511,5 @@ void TBulkInsert::Finish() {
         d->db.ExecSQL(QStringLiteral("release savepoint qxbulk"));
     else
         d->transaction->Commit();
+    d->finished = true;
 }

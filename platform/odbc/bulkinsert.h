@@ -11,6 +11,7 @@
 //   TBulkInsert bulk(db, "qxaction", {"callnumber", "actnumber", "descr"});
 //   for (...) bulk.Add({call, n, text});
 //   bulk.Finish();   // without it the destructor rolls the rows back
+//   bulk.Restart();  // more rows as another unit, e.g. after a commit
 #pragma once
 
 #include <QString>
@@ -44,6 +45,10 @@ public:
     // The reader's current row, column by column, without loss.
     void Add(const TOEReader& row);
     void Finish();
+    // After Finish: takes further rows as a new unit, as a new TBulkInsert
+    // would, but on the statements already prepared. Rows are counted from
+    // 0 again. (After a failure, make a new one.)
+    void Restart();
 
     qint64 Count() const;  // rows added so far
     // Rows per statement (the default suits the driver); for measuring.

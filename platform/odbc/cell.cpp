@@ -1,6 +1,7 @@
 #include "platform/odbc/cell.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -54,6 +55,12 @@ int Digits(const char* p, int n) {
 
 }  // namespace
 
+bool PackDateTime(int y, int mo, int d, int h, int mi, int s, int ms, qint64* packed) {
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, s, ms)) return false;
+    *packed = (((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s) * 1000 + ms;
+    return true;
+}
+
 bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
     while (len > 0 && *t == ' ') ++t, --len;
     while (len > 0 && t[len - 1] == ' ') --len;
@@ -75,11 +82,7 @@ bool PackDateTime(const char* t, qsizetype len, qint64* packed) {
         } else {
             ok = false;
         }
-        if (ok && QDate::isValid(y, mo, d) && QTime::isValid(h, mi, s, ms)) {
-            *packed =
-                (((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s) * 1000 + ms;
-            return true;
-        }
+        if (ok && PackDateTime(y, mo, d, h, mi, s, ms, packed)) return true;
     }
     const QDateTime dt = odbcvalue::ParseDateTime(QString::fromUtf8(t, len));
     if (!dt.isValid()) return false;
@@ -98,13 +101,28 @@ qint64 PackDateTime(const QDateTime& v) {
            t.msec();
 }
 
-QDateTime UnpackDateTime(qint64 p) {
+QDate UnpackDate(qint64 p) {
+    const qint64 day = p / 1000000000;
+    return QDate(int(day / 10000), int(day / 100 % 100), int(day % 100));
+}
+
+QTime UnpackTime(qint64 p) {
     const int ms = int(p % 1000);
     p /= 1000;
-    const int s = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
-    const qint64 day = p / 1000000;
-    return QDateTime(QDate(int(day / 10000), int(day / 100 % 100), int(day % 100)),
-                     QTime(h, mi, s, ms));
+    return QTime(int(p / 10000 % 100), int(p / 100 % 100), int(p % 100), ms);
+}
+
+QDateTime UnpackDateTime(qint64 p) { return QDateTime(UnpackDate(p), UnpackTime(p)); }
+
+QString DateTimeText(qint64 p) {
+    const QDate d = UnpackDate(p);
+    const QTime t = UnpackTime(p);
+    if (d.year() < 1 || d.year() > 9999 || !t.isValid())
+        return odbcvalue::DateTimeText(UnpackDateTime(p));
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                  t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text, 19);
 }
 
 QVariant ToVariant(const TCell& c, Kind kind) {
@@ -156,7 +174,7 @@ QString ToString(const TCell& c) {
             return QString::number(ParseDouble(c.text, c.len), 'g', 15);
         }
         case TCell::DateTime:
-            return odbcvalue::DateTimeText(UnpackDateTime(c.i));
+            return DateTimeText(c.i);
         case TCell::False:
             return QStringLiteral("F");
         case TCell::True:

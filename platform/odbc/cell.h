@@ -41,6 +41,14 @@ QString ExactText(const TCell& c);
 // no date.
 bool PackDateTime(const char* text, qsizetype len, qint64* packed);
 qint64 PackDateTime(const QDateTime& value);
+// A date-time from its parts; false when they make no valid one.
+bool PackDateTime(int y, int mo, int d, int h, int mi, int s, int ms, qint64* packed);
 QDateTime UnpackDateTime(qint64 packed);
+// The date and the time of a packed value apart: unlike a local QDateTime,
+// they ask the time-zone database nothing.
+QDate UnpackDate(qint64 packed);
+QTime UnpackTime(qint64 packed);
+// "yyyy-MM-dd HH:mm:ss" of a packed value, as odbcvalue::DateTimeText.
+QString DateTimeText(qint64 packed);
 
 }  // namespace odbccell

@@ -347,6 +347,43 @@ TEST_P(ExportRun, AFullDiskIsSaidOnce) {
     }
 }
 
+// Dates and times in the chosen formats are written directly when the format
+// holds numbers only, exactly as Qt writes them; any other format, and years
+// Qt pads its own way, go through Qt.
+TEST(ExportLine, DateAndTimeFormatsWriteAsQtDoes) {
+    const QDateTime values[] = {
+        QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 12)),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(999, 1, 2), QTime(10, 0)),
+    };
+    struct Case {
+        const char* format;
+        const char* fields;
+        bool plain;
+    } cases[] = {
+        {"dd/MM/yyyy", "dMy", true},     {"d.M.yy", "dMy", true},     {"yyyy-MM-dd", "dMy", true},
+        {"MM/dd/yyyy", "dMy", true},     {"ddd d MMM", "dMy", false}, {"'on' dd", "dMy", false},
+        {"yyy", "dMy", false},           {"hh:mm:ss", "hHmsz", true}, {"H:m:s", "hHmsz", true},
+        {"hh:mm:ss.zzz", "hHmsz", true}, {"h:mm ap", "hHmsz", false}, {"HHmm", "hHmsz", true},
+    };
+    for (const Case& c : cases) {
+        TExportLine::TPlainFormat f;
+        f.Parse(QString::fromLatin1(c.format), c.fields);
+        EXPECT_EQ(f.plain, c.plain) << c.format;
+        for (const QDateTime& v : values) {
+            QString got;
+            const bool written = f.Write(got, v.date(), v.time());
+            EXPECT_EQ(written, c.plain && v.date().year() >= 1000) << c.format;
+            if (!written) continue;
+            const QString want = c.fields[0] == 'd'
+                                     ? v.date().toString(QString::fromLatin1(c.format))
+                                     : v.time().toString(QString::fromLatin1(c.format));
+            EXPECT_EQ(got, want) << c.format << " " << v.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 TEST_P(ExportRun, DosConversionReachesTablesAsTheirPreviewShowsIt) {
     Row("5 \u20AC, Caf\u00e9", 1);
     for (const auto& [format, file] : {std::pair{TExportFormat::DBase, "dos.dbf"},

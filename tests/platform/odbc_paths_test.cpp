@@ -289,6 +289,73 @@ TEST_P(OdbcPathsTest, ReaderStreamsAndSeesItsOwnTransaction) {
     EXPECT_EQ(inside.AsString(0), "uncommitted");
 }
 
+// Memos come in blocks of rows like every other column where the driver can
+// position within a block: a NULL, an empty value, values at and past the
+// bound buffer's size (multi-byte characters across its end) and long ones,
+// on rows all over the blocks, each read whole and in its own row.
+TEST_P(OdbcPathsTest, MemosReadWholeOnEveryRowOfABlock) {
+    const auto memoOf = [](int i) -> QVariant {
+        switch (i % 7) {
+            case 0:
+                return QVariant();
+            case 1:
+                return QString();
+            case 2:
+                return QString(1023, QLatin1Char('a'));
+            case 3:
+                return QString(1022, QLatin1Char('b')) + QChar(0x00E9) + QChar(0x65E5);
+            case 4:
+                return QString(5000 + i, QChar(0x65E5));
+            default:
+                return QStringLiteral("memo %1").arg(i);
+        }
+    };
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("cases"), {"id", "txt", "memo"});
+        for (int i = 0; i < 1500; ++i) bulk.Add({i, QStringLiteral("t%1").arg(i), memoOf(i)});
+        bulk.Finish();
+    }
+    TOEReader r(*db_);
+    r.SetSQL(QStringLiteral("select id, memo, txt from cases order by id"));
+    r.Open();
+    int n = 0;
+    while (r.Next()) {
+        const int i = int(r.AsInteger(0));
+        ASSERT_EQ(i, n++);
+        const QVariant want = memoOf(i);
+        if (!want.isValid())
+            EXPECT_TRUE(r.IsNull(1)) << i;
+        else
+            EXPECT_EQ(r.AsString(1), want.toString()) << i;
+        EXPECT_EQ(r.AsString(2), QStringLiteral("t%1").arg(i)) << i;
+    }
+    EXPECT_EQ(n, 1500);
+}
+
+// A bulk insert takes a second unit of rows on its prepared statements after
+// the first one's commit; a unit left unfinished goes back with the
+// transaction. Rows are counted per unit.
+TEST_P(OdbcPathsTest, BulkInsertRestartsAfterACommit) {
+    db_->StartTransact();
+    TBulkInsert bulk(*db_, QStringLiteral("cases"), {"id", "txt"});
+    bulk.SetRowsPerStatement(7);
+    for (int unit = 0; unit < 3; ++unit) {
+        if (unit > 0) {
+            db_->StartTransact();
+            bulk.Restart();
+        }
+        for (int i = 0; i < 20; ++i) bulk.Add({unit * 100 + i, QStringLiteral("u%1").arg(unit)});
+        EXPECT_EQ(bulk.Count(), 20);
+        if (unit == 2) break;
+        bulk.Finish();
+        db_->Commit();
+    }
+    EXPECT_THROW(bulk.Restart(), EDatabaseUsage);  // the last unit is not finished
+    db_->Rollback();
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from cases").toLongLong(), 40);
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from cases where txt = 'u1'").toLongLong(), 20);
+}
+
 // A data set takes its rows as the driver hands them over (a cursor on
 // PostgreSQL, the streaming connection for a SQLite SELECT without
 // parameters): every row in order across many slices, with and without
