@@ -69,12 +69,7 @@ TExportRun::TExportRun(THdbc& db, const QString& table, const TExportSettings& s
     : db_(db), table_(table), s_(settings) {}
 
 QString TExportRun::SourceSelect(const QString& table) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(table).hasMatch()) {
-        throw std::runtime_error(
-            QStringLiteral("Invalid table name : %1").arg(table).toStdString());
-    }
-    return "select * from " + table;
+    return "select * from " + CheckedTableName(table);
 }
 
 std::vector<int> TExportRun::Columns(const TOEReader& r, const TExportSettings& s) {

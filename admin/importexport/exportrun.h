@@ -56,5 +56,5 @@ public:
 private:
     THdbc& db_;
     QString table_;
-    const TExportSettings& s_;
+    const TExportSettings s_;  // a copy: the caller's may be a temporary
 };
