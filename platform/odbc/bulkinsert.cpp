@@ -231,30 +231,34 @@ void Put(Slot& s, const TargetCol& col, const TCell& c) {
     }
 }
 
-// A slot as an element of an array literal: NULL bare, a text quoted with
-// its quotes and backslashes escaped.
-void AppendElement(QByteArray& to, const Slot& s) {
+// The most bytes a slot takes as an element of an array literal.
+qsizetype ElementRoom(const Slot& s) {
+    if (s.ind == SQL_NULL_DATA) return 4;
+    if (s.cType == SQL_C_SBIGINT || s.cType == SQL_C_DOUBLE) return 32;
+    return 2 * qsizetype(s.ind) + 2;
+}
+
+// Writes a slot as an element of an array literal at to: NULL bare, a text
+// quoted with its quotes and backslashes escaped. Returns the end.
+char* PutElement(char* to, const Slot& s) {
     if (s.ind == SQL_NULL_DATA) {
-        to += "NULL";
-    } else if (s.cType == SQL_C_SBIGINT) {
-        to += QByteArray::number(s.i);
-    } else if (s.cType == SQL_C_DOUBLE) {
-        to += QByteArray::number(s.f, 'g', 17);
-    } else {
-        to += '"';
-        const char* p = s.bytes.data();
-        const char* end = p + s.ind;
-        while (p < end) {
-            const char* stop = p;
-            while (stop < end && *stop != '"' && *stop != '\\') ++stop;
-            to.append(p, stop - p);
-            if (stop == end) break;
-            to += '\\';
-            to += *stop;
-            p = stop + 1;
-        }
-        to += '"';
+        std::memcpy(to, "NULL", 4);
+        return to + 4;
     }
+    if (s.cType == SQL_C_SBIGINT || s.cType == SQL_C_DOUBLE) {
+        const QByteArray n =
+            s.cType == SQL_C_SBIGINT ? QByteArray::number(s.i) : QByteArray::number(s.f, 'g', 17);
+        std::memcpy(to, n.constData(), size_t(n.size()));
+        return to + n.size();
+    }
+    *to++ = '"';
+    const char* p = s.bytes.data();
+    for (const char* end = p + s.ind; p < end; ++p) {
+        if (*p == '"' || *p == '\\') *to++ = '\\';
+        *to++ = *p;
+    }
+    *to++ = '"';
+    return to;
 }
 
 }  // namespace
@@ -383,10 +387,10 @@ bool TBulkInsert::Impl::PrepareArrays() {
     for (const QString& column : columns) {
         const QString type = types.value(column.toLower());
         if (type.isEmpty() || type.endsWith(QLatin1Char(']'))) return false;
-        casts << QStringLiteral("cast(? as %1[])").arg(type);
+        casts << QStringLiteral("unnest(cast(? as %1[]))").arg(type);
     }
     const QByteArray text =
-        QStringLiteral("insert into %1 (%2) select * from unnest(%3)")
+        QStringLiteral("insert into %1 (%2) select %3")
             .arg(table, columns.join(QStringLiteral(", ")), casts.join(QStringLiteral(", ")))
             .toUtf8();
     arrays = PrepareText(text);
@@ -398,13 +402,17 @@ bool TBulkInsert::Impl::PrepareArrays() {
 void TBulkInsert::Impl::FlushArrays() {
     for (int c = 0; c < C(); ++c) {
         QByteArray& a = arrayText[size_t(c)];
-        a.clear();
-        a += '{';
+        qsizetype room = 2 + pending;
+        for (int r = 0; r < pending; ++r) room += ElementRoom(params[size_t(r) * C() + c]);
+        a.resize(room);
+        char* at = a.data();
+        *at++ = '{';
         for (int r = 0; r < pending; ++r) {
-            if (r) a += ',';
-            AppendElement(a, params[size_t(r) * C() + c]);
+            if (r) *at++ = ',';
+            at = PutElement(at, params[size_t(r) * C() + c]);
         }
-        a += '}';
+        *at++ = '}';
+        a.resize(at - a.data());
         arrayLen[size_t(c)] = SQLLEN(a.size());
         Check(SQLBindParameter(arrays, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                                SQL_LONGVARCHAR, SQLULEN(a.size()), 0, a.data(), SQLLEN(a.size()),
