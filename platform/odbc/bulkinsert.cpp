@@ -305,6 +305,7 @@ struct TBulkInsert::Impl {
     bool PrepareArrays();
     void FlushArrays();
     void FlushValues(int first, int count);
+    int Replay(int first, EOdbcError& error);
     // Rows before first went in already (within the unit).
     [[noreturn]] void Fail(const EOdbcError& chunkError, int first = 0);
     void Undo();
@@ -424,7 +425,16 @@ void TBulkInsert::Impl::FlushArrays() {
         try {
             odbcdiag::Throw(SQL_HANDLE_STMT, arrays, "Insert");
         } catch (const EOdbcError& e) {
-            Fail(e);
+            EOdbcError error = e;
+            const int culprit = Replay(0, error);
+            if (culprit < pending) {
+                const qint64 row = written + culprit;
+                Undo();
+                throw EBulkInsertError(row, error);
+            }
+            // Every row went in by itself where the arrays did not: rows go
+            // as values from here on.
+            useArrays = -1;
         }
     }
     written += pending;
@@ -468,11 +478,10 @@ void TBulkInsert::Impl::FlushValues(int first, int count) {
     }
 }
 
-// Finds the row that fails by sending the failed statement's rows one by
-// one (a failed statement undoes only itself), then undoes the whole batch.
-void TBulkInsert::Impl::Fail(const EOdbcError& chunkError, int first) {
-    int culprit = first;
-    EOdbcError error = chunkError;
+// Sends rows [first, pending) one by one (a failed statement undoes only
+// itself) and returns the first that fails with its error, or pending when
+// all went in.
+int TBulkInsert::Impl::Replay(int first, EOdbcError& error) {
     try {
         if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
         part = SQL_NULL_HSTMT;
@@ -482,17 +491,25 @@ void TBulkInsert::Impl::Fail(const EOdbcError& chunkError, int first) {
             Bind(part, r * C(), false);
             SQLRETURN rc = SQLExecute(part);
             if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-                culprit = r;
                 try {
                     odbcdiag::Throw(SQL_HANDLE_STMT, part, "Insert");
                 } catch (const EOdbcError& e) {
                     error = e;
                 }
-                break;
+                return r;
             }
         }
     } catch (const EOdbcError&) {
+        return first;
     }
+    return pending;
+}
+
+// Finds the row that fails, then undoes the whole batch.
+void TBulkInsert::Impl::Fail(const EOdbcError& chunkError, int first) {
+    EOdbcError error = chunkError;
+    int culprit = Replay(first, error);
+    if (culprit == pending) culprit = first;
     const qint64 row = written + culprit;
     Undo();
     throw EBulkInsertError(row, error);
