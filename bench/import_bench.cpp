@@ -4,7 +4,8 @@
 // import run, then loaded into an empty copy of the table by sqlite3
 // ".import --csv" or psql "\copy ... csv". Prints records/s and the
 // process's peak memory after each step (flat memory: it does not grow with
-// the file).
+// the file). Each side's figure is the best of three rounds into empty
+// tables, least disturbed by whatever else the machine does.
 //
 //   bench_import_bench [lines] [sqlite|postgres]     (default: 100000)
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "admin/importexport/importrun.h"
@@ -26,6 +28,8 @@
 #include "tests/support/testapp.h"
 
 namespace {
+
+constexpr int kRounds = 3;
 
 long PeakMemoryKb() {
     QFile f("/proc/self/status");
@@ -93,7 +97,6 @@ double Run(Backend kind, int lines) {
     WriteCalls(csv, fields, lines);
     QFile::setPermissions(
         csv, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    db->ExecSQL("delete from qxcalls");
     if (kind == Backend::Postgres)
         db->ExecSQL("create table qxcalls_copy (like qxcalls including all)");
     else {
@@ -116,31 +119,38 @@ double Run(Backend kind, int lines) {
     TImportSetting s;
     for (int i = 0; i < fields.size(); ++i) s.columns[i] = {fields[i].name, 2};
     qint64 imported = 0, errors = 0;
+    double import = 1e18, own = 1e18;
+    long peakImport = 0;
     QElapsedTimer t;
-    double import = 0;
-    {
-        TImportRun run(*db, "qxcalls", fields, s);
-        TTextLayout layout;
-        layout.records.mode = kRecLf;
-        TTextImportSource source(csv, layout);
-        t.start();
-        run.Execute(source);
-        import = t.nsecsElapsed() / 1e9;
-        imported = run.Imported();
-        errors = run.Errors();
-    }
-    const long peakImport = PeakMemoryKb();
+    for (int round = 0; round < kRounds; ++round) {
+        for (const char* table : {"qxcalls", "qxcalls_copy"})
+            db->ExecSQL(
+                QString(kind == Backend::Postgres ? "truncate %1" : "delete from %1").arg(table));
+        {
+            TImportRun run(*db, "qxcalls", fields, s);
+            TTextLayout layout;
+            layout.records.mode = kRecLf;
+            TTextImportSource source(csv, layout);
+            t.start();
+            run.Execute(source);
+            import = std::min(import, t.nsecsElapsed() / 1e9);
+            imported = run.Imported();
+            errors = run.Errors();
+        }
+        peakImport = PeakMemoryKb();
 
-    t.restart();
-    if (kind == Backend::Postgres) {
-        PgCluster::Shared().Psql(db->DatabaseName(),
-                                 QString("\\copy qxcalls_copy from '%1' csv").arg(csv));
-    } else {
-        db.reset();
-        QProcess::execute("sqlite3", {area.Connect()->DatabaseName(),
-                                      QString(".import --csv %1 qxcalls_copy").arg(csv)});
+        t.restart();
+        if (kind == Backend::Postgres) {
+            PgCluster::Shared().Psql(db->DatabaseName(),
+                                     QString("\\copy qxcalls_copy from '%1' csv").arg(csv));
+        } else {
+            db.reset();
+            QProcess::execute("sqlite3", {area.Connect()->DatabaseName(),
+                                          QString(".import --csv %1 qxcalls_copy").arg(csv)});
+        }
+        own = std::min(own, t.nsecsElapsed() / 1e9);
+        if (!db) db = area.Connect();
     }
-    const double own = t.nsecsElapsed() / 1e9;
 
     std::printf("%s: %d lines, %d columns, %.1f MB; imported %lld, errors %lld\n", NameOf(kind),
                 lines, int(fields.size()), QFileInfo(csv).size() / 1e6, imported, errors);

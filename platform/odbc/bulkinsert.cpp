@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,22 @@ namespace {
 
 // At most this many parameters in one statement: SQLite takes 32766; the
 // PostgreSQL server takes 65535, but psqlODBC loses the connection with
-// statements of somewhere between 7,290 and 7,695 (measured).
+// statements of somewhere between 7,290 and 7,695 (measured), which
+// kParamsPostgres keeps below.
 constexpr int kMaxParamsSqlite = 30000;
-constexpr int kMaxParamsPostgres = 7000;
 // Rows per statement, measured with bench/odbc_bench and bench/import_bench:
 // on PostgreSQL up to 250 rows within about 6,500 parameters (a 27-column
 // table: 240 rows, a sixth faster than 100).
 constexpr int kRowsPostgres = 250;
 constexpr int kParamsPostgres = 6500;
 constexpr int kRowsSqlite = 50;
+// On PostgreSQL more rows than one multi-row INSERT takes go as one array a
+// column ("insert ... select * from unnest(cast(? as integer[]), ...)"):
+// the driver converts one parameter a column instead of one a value, and the
+// server reads the rows nearly as fast as COPY (bench/import_bench: a fifth
+// faster than 250-row INSERTs; an import commits every 1,000 rows).
+constexpr int kRowsArrays = 1000;
+constexpr int kMaxRowsArrays = 20000;
 
 enum class Target { Int, Double, Decimal, DateTime, Text };
 
@@ -223,6 +231,36 @@ void Put(Slot& s, const TargetCol& col, const TCell& c) {
     }
 }
 
+// The most bytes a slot takes as an element of an array literal.
+qsizetype ElementRoom(const Slot& s) {
+    if (s.ind == SQL_NULL_DATA) return 4;
+    if (s.cType == SQL_C_SBIGINT || s.cType == SQL_C_DOUBLE) return 32;
+    return 2 * qsizetype(s.ind) + 2;
+}
+
+// Writes a slot as an element of an array literal at to: NULL bare, a text
+// quoted with its quotes and backslashes escaped. Returns the end.
+char* PutElement(char* to, const Slot& s) {
+    if (s.ind == SQL_NULL_DATA) {
+        std::memcpy(to, "NULL", 4);
+        return to + 4;
+    }
+    if (s.cType == SQL_C_SBIGINT || s.cType == SQL_C_DOUBLE) {
+        const QByteArray n =
+            s.cType == SQL_C_SBIGINT ? QByteArray::number(s.i) : QByteArray::number(s.f, 'g', 17);
+        std::memcpy(to, n.constData(), size_t(n.size()));
+        return to + n.size();
+    }
+    *to++ = '"';
+    const char* p = s.bytes.data();
+    for (const char* end = p + s.ind; p < end; ++p) {
+        if (*p == '"' || *p == '\\') *to++ = '\\';
+        *to++ = *p;
+    }
+    *to++ = '"';
+    return to;
+}
+
 }  // namespace
 
 EBulkInsertError::EBulkInsertError(qint64 row, const EOdbcError& cause)
@@ -233,7 +271,7 @@ EBulkInsertError::EBulkInsertError(qint64 row, const EOdbcError& cause)
 struct TBulkInsert::Impl {
     explicit Impl(THdbc& d) : db(d) {}
     ~Impl() {
-        for (SQLHSTMT h : {full, part})
+        for (SQLHSTMT h : {full, part, arrays})
             if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
     }
     THdbc& db;
@@ -241,13 +279,19 @@ struct TBulkInsert::Impl {
     QStringList columns;
     std::vector<TargetCol> cols;
     int rowsPer = 1;
-    int maxParams = kMaxParamsSqlite;
+    int valueRows = 1;  // rows per multi-row INSERT
     std::vector<Slot> params;
     int pending = 0;
     qint64 written = 0;
     SQLHSTMT full = SQL_NULL_HSTMT;
     SQLHSTMT part = SQL_NULL_HSTMT;
     int partRows = 0;
+    // The statement that takes the rows as arrays (PostgreSQL), its
+    // parameters, and whether it can be used: 0 not yet known, 1 yes, -1 no.
+    SQLHSTMT arrays = SQL_NULL_HSTMT;
+    std::vector<QByteArray> arrayText;
+    std::vector<SQLLEN> arrayLen;
+    int useArrays = 0;
     std::unique_ptr<TTransaction> transaction;
     bool savepoint = false;
     bool open = true;
@@ -255,9 +299,15 @@ struct TBulkInsert::Impl {
 
     int C() const { return int(cols.size()); }
     SQLHSTMT Prepare(int rows);
+    SQLHSTMT PrepareText(const QByteArray& text);
     void Bind(SQLHSTMT h, int firstSlot, bool cached);
     void Flush();
-    [[noreturn]] void Fail(const EOdbcError& chunkError);
+    bool PrepareArrays();
+    void FlushArrays();
+    void FlushValues(int first, int count);
+    int Replay(int first, EOdbcError& error);
+    // Rows before first went in already (within the unit).
+    [[noreturn]] void Fail(const EOdbcError& chunkError, int first = 0);
     void Undo();
     void Begin();
     Slot& NextRow();
@@ -278,6 +328,10 @@ SQLHSTMT TBulkInsert::Impl::Prepare(int rows) {
         QStringLiteral("insert into %1 (%2) values %3")
             .arg(table, columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")))
             .toUtf8();
+    return PrepareText(text);
+}
+
+SQLHSTMT TBulkInsert::Impl::PrepareText(const QByteArray& text) {
     SQLHDBC dbc = db.Handle();
     SQLHSTMT h = SQL_NULL_HSTMT;
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h), SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
@@ -294,7 +348,7 @@ SQLHSTMT TBulkInsert::Impl::Prepare(int rows) {
 }
 
 void TBulkInsert::Impl::Bind(SQLHSTMT h, int firstSlot, bool cached) {
-    const int n = (h == full ? rowsPer : partRows) * C();
+    const int n = (h == full ? valueRows : partRows) * C();
     for (int k = 0; k < n; ++k) {
         Slot& s = params[firstSlot + k];
         Describe(s, cols[k % C()]);
@@ -318,58 +372,144 @@ void TBulkInsert::Impl::Bind(SQLHSTMT h, int firstSlot, bool cached) {
     }
 }
 
-void TBulkInsert::Impl::Flush() {
-    if (pending == 0) return;
-    SQLHSTMT h;
-    if (pending == rowsPer) {
-        if (full == SQL_NULL_HSTMT) full = Prepare(rowsPer);
-        h = full;
-        Bind(h, 0, true);
-    } else {
-        if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
-        part = SQL_NULL_HSTMT;
-        partRows = pending;
-        part = Prepare(pending);
-        h = part;
-        Bind(h, 0, false);
+// The array statement, with the element types of the columns from the
+// catalog; false where a column's type does not fit in one.
+bool TBulkInsert::Impl::PrepareArrays() {
+    TOEReader r(db);
+    r.SetSQL(QStringLiteral(
+        "select a.attname, format_type(a.atttypid, null) from pg_attribute a "
+        "where a.attrelid = cast(:t as regclass) and a.attnum > 0 and not a.attisdropped"));
+    r.ParamByName(QStringLiteral("t")) = table;
+    r.Open();
+    QHash<QString, QString> types;
+    while (r.Next()) types.insert(r.AsString(0).toLower(), r.AsString(1));
+    r.Close();
+    QStringList casts;
+    for (const QString& column : columns) {
+        const QString type = types.value(column.toLower());
+        if (type.isEmpty() || type.endsWith(QLatin1Char(']'))) return false;
+        casts << QStringLiteral("unnest(cast(? as %1[]))").arg(type);
     }
-    SQLRETURN rc = SQLExecute(h);
+    const QByteArray text =
+        QStringLiteral("insert into %1 (%2) select %3")
+            .arg(table, columns.join(QStringLiteral(", ")), casts.join(QStringLiteral(", ")))
+            .toUtf8();
+    arrays = PrepareText(text);
+    arrayText.resize(size_t(C()));
+    arrayLen.resize(size_t(C()));
+    return true;
+}
+
+void TBulkInsert::Impl::FlushArrays() {
+    for (int c = 0; c < C(); ++c) {
+        QByteArray& a = arrayText[size_t(c)];
+        qsizetype room = 2 + pending;
+        for (int r = 0; r < pending; ++r) room += ElementRoom(params[size_t(r) * C() + c]);
+        a.resize(room);
+        char* at = a.data();
+        *at++ = '{';
+        for (int r = 0; r < pending; ++r) {
+            if (r) *at++ = ',';
+            at = PutElement(at, params[size_t(r) * C() + c]);
+        }
+        *at++ = '}';
+        a.resize(at - a.data());
+        arrayLen[size_t(c)] = SQLLEN(a.size());
+        Check(SQLBindParameter(arrays, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                               SQL_LONGVARCHAR, SQLULEN(a.size()), 0, a.data(), SQLLEN(a.size()),
+                               &arrayLen[size_t(c)]),
+              SQL_HANDLE_STMT, arrays, "BindParameter");
+    }
+    SQLRETURN rc = SQLExecute(arrays);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         try {
-            odbcdiag::Throw(SQL_HANDLE_STMT, h, "Insert");
+            odbcdiag::Throw(SQL_HANDLE_STMT, arrays, "Insert");
         } catch (const EOdbcError& e) {
-            Fail(e);
+            EOdbcError error = e;
+            const int culprit = Replay(0, error);
+            if (culprit < pending) {
+                const qint64 row = written + culprit;
+                Undo();
+                throw EBulkInsertError(row, error);
+            }
+            // Every row went in by itself where the arrays did not: rows go
+            // as values from here on.
+            useArrays = -1;
         }
     }
     written += pending;
     pending = 0;
 }
 
-// Finds the row that fails by sending the failed statement's rows one by
-// one (a failed statement undoes only itself), then undoes the whole batch.
-void TBulkInsert::Impl::Fail(const EOdbcError& chunkError) {
-    int culprit = 0;
-    EOdbcError error = chunkError;
+void TBulkInsert::Impl::Flush() {
+    if (pending == 0) return;
+    // A few rows go as values, so that a small unit asks the catalog nothing.
+    if (useArrays == 0 && !db.IsSqlite() && pending > valueRows)
+        useArrays = PrepareArrays() ? 1 : -1;
+    if (useArrays == 1) return FlushArrays();
+    for (int first = 0; first < pending; first += valueRows)
+        FlushValues(first, std::min(valueRows, pending - first));
+    written += pending;
+    pending = 0;
+}
+
+// Rows [first, first + count) of the pending ones as one multi-row INSERT.
+void TBulkInsert::Impl::FlushValues(int first, int count) {
+    SQLHSTMT h;
+    if (count == valueRows) {
+        if (full == SQL_NULL_HSTMT) full = Prepare(valueRows);
+        h = full;
+        Bind(h, first * C(), true);
+    } else {
+        if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
+        part = SQL_NULL_HSTMT;
+        partRows = count;
+        part = Prepare(count);
+        h = part;
+        Bind(h, first * C(), false);
+    }
+    SQLRETURN rc = SQLExecute(h);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        try {
+            odbcdiag::Throw(SQL_HANDLE_STMT, h, "Insert");
+        } catch (const EOdbcError& e) {
+            Fail(e, first);
+        }
+    }
+}
+
+// Sends rows [first, pending) one by one (a failed statement undoes only
+// itself) and returns the first that fails with its error, or pending when
+// all went in.
+int TBulkInsert::Impl::Replay(int first, EOdbcError& error) {
     try {
         if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
         part = SQL_NULL_HSTMT;
         partRows = 1;
         part = Prepare(1);
-        for (int r = 0; r < pending; ++r) {
+        for (int r = first; r < pending; ++r) {
             Bind(part, r * C(), false);
             SQLRETURN rc = SQLExecute(part);
             if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-                culprit = r;
                 try {
                     odbcdiag::Throw(SQL_HANDLE_STMT, part, "Insert");
                 } catch (const EOdbcError& e) {
                     error = e;
                 }
-                break;
+                return r;
             }
         }
     } catch (const EOdbcError&) {
+        return first;
     }
+    return pending;
+}
+
+// Finds the row that fails, then undoes the whole batch.
+void TBulkInsert::Impl::Fail(const EOdbcError& chunkError, int first) {
+    EOdbcError error = chunkError;
+    int culprit = Replay(first, error);
+    if (culprit == pending) culprit = first;
     const qint64 row = written + culprit;
     Undo();
     throw EBulkInsertError(row, error);
@@ -436,9 +576,7 @@ TBulkInsert::TBulkInsert(THdbc& db, const QString& table, const QStringList& col
             d->cols.push_back(col);
         }
     }
-    d->maxParams = db.IsSqlite() ? kMaxParamsSqlite : kMaxParamsPostgres;
-    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite
-                                      : std::min(kRowsPostgres, kParamsPostgres / d->C()));
+    SetRowsPerStatement(db.IsSqlite() ? kRowsSqlite : kRowsArrays);
     d->Begin();
 }
 
@@ -478,7 +616,11 @@ void TBulkInsert::SetRowsPerStatement(int rows) {
     if (d->pending) d->Flush();
     if (d->full != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, d->full);
     d->full = SQL_NULL_HSTMT;
-    d->rowsPer = std::clamp(rows, 1, std::max(1, d->maxParams / d->C()));
+    const int most = d->db.IsSqlite() ? kMaxParamsSqlite / d->C() : kMaxRowsArrays;
+    d->rowsPer = std::clamp(rows, 1, std::max(1, most));
+    d->valueRows = d->db.IsSqlite()
+                       ? d->rowsPer
+                       : std::min({d->rowsPer, kRowsPostgres, kParamsPostgres / d->C()});
     d->params = std::vector<Slot>(size_t(d->rowsPer) * d->C());
 }
 

@@ -1,7 +1,9 @@
 // TBulkInsert: inserts many rows into one table as one unit. Rows are sent
 // as multi-row INSERT statements with parameters (several rows per
-// statement; values keep their types and text exactly), which on
-// PostgreSQL comes close to COPY and on SQLite matches a prepared insert.
+// statement; values keep their types and text exactly), which on SQLite
+// matches a prepared insert. On PostgreSQL a unit of more rows than one such
+// statement takes goes as one statement whose parameters are arrays, one a
+// column ("insert ... select * from unnest(...)"), which comes close to COPY.
 //
 // All or nothing: the rows go in inside the caller's transaction (under a
 // savepoint) or, when none is open, inside one of its own. A row that fails

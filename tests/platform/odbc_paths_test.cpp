@@ -232,6 +232,89 @@ TEST_P(OdbcPathsTest, BulkInsertFailingOnOneRowLeavesTheTableAsItWas) {
     EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1").toLongLong(), 2);
 }
 
+// A unit of many rows writes exactly what rows sent one at a time write:
+// texts with quotes, backslashes, braces, commas, spaces and the word NULL,
+// empty texts beside NULLs, dates with and without a time, fractions and
+// extremes; a row the column refuses fails alone, wherever it is.
+TEST_P(OdbcPathsTest, ManyRowsAtOnceWriteWhatSingleRowsWrite) {
+    const QVariantList texts = {QStringLiteral("say \"hi\""),
+                                QStringLiteral("back\\slash\\"),
+                                QStringLiteral("\\\""),
+                                QStringLiteral("{a,b}"),
+                                QStringLiteral(" , "),
+                                QStringLiteral("NULL"),
+                                QStringLiteral("\"\""),
+                                QStringLiteral(""),
+                                QVariant(),
+                                QStringLiteral("line\nbreak\ttab"),
+                                QStringLiteral("日本 ß {}")};
+    const QVariantList dues = {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)), QDate(1999, 1, 1),
+                               QVariant(), At(1900, 1, 1, 0, 0, 0)};
+    const QVariantList nums = {0.1, -9999999999.99, QVariant(), 12, 0.0};
+    QList<QVariantList> rows;
+    for (int i = 0; i < 1300; ++i)
+        rows << QVariantList{i,
+                             texts[i % texts.size()],
+                             nums[i % nums.size()],
+                             i % 3 ? QVariant(i / 7.0) : QVariant(),
+                             i % 4 ? QVariant(i * 1000003LL) : QVariant(),
+                             i % 5 ? QVariant(qint64(i) << 40) : QVariant(),
+                             dues[i % dues.size()],
+                             texts[(i + 3) % texts.size()],
+                             i % 2 ? QStringLiteral("T") : QStringLiteral("F")};
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("copy1"), kColumns);
+        for (const QVariantList& row : rows) bulk.Add(row);
+        bulk.Finish();
+    }
+    {
+        TBulkInsert bulk(*db_, QStringLiteral("copy2"), kColumns);
+        bulk.SetRowsPerStatement(1);
+        for (const QVariantList& row : rows) bulk.Add(row);
+        bulk.Finish();
+    }
+    TOEReader many(*db_), single(*db_);
+    many.SetSQL(Select(QStringLiteral("copy1")));
+    single.SetSQL(Select(QStringLiteral("copy2")));
+    many.Open();
+    single.Open();
+    int n = 0;
+    while (single.Next()) {
+        ASSERT_TRUE(many.Next()) << n;
+        for (int c = 0; c < kColumns.size(); ++c) {
+            EXPECT_EQ(many.IsNull(c), single.IsNull(c)) << n << " " << kColumns[c].toStdString();
+            EXPECT_EQ(many.ExactText(c), single.ExactText(c))
+                << n << " " << kColumns[c].toStdString();
+        }
+        ++n;
+    }
+    EXPECT_FALSE(many.Next());
+    EXPECT_EQ(n, rows.size());
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from copy1 where txt is null").toLongLong(),
+              SelectValue(*db_, "select count(*) from copy1 where id % 11 = 8").toLongLong());
+    EXPECT_EQ(SelectValue(*db_, "select txt from copy1 where id = 1").toString(), "back\\slash\\");
+
+    // A refused row in the middle of a unit, and one in its last statement.
+    QList<std::pair<int, QVariantList>> faults = {{1100, {1099, QStringLiteral("taken")}},
+                                                  {1299, {0, QStringLiteral("taken")}}};
+    if (GetParam() == Backend::Postgres) {  // SQLite keeps any length and numbers a NULL key
+        faults << std::pair<int, QVariantList>{700, {5000, QString(61, QLatin1Char('x'))}};
+        faults << std::pair<int, QVariantList>{900, {QVariant(), QStringLiteral("no id")}};
+    }
+    for (const auto& [bad, values] : faults) {
+        try {
+            TBulkInsert bulk(*db_, QStringLiteral("copy3"), {"id", "txt"});
+            for (int i = 0; i < 1300; ++i)
+                bulk.Add(i == bad ? values : QVariantList{i, texts[i % texts.size()]});
+            bulk.Finish();
+            ADD_FAILURE() << bad << ": accepted";
+        } catch (const EBulkInsertError& e) {
+            EXPECT_EQ(e.Row(), bad);
+        }
+        EXPECT_EQ(SelectValue(*db_, "select count(*) from copy3").toLongLong(), 0) << bad;
+    }
+}
+
 // Multi-row statements write every type as single-row statements do, NULLs
 // beside values of the same column included; more values than one
 // statement takes go in several; a failing row passes its error out.
