@@ -21,6 +21,7 @@
 #include "tests/admin/adminsession.h"
 #include "tests/admin/upsize_fixture.h"
 #include "tests/admin/upsizewindow.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
@@ -29,12 +30,6 @@ namespace {
 
 using quenadmin::Tfrmprogress;
 using quenadmin::Tmainscreen;
-
-QStringList Lines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-}
 
 // The top-level windows that still exist, shown or not.
 QStringList TopLevelWindows() {
@@ -75,7 +70,7 @@ void ExpectFinishedRun(Tmainscreen* w, Tdataupsize* up, int tables) {
     EXPECT_EQ(p->lbCurStruTable->text(), "Complete");
     EXPECT_EQ(p->ProgressBar1->maximum(), tables);
     EXPECT_EQ(p->ProgressBar1->value(), tables);
-    EXPECT_EQ(Lines(p->errorlist), QStringList{"0 tables were not copied"});
+    EXPECT_EQ(ItemTexts(p->errorlist), QStringList{"0 tables were not copied"});
     EXPECT_GT(p->SQLCommands->count(), tables);
 }
 
