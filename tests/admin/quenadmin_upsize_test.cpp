@@ -39,12 +39,6 @@ QStringList TopLevelWindows() {
     return names;
 }
 
-bool AnyWindowShown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) return true;
-    return false;
-}
-
 // The menu item's window, shown and modal.
 Tdataupsize* OpenFromMenu(Tmainscreen* w, const char* item) {
     ChooseMenuItem(w, item);
