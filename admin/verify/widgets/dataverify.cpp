@@ -62,11 +62,8 @@ void Tdataverify::FormCreate() {
 }
 
 void Tdataverify::FillTables() {
-    FillTableFlagGrid(
-        RxDBGrid1, TDataVerify::Tables(context_.Db()), QStringLiteral("Verify"),
-        [this](const QString& code, bool verify) {
-            ReportingErrors(this, [&] { TDatabaseMove::SetCopyFlag(context_.Db(), code, verify); });
-        });
+    FillTableFlagGrid(RxDBGrid1, context_.Db(), TDataVerify::Tables(context_.Db()),
+                      QStringLiteral("Verify"));
 }
 
 void Tdataverify::cbFixProblemsClick() { GroupBox1->setVisible(cbFixProblems->isChecked()); }
