@@ -20,11 +20,6 @@ namespace {
 
 const QString kDictionaryTable = QStringLiteral("QXDDTABL");
 
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 }  // namespace
 
 TDesktopTableRun::TDesktopTableRun(THdbc& hdbc1, TProgressReport& progress)
@@ -150,8 +145,9 @@ void TDesktopTableRun::RunTable(THdbc& db, const TDictionary& dict, const TTable
             progress_.AddError(QStringLiteral("Packing table %1...").arg(table.description));
         else if (Is("Zap"))
             progress_.AddError(QStringLiteral("Zapping table %1...").arg(table.description));
-        for (const QString& index : drop) db.ExecSQL(QStringLiteral("DROP INDEX ") + Quoted(index));
-        if (Is("Zap")) db.ExecSQL(QStringLiteral("DELETE FROM ") + Quoted(name));
+        for (const QString& index : drop)
+            db.ExecSQL(QStringLiteral("DROP INDEX ") + dialect.QuoteIdentifier(index));
+        if (Is("Zap")) db.ExecSQL(QStringLiteral("DELETE FROM ") + dialect.QuoteIdentifier(name));
         // Built again at once: no table stays without its unique keys while
         // other programs work on the file.
         for (const QString& statement : wanted) db.ExecSQL(statement);

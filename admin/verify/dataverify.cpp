@@ -41,6 +41,13 @@ QString TDataVerify::NoActionText() {
         "Integrity or Verify Data Dictionary Definition");
 }
 
+QList<TDatabaseMove::TCopyFlag> TDataVerify::Tables(THdbc& db) {
+    QList<TDatabaseMove::TCopyFlag> tables = TDatabaseMove::CopyFlags(db);
+    tables.removeIf(
+        [](const TDatabaseMove::TCopyFlag& t) { return IsDictionaryTable(t.code.toUpper()); });
+    return tables;
+}
+
 bool TDataVerify::Run(const TVerifyOptions& options, const QString& connectString) {
     options_ = options;
     halted_ = false;
@@ -52,9 +59,7 @@ bool TDataVerify::Run(const TVerifyOptions& options, const QString& connectStrin
         return false;
     }
     dict_ = TDictionary::LoadFromDatabase(db_);
-    QList<TDatabaseMove::TCopyFlag> tables = TDatabaseMove::CopyFlags(db_);
-    tables.removeIf(
-        [](const TDatabaseMove::TCopyFlag& t) { return IsDictionaryTable(t.code.toUpper()); });
+    const QList<TDatabaseMove::TCopyFlag> tables = Tables(db_);
 
     log_.Open(options.logFile, QStringLiteral("Begin Database Verify ") + Stamp(Now()));
     sql_.Open(options.sqlFile, QStringLiteral("Begin SQL Log of Database Verify ") + Stamp(Now()));

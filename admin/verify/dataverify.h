@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "admin/upsize/databasemove.h"
 #include "admin/verify/verifyfile.h"
 #include "admin/verify/verifyoptions.h"
 #include "framework/schema/dictionary.h"
@@ -42,6 +43,9 @@ public:
 
     // The two lines shown when no check is chosen.
     static QString NoActionText();
+    // The tables a run goes through, with their flags: all but the
+    // dictionary's own two.
+    static QList<TDatabaseMove::TCopyFlag> Tables(THdbc& db);
 
     // One run over the tables flagged for verifying. False, after the
     // connection's "ODBC Error" boxes, when the schema reader cannot connect;

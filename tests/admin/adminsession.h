@@ -4,8 +4,10 @@
 //
 //   AdminSession s(Backend::Sqlite);
 //   auto w = s.LogIn("ADMIN", s.Area().AdminPassword());   // shown when logged in
+//   EXPECT_FALSE(AnyWindowShown());                         // quenadmin has ended
 #pragma once
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -58,3 +60,10 @@ private:
     QTemporaryDir dir_;
     QString ini_;
 };
+
+// Whether the program would still run: a top-level window is shown.
+inline bool AnyWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return true;
+    return false;
+}

@@ -19,6 +19,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
 
@@ -35,12 +36,6 @@ int Rows(THdbc& db, const QString& table) {
     st.SetSQL(QStringLiteral("select count(*) from ") + table);
     st.Execute();
     return st.Fetch() ? st.Column(0).toInt() : -1;
-}
-
-QStringList Lines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
 }
 
 // The flag list of a table's row.
@@ -140,7 +135,7 @@ TEST(DesktopTableWindow, EachMenuItemOpensItsModeAndEndsQuenadmin) {
         if (QLatin1String(m.item) == QLatin1String("ZAP1"))
             boxes.prepend("Zap 2 tables? All their rows will be deleted.");
         EXPECT_EQ(answers.Texts(), boxes);
-        EXPECT_EQ(Lines(w->frmprogress()->errorlist), m.lines);
+        EXPECT_EQ(ItemTexts(w->frmprogress()->errorlist), m.lines);
         EXPECT_EQ(w->frmprogress()->lbCurStruTable->text(), "Complete");
         EXPECT_EQ(admin.ends, 1);
         EXPECT_EQ(Rows(admin.Db(), "qxsevrtp"),
@@ -176,7 +171,7 @@ TEST(DesktopTableWindow, ReindexWithNothingFlaggedStillEndsQuenadmin) {
     auto watch = WhenModalShows<Tfrmffutils>([](Tfrmffutils* f) { ClickOn(f->Button1); });
     ChooseMenuItem(admin.Screen(), "Reindex1");
     EXPECT_EQ(answers.Texts(), kClosingBox);
-    EXPECT_TRUE(Lines(admin.Screen()->frmprogress()->errorlist).isEmpty());
+    EXPECT_TRUE(ItemTexts(admin.Screen()->frmprogress()->errorlist).isEmpty());
     EXPECT_EQ(admin.ends, 1);
 }
 

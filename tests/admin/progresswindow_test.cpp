@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "tests/support/itemtexts.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
@@ -15,12 +16,6 @@
 namespace {
 
 using quenadmin::Tfrmprogress;
-
-QStringList Lines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-}
 
 TEST(ProgressWindow, ShowsARunAndReturnsToTheWindowItCameFrom) {
     TestApplication();
@@ -56,9 +51,9 @@ TEST(ProgressWindow, ShowsARunAndReturnsToTheWindowItCameFrom) {
     EXPECT_EQ(progress.lbCurStruTable->text(), "Complete");
     EXPECT_EQ(progress.ProgressBar1->maximum(), 3);
     EXPECT_EQ(progress.ProgressBar1->value(), 2);
-    EXPECT_EQ(Lines(progress.errorlist),
+    EXPECT_EQ(ItemTexts(progress.errorlist),
               QStringList{"ERROR : Field xyz does not exist on target table qxactivt"});
-    EXPECT_EQ(Lines(progress.SQLCommands),
+    EXPECT_EQ(ItemTexts(progress.SQLCommands),
               QStringList{"CREATE TABLE qxcalls (callnumber NUMERIC(10,0))"});
     EXPECT_FALSE(SaveScreenshot(&progress, "quenadmin_progress").isEmpty());
 

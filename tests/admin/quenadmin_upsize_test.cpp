@@ -21,6 +21,7 @@
 #include "tests/admin/adminsession.h"
 #include "tests/admin/upsize_fixture.h"
 #include "tests/admin/upsizewindow.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
@@ -30,24 +31,12 @@ namespace {
 using quenadmin::Tfrmprogress;
 using quenadmin::Tmainscreen;
 
-QStringList Lines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-}
-
 // The top-level windows that still exist, shown or not.
 QStringList TopLevelWindows() {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!w->inherits("QMenu")) names << QString::fromUtf8(w->metaObject()->className());
     return names;
-}
-
-bool AnyWindowShown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) return true;
-    return false;
 }
 
 // The menu item's window, shown and modal.
@@ -75,7 +64,7 @@ void ExpectFinishedRun(Tmainscreen* w, Tdataupsize* up, int tables) {
     EXPECT_EQ(p->lbCurStruTable->text(), "Complete");
     EXPECT_EQ(p->ProgressBar1->maximum(), tables);
     EXPECT_EQ(p->ProgressBar1->value(), tables);
-    EXPECT_EQ(Lines(p->errorlist), QStringList{"0 tables were not copied"});
+    EXPECT_EQ(ItemTexts(p->errorlist), QStringList{"0 tables were not copied"});
     EXPECT_GT(p->SQLCommands->count(), tables);
 }
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-// Whether the program would still run: a top-level window is shown.
-bool AnyWindowShown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) return true;
-    return false;
-}
-
 bool Enabled(QWidget* w, const char* item) {
     QAction* a = w->findChild<QAction*>(item);
     EXPECT_NE(a, nullptr) << item;

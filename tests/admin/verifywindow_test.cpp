@@ -23,6 +23,7 @@
 #include "tests/admin/adminsession.h"
 #include "tests/admin/upsizewindow.h"
 #include "tests/admin/verify_fixture.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
@@ -35,12 +36,6 @@ Tdataverify* ShownVerifyWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<Tdataverify*>(w); d && d->isVisible()) return d;
     return nullptr;
-}
-
-QStringList Lines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
 }
 
 QStringList GridCodes(QTableWidget* grid) {
@@ -115,7 +110,7 @@ TEST_P(VerifyWindow, OpensFromTheMenuAndRunsIntoTheProgressWindow) {
     EXPECT_EQ(p->GroupBox1->title(), " Checking Tables on Target Database");
     EXPECT_EQ(p->lbCurStruTable->text(), "Complete");
     EXPECT_EQ(p->ProgressBar1->value(), p->ProgressBar1->maximum());
-    EXPECT_EQ(Lines(p->errorlist), kDefinitionFindings + kRowFindings);
+    EXPECT_EQ(ItemTexts(p->errorlist), kDefinitionFindings + kRowFindings);
     EXPECT_EQ(answers.Texts().size(), 1);  // only the refusal above
     QFile log(dir.filePath("verify.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

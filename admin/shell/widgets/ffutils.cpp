@@ -33,11 +33,8 @@ void Tfrmffutils::FormShow() {
 }
 
 void Tfrmffutils::FillTables() {
-    FillTableFlagGrid(RxDBGrid1, TDatabaseMove::CopyFlags(hdbc1_),
-                      Operation + QStringLiteral(" data"), [this](const QString& code, bool flag) {
-                          ReportingErrors(this,
-                                          [&] { TDatabaseMove::SetCopyFlag(hdbc1_, code, flag); });
-                      });
+    FillTableFlagGrid(RxDBGrid1, hdbc1_, TDatabaseMove::CopyFlags(hdbc1_),
+                      Operation + QStringLiteral(" data"));
 }
 
 void Tfrmffutils::Button2Click() {

@@ -74,11 +74,8 @@ void Tdataupsize::showEvent(QShowEvent* event) {
 }
 
 void Tdataupsize::FillTables() {
-    FillTableFlagGrid(RxDBGrid1, TDatabaseMove::CopyFlags(context_.Db()), QStringLiteral("Copy"),
-                      [this](const QString& code, bool copy) {
-                          ReportingErrors(
-                              this, [&] { TDatabaseMove::SetCopyFlag(context_.Db(), code, copy); });
-                      });
+    FillTableFlagGrid(RxDBGrid1, context_.Db(), TDatabaseMove::CopyFlags(context_.Db()),
+                      QStringLiteral("Copy"));
 }
 
 void Tdataupsize::Button2Click() {

@@ -4,9 +4,10 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-void FillTableFlagGrid(QTableWidget* grid, const QList<TDatabaseMove::TCopyFlag>& rows,
-                       const QString& flagTitle,
-                       const std::function<void(const QString& code, bool flag)>& flagChanged) {
+#include "framework/app/widgets/handlererror.h"
+
+void FillTableFlagGrid(QTableWidget* grid, THdbc& db, const QList<TDatabaseMove::TCopyFlag>& rows,
+                       const QString& flagTitle) {
     grid->clear();
     grid->setColumnCount(3);
     grid->setHorizontalHeaderLabels(
@@ -24,8 +25,9 @@ void FillTableFlagGrid(QTableWidget* grid, const QList<TDatabaseMove::TCopyFlag>
         flag->setObjectName(QStringLiteral("uppop_") + code);
         flag->addItems({QStringLiteral("Y"), QStringLiteral("N")});
         flag->setCurrentIndex(rows[r].copy ? 0 : 1);
-        QObject::connect(flag, &QComboBox::currentIndexChanged, grid,
-                         [flagChanged, code](int at) { flagChanged(code, at == 0); });
+        QObject::connect(flag, &QComboBox::currentIndexChanged, grid, [grid, &db, code](int at) {
+            ReportingErrors(grid->window(), [&] { TDatabaseMove::SetCopyFlag(db, code, at == 0); });
+        });
         grid->setCellWidget(r, 2, flag);
     }
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -62,15 +62,8 @@ void Tdataverify::FormCreate() {
 }
 
 void Tdataverify::FillTables() {
-    QList<TDatabaseMove::TCopyFlag> rows = TDatabaseMove::CopyFlags(context_.Db());
-    rows.removeIf([](const TDatabaseMove::TCopyFlag& r) {
-        return r.code.compare(QLatin1String("QXDDTABL"), Qt::CaseInsensitive) == 0 ||
-               r.code.compare(QLatin1String("QXDDFLDS"), Qt::CaseInsensitive) == 0;
-    });
-    FillTableFlagGrid(
-        RxDBGrid1, rows, QStringLiteral("Verify"), [this](const QString& code, bool verify) {
-            ReportingErrors(this, [&] { TDatabaseMove::SetCopyFlag(context_.Db(), code, verify); });
-        });
+    FillTableFlagGrid(RxDBGrid1, context_.Db(), TDataVerify::Tables(context_.Db()),
+                      QStringLiteral("Verify"));
 }
 
 void Tdataverify::cbFixProblemsClick() { GroupBox1->setVisible(cbFixProblems->isChecked()); }
