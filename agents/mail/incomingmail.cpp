@@ -481,7 +481,7 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
         try {
             QList<TNewCall> newCalls;
             QList<QVariantList> files, records;
-            QList<TGroupItem*> recorded;  // with a record of an earlier pass
+            QList<QPair<TGroupItem*, qint64>> recorded;  // with a record of an earlier pass
             for (qsizetype i = 0; i < calls.size(); ++i) {
                 TGroupItem& item = *calls[i];
                 const qint64 number = first + i;
@@ -491,7 +491,7 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
                                   rows.links[n].second.left(254)});
                 newCalls.append(std::move(rows.call));
                 if (item.record.found)
-                    recorded.append(&item);
+                    recorded.append({&item, number});
                 else
                     records.append({system_.code, item.id, number, 0});
             }
@@ -504,8 +504,8 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
                            {QStringLiteral("email_sys"), QStringLiteral("uidl"),
                             QStringLiteral("callnumber"), QStringLiteral("tries")},
                            records);
-            for (TGroupItem* item : recorded)
-                RecordCall(db, system_.code, item->id, first + calls.indexOf(item), true);
+            for (const auto& [item, number] : recorded)
+                RecordCall(db, system_.code, item->id, number, true);
             all.Keep();
             for (qsizetype i = 0; i < calls.size(); ++i) calls[i]->call = first + i;
             return true;
