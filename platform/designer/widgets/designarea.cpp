@@ -1,7 +1,6 @@
 #include "platform/designer/widgets/designarea.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -18,6 +17,7 @@
 
 #include "platform/designer/palette.h"
 #include "platform/designer/widgets/shape.h"
+#include "platform/ui/picturefile.h"
 
 namespace {
 
@@ -317,11 +317,7 @@ TFormLayout CaptureLayout(QWidget* window, QWidget* area) {
         if (auto* label = qobject_cast<QLabel*>(control);
             label && added == QLatin1String("TImage")) {
             const QPixmap picture = label->pixmap();
-            if (!picture.isNull()) {
-                QBuffer buffer(&c.Picture);
-                buffer.open(QIODevice::WriteOnly);
-                picture.save(&buffer, "PNG");
-            }
+            if (!picture.isNull()) c.Picture = ui::PictureBytes(picture.toImage());
         }
         layout.Controls << c;
     }
