@@ -297,16 +297,15 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
         // Every sender becomes a contact, accepted or not; but a message
         // without a sender that stays in the mailbox would make a new
         // nameless contact at every pass.
+        const auto hasSender = [](const TGroupItem& item) {
+            return item.read && (item.accepted || !item.message.fromAddress.isEmpty());
+        };
         QStringList addresses;
-        for (const TGroupItem& item : items) {
-            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
-                addresses << item.message.fromAddress;
-        }
+        for (const TGroupItem& item : items)
+            if (hasSender(item)) addresses << item.message.fromAddress;
         const TSenderLookup lookup = LookUpSenders(addresses);
-        for (TGroupItem& item : items) {
-            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
-                item.sender = SenderFor(item.message.fromAddress, lookup);
-        }
+        for (TGroupItem& item : items)
+            if (hasSender(item)) item.sender = SenderFor(item.message.fromAddress, lookup);
         QList<TGroupItem*> calls;
         for (TGroupItem& item : items)
             if (item.read && item.accepted && !item.failed) calls.append(&item);
