@@ -8,10 +8,10 @@
 //
 //   bench_cm_bench [calls] [sqlite|postgres]     (default: 100000)
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
 
+#include "bench/besttime.h"
 #include "bench/runkinds.h"
 #include "client/changes/projectclosing.h"
 #include "client/changes/widgets/cm_calls.h"
@@ -30,13 +30,6 @@
 namespace {
 
 constexpr int kLinkedCalls = 1000;
-
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 const QDateTime kBase(QDate(2024, 1, 1), QTime(8, 0));
 
@@ -63,8 +56,8 @@ void OpenLinkDialog(Backend b, int calls) {
     const QString bare = QStringLiteral("select * from qxcalls where coalesce(cmnumber, 0) = 0");
     SelectRows(*db, bare);  // warm the cache for both
     int selected = 0, listed = 0;
-    const double bareSeconds = Seconds([&] { selected = SelectRows(*db, bare).Count(); });
-    const double dialogSeconds = Seconds([&] {
+    const double bareSeconds = SecondsOf([&] { selected = SelectRows(*db, bare).Count(); });
+    const double dialogSeconds = SecondsOf([&] {
         TCMLinkCalls dialog(context, 1);
         listed = dialog.CallsGrid->RowCount();
     });
@@ -89,9 +82,9 @@ void CloseProjectCalls(Backend b) {
     close.UserCode = QStringLiteral("ADMIN");
     close.Moment = kBase.addDays(10);
     int closed = 0;
-    const double closeSeconds = Seconds([&] { closed = CloseProject(*db, close).size(); });
+    const double closeSeconds = SecondsOf([&] { closed = CloseProject(*db, close).size(); });
     // The bare reference: project 13's calls, one UPDATE and one INSERT each.
-    const double bareSeconds = Seconds([&] {
+    const double bareSeconds = SecondsOf([&] {
         TTransaction transaction(*db);
         THstmt update(*db);
         update.SetSQL(

@@ -6,12 +6,12 @@
 //
 //   bench_cube_bench [calls...] [sqlite|postgres]   (default: 100000 1000000, both)
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
+#include "bench/besttime.h"
 #include "bench/cubebenchcalls.h"
 #include "bench/durablepostgres.h"
 #include "framework/calls/callcube.h"
@@ -30,12 +30,12 @@ using namespace cubebench;
 void Run(Backend b, qint64 calls) {
     TestDataArea area(b);
     auto db = area.Connect();
-    const double seed = Seconds([&] { SeedCubeBenchCalls(*db, calls); });
+    const double seed = SecondsOf([&] { SeedCubeBenchCalls(*db, calls); });
 
     qint64 grouped = 0;
-    const double groupBy = Seconds([&] { grouped = GroupByClientAndStatus(*db); });
+    const double groupBy = SecondsOf([&] { grouped = GroupByClientAndStatus(*db); });
     qint64 cells = 0;
-    const double read = Seconds([&] {
+    const double read = SecondsOf([&] {
         TOEReader r(*db);
         r.SetSQL(CallCubeRecordSource());
         r.Open();
@@ -44,15 +44,15 @@ void Run(Backend b, qint64 calls) {
     });
     TCube cube(*db);
     cube.RecordSource = CallCubeRecordSource();
-    const double build = Seconds([&] { cube.Refresh(); });
+    const double build = SecondsOf([&] { cube.Refresh(); });
     SetCallCubeLayout(cube);
-    const double slice = Seconds([&] { cube.Slice(); });
+    const double slice = SecondsOf([&] { cube.Slice(); });
 
     QTemporaryDir dir;
     const QString file = dir.filePath("quenolap.cub");
-    const double save = Seconds([&] { cube.SaveToFile(file, 1); });
+    const double save = SecondsOf([&] { cube.SaveToFile(file, 1); });
     TCube loaded(*db);
-    const double load = Seconds([&] { loaded.LoadFromFile(file); });
+    const double load = SecondsOf([&] { loaded.LoadFromFile(file); });
 
     std::printf(
         "%-8s %8lld calls (seeded in %.1f s): GROUP BY %.3f s, the rows read alone %.3f s, "

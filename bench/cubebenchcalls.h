@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 
@@ -25,13 +24,6 @@ inline constexpr int kContacts = 20;    // per client, codes shared between clie
 inline constexpr int kUsers = 60;
 inline constexpr int kMajors = 20;
 inline constexpr int kMinors = 100;
-
-inline double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 inline void Bulk(THdbc& db, const QString& table, const QStringList& columns, qint64 rows,
                  const std::function<QVariantList(qint64)>& row) {

@@ -21,6 +21,7 @@
 
 #include "admin/shell/progressreport.h"
 #include "admin/upsize/databasemove.h"
+#include "bench/besttime.h"
 #include "bench/callrows.h"
 #include "bench/durablepostgres.h"
 #include "framework/schema/dictionary.h"
@@ -53,13 +54,6 @@ public:
     void FinishRun() override { BeginTable(QStringLiteral("finish")); }
     QStringList errors;
 };
-
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 QString CsvField(const TOEReader& r, int c) {
     if (r.IsNull(c)) return QString();
@@ -188,7 +182,7 @@ int main(int argc, char** argv) {
     TUpsizeRequest r;
     r.dataSource = pgDsn.Dsn();
     r.kind = QStringLiteral("C2");
-    const double moveUp = Seconds([&] { toPg.Run(r); });
+    const double moveUp = SecondsOf([&] { toPg.Run(r); });
     if (p1.errors != QStringList{QStringLiteral("0 tables were not copied")})
         std::fprintf(stderr, "%s\n", p1.errors.join('\n').toUtf8().constData());
 
@@ -205,7 +199,7 @@ int main(int argc, char** argv) {
         for (const QString& t : kTables) CreateTable(*db, dict, t, TSqlDialect::ForKind("C2"));
     }
     const QString copyDb = DatabaseOf(pgCopy.ConnectString());
-    const double copy = Seconds([&] {
+    const double copy = SecondsOf([&] {
         for (const QString& command : copies) PgCluster::Shared().Psql(copyDb, command);
     });
 
@@ -217,7 +211,7 @@ int main(int argc, char** argv) {
     TDatabaseMove toLite(*pgDb, p2);
     r.dataSource = liteDsn.Dsn();
     r.kind = QStringLiteral("F");
-    const double moveDown = Seconds([&] { toLite.Run(r); });
+    const double moveDown = SecondsOf([&] { toLite.Run(r); });
     if (p2.errors != QStringList{QStringLiteral("0 tables were not copied")})
         std::fprintf(stderr, "%s\n", p2.errors.join('\n').toUtf8().constData());
 
@@ -227,7 +221,7 @@ int main(int argc, char** argv) {
     TestDatabase bare(Backend::Sqlite);
     auto bareDb = bare.Connect();
     for (const QString& t : kTables) CreateTable(*bareDb, dict, t, TSqlDialect::ForKind("F"));
-    const double bareTime = Seconds([&] {
+    const double bareTime = SecondsOf([&] {
         for (int i = 0; i < kTables.size(); ++i)
             BareInsert(*bareDb, kTables[i].toLower(), all[size_t(i)]);
     });

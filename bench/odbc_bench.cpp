@@ -13,7 +13,6 @@
 #include <sqlext.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/besttime.h"
 #include "bench/durablepostgres.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
@@ -47,13 +47,6 @@ constexpr int kSmallReads = 2000;
 QString Code(int i) { return QStringLiteral("C%1").arg(i % 1000); }
 QString Descr(int i) { return QStringLiteral("Description of row %1").arg(i); }
 double Amount(int i) { return i * 0.25; }
-
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 void Recreate(THdbc& db) {
     try {
@@ -143,7 +136,7 @@ double Copy(const QString& database, int rows) {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner | QFileDevice::ExeOther |
                                           QFileDevice::ReadOther);
-    return Seconds([&] {
+    return SecondsOf([&] {
         PgCluster::Shared().Psql(database, QStringLiteral("\\copy bench from '%1'").arg(file));
     });
 }
@@ -332,11 +325,11 @@ void Run(Backend backend, int rows) {
     Figure small{"small", "(data set of one row by key, opened anew; reads/s)", {}, {}};
     for (int rep = 0; rep < kRepeats; ++rep) {
         Recreate(*db);
-        insert.layer.push_back(Seconds([&] { LayerInsert(*db, rows); }));
+        insert.layer.push_back(SecondsOf([&] { LayerInsert(*db, rows); }));
         Recreate(*db);
-        insert.reference.push_back(Seconds([&] { BareInsert(dbc, sqlite, rows); }));
+        insert.reference.push_back(SecondsOf([&] { BareInsert(dbc, sqlite, rows); }));
         Recreate(*db);
-        bulk.layer.push_back(Seconds([&] { LayerBulk(*db, rows); }));
+        bulk.layer.push_back(SecondsOf([&] { LayerBulk(*db, rows); }));
         if (sqlite) {
             bulk.reference.push_back(insert.reference.back());
         } else {
@@ -344,20 +337,20 @@ void Run(Backend backend, int rows) {
             bulk.reference.push_back(Copy(DatabaseOf(database.ConnectString()), rows));
         }
         double bareSum = 0;
-        const double bare = Seconds([&] { bareSum = BareRead(dbc, rows); });
+        const double bare = SecondsOf([&] { bareSum = BareRead(dbc, rows); });
         double sum = 0;
-        read.layer.push_back(Seconds([&] { sum = DataSetRead(*db, rows); }));
+        read.layer.push_back(SecondsOf([&] { sum = DataSetRead(*db, rows); }));
         read.reference.push_back(bare);
         Check("data set", rows, rows, sum, bareSum);
-        stream.layer.push_back(Seconds([&] { sum = StatementRead(*db, rows); }));
+        stream.layer.push_back(SecondsOf([&] { sum = StatementRead(*db, rows); }));
         stream.reference.push_back(bare);
         Check("statement", rows, rows, sum, bareSum);
-        reader.layer.push_back(Seconds([&] { sum = ReaderRead(*db, rows); }));
+        reader.layer.push_back(SecondsOf([&] { sum = ReaderRead(*db, rows); }));
         reader.reference.push_back(
-            Seconds([&] { BareRead(static_cast<SQLHDBC>(streaming->Handle()), rows); }));
+            SecondsOf([&] { BareRead(static_cast<SQLHDBC>(streaming->Handle()), rows); }));
         Check("reader", rows, rows, sum, bareSum);
-        const double bareSmall = Seconds([&] { bareSum = BareSmall(dbc, rows); });
-        small.layer.push_back(Seconds([&] { sum = DataSetSmall(*db, rows); }));
+        const double bareSmall = SecondsOf([&] { bareSum = BareSmall(dbc, rows); });
+        small.layer.push_back(SecondsOf([&] { sum = DataSetSmall(*db, rows); }));
         small.reference.push_back(bareSmall);
         Check("small", kSmallReads, kSmallReads, sum, bareSum);
     }

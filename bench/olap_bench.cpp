@@ -8,11 +8,11 @@
 //
 //   bench_olap_bench [calls] [sqlite|postgres]   (default: 1000000, both)
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/besttime.h"
 #include "bench/cubebenchcalls.h"
 #include "bench/runkinds.h"
 #include "client/dashboards/widgets/dataware.h"
@@ -32,7 +32,7 @@ using namespace cubebench;
 void Run(Backend b, int calls) {
     TestDataArea area(b);
     auto db = area.Connect();
-    const double seed = Seconds([&] { SeedCubeBenchCalls(*db, calls); });
+    const double seed = SecondsOf([&] { SeedCubeBenchCalls(*db, calls); });
     QTemporaryDir dir;
     const QString file = dir.filePath("quenolap.cub");
     {
@@ -48,8 +48,8 @@ void Run(Backend b, int calls) {
     // The database's answers to the same questions: client x status (the
     // layout shown on load), then client x status x major type.
     qint64 shownTotal = 0, pivotTotal = 0;
-    const double groupLoad = Seconds([&] { shownTotal = GroupByClientAndStatus(*db); });
-    const double groupPivot = Seconds([&] {
+    const double groupLoad = SecondsOf([&] { shownTotal = GroupByClientAndStatus(*db); });
+    const double groupPivot = SecondsOf([&] {
         pivotTotal =
             GroupByCallColumns(*db, {"qxclient.clname", "qxcalls.stat", "qxptmajr.descmajr"});
     });
@@ -60,13 +60,13 @@ void Run(Backend b, int calls) {
     context.IsAdmin = true;
     TDataware window(context, nullptr, {dir.path(), "Main"});
     window.resize(1200, 800);
-    const double load = Seconds([&] {
+    const double load = SecondsOf([&] {
         window.show();  // loads the file and lays the pivot out
         window.repaint();
     });
     const qint64 loaded = window.DCube1->Grid().Slice().total;
     TPivotView* view = window.DCube1;
-    const double pivot = Seconds([&] {
+    const double pivot = SecondsOf([&] {
         view->MoveField("descmajr", kColumnAxis, 1);
         for (int i = 0; i < window.Cube().FieldCount(); ++i)
             window.Cube().Field(i).Collapsed = false;

@@ -6,12 +6,12 @@
 //
 //   bench_report_bench [calls] [sqlite|postgres]     (default: 100000, both)
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
+#include "bench/besttime.h"
 #include "bench/runkinds.h"
 #include "client/reports/reportrun.h"
 #include "framework/sql/reportquery.h"
@@ -27,13 +27,6 @@
 #include "tests/support/testapp.h"
 
 namespace {
-
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 void Fill(THdbc& db, int calls) {
     TBulkInsert clients(db, QStringLiteral("qxclient"), {"code", "clname"});
@@ -60,7 +53,7 @@ void Run(Backend backend, int calls) {
                       TFilterResult());
 
     long rows = 0;
-    const double bare = Seconds([&] {
+    const double bare = SecondsOf([&] {
         THstmt s(*db);
         s.SetSQL(file.SqlFor(area.Kind()));
         s.Execute();
@@ -75,10 +68,10 @@ void Run(Backend backend, int calls) {
     const QString pdf = dir.filePath("calls.pdf");
     int pages = 0;
     double read = 0;
-    const double report = Seconds([&] {
+    const double report = SecondsOf([&] {
         TSelection selection = CheckSelection(file);
         TReportData data;
-        read = Seconds([&] { data = RunReport(file, selection, *db, dialect); });
+        read = SecondsOf([&] { data = RunReport(file, selection, *db, dialect); });
         pages = WriteReportPdf(data, pdf);
     });
     std::printf(

@@ -6,10 +6,10 @@
 //   bench_similar_calls_bench [calls]     (default: 100000)
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
 
+#include "bench/besttime.h"
 #include "bench/durablepostgres.h"
 #include "client/calls/similarcalls.h"
 #include "framework/sql/sqldialect.h"
@@ -19,13 +19,6 @@
 #include "tests/support/dataarea.h"
 
 namespace {
-
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 const char* const kProblems[] = {
     "The printer toner on floor %1 is low",      "Printer jammed again on floor %1",
@@ -77,9 +70,10 @@ int main(int argc, char** argv) {
             QStringLiteral("select count(*) from qxcalls") + sql.mid(where, order - where);
         SelectRows(*db, count, params);  // warm the cache for both
         int found = 0, counted = 0;
-        const double searchSeconds = Seconds([&] { found = SelectRows(*db, sql, params).Count(); });
+        const double searchSeconds =
+            SecondsOf([&] { found = SelectRows(*db, sql, params).Count(); });
         const double countSeconds =
-            Seconds([&] { counted = SelectRows(*db, count, params).Value(0, 0).toInt(); });
+            SecondsOf([&] { counted = SelectRows(*db, count, params).Value(0, 0).toInt(); });
         if (found != counted) std::printf("  mismatch: %d found, %d counted\n", found, counted);
         std::printf("%-10s %8d %12.3f %12.3f %8.1f\n", NameOf(b), found, searchSeconds,
                     countSeconds, countSeconds > 0 ? searchSeconds / countSeconds : 0.0);

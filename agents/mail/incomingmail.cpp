@@ -297,16 +297,15 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
         // Every sender becomes a contact, accepted or not; but a message
         // without a sender that stays in the mailbox would make a new
         // nameless contact at every pass.
+        const auto hasSender = [](const TGroupItem& item) {
+            return item.read && (item.accepted || !item.message.fromAddress.isEmpty());
+        };
         QStringList addresses;
-        for (const TGroupItem& item : items) {
-            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
-                addresses << item.message.fromAddress;
-        }
+        for (const TGroupItem& item : items)
+            if (hasSender(item)) addresses << item.message.fromAddress;
         const TSenderLookup lookup = LookUpSenders(addresses);
-        for (TGroupItem& item : items) {
-            if (item.read && (item.accepted || !item.message.fromAddress.isEmpty()))
-                item.sender = SenderFor(item.message.fromAddress, lookup);
-        }
+        for (TGroupItem& item : items)
+            if (hasSender(item)) item.sender = SenderFor(item.message.fromAddress, lookup);
         QList<TGroupItem*> calls;
         for (TGroupItem& item : items)
             if (item.read && item.accepted && !item.failed) calls.append(&item);
@@ -481,7 +480,7 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
         try {
             QList<TNewCall> newCalls;
             QList<QVariantList> files, records;
-            QList<TGroupItem*> recorded;  // with a record of an earlier pass
+            QList<QPair<TGroupItem*, qint64>> recorded;  // with a record of an earlier pass
             for (qsizetype i = 0; i < calls.size(); ++i) {
                 TGroupItem& item = *calls[i];
                 const qint64 number = first + i;
@@ -491,7 +490,7 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
                                   rows.links[n].second.left(254)});
                 newCalls.append(std::move(rows.call));
                 if (item.record.found)
-                    recorded.append(&item);
+                    recorded.append({&item, number});
                 else
                     records.append({system_.code, item.id, number, 0});
             }
@@ -504,8 +503,8 @@ bool TIncomingMail::OpenCallsTogether(const QList<TGroupItem*>& calls, qint64 fi
                            {QStringLiteral("email_sys"), QStringLiteral("uidl"),
                             QStringLiteral("callnumber"), QStringLiteral("tries")},
                            records);
-            for (TGroupItem* item : recorded)
-                RecordCall(db, system_.code, item->id, first + calls.indexOf(item), true);
+            for (const auto& [item, number] : recorded)
+                RecordCall(db, system_.code, item->id, number, true);
             all.Keep();
             for (qsizetype i = 0; i < calls.size(); ++i) calls[i]->call = first + i;
             return true;

@@ -49,10 +49,8 @@ void TDataSetModel::AddNewRecordRow() {
 }
 
 int TDataSetModel::EditingRow() const {
-    TOEDataSet* d = DataSet();
-    if (!d || !d->Editing()) return -1;
-    if (d->GetState() == TOEDataSet::dsInsert) return newRow_ ? rows_ : -1;
-    return d->RecNo() >= 0 && d->RecNo() < rows_ ? d->RecNo() : -1;
+    const TOEDataSet* d = DataSet();
+    return d && d->Editing() ? CurrentRow() : -1;
 }
 
 int TDataSetModel::CurrentRow() const {

@@ -9,11 +9,16 @@
 
 namespace {
 
-QStringList Strings(const QJsonValue& value, const QString& what) {
+// A list entry of the file; none when it is left out.
+QJsonArray List(const QJsonValue& value, const QString& what) {
     if (value.isUndefined()) return {};
     if (!value.isArray()) throw EReportError(QStringLiteral("%1 must be a list").arg(what));
+    return value.toArray();
+}
+
+QStringList Strings(const QJsonValue& value, const QString& what) {
     QStringList out;
-    for (const QJsonValue& v : value.toArray()) {
+    for (const QJsonValue& v : List(value, what)) {
         if (!v.isString()) throw EReportError(QStringLiteral("%1 must hold texts").arg(what));
         out << v.toString();
     }
@@ -199,10 +204,7 @@ TReportFile TReportFile::Parse(const QByteArray& json) {
     }
     r.PageHeader = Strings(o.value(QStringLiteral("pageheader")), QStringLiteral("pageheader"));
     r.Summary = Strings(o.value(QStringLiteral("summary")), QStringLiteral("summary"));
-    const QJsonValue groups = o.value(QStringLiteral("groups"));
-    if (!groups.isUndefined() && !groups.isArray())
-        throw EReportError(QStringLiteral("groups must be a list"));
-    for (const QJsonValue& g : groups.toArray()) {
+    for (const QJsonValue& g : List(o.value(QStringLiteral("groups")), QStringLiteral("groups"))) {
         const QJsonObject group = g.toObject();
         TReportGroup out;
         out.By = ReferencedColumn(Text(group, "by"));
@@ -211,10 +213,8 @@ TReportFile TReportFile::Parse(const QByteArray& json) {
         out.Footer = Text(group, "footer");
         r.Groups << out;
     }
-    const QJsonValue subreports = o.value(QStringLiteral("subreports"));
-    if (!subreports.isUndefined() && !subreports.isArray())
-        throw EReportError(QStringLiteral("subreports must be a list"));
-    for (const QJsonValue& v : subreports.toArray()) {
+    for (const QJsonValue& v :
+         List(o.value(QStringLiteral("subreports")), QStringLiteral("subreports"))) {
         const QJsonObject sub = v.toObject();
         TSubreport out;
         ReadSql(sub.value(QStringLiteral("sql")), out.Sql, out.SqlByKind, true);

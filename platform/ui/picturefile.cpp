@@ -1,5 +1,6 @@
 #include "platform/ui/picturefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 
@@ -23,6 +24,14 @@ QImage ChoosePicture(QWidget* parent) {
         return {};
     }
     return picture;
+}
+
+QByteArray PictureBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
 }
 
 }  // namespace ui

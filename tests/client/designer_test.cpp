@@ -125,6 +125,13 @@ protected:
         }
         return call;
     }
+    // A control from a page of the palette, put down with a click at x,
+    // `aboveBottom` pixels above the window's bottom edge.
+    void Place(QWidget* call, int page, const char* kind, int x, int aboveBottom) {
+        tool_->Palette->setCurrentIndex(page);
+        ClickOn(tool_->findChild<QToolButton*>(kind));
+        QTest::mouseClick(call, Qt::LeftButton, {}, {x, call->height() - aboveBottom});
+    }
     TCallEntry* OpenCall() {
         EXPECT_TRUE(main_->OpenCall(1));
         return LatestWindow<TCallEntry>(main_->MdiArea());
@@ -213,9 +220,7 @@ TEST_P(ScreenDesigner, DesignedCallWindowIsSavedAndReopensSoArranged) {
     QTest::mouseClick(call, Qt::LeftButton, {}, {12, call->height() - 60});
     auto* added = call->findChild<QLabel*>("Label1");
     ASSERT_TRUE(added);
-    tool_->Palette->setCurrentIndex(1);
-    ClickOn(tool_->findChild<QToolButton*>("TDBEdit"));
-    QTest::mouseClick(call, Qt::LeftButton, {}, {140, call->height() - 60});
+    Place(call, 1, "TDBEdit", 140, 60);
     auto* edit = call->findChild<QLineEdit*>("DBEdit1");
     ASSERT_TRUE(edit);
     auto* dataSets = inspector->findChild<QComboBox*>("CbDataSet");
@@ -467,9 +472,7 @@ TEST_P(ScreenDesigner, EdgeCases) {
          [&] {
              TCallEntry* call = Design();
              ASSERT_TRUE(call);
-             tool_->Palette->setCurrentIndex(3);
-             ClickOn(tool_->findChild<QToolButton*>("TPageControl"));
-             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             Place(call, 3, "TPageControl", 16, 120);
              auto* pages = call->findChild<QTabWidget*>("PageControl1");
              ASSERT_TRUE(pages);
              auto* edit = main_->FormDesigner->Inspector()->findChild<QLineEdit*>("EdPages");
@@ -489,9 +492,7 @@ TEST_P(ScreenDesigner, EdgeCases) {
          [&] {
              TCallEntry* call = Design();
              ASSERT_TRUE(call);
-             tool_->Palette->setCurrentIndex(1);
-             ClickOn(tool_->findChild<QToolButton*>("TDBListBox"));
-             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             Place(call, 1, "TDBListBox", 16, 120);
              auto* list = call->findChild<QListWidget*>("DBListBox1");
              ASSERT_TRUE(list);
              TDesignInspector* inspector = main_->FormDesigner->Inspector();
@@ -622,9 +623,7 @@ TEST_P(ScreenDesigner, EdgeCases) {
              notes.close();
              TCallEntry* call = Design();
              ASSERT_TRUE(call);
-             tool_->Palette->setCurrentIndex(2);
-             ClickOn(tool_->findChild<QToolButton*>("TImage"));
-             QTest::mouseClick(call, Qt::LeftButton, {}, {16, call->height() - 120});
+             Place(call, 2, "TImage", 16, 120);
              auto* image = call->findChild<QLabel*>("Image1");
              ASSERT_TRUE(image);
              auto* button = main_->FormDesigner->Inspector()->findChild<QPushButton*>("BtPicture");
@@ -657,12 +656,8 @@ TEST_P(ScreenDesigner, EdgeCases) {
          [&] {
              TCallEntry* call = Design();
              ASSERT_TRUE(call);
-             tool_->Palette->setCurrentIndex(0);
-             ClickOn(tool_->findChild<QToolButton*>("TLabel"));
-             QTest::mouseClick(call, Qt::LeftButton, {}, {12, call->height() - 40});
-             tool_->Palette->setCurrentIndex(3);
-             ClickOn(tool_->findChild<QToolButton*>("TPageControl"));
-             QTest::mouseClick(call, Qt::LeftButton, {}, {200, call->height() - 200});
+             Place(call, 0, "TLabel", 12, 40);
+             Place(call, 3, "TPageControl", 200, 200);
              auto* height = main_->FormDesigner->Inspector()->findChild<QSpinBox*>("EdHeight");
              height->setFocus();
              height->selectAll();

@@ -18,12 +18,6 @@
 
 namespace {
 
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QString kMedium = QString(2000, u'y') + u"é"_qs;  // one long-value page
 const QString kLong = u"line 1\r\nline 2 "_qs + QString(5000, u'z') + u"ł"_qs;  // a chain of them
 

@@ -15,12 +15,6 @@ using namespace dbf;
 
 namespace {
 
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A table of the given fields and records (each the record's bytes after
 // its deletion flag), the flag '*' when a record starts with '*'.
 QByteArray Table(TDbfHeader h, const QList<QByteArray>& records) {

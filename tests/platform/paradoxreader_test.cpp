@@ -25,12 +25,6 @@ constexpr int kHeaderSize = 0x800;     // what the writer makes for these small 
 constexpr qint64 kSharedBlock = 4096;  // the first memo block: memos of up to 2 KB
 constexpr qint64 kSingleBlock = 8192;  // the long memo's own block
 
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QByteArray Get(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,6 +1,5 @@
 #include "framework/databinding/widgets/dbimage.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -72,15 +71,7 @@ void TDBImage::ClearPicture() {
 void TDBImage::SetPicture(const QImage& picture) {
     if (!CanChange()) return;
     TFieldBinding* binding = TFieldBinding::Of(this);
-    QVariant value;
-    if (!picture.isNull()) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        value = bytes;
-    }
-    binding->Field()->SetValue(value);
+    binding->Field()->SetValue(picture.isNull() ? QVariant() : QVariant(ui::PictureBytes(picture)));
     // The binding shows the field again, and the rest of the window sees it.
     binding->Source()->Notify();
     ShowField();

@@ -1,7 +1,6 @@
 #include "platform/designer/widgets/designarea.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -18,6 +17,7 @@
 
 #include "platform/designer/palette.h"
 #include "platform/designer/widgets/shape.h"
+#include "platform/ui/picturefile.h"
 
 namespace {
 
@@ -127,8 +127,7 @@ void MakeAbsolute(QWidget* area) {
 
 QString AddedKind(const QWidget* control) { return control->property(kAddedKind).toString(); }
 
-QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* parent,
-                              const QString& name) {
+QWidget* CreatePaletteControl(const QString& kind, QWidget* parent, const QString& name) {
     if (!IsPaletteKind(kind)) return nullptr;
     QWidget* control = nullptr;
     if (kind == QLatin1String("TLabel") || kind == QLatin1String("TStaticText")) {
@@ -166,7 +165,6 @@ QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* par
         control = ControlFactory().Create(kind, parent);
     }
     if (!control) return nullptr;
-    Q_UNUSED(window);
     control->setObjectName(name);
     control->setProperty(kAddedKind, kind);
     // Room for what the kind shows: a picture, several lines, or one.
@@ -317,11 +315,7 @@ TFormLayout CaptureLayout(QWidget* window, QWidget* area) {
         if (auto* label = qobject_cast<QLabel*>(control);
             label && added == QLatin1String("TImage")) {
             const QPixmap picture = label->pixmap();
-            if (!picture.isNull()) {
-                QBuffer buffer(&c.Picture);
-                buffer.open(QIODevice::WriteOnly);
-                picture.save(&buffer, "PNG");
-            }
+            if (!picture.isNull()) c.Picture = ui::PictureBytes(picture.toImage());
         }
         layout.Controls << c;
     }
@@ -352,7 +346,7 @@ void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout) {
         if (auto* tabs = qobject_cast<QTabWidget*>(parent)) parent = tabs->currentWidget();
         if (auto* scroll = qobject_cast<QScrollArea*>(parent)) parent = scroll->widget();
         if (!parent) continue;
-        QWidget* control = CreatePaletteControl(window, c.Kind, parent, c.Name);
+        QWidget* control = CreatePaletteControl(c.Kind, parent, c.Name);
         if (!control) continue;
         if (IsDataControlKind(c.Kind) && dataSets.contains(c.DataSet) && IsFieldName(c.Field) &&
             ControlFactory().Bind)

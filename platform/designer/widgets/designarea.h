@@ -49,8 +49,7 @@ void MakeAbsolute(QWidget* area);
 
 // The palette kind of a control the designer added ("" for the program's own).
 QString AddedKind(const QWidget* control);
-QWidget* CreatePaletteControl(QWidget* window, const QString& kind, QWidget* parent,
-                              const QString& name);
+QWidget* CreatePaletteControl(const QString& kind, QWidget* parent, const QString& name);
 
 // Makes a list box's entry for the value current: a value that is not among
 // its entries is shown as one more (an empty value selects none).

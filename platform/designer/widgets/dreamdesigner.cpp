@@ -216,8 +216,7 @@ QWidget* TDreamDesigner::AddControl(const QString& kind, QWidget* container, con
     for (QWidget* w : window_->findChildren<QWidget*>()) taken.insert(w->objectName());
     if (auto* tabs = qobject_cast<QTabWidget*>(container)) container = tabs->currentWidget();
     if (!container) return nullptr;
-    QWidget* control =
-        CreatePaletteControl(window_, kind, container, UniqueControlName(kind, taken));
+    QWidget* control = CreatePaletteControl(kind, container, UniqueControlName(kind, taken));
     if (!control) return nullptr;
     if (auto* tabs = qobject_cast<QTabWidget*>(control))
         SetControlProperty(tabs, QStringLiteral("pages"), QStringList{QStringLiteral("TabSheet1")});
