@@ -50,8 +50,7 @@ protected:
     void TearDown() override {
         if (w_) w_->close();
         w_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        DeleteClosedWindows();
     }
     QVariant One(const QString& sql) { return SelectValue(s_.Db(), sql); }
     TfrmPOToResource* Open() {

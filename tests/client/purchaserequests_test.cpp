@@ -58,8 +58,7 @@ protected:
     void TearDown() override {
         if (w_) w_->close();
         w_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        DeleteClosedWindows();
     }
     void Request(int number, const char* to) {
         SeedRow(s_.Db(), "qxprhead",
