@@ -86,13 +86,7 @@ protected:
     }
     // The window opened by the main menu's command.
     TSPurchaseRequest* Open() {
-        ChooseMenuItem(w_.get(), "miPurchaseRequests");
-        auto* t = LatestWindow<TSPurchaseRequest>(w_->MdiArea());
-        if (t)
-            t->parentWidget()->resize(QSize(1150, 640));
-        else
-            ADD_FAILURE() << "no purchase requests window";
-        return t;
+        return OpenMenuWindow<TSPurchaseRequest>(w_.get(), "miPurchaseRequests", QSize(1150, 640));
     }
     void Close(TSPurchaseRequest* r) {
         if (r->PurReqHeader.Editing()) r->swDBNavigator->ClickButton(snbCancel);
