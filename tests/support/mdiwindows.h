@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 #include "tests/support/userinput.h"
 
@@ -20,6 +21,16 @@
 inline void DeleteClosedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Closes the module windows, then the main window they report to, each
+// deleted before the next goes.
+template <class Main>
+void CloseMainWindow(std::unique_ptr<Main>& main) {
+    if (main) main->MdiArea()->closeAllSubWindows();
+    DeleteClosedWindows();
+    main.reset();
+    DeleteClosedWindows();
 }
 
 template <class T>
