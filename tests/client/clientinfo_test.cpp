@@ -62,12 +62,7 @@ protected:
                  "values (1, :d, 'O', 'ACME', 'IT', 'BOB')",
                  {{"d", QDate(2026, 1, 5).startOfDay()}});
     }
-    void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
-    }
+    void TearDown() override { CloseMainWindow(main_); }
     THdbc& Db() { return s_->Db(); }
     void Integrate(const QString& on, const QString& dsn, const QString& machine) {
         ExecWith(Db(),

@@ -105,10 +105,7 @@ protected:
     void TearDown() override {
         if (main_) delete main_->DesignedForm.data();
         delete tool_.data();
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
+        CloseMainWindow(main_);
     }
     THdbc& Db() { return s_->Db(); }
     QVariant One(const QString& sql) { return SelectValue(Db(), sql); }

@@ -70,10 +70,7 @@ protected:
     }
     void TearDown() override {
         // Call windows go before the main window they report to.
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
+        CloseMainWindow(main_);
     }
     THdbc& Db() { return s_->Db(); }
     QVariant One(const QString& sql) { return SelectValue(Db(), sql); }

@@ -154,12 +154,7 @@ protected:
         if (main_) main_->resize(1024, 768);
         if (main_) main_->SelectedQueryName = QStringLiteral("Open calls");
     }
-    void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
-    }
+    void TearDown() override { CloseMainWindow(main_); }
 
     ClientSession s_{Backend::Sqlite};
     ui::ScriptedAnswerer answers_{false};

@@ -50,18 +50,12 @@ protected:
     void TearDown() override {
         if (w_) w_->close();
         w_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        DeleteClosedWindows();
     }
     QVariant One(const QString& sql) { return SelectValue(s_.Db(), sql); }
     TfrmPOToResource* Open() {
-        ChooseMenuItem(w_.get(), "miGenerateResourceData");
-        auto* t = LatestWindow<TfrmPOToResource>(w_->MdiArea());
-        if (t)
-            t->parentWidget()->resize(QSize(1200, 500));
-        else
-            ADD_FAILURE() << "no generator window";
-        return t;
+        return OpenMenuWindow<TfrmPOToResource>(w_.get(), "miGenerateResourceData",
+                                                QSize(1200, 500));
     }
     // Clicks the cell, opens its editor with F2 and types into it, ending
     // with Enter.

@@ -81,13 +81,7 @@ protected:
     }
     template <class T>
     T* Open(const char* item) {
-        ChooseMenuItem(w_.get(), QString::fromLatin1(item));
-        auto* t = LatestWindow<T>(w_->MdiArea());
-        if (t)
-            t->parentWidget()->resize(QSize(1100, 620));
-        else
-            ADD_FAILURE() << "no window for " << item;
-        return t;
+        return OpenMenuWindow<T>(w_.get(), item, QSize(1100, 620));
     }
 
     ClientSession s_{GetParam()};

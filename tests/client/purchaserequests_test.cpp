@@ -58,8 +58,7 @@ protected:
     void TearDown() override {
         if (w_) w_->close();
         w_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        DeleteClosedWindows();
     }
     void Request(int number, const char* to) {
         SeedRow(s_.Db(), "qxprhead",
@@ -87,13 +86,7 @@ protected:
     }
     // The window opened by the main menu's command.
     TSPurchaseRequest* Open() {
-        ChooseMenuItem(w_.get(), "miPurchaseRequests");
-        auto* t = LatestWindow<TSPurchaseRequest>(w_->MdiArea());
-        if (t)
-            t->parentWidget()->resize(QSize(1150, 640));
-        else
-            ADD_FAILURE() << "no purchase requests window";
-        return t;
+        return OpenMenuWindow<TSPurchaseRequest>(w_.get(), "miPurchaseRequests", QSize(1150, 640));
     }
     void Close(TSPurchaseRequest* r) {
         if (r->PurReqHeader.Editing()) r->swDBNavigator->ClickButton(snbCancel);

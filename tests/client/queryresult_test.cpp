@@ -94,12 +94,7 @@ protected:
                          {"act_coment", c.actions[a]}});
         }
     }
-    void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
-    }
+    void TearDown() override { CloseMainWindow(main_); }
     THdbc& Db() { return s_->Db(); }
 
     void SaveQuery(const QString& name, const QString& detail, const QVector<Column>& columns,

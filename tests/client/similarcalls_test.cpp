@@ -76,12 +76,7 @@ protected:
         ASSERT_EQ(SelectValue(Db(), "select count(*) from qxcalls").toInt(), 7);
         main_ = s_->LogIn("ADMIN", s_->Area().AdminPassword());
     }
-    void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
-    }
+    void TearDown() override { CloseMainWindow(main_); }
     THdbc& Db() { return s_->Db(); }
     template <class T>
     T* Window() {

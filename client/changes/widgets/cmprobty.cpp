@@ -4,8 +4,6 @@
 
 #include "client/changes/projectrows.h"
 #include "client/reference/widgets/majorminorpages.h"
-#include "framework/databinding/widgets/bindfields.h"
-#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -20,10 +18,7 @@ TCMMajMinType::TCMMajMinType(TLoginContext& context, TWindowHost* host, QWidget*
     PrepareChangeMinorTypes(OMinors);
     Minors.setObjectName(QStringLiteral("Minors"));
     Minors.SetDataSet(&OMinors);
-    KeepUpperCase(EdMajCode);
-    KeepUpperCase(EdMinCode);
-    BindFields(&Majors, {{EdMajCode, "code"}, {EdMajDesc, "descmajr"}});
-    BindFields(&Minors, {{EdMinCode, "code"}, {EdMinDesc, "descminr"}});
+    BindMajorMinorEdits(&Majors, &Minors, {EdMajCode, EdMajDesc, EdMinCode, EdMinDesc});
     MajGrid->SetColumns({{QStringLiteral("code"), QStringLiteral("Major Code"), 100},
                          {QStringLiteral("descmajr"), QStringLiteral("Major Description"), -1}});
     MajGrid->SetDataSource(&Majors);

@@ -7,14 +7,8 @@
 #include "framework/forms/windowhost.h"
 
 void RegisterDashboardWindows(TWindowHost& host, std::function<TDataAreaPlace()> place) {
-    RegisterFormClass(QStringLiteral("TLivestats"),
-                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new TLivestats(context, &host, parent);
-                      });
-    RegisterFormClass(QStringLiteral("TfrmDashBoardSettings"),
-                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new TfrmDashBoardSettings(context, &host, parent);
-                      });
+    RegisterWindowClass<TLivestats>("TLivestats", host);
+    RegisterWindowClass<TfrmDashBoardSettings>("TfrmDashBoardSettings", host);
     RegisterFormClass(QStringLiteral("TDataware"),
                       [&host, place](QWidget* parent, TLoginContext& context) -> QWidget* {
                           return new TDataware(context, &host, place(), parent);

@@ -9,23 +9,11 @@
 #include "client/purchasing/widgets/vendors.h"
 #include "framework/forms/formregistry.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name, TCallWindowHost& host) {
-    RegisterFormClass(QString::fromLatin1(name),
-                      [&host](QWidget* parent, TLoginContext& context) -> QWidget* {
-                          return new T(context, &host, parent);
-                      });
-}
-
-}  // namespace
-
 void RegisterPurchasingWindows(TCallWindowHost& host) {
-    Register<TSPurchaseRequest>("TSPurchaseRequest", host);
-    Register<TSPurchaseOrders>("TSPurchaseOrders", host);
-    Register<TSVendors>("TSVendors", host);
-    Register<TfrmPOToResource>("TfrmPOToResource", host);
-    Register<TfrmBudgets>("TfrmBudgets", host);
-    Register<TfrmCostCentres>("TfrmCostCentres", host);
+    RegisterWindowClass<TSPurchaseRequest>("TSPurchaseRequest", host);
+    RegisterWindowClass<TSPurchaseOrders>("TSPurchaseOrders", host);
+    RegisterWindowClass<TSVendors>("TSVendors", host);
+    RegisterWindowClass<TfrmPOToResource>("TfrmPOToResource", host);
+    RegisterWindowClass<TfrmBudgets>("TfrmBudgets", host);
+    RegisterWindowClass<TfrmCostCentres>("TfrmCostCentres", host);
 }

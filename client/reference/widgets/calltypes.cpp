@@ -2,8 +2,6 @@
 
 #include "client/reference/classificationrows.h"
 #include "client/reference/widgets/majorminorpages.h"
-#include "framework/databinding/widgets/bindfields.h"
-#include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -17,10 +15,7 @@ TSProbType::TSProbType(TLoginContext& context, TWindowHost* host, QWidget* paren
     PrepareMinorCallTypes(OMinors);
     Minors.setObjectName(QStringLiteral("Minors"));
     Minors.SetDataSet(&OMinors);
-    KeepUpperCase(EdMajCode);
-    KeepUpperCase(EdMinCode);
-    BindFields(&Majors, {{EdMajCode, "code"}, {EdMajDesc, "descmajr"}});
-    BindFields(&Minors, {{EdMinCode, "code"}, {EdMinDesc, "descminr"}});
+    BindMajorMinorEdits(&Majors, &Minors, {EdMajCode, EdMajDesc, EdMinCode, EdMinDesc});
 
     TNavigatorSetup majors = RecordNavigator(QStringLiteral("CAMSMA"), EdMajCode, EdMajDesc);
     majors.Locks = majors.ConfirmOnExit = majors.FormKeys = false;

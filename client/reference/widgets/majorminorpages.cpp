@@ -1,8 +1,11 @@
 #include "client/reference/widgets/majorminorpages.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "framework/databinding/datasource.h"
+#include "framework/databinding/widgets/bindfields.h"
+#include "framework/databinding/widgets/uppercase.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/reservedpages.h"
 
@@ -30,4 +33,11 @@ void TMajorMinorPages::Update() {
     ShowReservedPages(parts_.Pages,
                       {{parts_.MajorPage, rights_.MajorsVisible(parts_.Minors->Editing())},
                        {parts_.MinorPage, rights_.MinorsVisible(parts_.Majors->Editing())}});
+}
+
+void BindMajorMinorEdits(TDataSource* majors, TDataSource* minors, const TMajorMinorEdits& edits) {
+    KeepUpperCase(edits.MajorCode);
+    KeepUpperCase(edits.MinorCode);
+    BindFields(majors, {{edits.MajorCode, "code"}, {edits.MajorDesc, "descmajr"}});
+    BindFields(minors, {{edits.MinorCode, "code"}, {edits.MinorDesc, "descminr"}});
 }

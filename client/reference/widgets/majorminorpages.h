@@ -1,8 +1,10 @@
 // The two pages of a window of major types and the minor types of the
 // current major (call types, change types): each page shown by the user's
 // right (TCallTypePages), the other level's page hidden while one level is
-// edited, and only the navigator of the page on screen shown.
+// edited, and only the navigator of the page on screen shown; and the
+// code and description edits of both levels.
 //
+//   BindMajorMinorEdits(&Majors, &Minors, {EdMajCode, EdMajDesc, EdMinCode, EdMinDesc});
 //   pages_ = new TMajorMinorPages({PageControl1, tsMajor, tsMinor, navMajor, navMinor,
 //                                  &Majors, &Minors}, rights, this);
 //   pages_->Start();   // when the window is shown
@@ -12,6 +14,7 @@
 
 #include "client/reference/calltypepages.h"
 
+class QLineEdit;
 class QTabWidget;
 class QWidget;
 class TDataSource;
@@ -42,3 +45,14 @@ private:
     TParts parts_;
     TCallTypePages rights_;
 };
+
+// The code and description edits of both levels: codes kept in capitals,
+// bound to "code" and "descmajr" of the majors, "code" and "descminr" of
+// the minors.
+struct TMajorMinorEdits {
+    QLineEdit* MajorCode;
+    QLineEdit* MajorDesc;
+    QLineEdit* MinorCode;
+    QLineEdit* MinorDesc;
+};
+void BindMajorMinorEdits(TDataSource* majors, TDataSource* minors, const TMajorMinorEdits& edits);

@@ -62,12 +62,7 @@ protected:
         SeedClient(Db(), "OBX", "O'Brien: 50");
         main_ = s_->LogIn("ADMIN", s_->Area().AdminPassword());
     }
-    void TearDown() override {
-        if (main_) main_->MdiArea()->closeAllSubWindows();
-        DeleteClosedWindows();
-        main_.reset();
-        DeleteClosedWindows();
-    }
+    void TearDown() override { CloseMainWindow(main_); }
     THdbc& Db() { return s_->Db(); }
 
     void Call(int number, const QString& client, const QString& user, const QDate& opened,
