@@ -103,8 +103,7 @@ TEST_P(ImportExportWindow, ImportAndExportStartOnTheChosenTable) {
     QStringList fields;
     auto watch = WhenModalShows<quenadmin::TFrmDBExport>([&](quenadmin::TFrmDBExport* d) {
         caption = d->windowTitle();
-        for (int i = 0; i < d->LBoxSelFields->count(); ++i)
-            fields << d->LBoxSelFields->item(i)->text();
+        fields = ItemTexts(d->LBoxSelFields);
         ClickOn(d->BtnCancel);
     });
     ClickOn(w->Button1);

@@ -407,8 +407,7 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
         EXPECT_FALSE(w.BtnPrev->isEnabled());
         EXPECT_TRUE(w.BtnNext->isEnabled());
         EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(0)->text(), "code");
-        QStringList tables;
-        for (int i = 0; i < w.LBoxTables->count(); ++i) tables << w.LBoxTables->item(i)->text();
+        const QStringList tables = ItemTexts(w.LBoxTables);
         EXPECT_TRUE(tables.contains("qxcalls"));
         EXPECT_TRUE(tables.filter("qxdd").isEmpty());
         // Another table becomes the target, with its fields.
