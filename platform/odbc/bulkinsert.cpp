@@ -129,35 +129,9 @@ void Describe(Slot& s, const TargetCol& col) {
 // there is one and it is wanted), written directly: going through a local
 // QDateTime asks the time-zone database on every value.
 void PutDateTime(Slot& s, qint64 packed, bool fraction = true) {
-    const int ms = int(packed % 1000);
-    const qint64 p = packed / 1000;
-    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
-    const qint64 day = p / 1000000;
-    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
-    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
-        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
-    // Digits written in place: this runs for every date of every row.
     char text[24];
-    const auto put = [&text](int at, int value, int width) {
-        for (int k = width - 1; k >= 0; --k, value /= 10) text[at + k] = char('0' + value % 10);
-    };
-    put(0, y, 4);
-    text[4] = '-';
-    put(5, mo, 2);
-    text[7] = '-';
-    put(8, d, 2);
-    text[10] = ' ';
-    put(11, h, 2);
-    text[13] = ':';
-    put(14, mi, 2);
-    text[16] = ':';
-    put(17, sec, 2);
-    int n = 19;
-    if (ms && fraction) {
-        text[19] = '.';
-        put(20, ms, 3);
-        n = 23;
-    }
+    const int n = odbccell::WriteDateTime(packed, fraction, text);
+    if (n == 0) return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
     PutBytes(s, text, n);
 }
 
