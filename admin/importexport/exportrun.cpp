@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <memory>
 #include <stdexcept>
 
+#include "framework/sql/sqlidentifier.h"
 #include "platform/dbf/dbfwriter.h"
 #include "platform/dbf/paradoxwriter.h"
 #include "platform/dbf/writercodepage.h"
@@ -20,10 +20,15 @@ void Say(const std::function<void(const QString&)>& to, const QString& message) 
     if (to) to(message);
 }
 
+// A name that may go into a statement's text: a plain identifier standing
+// alone, without a table before it.
+bool IsPlainName(const QString& name) {
+    return IsPlainIdentifier(name) && !name.contains(QLatin1Char('.'));
+}
+
 // A table name goes into the statement's text: only a plain name is taken.
 QString CheckedTableName(const QString& table) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(table).hasMatch()) {
+    if (!IsPlainName(table)) {
         throw std::runtime_error(
             QStringLiteral("Invalid table name : %1").arg(table).toStdString());
     }
@@ -35,7 +40,6 @@ QString CheckedTableName(const QString& table) {
 // the table itself; when one is no plain name, every column is read.
 QString ChosenColumnsSelect(THdbc& db, const QString& selectAll, const QString& table,
                             const QStringList& fields) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     THstmt probe(db);
     probe.SetSQL(selectAll + QStringLiteral(" where 1 = 0"));
     probe.Execute();
@@ -43,7 +47,7 @@ QString ChosenColumnsSelect(THdbc& db, const QString& selectAll, const QString& 
     for (int c = 0; c < probe.ColumnCount(); ++c) {
         const QString& name = probe.ColumnInfo(c).name;
         if (!fields.contains(name, Qt::CaseInsensitive)) continue;
-        if (!plain.match(name).hasMatch()) return selectAll;
+        if (!IsPlainName(name)) return selectAll;
         chosen << name;
     }
     if (chosen.isEmpty()) return selectAll;

@@ -175,11 +175,8 @@ bool TImportRun::Store(const QStringList& values, TPending& row) {
             row.values << ImportValue(field, text, col.dateOrder, format);
         } catch (const EImportConversion& e) {
             Flush();
-            errors_++;
-            const QString head =
-                QString("Error at line %1, Field '%2' : ").arg(line_).arg(field.name);
-            Log(head + e.Message());
-            RecordError(head + "\r\n" + e.Message(), field.name, text);
+            RecordError(QString("Error at line %1, Field '%2' : ").arg(line_).arg(field.name),
+                        e.Message(), field.name, text);
             return false;
         }
     }
@@ -202,8 +199,13 @@ bool TImportRun::Store(const QStringList& values, TPending& row) {
     return Update(row);
 }
 
-// Asks about an error already counted and logged; may stop the run.
-void TImportRun::RecordError(const QString& question, const QString& field, const QString& value) {
+// Counts and logs an error of a record ("Error at line ... : " and the
+// message), then asks about it; may stop the run.
+void TImportRun::RecordError(const QString& head, const QString& message, const QString& field,
+                             const QString& value) {
+    ++errors_;
+    Log(head + message);
+    const QString question = head + "\r\n" + message;
     if (prompts.animate) prompts.animate(false);
     if (events.onError) {
         bool cancel = false;
@@ -224,6 +226,14 @@ void TImportRun::RecordError(const QString& question, const QString& field, cons
         stop_ = true;
     }
     if (prompts.animate) prompts.animate(true);
+}
+
+// AfterPost, once a record went in; it may stop the run.
+void TImportRun::AfterPost() {
+    if (!events.afterPost) return;
+    bool cancel = false;
+    events.afterPost(cancel);
+    if (cancel) stop_ = true;
 }
 
 // Puts the batch's records [from, to) in as one unit. The bulk insert is
@@ -263,17 +273,10 @@ void TImportRun::Flush() {
         Commit();
         for (qsizetype j = at; j < good; ++j) {
             ++imported_;
-            if (events.afterPost) {
-                bool cancel = false;
-                events.afterPost(cancel);
-                if (cancel) stop_ = true;
-            }
+            AfterPost();
         }
         if (failed < 0) break;
-        ++errors_;
-        const QString head = QString("Error at line %1 : ").arg(batch_[failed].line);
-        Log(head + cause.Message());
-        RecordError(head + "\r\n" + cause.Message(), QString(), QString());
+        RecordError(QString("Error at line %1 : ").arg(batch_[failed].line), cause.Message());
         at = failed + 1;
         if (stop_) break;
     }
@@ -339,20 +342,13 @@ bool TImportRun::Update(const TPending& row) {
         else
             db_.ExecSQL("rollback to savepoint qx_import_row");
         Commit();
-        ++errors_;
-        const QString head = QString("Error at line %1 : ").arg(row.line);
-        Log(head + e.Message());
-        RecordError(head + "\r\n" + e.Message(), QString(), QString());
+        RecordError(QString("Error at line %1 : ").arg(row.line), e.Message());
         return false;
     }
     ++imported_;
     Note(row.values);
     if (imported_ % kCommitEvery == 0) Commit();
-    if (events.afterPost) {
-        bool cancel = false;
-        events.afterPost(cancel);
-        if (cancel) stop_ = true;
-    }
+    AfterPost();
     NextTarget();
     return true;
 }

@@ -85,7 +85,9 @@ private:
     void Insert(const QStringList& names, qsizetype from, qsizetype to);
     bool Update(const TPending& row);
     bool NextTarget();
-    void RecordError(const QString& message, const QString& field, const QString& value);
+    void RecordError(const QString& head, const QString& message, const QString& field = {},
+                     const QString& value = {});
+    void AfterPost();
     void Log(const QString& line);
     void Note(const QVariantList& values);
 

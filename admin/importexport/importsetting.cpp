@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "admin/importexport/inifile.h"
+#include "admin/importexport/odbcconnection.h"
 #include "admin/importexport/transfererror.h"
-#include "platform/odbc/connectstring.h"
 
 namespace {
 constexpr int kMaxWidth = 65535;
@@ -160,6 +160,6 @@ TImportSetting ReadLastSetting(const TIniFile& ini, const TImportTarget& target)
 void DeleteImportSetting(TIniFile& ini, const QString& name) { DeleteSetting(ini, name); }
 
 void SaveLastSource(TIniFile& ini, const QString& file, const QString& table, bool odbc) {
-    SetLastFile(ini, odbc ? DropConnectAttributes(file, {"PWD", "Password"}) : file);
+    SetLastFile(ini, odbc ? WithoutPassword(file) : file);
     SetLastTable(ini, table);
 }

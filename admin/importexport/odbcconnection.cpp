@@ -35,8 +35,12 @@ TOdbcConnection ReadOdbcConnection(const QString& connect) {
     if (plain && !c.dataSource.isEmpty()) return c;
     c.dataSource.clear();
     c.user.clear();
-    c.connectString = DropConnectAttributes(connect, kPasswordKeys);
+    c.connectString = WithoutPassword(connect);
     return c;
+}
+
+QString WithoutPassword(const QString& connect) {
+    return DropConnectAttributes(connect, kPasswordKeys);
 }
 
 QString OdbcConnectString(const TOdbcConnection& c) {

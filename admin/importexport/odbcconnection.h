@@ -22,6 +22,9 @@ struct TOdbcConnection {
 // ("PWD" or "Password") taken out of it.
 TOdbcConnection ReadOdbcConnection(const QString& connect);
 
+// The connect string with its password ("PWD" or "Password") taken out.
+QString WithoutPassword(const QString& connect);
+
 // "DSN=..;UID=..;PWD=.." (user and password when given; values braced when
 // they need it), or the connect string with the user and password given
 // put in place of its own.

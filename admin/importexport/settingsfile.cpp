@@ -1,7 +1,6 @@
 #include "admin/importexport/settingsfile.h"
 
 #include "admin/importexport/inifile.h"
-#include "admin/importexport/transfererror.h"
 
 namespace {
 const QString kGeneral = QStringLiteral("general");
@@ -34,8 +33,12 @@ void SetLastFile(TIniFile& ini, const QString& file) {
     ini.WriteString(kGeneral, "LastFile", file);
 }
 
+QString LastTable(const TIniFile& ini) { return ini.ReadString(kGeneral, "LastTable", QString()); }
+
 void SetLastTable(TIniFile& ini, const QString& table) {
     ini.WriteString(kGeneral, "LastTable", table);
 }
 
-void SettingCorrupted() { throw EError("INI file corrupted"); }
+ESettingCorrupted::ESettingCorrupted() : EError("INI file corrupted") {}
+
+void SettingCorrupted() { throw ESettingCorrupted(); }

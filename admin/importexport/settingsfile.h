@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "admin/importexport/inifile.h"
+#include "admin/importexport/transfererror.h"
 
 inline const QString kLastSetting = QStringLiteral("__LastSetting__");
 
@@ -27,9 +28,16 @@ void DeleteSetting(TIniFile& ini, const QString& name);
 
 QString LastFile(const TIniFile& ini);
 void SetLastFile(TIniFile& ini, const QString& file);
+QString LastTable(const TIniFile& ini);
 void SetLastTable(TIniFile& ini, const QString& table);
 
-// Raises EError "INI file corrupted": a value of a setting is out of its range.
+// "INI file corrupted": a value of a setting is out of its range.
+class ESettingCorrupted : public EError {
+public:
+    ESettingCorrupted();
+};
+
+// Raises ESettingCorrupted.
 [[noreturn]] void SettingCorrupted();
 
 // The keys both kinds of setting keep for the records taken and their

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/odbc/cell.h"
@@ -128,35 +129,9 @@ void Describe(Slot& s, const TargetCol& col) {
 // there is one and it is wanted), written directly: going through a local
 // QDateTime asks the time-zone database on every value.
 void PutDateTime(Slot& s, qint64 packed, bool fraction = true) {
-    const int ms = int(packed % 1000);
-    const qint64 p = packed / 1000;
-    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
-    const qint64 day = p / 1000000;
-    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
-    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
-        return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
-    // Digits written in place: this runs for every date of every row.
     char text[24];
-    const auto put = [&text](int at, int value, int width) {
-        for (int k = width - 1; k >= 0; --k, value /= 10) text[at + k] = char('0' + value % 10);
-    };
-    put(0, y, 4);
-    text[4] = '-';
-    put(5, mo, 2);
-    text[7] = '-';
-    put(8, d, 2);
-    text[10] = ' ';
-    put(11, h, 2);
-    text[13] = ':';
-    put(14, mi, 2);
-    text[16] = ':';
-    put(17, sec, 2);
-    int n = 19;
-    if (ms && fraction) {
-        text[19] = '.';
-        put(20, ms, 3);
-        n = 23;
-    }
+    const int n = odbccell::WriteDateTime(packed, fraction, text);
+    if (n == 0) return PutText(s, odbcvalue::DateTimeText(odbccell::UnpackDateTime(packed)));
     PutBytes(s, text, n);
 }
 
@@ -261,6 +236,17 @@ char* PutElement(char* to, const Slot& s) {
     return to;
 }
 
+// Runs a prepared insert: the driver's error when it fails, else none.
+std::optional<EOdbcError> Execute(SQLHSTMT h) {
+    const SQLRETURN rc = SQLExecute(h);
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return std::nullopt;
+    try {
+        odbcdiag::Throw(SQL_HANDLE_STMT, h, "Insert");
+    } catch (const EOdbcError& e) {
+        return e;
+    }
+}
+
 }  // namespace
 
 EBulkInsertError::EBulkInsertError(qint64 row, const EOdbcError& cause)
@@ -300,6 +286,8 @@ struct TBulkInsert::Impl {
     int C() const { return int(cols.size()); }
     SQLHSTMT Prepare(int rows);
     SQLHSTMT PrepareText(const QByteArray& text);
+    // The statement for a number of rows other than valueRows, in part.
+    SQLHSTMT PreparePart(int rows);
     void Bind(SQLHSTMT h, int firstSlot, bool cached);
     void Flush();
     bool PrepareArrays();
@@ -308,6 +296,8 @@ struct TBulkInsert::Impl {
     int Replay(int first, EOdbcError& error);
     // Rows before first went in already (within the unit).
     [[noreturn]] void Fail(const EOdbcError& chunkError, int first = 0);
+    // Undoes the unit and raises the error for pending row culprit.
+    [[noreturn]] void Abort(int culprit, const EOdbcError& error);
     void Undo();
     void Begin();
     Slot& NextRow();
@@ -345,6 +335,14 @@ SQLHSTMT TBulkInsert::Impl::PrepareText(const QByteArray& text) {
         }
     }
     return h;
+}
+
+SQLHSTMT TBulkInsert::Impl::PreparePart(int rows) {
+    if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
+    part = SQL_NULL_HSTMT;
+    partRows = rows;
+    part = Prepare(rows);
+    return part;
 }
 
 void TBulkInsert::Impl::Bind(SQLHSTMT h, int firstSlot, bool cached) {
@@ -420,22 +418,12 @@ void TBulkInsert::Impl::FlushArrays() {
                                &arrayLen[size_t(c)]),
               SQL_HANDLE_STMT, arrays, "BindParameter");
     }
-    SQLRETURN rc = SQLExecute(arrays);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        try {
-            odbcdiag::Throw(SQL_HANDLE_STMT, arrays, "Insert");
-        } catch (const EOdbcError& e) {
-            EOdbcError error = e;
-            const int culprit = Replay(0, error);
-            if (culprit < pending) {
-                const qint64 row = written + culprit;
-                Undo();
-                throw EBulkInsertError(row, error);
-            }
-            // Every row went in by itself where the arrays did not: rows go
-            // as values from here on.
-            useArrays = -1;
-        }
+    if (std::optional<EOdbcError> error = Execute(arrays)) {
+        const int culprit = Replay(0, *error);
+        if (culprit < pending) Abort(culprit, *error);
+        // Every row went in by itself where the arrays did not: rows go as
+        // values from here on.
+        useArrays = -1;
     }
     written += pending;
     pending = 0;
@@ -461,21 +449,10 @@ void TBulkInsert::Impl::FlushValues(int first, int count) {
         h = full;
         Bind(h, first * C(), true);
     } else {
-        if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
-        part = SQL_NULL_HSTMT;
-        partRows = count;
-        part = Prepare(count);
-        h = part;
+        h = PreparePart(count);
         Bind(h, first * C(), false);
     }
-    SQLRETURN rc = SQLExecute(h);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        try {
-            odbcdiag::Throw(SQL_HANDLE_STMT, h, "Insert");
-        } catch (const EOdbcError& e) {
-            Fail(e, first);
-        }
-    }
+    if (const std::optional<EOdbcError> error = Execute(h)) Fail(*error, first);
 }
 
 // Sends rows [first, pending) one by one (a failed statement undoes only
@@ -483,19 +460,11 @@ void TBulkInsert::Impl::FlushValues(int first, int count) {
 // all went in.
 int TBulkInsert::Impl::Replay(int first, EOdbcError& error) {
     try {
-        if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
-        part = SQL_NULL_HSTMT;
-        partRows = 1;
-        part = Prepare(1);
+        PreparePart(1);
         for (int r = first; r < pending; ++r) {
             Bind(part, r * C(), false);
-            SQLRETURN rc = SQLExecute(part);
-            if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-                try {
-                    odbcdiag::Throw(SQL_HANDLE_STMT, part, "Insert");
-                } catch (const EOdbcError& e) {
-                    error = e;
-                }
+            if (std::optional<EOdbcError> failed = Execute(part)) {
+                error = *failed;
                 return r;
             }
         }
@@ -508,8 +477,11 @@ int TBulkInsert::Impl::Replay(int first, EOdbcError& error) {
 // Finds the row that fails, then undoes the whole batch.
 void TBulkInsert::Impl::Fail(const EOdbcError& chunkError, int first) {
     EOdbcError error = chunkError;
-    int culprit = Replay(first, error);
-    if (culprit == pending) culprit = first;
+    const int culprit = Replay(first, error);
+    Abort(culprit == pending ? first : culprit, error);
+}
+
+void TBulkInsert::Impl::Abort(int culprit, const EOdbcError& error) {
     const qint64 row = written + culprit;
     Undo();
     throw EBulkInsertError(row, error);

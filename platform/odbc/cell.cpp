@@ -1,7 +1,6 @@
 #include "platform/odbc/cell.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -115,14 +114,37 @@ QTime UnpackTime(qint64 p) {
 QDateTime UnpackDateTime(qint64 p) { return QDateTime(UnpackDate(p), UnpackTime(p)); }
 
 QString DateTimeText(qint64 p) {
-    const QDate d = UnpackDate(p);
-    const QTime t = UnpackTime(p);
-    if (d.year() < 1 || d.year() > 9999 || !t.isValid())
-        return odbcvalue::DateTimeText(UnpackDateTime(p));
     char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                  t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(text, 19);
+    const int n = WriteDateTime(p, false, text);
+    if (n == 0) return odbcvalue::DateTimeText(UnpackDateTime(p));
+    return QString::fromLatin1(text, n);
+}
+
+int WriteDateTime(qint64 packed, bool fraction, char* text) {
+    const int ms = int(packed % 1000);
+    const qint64 p = packed / 1000;
+    const int sec = int(p % 100), mi = int(p / 100 % 100), h = int(p / 10000 % 100);
+    const qint64 day = p / 1000000;
+    const int y = int(day / 10000), mo = int(day / 100 % 100), d = int(day % 100);
+    if (y < 1 || y > 9999 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms)) return 0;
+    const auto put = [text](int at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10) text[at + k] = char('0' + value % 10);
+    };
+    put(0, y, 4);
+    text[4] = '-';
+    put(5, mo, 2);
+    text[7] = '-';
+    put(8, d, 2);
+    text[10] = ' ';
+    put(11, h, 2);
+    text[13] = ':';
+    put(14, mi, 2);
+    text[16] = ':';
+    put(17, sec, 2);
+    if (!ms || !fraction) return 19;
+    text[19] = '.';
+    put(20, ms, 3);
+    return 23;
 }
 
 QVariant ToVariant(const TCell& c, Kind kind) {

@@ -50,5 +50,11 @@ QDate UnpackDate(qint64 packed);
 QTime UnpackTime(qint64 packed);
 // "yyyy-MM-dd HH:mm:ss" of a packed value, as odbcvalue::DateTimeText.
 QString DateTimeText(qint64 packed);
+// Writes "yyyy-MM-dd HH:mm:ss" of a packed value at text (room for 23
+// characters), with ".zzz" after it when fraction is asked and there are
+// milliseconds, digit by digit: this runs for every date of every row.
+// Returns the length, or 0 when the value is no valid date-time of the years
+// 1 to 9999.
+int WriteDateTime(qint64 packed, bool fraction, char* text);
 
 }  // namespace odbccell

@@ -14,17 +14,12 @@
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"
 #include "tests/admin/importexportwindow.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/screenshot.h"
 
 namespace {
 
 using quenadmin::TImportExport;
-
-QStringList Items(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-    return items;
-}
 
 class ImportExportWindow : public AdminWindowTest {
 protected:
@@ -49,7 +44,7 @@ TEST_P(ImportExportWindow, ListsTheApplicationTablesAndFollowsTheAction) {
         if (row.value(1).toString().trimmed() == "D") expected << row.value(0).toString().trimmed();
     }
     ASSERT_GT(expected.size(), 10);
-    EXPECT_EQ(Items(w->CBTables), expected);
+    EXPECT_EQ(ItemTexts(w->CBTables), expected);
     EXPECT_TRUE(expected.contains(TableDescription(db, "QXCALLS")));
     EXPECT_FALSE(expected.contains(TableDescription(db, "QXUSERS")));  // a system table
     EXPECT_EQ(w->CBTables->currentRow(), 0);
@@ -108,8 +103,7 @@ TEST_P(ImportExportWindow, ImportAndExportStartOnTheChosenTable) {
     QStringList fields;
     auto watch = WhenModalShows<quenadmin::TFrmDBExport>([&](quenadmin::TFrmDBExport* d) {
         caption = d->windowTitle();
-        for (int i = 0; i < d->LBoxSelFields->count(); ++i)
-            fields << d->LBoxSelFields->item(i)->text();
+        fields = ItemTexts(d->LBoxSelFields);
         ClickOn(d->BtnCancel);
     });
     ClickOn(w->Button1);

@@ -26,6 +26,7 @@
 #include "platform/ui/messages.h"
 #include "tests/admin/wizardinput.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
@@ -41,12 +42,6 @@ QStringList Headers(const QTableWidget* grid, int count) {
     for (int c = 0; c < count && c < grid->columnCount(); ++c)
         headers << grid->horizontalHeaderItem(c)->text();
     return headers;
-}
-
-QStringList Items(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    return items;
 }
 
 class ImportWizard : public ::testing::TestWithParam<Backend> {
@@ -108,7 +103,7 @@ TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
     ui::ScriptedAnswerer answers;
     const bool imported = Run([&](TFrmDBImport& w) {
         EXPECT_EQ(w.NbkFormats->currentWidget(), w.IdxSelectTypePage);
-        EXPECT_EQ(Items(w.CBoxTypeFormat), FormatNames());
+        EXPECT_EQ(ItemTexts(w.CBoxTypeFormat), FormatNames());
         EXPECT_FALSE(w.BtnNext->isEnabled());
         EXPECT_FALSE(w.BtnPrev->isEnabled());
         TypeText(w.EdtFileName, file);
@@ -135,7 +130,7 @@ TEST_P(ImportWizard, DelimitedFileMappedColumnByColumn) {
         EXPECT_FALSE(w.BtnNext->isEnabled());
         EXPECT_EQ(Headers(w.PreviewGrid, 3), QStringList({"code", "clname", "ad1"}));
         EXPECT_EQ(w.ComBoxDBFields->currentText(), "code");
-        EXPECT_EQ(Items(w.ComBoxDBFields).mid(w.ComBoxDBFields->count() - 2),
+        EXPECT_EQ(ItemTexts(w.ComBoxDBFields).mid(w.ComBoxDBFields->count() - 2),
                   QStringList({"Ignored", "Ignore all"}));
         Choose(w.ComBoxDBFields, "Ignore all");
         EXPECT_EQ(Headers(w.PreviewGrid, 100), QStringList(100, "Ignored"));
@@ -412,8 +407,7 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
         EXPECT_FALSE(w.BtnPrev->isEnabled());
         EXPECT_TRUE(w.BtnNext->isEnabled());
         EXPECT_EQ(w.PreviewGrid->horizontalHeaderItem(0)->text(), "code");
-        QStringList tables;
-        for (int i = 0; i < w.LBoxTables->count(); ++i) tables << w.LBoxTables->item(i)->text();
+        const QStringList tables = ItemTexts(w.LBoxTables);
         EXPECT_TRUE(tables.contains("qxcalls"));
         EXPECT_TRUE(tables.filter("qxdd").isEmpty());
         // Another table becomes the target, with its fields.
@@ -435,7 +429,7 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
         EXPECT_EQ(w.CBoxTypeFormat->findText("Paradox"), -1);
         EXPECT_FALSE(w.EdtFileName->isVisible());
         EXPECT_TRUE(w.lstTables->isVisible());
-        EXPECT_EQ(Items(w.lstTables), QStringList({"client list", "other"}));
+        EXPECT_EQ(ItemTexts(w.lstTables), QStringList({"client list", "other"}));
         EXPECT_EQ(w.lstTables->currentText(), "client list");
         EXPECT_EQ(w.BtnBrowseFiles->text(), "&Connect...");
         EXPECT_EQ(w.LblPreview->text(), "Table preview");

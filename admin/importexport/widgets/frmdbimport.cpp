@@ -10,6 +10,7 @@
 #include "admin/importexport/importrun.h"
 #include "admin/importexport/importsource.h"
 #include "admin/importexport/inifile.h"
+#include "admin/importexport/settingsfile.h"
 #include "admin/importexport/tablesources.h"
 #include "admin/importexport/transfererror.h"
 #include "admin/importexport/widgets/frmadvanceddlg.h"
@@ -27,7 +28,6 @@ namespace quenadmin {
 using namespace importwizard;
 
 namespace {
-const QString kGeneral = QStringLiteral("general");
 const QString kCaptionJoin = QStringLiteral(" - ");
 constexpr int kTextColumns = 100;
 constexpr int kTextColumnWidth = 70;
@@ -118,10 +118,9 @@ void TFrmDBImport::Prepare() {
     for (int f = 0; f < names.size(); ++f)
         if (dialog_.FormatOffered(f)) CBoxTypeFormat->addItem(names[f], f);
 
-    fileName_ = dialog_.ImportFile.isEmpty() ? ini_->ReadString(kGeneral, "LastFile", QString())
-                                             : dialog_.ImportFile;
+    fileName_ = dialog_.ImportFile.isEmpty() ? LastFile(*ini_) : dialog_.ImportFile;
     SetDefaultSetting();
-    if (dialog_.LoadLastSetting && ini_->ValueExists("settings", kLastSetting)) {
+    if (dialog_.LoadLastSetting && SettingListed(*ini_, kLastSetting)) {
         try {
             ReadSetting(kLastSetting);
         } catch (const EError&) {
@@ -161,15 +160,15 @@ void TFrmDBImport::ReadSetting(const QString& name) {
     for (const TImportField& f : fields_) names << f.name;
     const TImportTarget target{names, [this](int f) { return dialog_.FormatOffered(f); }};
     TImportSetting read = s_;
+    // A corrupted file keeps what was read; any other refusal goes back to
+    // the default setting.
     try {
         ReadImportSetting(*ini_, name, target, read);
-    } catch (const EError& e) {
-        // A corrupted file keeps what was read; any other refusal goes back
-        // to the default setting.
-        if (e.Message() == "INI file corrupted")
-            s_ = read;
-        else
-            SetDefaultSetting();
+    } catch (const ESettingCorrupted&) {
+        s_ = read;
+        throw;
+    } catch (const EError&) {
+        SetDefaultSetting();
         throw;
     }
     s_ = read;
@@ -219,9 +218,8 @@ void TFrmDBImport::ShowSourceControls() {
 }
 
 void TFrmDBImport::ConnectToSourceTable() {
-    const QString lastTable = dialog_.ImportTable.isEmpty()
-                                  ? ini_->ReadString(kGeneral, "LastTable", QString())
-                                  : dialog_.ImportTable;
+    const QString lastTable =
+        dialog_.ImportTable.isEmpty() ? LastTable(*ini_) : dialog_.ImportTable;
     if (s_.typeFormat == Access) {
         accessFile_ = fileName_;
         sourceTable_ = lastTable;
@@ -717,7 +715,7 @@ void TFrmDBImport::BtnFinishClick() {
     if (HasTableList(s_.typeFormat))
         SaveLastSource(*ini_, SourcePath(), sourceTable_, odbc);
     else
-        SaveLastSource(*ini_, fileName_, ini_->ReadString(kGeneral, "LastTable", QString()), false);
+        SaveLastSource(*ini_, fileName_, LastTable(*ini_), false);
     SaveSetting(kLastSetting);
     if (dialog_.QuitAfterImport)
         accept();
