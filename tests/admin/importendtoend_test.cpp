@@ -45,6 +45,7 @@
 #include "tests/admin/adminsession.h"
 #include "tests/admin/importexportwindow.h"
 #include "tests/admin/wizardinput.h"
+#include "tests/support/filedialog.h"
 #include "tests/support/jetwriter.h"
 #include "tests/support/screenshot.h"
 
@@ -131,11 +132,10 @@ void MapColumns(TFrmDBImport& w, const QStringList& fields, const QString& dateO
 // filter it offers first is checked when one is named.
 ModalWatch AnswerFileDialog(const QString& path, const QString& filter = {}) {
     return WhenModalShows<QFileDialog>([path, filter](QFileDialog* d) {
-        if (!filter.isEmpty()) EXPECT_EQ(d->selectedNameFilter(), filter);
-        d->selectFile(path);
-        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(QFileInfo(path).fileName());
-        static_cast<QDialog*>(d)->accept();
+        if (!filter.isEmpty()) {
+            EXPECT_EQ(d->selectedNameFilter(), filter);
+        }
+        PickFile(d, path);
     });
 }
 
