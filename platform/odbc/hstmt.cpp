@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QStringEncoder>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -229,6 +231,19 @@ void THstmt::BindParams() {
                 case QMetaType::Double:
                 case QMetaType::Float:
                     b.real = v.toDouble();
+                    if (!db_.IsSqlite() && std::isfinite(b.real)) {
+                        // An exact number, written in the fewest digits that
+                        // give the double back: compared with a NUMERIC
+                        // column it is taken as NUMERIC, so the column's
+                        // index serves (a double would make the server
+                        // convert every row's value instead). SQLite keeps
+                        // its own real numbers.
+                        b.indicator = PutText(
+                            b.bytes, QString::number(b.real, 'g', QLocale::FloatingPointShortest));
+                        sqlType = SQL_NUMERIC;
+                        columnSize = SQLULEN(b.bytes.size());
+                        break;
+                    }
                     cType = SQL_C_DOUBLE;
                     sqlType = SQL_DOUBLE;
                     columnSize = 15;

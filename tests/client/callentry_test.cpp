@@ -661,6 +661,46 @@ TEST_P(CallWindow, ACallWithoutCodesShowsWithZeroTotalsAndItsOwnClientsNames) {
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 
+// Opening a call reads its call, actions and files through their keys'
+// indexes, never the whole tables (the server is told to avoid a scan
+// wherever an index can serve).
+TEST_P(CallWindow, OpeningACallReadsItsRowsByTheirKeys) {
+    if (GetParam() != Backend::Postgres) GTEST_SKIP() << "the server's own plan";
+    for (int call : {3000, 3001}) {
+        Exec(QStringLiteral("insert into qxcalls (callnumber, dateopen, stat) values (%1, {ts "
+                            "'2026-02-03 10::30::00'}, 'O')")
+                 .arg(call));
+        for (int a = 1; a <= 3; ++a)
+            Exec(QStringLiteral("insert into qxaction (callnumber, actnumber, act_coment) values "
+                                "(%1, %2, 'Step %2')")
+                     .arg(call)
+                     .arg(a));
+    }
+    Exec("update qxcontrl set l_callno = 3001");
+    Exec(QStringLiteral("alter database \"%1\" set enable_seqscan = off")
+             .arg(One("select current_database()").toString()));
+    // Whole-table and index reads of the call tables, as the server counts them.
+    auto reads = [&](const char* kind) {
+        One("select pg_stat_clear_snapshot()");
+        return One(QStringLiteral("select sum(%1) from pg_stat_user_tables where relname in "
+                                  "('qxcalls', 'qxaction', 'qxcalfil')")
+                       .arg(kind))
+            .toInt();
+    };
+    LogIn();
+    const int scans = reads("seq_scan");
+    const int indexed = reads("idx_scan");
+    ASSERT_TRUE(w_->OpenCall(3000));
+    ASSERT_TRUE(w_->OpenCall(3001));
+    TCallEntry* c = Call();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ActionsGrid->RowCount(), 3);
+    // Each connection reports its reads once idle for a second.
+    EXPECT_TRUE(WaitUntil([&] { return reads("idx_scan") >= indexed + 6; }));
+    QTest::qWait(1500);
+    EXPECT_EQ(reads("seq_scan"), scans);
+}
+
 TEST_P(CallWindow, AChangeProjectLinkDisablesWhatTheOptionSays) {
     ui::ScriptedAnswerer answers;
     Exec(

@@ -364,6 +364,73 @@ TEST_P(OdbcTest, StatementsCannotLoadALibrary) {
     }
 }
 
+// A number bound for an exact numeric column is compared as an exact number:
+// the key's index serves the look-up (the server is told to avoid a scan
+// wherever it can), and the value reaches the server as written.
+TEST_P(OdbcTest, NumbersForExactColumnsUseTheirIndex) {
+    const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
+    db_->ExecSQL(
+        QStringLiteral("create table keyed (num %1 not null, amount %2, primary key (num))")
+            .arg(d.ColumnType("N", 10, 0), d.ColumnType("N", 12, 2)));
+    db_->ExecSQL(d.CreateIndex("keyedamount", "keyed", {"amount"}, false));
+    for (int i = 1; i <= 300; ++i) {
+        THstmt s(*db_);
+        s.SetSQL(QStringLiteral("insert into keyed (num, amount) values (:num, :amount)"));
+        s.ParamByName("num") = i;
+        s.ParamByName("amount") = QStringLiteral("%1.10").arg(i);
+        s.Execute();
+    }
+    const bool pg = GetParam() == Backend::Postgres;
+    if (pg) db_->ExecSQL(QStringLiteral("set enable_seqscan = off"));
+    const struct {
+        const char* where;
+        QVariant value;
+        int found;
+    } cases[] = {
+        {"num = :v", 150, 150},      {"num = :v", qlonglong(150), 150}, {"num = :v", 150.0, 150},
+        {"amount = :v", 150.1, 150}, {"amount = :v", 150.25, 0},
+    };
+    // Whole-table reads of keyed by this connection so far.
+    std::unique_ptr<THdbc> twin = db_->StreamingTwin();
+    twin->Connect();
+    if (pg) twin->ExecSQL(QStringLiteral("set enable_seqscan = off"));
+    auto scans = [&](THdbc& db) {
+        if (!pg) return 0;
+        THstmt s(db);
+        s.SetRawSQL(QStringLiteral(
+            "select seq_scan from pg_stat_xact_user_tables where relname = 'keyed'"));
+        s.Execute();
+        return s.Fetch() ? s.Column(0).toInt() : -1;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + c.value.toString().toStdString());
+        for (THdbc* db : {db_.get(), twin.get()})
+            for (bool prepared : {false, true}) {
+                const int before = scans(*db);
+                THstmt s(*db);
+                s.SetSQL(QStringLiteral("select num from keyed where ") + c.where);
+                s.ParamByName("v") = c.value;
+                if (prepared) s.Prepare();
+                s.Execute();
+                EXPECT_EQ(s.Fetch() ? s.Column(0).toInt() : 0, c.found);
+                s.Close();
+                EXPECT_EQ(scans(*db), before)
+                    << "whole-table reads " << (db == twin.get()) << prepared;
+            }
+    }
+    // Numbers keep their value on the way in, on both connections.
+    for (THdbc* db : {db_.get(), twin.get()})
+        for (double v : {0.1, -2.5, 123456789012.25, 1e20, -1e-7}) {
+            SCOPED_TRACE(v);
+            THstmt s(*db);
+            s.SetSQL(QStringLiteral("select :v"));
+            s.ParamByName("v") = v;
+            s.Execute();
+            ASSERT_TRUE(s.Fetch());
+            EXPECT_EQ(s.Column(0).toDouble(), v);
+        }
+}
+
 TEST_P(OdbcTest, SchemaReaderSeesTablesColumnsAndIndexes) {
     const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
     db_->ExecSQL(d.CreateIndex("itemsdescr", "items", {"descr", "qty"}, false));
