@@ -3,11 +3,15 @@
 // over a number of calls (a few of them with a client that does not exist)
 // beside the database's anti-join (LEFT JOIN … IS NULL) of the same
 // reference columns plus a plain "select *" of the table read to the end;
-// then the definition check of every table.
+// then the definition check of every table, and the peak memory of the
+// definition check of an actions table of 1,000,000 rows (describing a table
+// reads none of its rows: the figure does not grow with them).
 //
 //   bench_verify_bench [calls] [sqlite|postgres]     (default: 100000)
 #include <QDateTime>
+#include <QFile>
 #include <cstdio>
+#include <cstring>
 
 #include "admin/verify/dataverify.h"
 #include "bench/besttime.h"
@@ -39,6 +43,23 @@ void Fill(THdbc& db, int calls) {
                QStringLiteral("ADMIN"), QStringLiteral("Printer on floor %1 jams").arg(i % 9),
                i % 3 ? QStringLiteral("C") : QStringLiteral("O")});
     c.Finish();
+}
+
+constexpr int kDefinitionRows = 1000000;
+
+// Resident memory of this process in kB: now, or its peak since the last
+// ResetPeak.
+qint64 MemoryKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
+    return -1;
+}
+void ResetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 qint64 ReadAll(THdbc& db, const QString& sql) {
@@ -96,12 +117,34 @@ void Run(Backend b, int calls) {
     });
     const int tables = int(dict.Tables().size());
 
+    {
+        TBulkInsert actions(*db, QStringLiteral("qxaction"),
+                            {"callnumber", "actnumber", "act_coment"});
+        for (int i = 0; i < kDefinitionRows; ++i)
+            actions.Add({1000 + i % calls, i / calls + 1,
+                         QStringLiteral("Action %1 on the printer of floor %2").arg(i).arg(i % 9)});
+        actions.Finish();
+    }
+    db->ExecSQL("UPDATE qxddtabl SET uppop = 'N'");
+    db->ExecSQL("UPDATE qxddtabl SET uppop = 'Y' WHERE code = 'QXACTION'");
+    const qint64 startKb = MemoryKb("VmRSS:");
+    ResetPeak();
+    {
+        TDataVerify verify(*db, dialect, progress);
+        TVerifyOptions o;
+        o.definitions = true;
+        verify.Run(o, area.ConnectString());
+    }
+    const qint64 peakKb = MemoryKb("VmHWM:");
+
     std::printf(
         "%s, %d calls: reference and mandatory checks %.0f ms (%d findings); anti-join of %d "
         "reference columns plus select * %.0f ms; ratio %.2f (goal at most 3)\n"
-        "%s: definition check of all %d tables %.0f ms\n",
+        "%s: definition check of all %d tables %.0f ms\n"
+        "%s: definition check of qxaction with %d rows: peak memory %.1f MB, %.1f MB above the "
+        "start\n",
         NameOf(b), calls, checks, findings, refColumns, own, checks / own, NameOf(b), tables,
-        definitions);
+        definitions, NameOf(b), kDefinitionRows, peakKb / 1024.0, (peakKb - startKb) / 1024.0);
     std::fflush(stdout);
 }
 

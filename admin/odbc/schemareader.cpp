@@ -125,6 +125,7 @@ void TODBC::CloseHandles() {
 }
 
 void TODBC::ShowErrorList() {
+    if (quiet_) return;
     QStringList records = odbcdiag::Messages(SQL_HANDLE_ENV, H(env_));
     records += odbcdiag::Messages(SQL_HANDLE_DBC, H(dbc_));
     records += odbcdiag::Messages(SQL_HANDLE_STMT, H(stmt_));
@@ -200,6 +201,24 @@ bool TODBC::ExecSQL(const QString& statement, int rowLimit) {
     return Execute();
 }
 
+bool TODBC::ExecInTransaction(const QStringList& statements) {
+    if (!connected_) return false;
+    SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    bool ok = true;
+    for (const QString& s : statements)
+        if (!(ok = ExecSQL(s))) break;
+    FreeStatement();
+    const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, H(dbc_), ok ? SQL_COMMIT : SQL_ROLLBACK);
+    if (ok && !SQL_SUCCEEDED(end)) {
+        ShowErrorList();
+        ok = false;
+    }
+    SQLSetConnectAttr(H(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                      0);
+    return ok;
+}
+
 bool TODBC::ExecAndRefresh(const QString& statement, const QString& tableName) {
     FreeStatement();
     const QString cs = connectString_;
@@ -207,6 +226,15 @@ bool TODBC::ExecAndRefresh(const QString& statement, const QString& tableName) {
     const bool ran = ExecSQL(statement, 1);
     LoadTableColumns(tableName);
     return ran;
+}
+
+bool TODBC::HasTable(const QString& tableName) {
+    for (const TCachedTable& t : cache_)
+        if (t.name.compare(tableName, Qt::CaseInsensitive) == 0) return true;
+    quiet_ = true;
+    const bool found = LoadTableColumns(tableName);
+    quiet_ = false;
+    return found;
 }
 
 bool TODBC::LoadTableColumns(const QString& tableName) {
@@ -219,7 +247,10 @@ bool TODBC::LoadTableColumns(const QString& tableName) {
 }
 
 bool TODBC::Describe(TCachedTable& table) {
-    if (!ExecSQL(QStringLiteral("Select * from ") + table.name, 1)) return false;
+    // The result columns of a statement that reads no row: a large table
+    // costs no more than an empty one.
+    if (!ExecSQL(QStringLiteral("Select * from ") + table.name + QStringLiteral(" where 1=0")))
+        return false;
     SQLHSTMT st = H(stmt_);
     SQLSMALLINT cols = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(st, &cols))) {

@@ -6,6 +6,7 @@
 // Column types are given in the check's terms: a date-time is 11, a date 9,
 // a VARCHAR(n) is a character column (1) of size n. Nullability comes from
 // the catalogue; on SQLite type, size and scale come from the declared type.
+// A table is described without reading any of its rows.
 //
 //   TODBC reader;
 //   reader.DriverConnect(window, TODBC::LoginConnectString(dsn, user, password));
@@ -18,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -59,12 +61,17 @@ public:
     // fails and shows its messages).
     bool Execute();
     bool ExecSQL(const QString& statement, int rowLimit = 0);
+    // Runs the statements in one transaction: all of them or, after the
+    // first failure (its boxes shown), none.
+    bool ExecInTransaction(const QStringList& statements);
     // Reconnects, runs the statement and describes the table again.
     bool ExecAndRefresh(const QString& statement, const QString& tableName);
     bool LoadTableColumns(const QString& tableName);
     // The column, described on first use of its table; none when the table
     // cannot be described or has no such column. Names match in any case.
     std::optional<TOdbcColumn> FindColumn(const QString& tableName, const QString& columnName);
+    // Whether the table can be described; a table that cannot shows no box.
+    bool HasTable(const QString& tableName);
     // -1 when the table cannot be described.
     int ColumnCount(const QString& tableName);
     // Zero-based; "" when the table cannot be described.
@@ -89,6 +96,7 @@ private:
     bool connected_ = false;
     bool noResultColumns_ = true;
     bool sqlite_ = false;
+    bool quiet_ = false;  // HasTable: failures show no box
     QString connectString_;
     QWidget* window_ = nullptr;
     QList<TCachedTable> cache_;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "admin/shell/progressreport.h"
+#include "framework/login/loginlock.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
 #include "framework/sql/desktopjournal.h"
@@ -15,10 +16,27 @@
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectrows.h"
 
 namespace {
 
 const QString kDictionaryTable = QStringLiteral("QXDDTABL");
+
+// Empty while no other program is logged in to the area (its login lock
+// held); else why no table can be opened exclusively.
+QString InUse(THdbc& db) {
+    const TRows users =
+        SelectRows(db, QStringLiteral("select code, lckfile from qxusers order by code"));
+    QStringList others;
+    for (int r = 0; r < users.Count(); ++r) {
+        const QString lock = users.Value(r, 1).toString().trimmed();
+        if (lock.isEmpty() || TLoginLock::Own().Holds(lock, db)) continue;
+        if (!LoginLockIsFree(lock, false, db)) others << users.Value(r, 0).toString().trimmed();
+    }
+    if (others.isEmpty()) return QString();
+    return QStringLiteral("the data area is in use by another program (logged in: %1)")
+        .arg(others.join(QStringLiteral(", ")));
+}
 
 }  // namespace
 
@@ -106,6 +124,9 @@ void TDesktopTableRun::RunTable(THdbc& db, const TDictionary& dict, const TTable
     try {
         const QString name = CheckedSimpleName(table.code);
         TTransaction t(db, TTransaction::kExclusive);
+        // Readers are not kept out by the transaction: the table is opened
+        // exclusively only while no other program works on the area.
+        if (const QString inUse = InUse(db); !inUse.isEmpty()) throw EDatabaseUsage(inUse);
         // The dictionary's indexes of the table, by upper-case name.
         const TSqlDialect& dialect = TSqlDialect::ForKind(QStringLiteral("F"));
         QMap<QString, QString> wanted;
@@ -160,6 +181,7 @@ void TDesktopTableRun::RunTable(THdbc& db, const TDictionary& dict, const TTable
 
 void TDesktopTableRun::Vacuum(THdbc& db) {
     try {
+        if (const QString inUse = InUse(db); !inUse.isEmpty()) throw EDatabaseUsage(inUse);
         db.ExecSQL(QStringLiteral("VACUUM"));
         // The rewritten file is in the write-ahead log until a checkpoint:
         // written back now, the file shrinks now.

@@ -5,8 +5,8 @@
 // with one VACUUM of the whole file, after the logged-in connection was
 // closed; as that rebuilds every index, a Pack keeps the indexes that are
 // already as the dictionary has them. A table that cannot be opened (no plain name, no such table,
-// the file locked by another program) is one line of the report and keeps what it had; the run goes
-// on.
+// the file locked by another program, another program logged in to the area) is one line of the
+// report and keeps what it had; the run goes on.
 //
 //   TDesktopTableRun run(data.Hdbc1, progress);
 //   run.Operation = "Zap";

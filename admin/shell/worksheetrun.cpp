@@ -8,6 +8,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
+#include "platform/odbc/selectvalue.h"
 
 TWorksheetRun::TWorksheetRun(THdbc& db, QObject* parent) : QObject(parent), db_(db) {
     stopAgain_.setInterval(500);
@@ -27,6 +28,13 @@ void TWorksheetRun::Start(const QString& text) {
     result_ = TWorksheetResult();
     stopping_ = false;
     if (!connection_) connection_ = db_.TakeStreamingTwin();
+    // The server's process of the run's connection, for stopping it from
+    // another connection: a call on the run's own connection would wait
+    // for the running statement.
+    serverProcess_ = 0;
+    if (!connection_->IsSqlite())
+        serverProcess_ =
+            SelectValue(*connection_, QStringLiteral("select pg_backend_pid()")).toLongLong();
     thread_ = QThread::create([this, text] { Work(text); });
     connect(thread_, &QThread::finished, this, &TWorksheetRun::Ended, Qt::QueuedConnection);
     thread_->start();
@@ -36,6 +44,15 @@ void TWorksheetRun::Stop() {
     if (!thread_) return;
     stopping_ = true;
     if (!stopAgain_.isActive()) stopAgain_.start();
+    if (serverProcess_ > 0) {
+        try {
+            SelectValue(db_, QStringLiteral("select pg_cancel_backend(CAST(:pid AS INTEGER))"),
+                        {{QStringLiteral("pid"), int(serverProcess_)}});
+        } catch (const std::exception&) {
+            // asked again by the timer
+        }
+        return;
+    }
     std::lock_guard<std::mutex> hold(readerLock_);
     if (reader_) reader_->Cancel();
 }

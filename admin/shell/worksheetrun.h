@@ -5,7 +5,8 @@
 // logged-in one, see THdbc::TakeStreamingTwin): the logged-in connection is
 // never used by the run's thread. Rows are read forward only, and only the
 // first MaxRows of them are kept, as texts by column position; Stop cancels
-// the statement in the driver and ends the run.
+// the statement and ends the run (on a server through the logged-in
+// connection, at once, whatever the run's connection is doing).
 //
 //   TWorksheetRun run(data.Hdbc1);
 //   connect(&run, &TWorksheetRun::Finished, ...);
@@ -71,6 +72,7 @@ private:
     QTimer stopAgain_;
     TWorksheetResult result_;
     std::atomic<bool> stopping_{false};
+    qint64 serverProcess_ = 0;  // the server's process of connection_, 0 on SQLite
     std::mutex readerLock_;
     TOEReader* reader_ = nullptr;  // while the thread reads; guarded by readerLock_
 };

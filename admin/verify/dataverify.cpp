@@ -3,6 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cmath>
+
+#include "admin/dictionary/dictionaryrows.h"
 #include "admin/odbc/schemareader.h"
 #include "admin/shell/progressreport.h"
 #include "admin/upsize/databasemove.h"
@@ -15,10 +18,15 @@
 #include "platform/odbc/errors.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
+#include "platform/odbc/selectrows.h"
+#include "platform/odbc/selectvalue.h"
 
 namespace {
 
 enum { kAdd = 1, kAlter = 2, kDrop = 3 };
+
+// How many rows a finding names by their keys.
+constexpr int kRowsNamed = 10;
 
 QString Name(const QString& name) { return CheckedSimpleName(name).toLower(); }
 
@@ -66,7 +74,6 @@ bool TDataVerify::Run(const TVerifyOptions& options, const QString& connectStrin
     progress_.BeginRun(QStringLiteral(" Checking Tables on Target Database"), int(tables.size()));
     try {
         for (const TDatabaseMove::TCopyFlag& t : tables) {
-            indexesDropped_ = false;
             progress_.BeginTable(t.description);
             if (t.copy && !Stopped()) VerifyTable(t.code.toUpper());
             progress_.TableDone();
@@ -85,8 +92,13 @@ bool TDataVerify::Run(const TVerifyOptions& options, const QString& connectStrin
 
 void TDataVerify::VerifyTable(const QString& code) {
     code_ = code;
+    repaired_ = false;
     entries_.clear();
     for (const TDictField* f : dict_.StoredFields(code)) entries_ << *f;
+    if (!reader_->HasTable(code)) {
+        MissingTable();
+        return;
+    }
     if (options_.definitions) CheckDefinitions();
     if ((options_.references || options_.mandatory) && !Stopped()) {
         TRowChecks rows;
@@ -103,7 +115,23 @@ void TDataVerify::VerifyTable(const QString& code) {
             ShowMessage(QStringLiteral("ERROR - Table %1 : %2").arg(code, e.Message()));
         }
     }
-    if (indexesDropped_) Indexes(true);
+    if (repaired_) MakeMissingIndexes();
+}
+
+void TDataVerify::MissingTable() {
+    Finding(
+        QStringLiteral("ERROR - Table defined in data dictionary does not exist in database : ") +
+        code_);
+    if (!options_.definitions || !options_.fixNow || options_.fixMethod != 0) return;
+    QStringList statements;
+    try {
+        statements = CreateTableStatements(dict_, code_, dialect_);
+    } catch (const std::exception& e) {
+        Finding(QStringLiteral("ERROR - Table %1 cannot be made : %2")
+                    .arg(code_, QString::fromUtf8(e.what())));
+        return;
+    }
+    RunRepair(statements, QString());
 }
 
 void TDataVerify::CheckDefinitions() {
@@ -113,6 +141,19 @@ void TDataVerify::CheckDefinitions() {
 
 bool TDataVerify::CheckField(int entry) {
     const TDictField f = entries_[entry];
+    // The table is never changed after a size the dictionary window would
+    // have refused; the dictionary may be changed after the table.
+    if (options_.fixMethod == 0 &&
+        !DictionarySizeProblem(f.field_type, QString::number(f.field_len),
+                               QString::number(f.field_dec))
+             .message.isEmpty()) {
+        Finding(QStringLiteral("ERROR - Data Dictionary length/precision of field %1 in table %2 "
+                               "cannot be used : %3,%4")
+                    .arg(f.field_name, code_)
+                    .arg(f.field_len)
+                    .arg(f.field_dec));
+        return false;
+    }
     std::optional<TOdbcColumn> col = reader_->FindColumn(code_, f.field_name);
     if (!col) {
         const QString finding =
@@ -186,10 +227,6 @@ void TDataVerify::FixField(const QString& message, int action, const QString& co
 }
 
 void TDataVerify::RepairTable(int action, const QString& column, const TDictField* entry) {
-    if (!indexesDropped_) {
-        Indexes(false);
-        indexesDropped_ = true;
-    }
     const QString table = Name(code_);
     const QString name = Name(column);
     QString type;
@@ -198,8 +235,8 @@ void TDataVerify::RepairTable(int action, const QString& column, const TDictFiel
         type = dialect_.ColumnType(entry->field_type, entry->field_len, entry->field_dec);
         notNull = entry->allowblank != QLatin1String("T");
     }
+    if (action == kAlter && (!ValuesFit(name, *entry, type) || !NoBlanks(name, notNull))) return;
     QStringList statements;
-    bool rebuild = false;
     if (action == kDrop && dialect_.AltersColumns()) {
         statements << dialect_.DropColumn(table, name);
     } else if (action == kAdd && (dialect_.AltersColumns() || !notNull)) {
@@ -210,30 +247,102 @@ void TDataVerify::RepairTable(int action, const QString& column, const TDictFiel
     } else {
         statements = RebuildTableStatements(db_, table, name, action == kDrop ? QString() : type,
                                             notNull, entry ? entry->field_type : QString());
-        rebuild = true;
     }
-    RunRepair(statements, column, rebuild);
+    RunRepair(statements, column);
 }
 
-void TDataVerify::RunRepair(const QStringList& statements, const QString& column,
-                            bool oneTransaction) {
+// Rows whose value of the column would be cut or rounded by the new type:
+// counted first, and the column left as it is when there are any.
+bool TDataVerify::ValuesFit(const QString& column, const TDictField& entry, const QString& type) {
+    QString condition;
+    QVariantMap params;
+    const std::optional<TOdbcColumn> col = reader_->FindColumn(code_, column);
+    if (!col) return true;
+    if (entry.field_type == QLatin1String("C")) {
+        condition = QStringLiteral("length(CAST(%1 AS TEXT)) > :len").arg(column);
+        params.insert(QStringLiteral("len"), entry.field_len);
+    } else if (entry.field_type == QLatin1String("N") &&
+               (col->dataType == SQL_NUMERIC || col->dataType == SQL_DECIMAL ||
+                col->dataType == SQL_INTEGER || col->dataType == SQL_BIGINT ||
+                col->dataType == SQL_SMALLINT || col->dataType == SQL_DOUBLE ||
+                col->dataType == SQL_FLOAT || col->dataType == SQL_REAL)) {
+        condition = QStringLiteral("(%1 <> round(%1, %2) or abs(%1) >= :limit)")
+                        .arg(column)
+                        .arg(entry.field_dec);
+        params.insert(QStringLiteral("limit"),
+                      std::pow(10.0, double(entry.field_len - entry.field_dec)));
+    } else {
+        return true;
+    }
+    const QString table = Name(code_);
+    const qint64 count =
+        SelectValue(db_, QStringLiteral("select count(*) from %1 where %2").arg(table, condition),
+                    params)
+            .toLongLong();
+    if (count == 0) return true;
+    Finding(QStringLiteral("ERROR - Table %1 : %2 rows hold values of field %3 that do not fit %4; "
+                           "the field is left as it is%5")
+                .arg(code_)
+                .arg(count)
+                .arg(entry.field_name, type, SomeRows(condition, params)));
+    return false;
+}
+
+// A column made "not blank" keeps its rows: with rows that hold no value it
+// is left allowing blanks, on every kind of database.
+bool TDataVerify::NoBlanks(const QString& column, bool notNull) {
+    if (!notNull) return true;
+    const QString condition = column + QStringLiteral(" is null");
+    const qint64 count =
+        SelectValue(db_,
+                    QStringLiteral("select count(*) from %1 where %2").arg(Name(code_), condition))
+            .toLongLong();
+    if (count == 0) return true;
+    Finding(QStringLiteral("ERROR - Table %1 : %2 rows hold no value in field %3; the field is "
+                           "left allowing blanks%4")
+                .arg(code_)
+                .arg(count)
+                .arg(column, SomeRows(condition, {})));
+    return false;
+}
+
+// " (rows key = …, …)": the keys of the first rows that meet the condition.
+QString TDataVerify::SomeRows(const QString& condition, const QVariantMap& params) {
+    const QStringList keys = dict_.KeyColumns(code_);
+    if (keys.isEmpty()) return QString();
+    QStringList names;
+    for (const QString& k : keys) names << Name(k);
+    const QString sep = QStringLiteral(", ");
+    const TRows rows =
+        SelectRows(db_,
+                   dialect_.LimitRows(QStringLiteral("select %1 from %2 where %3 order by %1")
+                                          .arg(names.join(sep), Name(code_), condition),
+                                      kRowsNamed, 0),
+                   params);
+    QStringList found;
+    for (int r = 0; r < rows.Count(); ++r) {
+        QStringList values;
+        for (int c = 0; c < names.size(); ++c) values << rows.Value(r, names[c]).toString();
+        found << values.join(QLatin1Char('+'));
+    }
+    return QStringLiteral(" (rows %1 = %2%3)")
+        .arg(keys.join(QLatin1Char('+')).toUpper(), found.join(sep),
+             rows.Count() == kRowsNamed ? QStringLiteral(", …") : QString());
+}
+
+void TDataVerify::RunRepair(const QStringList& statements, const QString& column) {
     for (const QString& s : statements) {
         ShowMessage(s + QLatin1Char(';'));
         sql_.WriteLine(s + QLatin1Char(';'));
     }
-    ShowMessage(QStringLiteral("Fixing ") + code_ + QLatin1Char('.') + column.toUpper());
-    if (!oneTransaction) {
-        for (const QString& s : statements) reader_->ExecAndRefresh(s, code_);
-        return;
-    }
-    // All of the table's remaking or none of it.
-    reader_->ExecSQL(QStringLiteral("BEGIN"));
-    bool ok = true;
-    for (const QString& s : statements) {
-        if (s == QLatin1String("BEGIN") || s == QLatin1String("COMMIT")) continue;
-        if (!(ok = reader_->ExecSQL(s))) break;
-    }
-    reader_->ExecSQL(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    ShowMessage(QStringLiteral("Fixing ") + code_ +
+                (column.isEmpty() ? QString() : QLatin1Char('.') + column.toUpper()));
+    // All of the repair or none of it: a table is never left half changed,
+    // nor without its indexes.
+    QStringList run;
+    for (const QString& s : statements)
+        if (s != QLatin1String("BEGIN") && s != QLatin1String("COMMIT")) run << s;
+    if (reader_->ExecInTransaction(run)) repaired_ = true;
     reader_->LoadTableColumns(code_);
 }
 
@@ -306,21 +415,57 @@ void TDataVerify::RepairDictionary(int action, const QString& column, int entry)
         entries_[entry] = f;
 }
 
-void TDataVerify::Indexes(bool create) {
+// The dictionary's indexes that the repaired table lacks. One that cannot be
+// made is a finding naming the key and the rows that share it.
+void TDataVerify::MakeMissingIndexes() {
+    const bool desktop = dialect_.Kind() == QLatin1String("F");
+    const TRows existing = SelectRows(
+        db_,
+        desktop ? QStringLiteral("select name from sqlite_master where type = 'index' and "
+                                 "tbl_name = :t collate nocase")
+                : QStringLiteral("select indexname as name from pg_indexes where tablename = :t"),
+        {{QStringLiteral("t"), Name(code_)}});
+    QStringList names;
+    for (int r = 0; r < existing.Count(); ++r)
+        names << existing.Value(r, QStringLiteral("name")).toString().toLower();
     for (const TDictIndex& index : dict_.Indexes(code_)) {
-        if (create)
-            DoSql(CreateIndexStatement(index, code_, dialect_));
-        else
-            DoSql(dialect_.DropIndex(Name(index.name)));
+        if (names.contains(Name(index.name))) continue;
+        const QString statement = CreateIndexStatement(index, code_, dialect_);
+        try {
+            db_.ExecSQL(statement);
+            ShowMessage(statement + QLatin1Char(';'));
+            sql_.WriteLine(statement + QLatin1Char(';'));
+        } catch (const EOdbcError& e) {
+            Finding(IndexFinding(index, e.Message()));
+        }
     }
 }
 
-void TDataVerify::DoSql(const QString& statement) {
-    try {
-        db_.ExecSQL(statement);
-    } catch (const EOdbcError& e) {
-        progress_.AddError(statement + QStringLiteral(" - ") + e.Message());
-    }
+QString TDataVerify::IndexFinding(const TDictIndex& index, const QString& error) {
+    const QString head = QStringLiteral("ERROR - Index %1 of table %2 cannot be made : ")
+                             .arg(index.name.toUpper(), code_);
+    if (!index.unique) return head + error;
+    QStringList cols;
+    for (const QString& c : index.columns) cols << Name(c);
+    const QString list = cols.join(QStringLiteral(", "));
+    const TRows shared = SelectRows(
+        db_, dialect_.LimitRows(QStringLiteral("select %1, count(*) as shared from %2 group by %1 "
+                                               "having count(*) > 1 order by count(*) desc, %1")
+                                    .arg(list, Name(code_)),
+                                1, 0));
+    if (shared.Count() == 0) return head + error;
+    QStringList values;
+    for (const QString& c : cols) values << shared.Value(0, c).toString();
+    const qint64 keys =
+        SelectValue(db_, QStringLiteral("select count(*) from (select %1 from %2 group by %1 "
+                                        "having count(*) > 1) d")
+                             .arg(list, Name(code_)))
+            .toLongLong();
+    return head +
+           QStringLiteral("%1 rows share the key %2 \"%3\"%4")
+               .arg(shared.Value(0, QStringLiteral("shared")).toString(),
+                    index.expression.toUpper(), values.join(QLatin1Char('+')),
+                    keys > 1 ? QStringLiteral(" (%1 keys are shared)").arg(keys) : QString());
 }
 
 void TDataVerify::ShowMessage(const QString& text) {

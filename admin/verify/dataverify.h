@@ -8,6 +8,14 @@
 // Findings and the statements run go to the progress report and the log
 // file; repairs of the tables go to the SQL file as well.
 //
+// A repair loses nothing: each is one transaction (a kill leaves the table
+// as it was, indexes and all), a column is never narrowed over values that
+// do not fit nor made "not blank" over rows without a value, nor changed
+// after a dictionary size the dictionary window refuses: those are
+// findings. A table the database lacks is one finding; repairing the
+// database makes it. The dictionary's indexes a repaired table lacks are
+// made after its repairs; one that cannot be made is a finding.
+//
 //   TDataVerify verify(db, dialect, progress);
 //   TVerifyOptions o; o.definitions = true; o.fixNow = true;
 //   verify.Run(o, TODBC::LoginConnectString(dsn, user, password));
@@ -16,6 +24,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -62,9 +71,13 @@ private:
     void FixField(const QString& message, int action, const QString& column, int entry);
     void RepairTable(int action, const QString& column, const TDictField* entry);
     void RepairDictionary(int action, const QString& column, int entry);
-    void RunRepair(const QStringList& statements, const QString& column, bool oneTransaction);
-    void Indexes(bool create);
-    void DoSql(const QString& statement);
+    void MissingTable();
+    bool ValuesFit(const QString& column, const TDictField& entry, const QString& type);
+    bool NoBlanks(const QString& column, bool notNull);
+    QString SomeRows(const QString& condition, const QVariantMap& params);
+    void RunRepair(const QStringList& statements, const QString& column);
+    void MakeMissingIndexes();
+    QString IndexFinding(const TDictIndex& index, const QString& error);
     void ShowMessage(const QString& text);
     void Finding(const QString& text);
     bool Stopped() const { return halted_; }
@@ -79,6 +92,6 @@ private:
     TVerifyFile sql_;
     QString code_;               // the table in work, upper case
     QList<TDictField> entries_;  // its stored entries, as edited by the run
-    bool indexesDropped_ = false;
+    bool repaired_ = false;      // a repair of the table in work went through
     bool halted_ = false;
 };

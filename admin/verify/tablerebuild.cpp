@@ -1,6 +1,7 @@
 #include "admin/verify/tablerebuild.h"
 
 #include "framework/sql/hkw_lib.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/selectrows.h"
 
 QString ZeroLiteral(const QString& typeLetter) {
@@ -43,11 +44,30 @@ QStringList RebuildTableStatements(THdbc& db, const QString& table, const QStrin
         sources << (notNull ? ZeroLiteral(typeLetter) : QStringLiteral("NULL"));
     }
     const QString sep = QStringLiteral(", ");
-    return {QStringLiteral("BEGIN"),
-            QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, defs.join(sep)),
-            QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                .arg(fresh, targets.join(sep), sources.join(sep), table),
-            QStringLiteral("DROP TABLE %1").arg(table),
-            QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table),
-            QStringLiteral("COMMIT")};
+    QStringList statements{QStringLiteral("BEGIN"),
+                           QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, defs.join(sep)),
+                           QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                               .arg(fresh, targets.join(sep), sources.join(sep), table),
+                           QStringLiteral("DROP TABLE %1").arg(table),
+                           QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table)};
+    // The table's indexes go with the old table: made again in the same
+    // transaction, but for those on a column that is left out.
+    const TRows indexes = SelectRows(db,
+                                     QStringLiteral("select name, sql from sqlite_master where "
+                                                    "type = 'index' and tbl_name = :t collate "
+                                                    "nocase and sql is not null order by name"),
+                                     {{QStringLiteral("t"), table}});
+    for (int r = 0; r < indexes.Count(); ++r) {
+        const QString name = indexes.Value(r, QStringLiteral("name")).toString();
+        bool onColumn = false;
+        const TRows cols =
+            SelectRows(db, QStringLiteral("PRAGMA index_info(%1)").arg(CheckedSimpleName(name)));
+        for (int c = 0; c < cols.Count(); ++c)
+            onColumn = onColumn || cols.Value(c, QStringLiteral("name"))
+                                           .toString()
+                                           .compare(column, Qt::CaseInsensitive) == 0;
+        if (!(onColumn && type.isEmpty()))
+            statements << indexes.Value(r, QStringLiteral("sql")).toString();
+    }
+    return statements << QStringLiteral("COMMIT");
 }

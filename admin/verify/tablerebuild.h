@@ -1,7 +1,7 @@
 // Repairs of a column where the database cannot change it in place
 // (SQLite): the table is made again with the column added, changed or left
 // out, its rows copied, the old table dropped and the new one renamed, all
-// in one transaction.
+// in one transaction with the table's indexes.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,7 @@ class THdbc;
 QString ZeroLiteral(const QString& typeLetter);
 
 // BEGIN … COMMIT remaking the table. type is the column's new type, empty to
-// leave the column out; the other columns keep their declared types.
+// leave the column out; the other columns keep their declared types, and the
+// table keeps its indexes (those on a column left out go with it).
 QStringList RebuildTableStatements(THdbc& db, const QString& table, const QString& column,
                                    const QString& type, bool notNull, const QString& typeLetter);

@@ -4,10 +4,15 @@
 #include "admin/verify/dataverify.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "admin/odbc/schemareader.h"
 #include "framework/sql/sqldialect.h"
@@ -34,6 +39,8 @@ QString ReadFile(const QString& path) {
 class DataVerify : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
+        db_.reset();
+        area_.reset();
         area_ = std::make_unique<TestDataArea>(GetParam());
         db_ = area_->Connect();
     }
@@ -129,6 +136,187 @@ TEST_P(DataVerify, FixingTheDictionaryMakesItMatchTheTable) {
     EXPECT_EQ(
         SelectValue(*db_, "select field_type from qxddflds where code = 'QXVTESTEXTRA'").toString(),
         "C");
+}
+
+// The columns of the damaged table that a repair keeps as they are.
+const QStringList kKeptColumns = {"code", "client", "opened", "amount", "note", "mand"};
+
+// Repairs that would cut, round or fill values are findings instead, and
+// the table keeps every value; a dictionary size the dictionary window
+// refuses changes no column.
+TEST_P(DataVerify, RepairsThatWouldChangeValuesAreFindings) {
+    struct Case {
+        const char* name;
+        const char* dictionary;  // run on qxddflds first, or null
+        const char* row;         // a row added to qxvtest, or null
+        QString finding;
+        const char* column;  // whose description stays as it was
+    } cases[] = {
+        {"longer text", nullptr,
+         "insert into qxvtest (code, note, mand) values ('A5', 'twenty-five characters xx', 'v')",
+         "ERROR - Table QXVTEST : 1 rows hold values of field note that do not fit VARCHAR(20); "
+         "the field is left as it is (rows CODE = A5)",
+         "note"},
+        {"more decimals", "update qxddflds set field_dec = 1 where code = 'QXVTESTAMOUNT'",
+         "insert into qxvtest (code, amount, mand) values ('A5', 12.55, 'v')",
+         "ERROR - Table QXVTEST : 1 rows hold values of field amount that do not fit "
+         "NUMERIC(10,1); the field is left as it is (rows CODE = A5)",
+         "amount"},
+        {"larger number", "update qxddflds set field_len = 3 where code = 'QXVTESTAMOUNT'", nullptr,
+         "ERROR - Table QXVTEST : 1 rows hold values of field amount that do not fit NUMERIC(3,2); "
+         "the field is left as it is (rows CODE = A3)",
+         "amount"},
+        {"blank values", nullptr, "insert into qxvtest (code, mand) values ('A5', null)",
+         "ERROR - Table QXVTEST : 1 rows hold no value in field mand; the field is left allowing "
+         "blanks (rows CODE = A5)",
+         "mand"},
+        {"length 0", "update qxddflds set field_len = 0 where code = 'QXVTESTNOTE'", nullptr,
+         "ERROR - Data Dictionary length/precision of field note in table QXVTEST cannot be used "
+         ": 0,0",
+         "note"},
+        {"length 300", "update qxddflds set field_len = 300 where code = 'QXVTESTNOTE'", nullptr,
+         "ERROR - Data Dictionary length/precision of field note in table QXVTEST cannot be used "
+         ": 300,0",
+         "note"},
+        {"decimals not below the length",
+         "update qxddflds set field_len = 2, field_dec = 2 where code = 'QXVTESTAMOUNT'", nullptr,
+         "ERROR - Data Dictionary length/precision of field amount in table QXVTEST cannot be "
+         "used : 2,2",
+         "amount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MakeDamagedTable(*db_);
+        Only("'QXVTEST'");
+        if (c.dictionary) db_->ExecSQL(c.dictionary);
+        if (c.row) db_->ExecSQL(c.row);
+        const QStringList before = EveryRow(*db_, "qxvtest", kKeptColumns);
+        TODBC reader;
+        ASSERT_TRUE(reader.DriverConnect(nullptr, area_->ConnectString()));
+        const std::optional<TOdbcColumn> was = reader.FindColumn("qxvtest", c.column);
+        ASSERT_TRUE(was);
+
+        TVerifyOptions o;
+        o.definitions = o.fixNow = true;
+        const QStringList lines = Run(o);
+        EXPECT_TRUE(lines.contains(c.finding)) << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.contains(QString("Fixing QXVTEST.") + QString(c.column).toUpper()));
+        EXPECT_EQ(EveryRow(*db_, "qxvtest", kKeptColumns), before);
+        EXPECT_EQ(answers_.Texts(), QStringList());
+        TODBC after;
+        ASSERT_TRUE(after.DriverConnect(nullptr, area_->ConnectString()));
+        const std::optional<TOdbcColumn> now = after.FindColumn("qxvtest", c.column);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->columnSize, was->columnSize);
+        EXPECT_EQ(now->scale, was->scale);
+        EXPECT_EQ(now->nullable, was->nullable);
+        answers_.Clear();
+    }
+}
+
+// A repair keeps the table's own indexes; a dictionary index that cannot be
+// made over the rows is a finding in the list and the log.
+TEST_P(DataVerify, RepairKeepsIndexesAndReportsAnIndexThatCannotBeMade) {
+    const bool desktop = GetParam() == Backend::Sqlite;
+    MakeDamagedTable(*db_);
+    Only("'QXVTEST'");
+    db_->ExecSQL("drop index qxvtestcode");
+    db_->ExecSQL("create index qxvtestclient on qxvtest (client)");
+    db_->ExecSQL("insert into qxvtest (code, client, mand) values ('A1', 'ACME', 'w')");
+    const QStringList indexes = IndexNames(*db_, "qxvtest", desktop);
+    ASSERT_EQ(indexes, QStringList{"qxvtestclient"});
+    const QStringList before = EveryRow(*db_, "qxvtest", kKeptColumns);
+
+    QTemporaryDir dir;
+    TVerifyOptions o;
+    o.definitions = o.fixNow = true;
+    o.logFile = dir.filePath("verify.log");
+    const QStringList lines = Run(o);
+    const QString finding =
+        "ERROR - Index QXVTESTCODE of table QXVTEST cannot be made : 2 rows share the key CODE "
+        "\"A1\"";
+    EXPECT_TRUE(lines.contains(finding)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(ReadFile(o.logFile).contains(finding + "\n"));
+    EXPECT_TRUE(lines.contains("Fixing QXVTEST.EXTRA"));
+    EXPECT_EQ(IndexNames(*db_, "qxvtest", desktop), indexes);
+    EXPECT_EQ(EveryRow(*db_, "qxvtest", kKeptColumns), before);
+
+    // Without the duplicate the index is made.
+    db_->ExecSQL("delete from qxvtest where mand = 'w'");
+    db_->ExecSQL("alter table qxvtest add column extra2 VARCHAR(5) NULL");
+    EXPECT_FALSE(Run(o).contains(finding));
+    EXPECT_EQ(IndexNames(*db_, "qxvtest", desktop), (QStringList{"qxvtestclient", "qxvtestcode"}));
+}
+
+// A table the dictionary has and the database lacks: one finding, no
+// dictionary entry deleted, no box; repairing the database makes it.
+TEST_P(DataVerify, AMissingTableIsOneFindingAndRepairingTheDatabaseMakesIt) {
+    MakeDamagedTable(*db_);
+    Only("'QXVTEST'");
+    db_->ExecSQL("drop table qxvtest");
+    const QString finding =
+        "ERROR - Table defined in data dictionary does not exist in database : QXVTEST";
+    TVerifyOptions o;
+    o.definitions = o.references = o.mandatory = o.fixNow = true;
+    o.fixMethod = 1;
+    EXPECT_EQ(Run(o), QStringList{finding});
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxddflds where tbl = 'QXVTEST'").toInt(), 8);
+    EXPECT_EQ(answers_.Texts(), QStringList());
+
+    o.fixMethod = 0;
+    const QStringList lines = Run(o);
+    EXPECT_EQ(Findings(lines), QStringList{finding});
+    EXPECT_TRUE(lines.contains("Fixing QXVTEST"));
+    EXPECT_EQ(answers_.Texts(), QStringList());
+    o.fixNow = false;
+    EXPECT_EQ(Run(o), QStringList());
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxvtest").toInt(), 0);
+}
+
+// A repair killed in the middle (kill -9) leaves the table as it was: its
+// rows and its indexes.
+TEST_P(DataVerify, ARepairKilledHalfwayLeavesRowsAndIndexes) {
+    const bool desktop = GetParam() == Backend::Sqlite;
+    MakeDamagedTable(*db_);
+    Only("'QXVTEST'");
+    // Enough rows that the repair takes a while.
+    db_->ExecSQL(desktop ? "insert into qxvtest (code, note, mand) with recursive n(i) as (select "
+                           "1 union all select i + 1 from n where i < 300000) select 'K' || i, "
+                           "'note ' || i, 'm' from n"
+                         : "insert into qxvtest (code, note, mand) select 'K' || i, 'note ' || "
+                           "i, 'm' from generate_series(1, 300000) i");
+    db_->ExecSQL("create index qxvtestnote on qxvtest (note)");
+    const QStringList indexes = IndexNames(*db_, "qxvtest", desktop);
+    const QStringList before = EveryRow(*db_, "qxvtest", kKeptColumns);
+
+    QTemporaryDir dir;
+    const QString log = dir.filePath("verify.log");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto db = area_->Connect();
+        RecordingProgress progress;
+        TDataVerify verify(*db, TSqlDialect::ForKind(area_->Kind()), progress);
+        TVerifyOptions o;
+        o.definitions = o.fixNow = true;
+        o.logFile = log;
+        verify.Run(o, area_->ConnectString());
+        ::_exit(0);
+    }
+    // Killed once the first repair has begun.
+    QElapsedTimer clock;
+    clock.start();
+    while (!ReadFile(log).contains("Fixing QXVTEST.") && clock.elapsed() < 60000)
+        QThread::msleep(2);
+    QThread::msleep(50);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the repair ended before it was killed";
+
+    EXPECT_EQ(IndexNames(*db_, "qxvtest", desktop), indexes);
+    EXPECT_EQ(EveryRow(*db_, "qxvtest", kKeptColumns), before);
+    EXPECT_THROW(db_->ExecSQL("insert into qxvtest (code, mand) values ('K1', 'q')"), EOdbcError);
 }
 
 TEST_P(DataVerify, FileThatCannotBeWrittenEndsTheRun) {

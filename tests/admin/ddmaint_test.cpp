@@ -92,30 +92,48 @@ TEST_P(DataDictWindow, TablesAndTheirEntriesAreEditedOnTwoPages) {
     EXPECT_TRUE(w->TDDFields.Active());
     EXPECT_TRUE(w->TDDFields.IsEmpty());
 
-    // Its entries: 254 is written, 255 refused and left in edit.
+    // Its entries start as entries of the table shown: 254 is written; a
+    // length that is too long or no whole number, and another table's code,
+    // are refused with the box named and the entry left in edit.
     w->PageControl1->setCurrentWidget(w->TabSheet2);
     EXPECT_EQ(w->swdbnavigator1->DataSource(), &w->DDFields);
-    for (int length : {254, 255}) {
-        SCOPED_TRACE(length);
+    struct Case {
+        const char* length;
+        const char* table;  // typed over the one filled in, or null
+        QString refusal;    // empty: written
+        QWidget* focus;
+    } cases[] = {
+        {"254", nullptr, "", nullptr},
+        {"255", nullptr, kFieldTooLong, w->DBEdit11},
+        {"abc", nullptr, "Field Length must be a whole number from 1 to 254", w->DBEdit11},
+        {"12", "QXCLIENT", "Table must be QXNEWTAB, the table shown", w->DBEdit8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
         answers.Clear();
         ClickOn(w->swdbnavigator1->Button(snbInsert));
         EXPECT_FALSE(TabShown(w->PageControl1, w->TabSheet1));
-        Retype(w->DBEdit7, QStringLiteral("QXNEWTABF%1").arg(length));
-        Retype(w->DBEdit8, "QXNEWTAB");
+        EXPECT_EQ(w->DBEdit8->text().trimmed(), "QXNEWTAB");
+        Retype(w->DBEdit7, QStringLiteral("QXNEWTABF%1").arg(c.length));
+        if (c.table) Retype(w->DBEdit8, c.table);
         Retype(w->DBEdit9, "F");
-        Retype(w->DBEdit11, QString::number(length));
+        PressKey(w->RxDBComboBox3, Qt::Key_Down);  // Real
+        PressKey(w->RxDBComboBox4, Qt::Key_Down);  // Character
+        Retype(w->DBEdit11, c.length);
         w->DBCheckBox3->setFocus();
         PressKey(w->DBCheckBox3, Qt::Key_Space);
         ClickOn(w->swdbnavigator1->Button(snbPost));
-        if (length == 254) {
+        if (c.refusal.isEmpty()) {
             EXPECT_EQ(answers.Texts(), QStringList{});
             EXPECT_EQ(w->TDDFields.GetState(), TOEDataSet::dsBrowse);
             EXPECT_EQ(Stored(db, "select isunique from qxddflds where code = 'QXNEWTABF254'"), "T");
+            EXPECT_EQ(Stored(db, "select field_real from qxddflds where code = 'QXNEWTABF254'"),
+                      "R");
             SaveScreenshot(w, QStringLiteral("ddmaint_fields_") + NameOf(GetParam()));
         } else {
-            EXPECT_EQ(answers.Texts(), QStringList{kFieldTooLong});
+            EXPECT_EQ(answers.Texts(), QStringList{c.refusal});
             EXPECT_EQ(w->TDDFields.GetState(), TOEDataSet::dsInsert);
-            EXPECT_EQ(w->focusWidget(), w->DBEdit11);
+            EXPECT_EQ(w->focusWidget(), c.focus);
             ClickOn(w->swdbnavigator1->Button(snbCancel));
         }
     }

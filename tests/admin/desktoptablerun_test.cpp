@@ -6,10 +6,12 @@
 #include <QSet>
 #include <algorithm>
 
+#include "framework/login/loginlock.h"
 #include "framework/schema/dictionary.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/admin/upsize_fixture.h"
+#include "tests/admin/verify_fixture.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/testapp.h"
 
@@ -174,6 +176,48 @@ TEST(DesktopTableRun, ATableTheRunCannotLockKeepsItsIndexesAndRows) {
         EXPECT_EQ(IndexesOf(db, "QXACTTYP"), indexes);
         EXPECT_TRUE(indexes.contains("QXACTTYP_OLD"));
         EXPECT_EQ(Rows(db, "qxacttyp"), actions);
+    }
+}
+
+// Another program logged in to the area (its login lock held) may be
+// reading any table: no table is opened, every row and index stays; once it
+// has logged out the run goes through.
+TEST(DesktopTableRun, RefusedWhileAnotherProgramIsLoggedIn) {
+    for (const ModeCase& m : kModes) {
+        SCOPED_TRACE(m.operation);
+        DesktopArea area;
+        THdbc& db = area.Db();
+        db.ExecSQL("update qxddtabl set uppop = case when code = 'QXACTTYP' then 'Y' else 'N' end");
+        TLoginLock other;
+        StoreLockSpec(db, "ADMIN", other.TakeLock(db, "F"));
+        const QSet<QString> indexes = IndexesOf(db, "QXACTTYP");
+        const QStringList rows = EveryRow(db, "qxacttyp", {"code", "actdesc", "sysact"});
+
+        RecordingProgress progress;
+        TDesktopTableRun run(db, progress);
+        run.Operation = m.operation;
+        run.Run();
+        const QString refused =
+            "Could not open table Action Types - the data area is in use by another program "
+            "(logged in: ADMIN)";
+        QStringList expected{refused};
+        if (QLatin1String(m.operation) == QLatin1String("Pack"))
+            expected << "Could not pack the data file - the data area is in use by another "
+                        "program (logged in: ADMIN)";
+        if (m.finished) expected << m.finished;
+        EXPECT_EQ(progress.Errors(), expected);
+        db.Connect();
+        EXPECT_EQ(IndexesOf(db, "QXACTTYP"), indexes);
+        EXPECT_EQ(EveryRow(db, "qxacttyp", {"code", "actdesc", "sysact"}), rows);
+
+        other.ReleaseLock(db);
+        RecordingProgress again;
+        TDesktopTableRun after(db, again);
+        after.Operation = m.operation;
+        after.Run();
+        EXPECT_FALSE(again.Errors().contains(refused));
+        db.Connect();
+        EXPECT_EQ(IndexesOf(db, "QXACTTYP"), DictionaryIndexes(db, "QXACTTYP"));
     }
 }
 

@@ -79,6 +79,26 @@ TEST_P(SchemaReader, CacheMatchesAnyCaseAndMissingTablesDescribeNothing) {
     for (const ui::Message& m : answers_.Records()) EXPECT_EQ(m.title, "ODBC Error");
 }
 
+// A view whose every row fails when read: it is described all the same, so
+// describing reads no row. A missing table is quietly no table for HasTable.
+TEST_P(SchemaReader, DescribesWithoutReadingRows) {
+    if (GetParam() == Backend::Postgres) {
+        db_->ExecSQL(
+            "create function qxfails() returns integer language plpgsql as "
+            "$$begin raise exception 'row read'; end$$");
+        db_->ExecSQL("create view qxrows as select qxfails() as failing, 'x' as name");
+    } else {
+        db_->ExecSQL(
+            "create view qxrows as select abs(-9223372036854775807 - 1) as failing, 'x' as name");
+    }
+    EXPECT_FALSE(reader_.ExecSQL("select * from qxrows"));
+    answers_.Clear();
+    EXPECT_TRUE(reader_.HasTable("qxrows"));
+    EXPECT_EQ(reader_.ColumnCount("qxrows"), 2);
+    EXPECT_FALSE(reader_.HasTable("qxmissing"));
+    EXPECT_EQ(answers_.Texts(), QStringList());
+}
+
 TEST_P(SchemaReader, ExecAndRefreshSeesTheChangedTable) {
     ASSERT_EQ(reader_.ColumnCount("qxrdr"), 5);
     EXPECT_TRUE(

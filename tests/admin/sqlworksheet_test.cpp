@@ -272,6 +272,52 @@ TEST_P(SqlWorksheetTest, StopEndsAStatementThatWouldRunForEver) {
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 }
 
+// 20,000 calls by 60,000 actions on a server: the first rows are shown as
+// soon as the server makes them, without waiting for the whole result, and
+// Stop ends a statement that has not given its first row yet.
+TEST(SqlWorksheetPostgres, FirstRowsOfAHugeJoinAndStopAtOnce) {
+    AdminSession s(Backend::Postgres);
+    ui::ScriptedAnswerer answers;
+    s.Db().ExecSQL(
+        "insert into qxcalls (callnumber, probdesc, stat, dateopen) select n, 'problem ' || n, "
+        "'O', current_timestamp from generate_series(1, 20000) n");
+    s.Db().ExecSQL(
+        "insert into qxaction (callnumber, actnumber, act_coment) select (n - 1) / 3 + 1, "
+        "(n - 1) % 3 + 1, 'action ' || n from generate_series(1, 60000) n");
+    auto w = s.LogIn("ADMIN", s.Area().AdminPassword());
+    ASSERT_TRUE(w->LoginOK) << answers.Texts().join("|").toStdString();
+    const QString join = "select a.callnumber, b.act_coment from qxcalls a, qxaction b";
+    auto watch = WhenModalShows<TfrmSQL>([&](TfrmSQL* sheet) {
+        TypeText(sheet->Memo1, join);
+        QElapsedTimer clock;
+        clock.start();
+        ClickOn(sheet->btnExecute);  // returns when the statement ended
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(sheet->StatusText(), "First 10000 rows shown");
+        EXPECT_EQ(sheet->DBGrid1->RowCount(), 10000);
+
+        // Sorted, the join gives no row before all of it is made.
+        sheet->Memo1->clear();
+        TypeText(sheet->Memo1, join + " order by b.act_coment desc, a.callnumber");
+        WhileRunning(sheet, [sheet] { ClickOn(sheet->btnStop); });
+        clock.restart();
+        ClickOn(sheet->btnExecute);
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(sheet->StatusText(), "Stopped");
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+        PressKey(sheet, Qt::Key_Escape);
+    });
+    ChooseMenuItem(w.get(), "SQLWorksheet1");
+    EXPECT_EQ(watch.Shown(), 1);
+    // No statement of the worksheet is left running on the server.
+    EXPECT_EQ(SelectValue(s.Db(),
+                          "select count(*) from pg_stat_activity where query like "
+                          "'%qxcalls a, qxaction b%' and state = 'active' and pid <> "
+                          "pg_backend_pid()")
+                  .toInt(),
+              0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SqlWorksheetTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

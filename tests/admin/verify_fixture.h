@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/selectrows.h"
 
 // A table of its own in the dictionary (key "code", unique) and in the
 // database with every kind of damage: a wrong length, precision, nullability
@@ -77,3 +78,36 @@ inline const QStringList kRowFindings = {
     "corresponding value in table QXCALLS",
     "ERROR - Table QXVTEST, Row 2 : Field mand is blank",
 };
+
+// Every row of the table as text over the given columns, sorted: the same
+// list before and after a repair when no value was lost or changed.
+inline QStringList EveryRow(THdbc& db, const QString& table, const QStringList& columns) {
+    const TRows rows =
+        SelectRows(db, QStringLiteral("select %1 from %2").arg(columns.join(", "), table));
+    QStringList out;
+    for (int r = 0; r < rows.Count(); ++r) {
+        QStringList values;
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant v = rows.Value(r, c);
+            values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << values.join('|');
+    }
+    out.sort();
+    return out;
+}
+
+// The names of the table's indexes, lower case and sorted (SQLite's own
+// automatic ones left out).
+inline QStringList IndexNames(THdbc& db, const QString& table, bool desktop) {
+    const TRows rows = SelectRows(
+        db,
+        desktop ? QStringLiteral("select name from sqlite_master where type = 'index' and "
+                                 "tbl_name = :t and sql is not null")
+                : QStringLiteral("select indexname as name from pg_indexes where tablename = :t"),
+        {{QStringLiteral("t"), table}});
+    QStringList names;
+    for (int r = 0; r < rows.Count(); ++r) names << rows.Value(r, 0).toString().toLower();
+    names.sort();
+    return names;
+}

@@ -1,6 +1,7 @@
 #include "admin/dictionary/widgets/ddmaint.h"
 
 #include <QLineEdit>
+#include <QMap>
 #include <QTabBar>
 
 #include "admin/dictionary/dictionaryrows.h"
@@ -10,6 +11,7 @@
 #include "framework/databinding/widgets/uppercase.h"
 #include "framework/login/logincontext.h"
 #include "framework/lookup/widgets/codelookup.h"
+#include "framework/navigator/recordruleerror.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "platform/odbc/field.h"
 
@@ -65,11 +67,23 @@ TfrmDataDict::TfrmDataDict(TLoginContext& context, TWindowHost* host, QWidget* p
         StartDictionaryTable(rows);
         DBEdit1->setFocus();
     };
+    TDDFields.AfterInsert = StartDictionaryField;
     TDDFields.BeforePost = [this](TOEDataSet& rows) {
         try {
             CheckDictionaryField(rows);
-        } catch (...) {
-            DBEdit11->setFocus();
+        } catch (const TRecordRuleError& e) {
+            const QMap<QString, QWidget*> boxes{{QStringLiteral("tbl"), DBEdit8},
+                                                {QStringLiteral("field_real"), RxDBComboBox3},
+                                                {QStringLiteral("field_type"), RxDBComboBox4},
+                                                {QStringLiteral("field_len"), DBEdit11},
+                                                {QStringLiteral("field_dec"), DBEdit12},
+                                                {QStringLiteral("field_name"), DBEdit9},
+                                                {QStringLiteral("allowblank"), DBCheckBox2},
+                                                {QStringLiteral("isunique"), DBCheckBox3},
+                                                {QStringLiteral("allowquery"), DBCheckBox4},
+                                                {QStringLiteral("usedef"), DBCheckBox5},
+                                                {QStringLiteral("ref_table"), RefTable}};
+            if (QWidget* box = boxes.value(e.FieldName())) box->setFocus();
             throw;
         }
     };
