@@ -48,7 +48,7 @@ void Run(Backend backend, int calls) {
     auto db = area.Connect();
     Fill(*db, calls);
     const TSqlDialect& dialect = TSqlDialect::ForKind(area.Kind());
-    TReportFile file = TReportFile::Load(SourceDataDir() + "/reports/callsbyclient.qxr");
+    TReportFile file = LoadReportFile(SourceDataDir() + "/reports/callsbyclient.qxr");
     PrepareReportFile(file, {"CALLSCLI", "CALLS", "Calls by Client", "callsbyclient.qxr", "A", "A"},
                       TFilterResult());
 

@@ -179,7 +179,9 @@ private:
         const QString name = ref.mid(1).trimmed();
         if (!file_.HasFormula(name))
             throw EReportError(QStringLiteral("The report has no formula %1").arg(name));
-        return FormulaValue(file_.Formula(name));
+        // A known formula always fills its place, an empty one with nothing.
+        const QString value = FormulaValue(file_.Formula(name));
+        return value.isNull() ? QStringLiteral("") : value;
     }
 
     QString Fill(const QString& text, const QVector<QVariant>& row, const TTotals* totals,

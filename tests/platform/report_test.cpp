@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -206,6 +209,7 @@ TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
         SCOPED_TRACE(c.json);
         try {
             const TReportFile r = TReportFile::Parse(c.json);
+            CheckReportStatements(r);
             EXPECT_STREQ(c.error, "");
             EXPECT_EQ(r.Detail, QList<QStringList>{{"a"}});
         } catch (const EReportError& e) {
@@ -251,8 +255,8 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
         "sql": {"F": "select os, nodeid, nodename, ram, 'desktop' as kind from netnodes where os is not null order by os, nodeid",
                 "C2": "select os, nodeid, nodename, ram, 'server' as kind from netnodes where os is not null order by os, nodeid"},
         "selection": "{netnodes.os} <> ''",
-        "formulas": {"selecttext": "\"\"", "note": "42"},
-        "pageheader": ["{@selecttext}", "Note {@note}"],
+        "formulas": {"selecttext": "\"\"", "note": "42", "blank": "\"\"", "none": ""},
+        "pageheader": ["{@selecttext}", "Note {@note}", "[{@blank}{@none}]", "{nosuch}"],
         "groups": [{"by": "{netnodes.os}", "header": "System {netnodes.os}",
                     "footer": "{count} nodes of {netnodes.os}, {sum:netnodes.ram} MB"}],
         "headings": ["Node", "Name", "Read on"],
@@ -267,7 +271,10 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
     TSelection s = CheckSelection(file);
     const TReportData data = RunReport(file, s, *db_);
     const QString kind = GetParam() == Backend::Sqlite ? "desktop" : "server";
-    EXPECT_EQ(data.PageHeader, (QStringList{"Only \"named\" systems", "Note 42"}));
+    // An empty formula prints as nothing; a reference the report does not
+    // know prints as it stands.
+    EXPECT_EQ(data.PageHeader,
+              (QStringList{"Only \"named\" systems", "Note 42", "[]", "{nosuch}"}));
     EXPECT_EQ(data.Records, 3);
     QStringList printed;
     for (const TReportBand& b : data.Bands)
@@ -335,6 +342,52 @@ TEST_P(ReportEngine, AReadStopsWhenItsProgressSaysSo) {
                  EReportCancelled);
 }
 
+// Every statement of a file is checked, when the file is read, as its run
+// checks it: a text that one database kind reads as two statements is
+// refused then; a file that is read runs.
+TEST_P(ReportEngine, AFileIsRefusedWhenReadIfItsRunWouldRefuseIt) {
+    const QString del = "delete from netnodes";
+    const struct {
+        QString sql;
+        bool sub;  // the subreport's statement
+        bool loads;
+    } cases[] = {
+        {"select nodeid from netnodes where os <> E'\\'';" + del + " --'", false, false},
+        {"select $$ ' $$ as nodeid; " + del + "; select $$ ' $$", false, false},
+        {"select 1 as [x'];" + del + ";select [']", false, false},
+        {"select 1 as `x'`;" + del + ";select `'`", true, false},
+        {"select 1 as nodeid --\r;" + del, false, false},
+        {"select nodeid from netnodes; " + del, true, false},
+        {"select nodeid from netnodes where os <> 'a;b' -- ;\n", false, true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QString plain = "select nodeid from netnodes";
+        QJsonObject sub{{"sql", c.sub ? c.sql : plain},
+                        {"link", QJsonArray{QJsonArray{"nodeid", "nodeid"}}},
+                        {"detail", QJsonArray{QJsonArray{"nodeid"}}}};
+        const QJsonObject json{{"qxr", 2},
+                               {"sql", c.sub ? plain : c.sql},
+                               {"detail", QJsonArray{QJsonArray{"nodeid"}}},
+                               {"subreports", QJsonArray{sub}}};
+        QFile f(dir.filePath("case.qxr"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(json).toJson());
+        f.close();
+        try {
+            TReportFile file = LoadReportFile(f.fileName());
+            EXPECT_TRUE(c.loads);
+            TSelection s = CheckSelection(file);
+            EXPECT_EQ(RunReport(file, s, *db_).Records, 4);
+        } catch (const EReportError& e) {
+            EXPECT_FALSE(c.loads) << e.what();
+            EXPECT_TRUE(QString(e.what()).contains("sql must be one SELECT")) << e.what();
+        }
+        EXPECT_EQ(SelectRows(*db_, "select nodeid from netnodes").Count(), 5);
+    }
+}
+
 TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {
     const struct {
         const char* json;
@@ -342,8 +395,6 @@ TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {
     } cases[] = {
         {R"({"qxr": 2, "sql": {"F": "select a from t", "C2": "select b from t"}, "detail": [["a"]]})",
          ""},
-        {R"({"qxr": 2, "sql": {"F": "select a from t; drop table t"}, "detail": [["a"]]})",
-         "one SELECT"},
         {R"({"qxr": 1, "sql": {"F": "select a from t"}, "detail": [["a"]]})", "one SELECT"},
         {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "password": "x"})", "no login"},
         {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "groups": [{"header": "x"}]})",
