@@ -1,8 +1,12 @@
 // Runs a report's queries as stored SQL: each one SELECT, read-only, taken
 // as written (a ':' in it is only text), on the connection given, whose kind
 // decides how it is kept read-only and which of the file's statements runs.
-// The subreports' queries run first on the same connection; then the main
-// query is read. Refusals come as EStoredQuery.
+// The main query is read under one read-only guard; a subreport's query runs
+// on the same connection for each batch of selected records, narrowed to
+// their link values (the query as a derived table, the values as
+// parameters), so only the linked rows are read. A subreport whose link
+// column is not a plain name is read whole, once. Refusals come as
+// EStoredQuery.
 //
 //   TReportFile file = LoadReportFile(path);   // statements checked
 //   TSelection selection = CheckSelection(file);
@@ -31,7 +35,7 @@ void CheckReportStatements(const TReportFile& file);
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db);
 // progress: see TReadOptions::Progress. running is told each statement
 // before it runs and null once it ended, so that another thread can cancel
-// it (see RunStoredSelectRaw).
+// it (THstmt::Cancel).
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,
                       const TSqlDialect& dialect,
                       const std::function<bool(int records)>& progress = {},

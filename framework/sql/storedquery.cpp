@@ -13,19 +13,11 @@ TRows RunStoredSelect(THdbc& db, const TSqlDialect& dialect, const QString& sql,
 }
 
 void RunStoredSelectRaw(THdbc& db, const TSqlDialect& dialect, const QString& sql,
-                        const std::function<void(THstmt&)>& read,
-                        const std::function<void(THstmt*)>& running) {
+                        const std::function<void(THstmt&)>& read) {
     const QString statement = CheckSingleSelect(sql);
     RunReadOnly(db, dialect, [&] {
         THstmt s(db);
         s.SetRawSQL(statement);
-        if (running) running(&s);
-        struct Ended {
-            const std::function<void(THstmt*)>& running;
-            ~Ended() {
-                if (running) running(nullptr);
-            }
-        } ended{running};
         s.Execute();
         read(s);
     });

@@ -22,8 +22,5 @@ class TSqlDialect;
 
 TRows RunStoredSelect(THdbc& db, const TSqlDialect& dialect, const QString& sql,
                       const QVariantMap& params = QVariantMap());
-// running, when given, is told the statement before it runs and null once
-// it ended, so that another thread can cancel it (THstmt::Cancel).
 void RunStoredSelectRaw(THdbc& db, const TSqlDialect& dialect, const QString& sql,
-                        const std::function<void(THstmt&)>& read,
-                        const std::function<void(THstmt*)>& running = {});
+                        const std::function<void(THstmt&)>& read);

@@ -296,6 +296,34 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
     EXPECT_EQ(PdfPages(pdf), pages);
 }
 
+// A subreport reads only the rows linked to the records selected, batch by
+// batch: the row of a node no record shows is never read (reading it would
+// fail the statement on either kind).
+TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
+    db_->ExecSQL("create table nodenotes (nodeid integer, note varchar(20))");
+    for (const auto& [id, note] : {std::pair{1, "10"}, {4, "20"}, {99, "not a number"}})
+        ExecWith(*db_, "insert into nodenotes values (:id, :note)", {{"id", id}, {"note", note}});
+    TReportFile file;
+    file.Sql = "select n.nodeid from netnodes n, netnodes m, netnodes o, netnodes p";
+    file.Selection = "{netnodes.nodeid} <= 4";  // 500 records of 625
+    file.Detail = {{"nodeid"}};
+    TSubreport notes;
+    notes.SqlByKind = {{"F", "select nodeid, json(note) as n from nodenotes"},
+                       {"C2", "select nodeid, cast(note as integer) as n from nodenotes"}};
+    notes.Link = {{"nodeid", "nodeid"}};
+    notes.Detail = {{"n"}};
+    notes.Footer = "Notes: {count}";
+    file.Subreports << notes;
+    TSelection s = CheckSelection(file);
+    const TReportData data = RunReport(file, s, *db_);
+    EXPECT_EQ(data.Records, 500);
+    QMap<QString, int> printed;
+    for (const TReportBand& b : data.Bands)
+        if (b.Type != TReportBand::Detail) ++printed[b.Texts.join("|")];
+    EXPECT_EQ(printed,
+              (QMap<QString, int>{{"10", 125}, {"20", 125}, {"Notes: 1", 250}, {"Notes: 0", 250}}));
+}
+
 // Texts the fast glyph path cannot draw (characters that need shaping, or
 // a text too wide for its cell) still print, the wide one cut with "…".
 TEST(ReportPages, EveryTextPrintsInItsCell) {
