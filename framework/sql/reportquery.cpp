@@ -14,6 +14,7 @@
 #include "platform/odbc/sqltext.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportfile.h"
+#include "platform/report/selection.h"
 
 namespace {
 
@@ -38,14 +39,18 @@ void CheckStatements(const QString& portable, const QMap<QString, QString>& byKi
     for (const QString& sql : byKind) CheckStatement(sql);
 }
 
+bool IsPlainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
 // The statement of a subreport narrowed to the rows of some link values:
 // the checked SELECT as a derived table, filtered on its link columns with
 // one parameter per value. Empty when it cannot be narrowed safely: a link
 // column that is not a plain name, or a "?" in the text.
 QString NarrowedSql(const QString& checked, const TSubreport& sub, int values) {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     for (const auto& link : sub.Link)
-        if (!plainName.match(link.first).hasMatch()) return QString();
+        if (!IsPlainName(link.first)) return QString();
     const QString inner = AsWrittenSql(checked);
     if (!ParseSql(inner).markers.isEmpty()) return QString();
     QString where;
@@ -65,6 +70,25 @@ QString NarrowedSql(const QString& checked, const TSubreport& sub, int values) {
         where = alternatives.join(QStringLiteral(" or "));
     }
     return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") + where;
+}
+
+// The report's statement narrowed by the selection's comparisons with
+// numbers: the checked SELECT as a derived table, each number a parameter.
+// Empty when there are none or it cannot be narrowed safely (a column that
+// is not a plain name, a "?" in the text).
+QString SelectedSql(const QString& checked, const QVector<TNumberCondition>& conditions) {
+    if (conditions.isEmpty()) return QString();
+    QStringList where;
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!IsPlainName(conditions.at(i).Column)) return QString();
+        where << QStringLiteral("q.%1 %2 :s%3")
+                     .arg(conditions.at(i).Column, conditions.at(i).Op)
+                     .arg(i);
+    }
+    const QString inner = AsWrittenSql(checked);
+    if (!ParseSql(inner).markers.isEmpty()) return QString();
+    return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") +
+           where.join(QStringLiteral(" and "));
 }
 
 // A whole number read as a double is bound as an exact number, so that a
@@ -168,7 +192,15 @@ TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,
     TReportData data;
     RunReadOnly(db, dialect, [&] {
         THstmt s(db);
-        s.SetRawSQL(main);
+        const QVector<TNumberCondition> conditions = selection.NumberConditions();
+        const QString narrowed = SelectedSql(main, conditions);
+        if (narrowed.isEmpty()) {
+            s.SetRawSQL(main);
+        } else {
+            s.SetSQL(narrowed);
+            for (int i = 0; i < conditions.size(); ++i)
+                s.ParamByName(QStringLiteral("s%1").arg(i)) = ExactNumber(conditions.at(i).Value);
+        }
         const TRunningStatements::Told told(open, s);
         s.Execute();
         data = ReadReport(file, selection, s, options);

@@ -1,7 +1,10 @@
 // Runs a report's queries as stored SQL: each one SELECT, read-only, taken
 // as written (a ':' in it is only text), on the connection given, whose kind
 // decides how it is kept read-only and which of the file's statements runs.
-// The main query is read under one read-only guard; a subreport's query runs
+// The main query is read under one read-only guard, narrowed by the
+// selection's comparisons with numbers (see TSelection::NumberConditions;
+// the rest of the selection is applied to the rows read); a subreport's
+// query runs
 // on the same connection for each batch of selected records, narrowed to
 // their link values (the query as a derived table, the values as
 // parameters), so only the linked rows are read. A subreport whose link

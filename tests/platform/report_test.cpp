@@ -296,6 +296,38 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
     EXPECT_EQ(PdfPages(pdf), pages);
 }
 
+// The selection's comparisons with numbers go into the statement: the rows
+// they leave out are never read (reading one would fail the statement on
+// either kind); the rest of the selection still applies.
+TEST_P(ReportEngine, TheSelectionsNumbersNarrowTheStatement) {
+    TReportFile file;
+    file.SqlByKind = {
+        {"F",
+         "select nodeid, nodename, ram, json(case when ram >= 1000 then '1' else nodename "
+         "end) as j from netnodes"},
+        {"C2",
+         "select nodeid, nodename, ram, cast(case when ram >= 1000 then '1' else nodename "
+         "end as integer) as j from netnodes"}};
+    file.Detail = {{"nodeid", "j"}};
+    const struct {
+        const char* selection;
+        QStringList lines;
+    } cases[] = {
+        {"{netnodes.ram} >= 1000", {"2|1", "3|1"}},
+        {"1000 <= {ram} AND {nodename} <> 'PC2'", {"3|1"}},
+        {"({ram} > 999) and not ({ram} > 5000.5) and {ram} <> 1024", {"3|1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        file.Selection = c.selection;
+        TSelection s = CheckSelection(file);
+        QStringList lines;
+        for (const QStringList& line : RunReport(file, s, *db_).Lines) lines << line.join("|");
+        lines.sort();
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 // A subreport reads only the rows linked to the records selected, batch by
 // batch: the row of a node no record shows is never read (reading it would
 // fail the statement on either kind).
