@@ -19,6 +19,7 @@
 #include "bench/besttime.h"
 #include "bench/callrows.h"
 #include "bench/durablepostgres.h"
+#include "bench/peakmemory.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
 #include "tests/support/dataarea.h"
@@ -36,19 +37,6 @@ const QString kColumns = QStringLiteral(
 constexpr int kRuns = 3;
 
 double Seconds(const std::function<void()>& work) { return BestMillis(kRuns, work) / 1000.0; }
-
-// Resident memory peak since the last reset, in MB.
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-double PeakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    const auto m = QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB"))
-                       .match(QString::fromLatin1(f.readAll()));
-    return m.captured(1).toDouble() / 1024.0;
-}
 
 void Run(const QStringList& command) {
     QProcess p;

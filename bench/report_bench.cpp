@@ -1,10 +1,15 @@
-// The "Calls by Client" report over 100,000 calls to a PDF file, on SQLite
-// and on PostgreSQL, beside a bare read of the report's own SELECT through
-// platform/odbc (every row fetched, nothing laid out). The report's time
-// covers its run on the program's connection (one read-only SELECT), the
-// groups and counts, and every page painted into the PDF file.
+// The "Calls by Client" report over 1,000,000 calls to a PDF file, on
+// SQLite and on PostgreSQL, beside a bare read of the report's own SELECT
+// through platform/odbc (every row fetched, nothing laid out). The report's
+// time covers its run on the program's connection (one read-only SELECT),
+// the groups and counts, and every page painted into the PDF file; its
+// peak memory is the most the process held meanwhile (beside what it held
+// before).
 //
-//   bench_report_bench [calls] [sqlite|postgres]     (default: 100000, both)
+// Then "Call History" for 10 calls on an area of 100,000 calls and 300,000
+// actions, beside a bare SELECT of the same 30 actions.
+//
+//   bench_report_bench [calls] [sqlite|postgres]     (default: 1000000, both)
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +17,7 @@
 #include <functional>
 
 #include "bench/besttime.h"
+#include "bench/peakmemory.h"
 #include "bench/runkinds.h"
 #include "client/reports/reportrun.h"
 #include "framework/sql/reportquery.h"
@@ -48,7 +54,7 @@ void Run(Backend backend, int calls) {
     auto db = area.Connect();
     Fill(*db, calls);
     const TSqlDialect& dialect = TSqlDialect::ForKind(area.Kind());
-    TReportFile file = TReportFile::Load(SourceDataDir() + "/reports/callsbyclient.qxr");
+    TReportFile file = LoadReportFile(SourceDataDir() + "/reports/callsbyclient.qxr");
     PrepareReportFile(file, {"CALLSCLI", "CALLS", "Calls by Client", "callsbyclient.qxr", "A", "A"},
                       TFilterResult());
 
@@ -68,24 +74,83 @@ void Run(Backend backend, int calls) {
     const QString pdf = dir.filePath("calls.pdf");
     int pages = 0;
     double read = 0;
+    ResetPeak();
+    const double before = HeldMb();
     const double report = SecondsOf([&] {
         TSelection selection = CheckSelection(file);
         TReportData data;
         read = SecondsOf([&] { data = RunReport(file, selection, *db, dialect); });
         pages = WriteReportPdf(data, pdf);
     });
+    const double peak = PeakMb();
     std::printf(
         "%-8s %d calls: bare SELECT %.3f s (%ld rows); report to PDF %.3f s = %.2fx the "
-        "bare read (goal <= 3x)\n"
+        "bare read (goal <= 3x), peak memory %.0f MB (%.0f MB before)\n"
         "         of which the report's read, groups and counts %.3f s (%.2fx the bare "
         "read), %d pages painted into the PDF file in %.3f s (%.0f pages/s, %.1f MB)\n",
-        NameOf(backend), calls, bare, rows, report, report / bare, read, read / bare, pages,
-        report - read, pages / (report - read), QFileInfo(pdf).size() / 1e6);
+        NameOf(backend), calls, bare, rows, report, report / bare, peak, before, read, read / bare,
+        pages, report - read, pages / (report - read), QFileInfo(pdf).size() / 1e6);
+}
+
+// Three actions for each call.
+void FillActions(THdbc& db, int calls) {
+    const QDateTime base(QDate(2024, 1, 1), QTime(8, 0));
+    TBulkInsert a(db, QStringLiteral("qxaction"),
+                  {"callnumber", "actnumber", "act_date", "act_co", "person_co", "act_cost"});
+    for (int call = 1; call <= calls; ++call)
+        for (int n = 1; n <= 3; ++n)
+            a.Add({call, n, base.addSecs(call * 60 + n), QStringLiteral("PHONE"),
+                   QStringLiteral("USER%1").arg(call % 12), 10.5 * n});
+    a.Finish();
+}
+
+// "Call History" for calls 50001 to 50010, as the filter prompt asks for them.
+void CallHistory(Backend backend) {
+    constexpr int kCalls = 100000;
+    TestDataArea area(backend);
+    auto db = area.Connect();
+    Fill(*db, kCalls);
+    FillActions(*db, kCalls);
+    const TSqlDialect& dialect = TSqlDialect::ForKind(area.Kind());
+
+    long actions = 0;
+    const double bare = SecondsOf([&] {
+        THstmt s(*db);
+        s.SetSQL(
+            "select a.callnumber, a.actnumber, a.act_date, a.act_co, a.person_co, a.act_cost "
+            "from qxaction a where a.callnumber between 50001 and 50010 "
+            "order by a.callnumber, a.actnumber");
+        s.Execute();
+        while (s.Fetch()) ++actions;
+    });
+
+    TReportFile file = LoadReportFile(SourceDataDir() + "/reports/callhistory.qxr");
+    PrepareReportFile(file, {"CALLHIST", "CALLS", "Call History", "callhistory.qxr", "A", "A"},
+                      {"({QXCALLS.callnumber} >= 50001 AND {QXCALLS.callnumber} <= 50010)",
+                       " Call Number is between 50001 and 50010"});
+    QTemporaryDir dir;
+    int records = 0, pages = 0;
+    ResetPeak();
+    const double before = HeldMb();
+    const double report = SecondsOf([&] {
+        TSelection selection = CheckSelection(file);
+        const TReportData data = RunReport(file, selection, *db, dialect);
+        records = data.Records;
+        pages = WriteReportPdf(data, dir.filePath("history.pdf"));
+    });
+    std::printf(
+        "%-8s Call History, %d calls of %d (%d pages) on %d actions: %.3f s, peak memory %.0f "
+        "MB (%.0f MB before); the same %ld actions by SQL %.3f s\n",
+        NameOf(backend), records, kCalls, pages, kCalls * 3, report, PeakMb(), before, actions,
+        bare);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     TestApplication();
-    return RunOnEachKind(argc, argv, 100000, Run);
+    return RunOnEachKind(argc, argv, 1000000, [](Backend backend, int calls) {
+        Run(backend, calls);
+        CallHistory(backend);
+    });
 }

@@ -1,12 +1,11 @@
 // TWorksheetRun: one statement of the SQL worksheet, run off the window's
 // thread so that the window stays usable and the user can stop it.
 //
-// The statement runs on a connection of its own (a streaming twin of the
-// logged-in one, see THdbc::TakeStreamingTwin): the logged-in connection is
-// never used by the run's thread. Rows are read forward only, and only the
-// first MaxRows of them are kept, as texts by column position; Stop cancels
-// the statement and ends the run (on a server through the logged-in
-// connection, at once, whatever the run's connection is doing).
+// The statement runs through TStoppableRun, on a connection of its own:
+// the logged-in connection is never used by the run's thread. Rows are read
+// forward only, and only the first MaxRows of them are kept, as texts by
+// column position; Stop cancels the statement in the driver and ends the
+// run.
 //
 //   TWorksheetRun run(data.Hdbc1);
 //   connect(&run, &TWorksheetRun::Finished, ...);
@@ -18,15 +17,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVector>
-#include <atomic>
-#include <memory>
-#include <mutex>
 
-class QThread;
+#include "platform/odbc/stoppablerun.h"
+
 class THdbc;
-class TOEReader;
 
 struct TWorksheetResult {
     bool hasRows = false;  // the statement returned a result set
@@ -44,18 +39,16 @@ public:
     static constexpr int kMaxRows = 10000;
 
     explicit TWorksheetRun(THdbc& db, QObject* parent = nullptr);
-    ~TWorksheetRun() override;  // stops a run and waits for its end
 
     int MaxRows = kMaxRows;
 
     // Starts the statement, exactly as typed. Connecting its connection
     // happens here and may throw.
     void Start(const QString& text);
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return run_.Running(); }
     // Cancels the running statement; Finished follows once the driver gave
-    // it up. Until then it asks again now and then, for a stop that came
-    // before the statement reached the driver.
-    void Stop();
+    // it up (see TStoppableRun::Stop).
+    void Stop() { run_.Stop(); }
     const TWorksheetResult& Result() const { return result_; }
 
 Q_SIGNALS:
@@ -63,16 +56,8 @@ Q_SIGNALS:
     void Finished();
 
 private:
-    void Work(const QString& text);
-    void Ended();
+    void Work(THdbc& connection, const QString& text);
 
-    THdbc& db_;
-    std::unique_ptr<THdbc> connection_;
-    QThread* thread_ = nullptr;
-    QTimer stopAgain_;
-    TWorksheetResult result_;
-    std::atomic<bool> stopping_{false};
-    qint64 serverProcess_ = 0;  // the server's process of connection_, 0 on SQLite
-    std::mutex readerLock_;
-    TOEReader* reader_ = nullptr;  // while the thread reads; guarded by readerLock_
+    TWorksheetResult result_;  // written by the run's thread until Finished
+    TStoppableRun run_;        // stops and waits for the thread first when destroyed
 };

@@ -9,16 +9,17 @@ bool IsNumber(const QString& text) {
     return number.match(text).hasMatch();
 }
 
+QString DateTimeLiteral(const QDate& day) {
+    return QStringLiteral("DATETIME(%1,%2,%3)").arg(day.year()).arg(day.month()).arg(day.day());
+}
+
 }  // namespace
 
 QString TPromptValue::Literal(const QString& alias) const {
     switch (Type) {
         case Date:
             if (!Day.isValid()) return QString();
-            return QStringLiteral("DATETIME(%1,%2,%3)")
-                .arg(Day.year())
-                .arg(Day.month())
-                .arg(Day.day());
+            return DateTimeLiteral(Day);
         case Number: {
             const QString n = Typed.trimmed();
             if (n.isEmpty()) return QString();
@@ -32,6 +33,11 @@ QString TPromptValue::Literal(const QString& alias) const {
     QString doubled = Typed;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString TPromptValue::DayEnd() const {
+    if (Type != Date || !Day.isValid()) return QString();
+    return DateTimeLiteral(Day.addDays(1));
 }
 
 TPromptValue::Kind PromptKind(const TFilterField& field) {
@@ -60,18 +66,31 @@ TFilterResult BuildFilter(const QList<TPromptRowValues>& rows, const QString& an
             r.Formula += QLatin1Char('(');
             if (!first.isEmpty()) r.Formula += f.Reference() + QStringLiteral(" >= ") + first;
             if (!first.isEmpty() && !second.isEmpty()) r.Formula += QStringLiteral(" AND ");
-            if (!second.isEmpty()) r.Formula += f.Reference() + QStringLiteral(" <= ") + second;
+            // A day as the upper bound takes in the whole of that day.
+            const QString dayEnd = row.Second.DayEnd();
+            if (!dayEnd.isEmpty())
+                r.Formula += f.Reference() + QStringLiteral(" < ") + dayEnd;
+            else if (!second.isEmpty())
+                r.Formula += f.Reference() + QStringLiteral(" <= ") + second;
             r.Formula += QLatin1Char(')');
             r.Text += first + QStringLiteral(" and ") + second;
             continue;
         }
         if (first.isEmpty()) continue;
         join();
-        r.Formula += QLatin1Char('(') + f.Reference();
         r.Text += QLatin1Char(' ') + f.Caption() + QLatin1Char(' ');
-        r.Formula +=
-            (f.Condition == QLatin1Char('I') ? QStringLiteral(" = ") : QStringLiteral(" <> ")) +
-            first + QLatin1Char(')');
+        const bool is = f.Condition == QLatin1Char('I');
+        const QString dayEnd = row.First.DayEnd();
+        if (!dayEnd.isEmpty()) {
+            // A day stands for the whole day: from its start to the next day's.
+            r.Formula += (is ? QStringLiteral("(") : QStringLiteral("NOT(")) + f.Reference() +
+                         QStringLiteral(" >= ") + first + QStringLiteral(" AND ") + f.Reference() +
+                         QStringLiteral(" < ") + dayEnd + QLatin1Char(')');
+        } else {
+            r.Formula += QLatin1Char('(') + f.Reference() +
+                         (is ? QStringLiteral(" = ") : QStringLiteral(" <> ")) + first +
+                         QLatin1Char(')');
+        }
         r.Text += first;
     }
     return r;

@@ -32,6 +32,9 @@ struct TPromptValue {
     // typed, DATETIME(y,m,d); empty when no value was given. A number that is
     // not one raises EFilterValue naming the field.
     QString Literal(const QString& alias) const;
+    // For a day: the start of the next day, DATETIME(y,m,d), which ends the
+    // given day; empty for any other value.
+    QString DayEnd() const;
 };
 
 struct TPromptRowValues {

@@ -1,9 +1,7 @@
 #include "client/reports/reportcatalogue.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "client/reports/rowtext.h"
+#include "framework/app/reportsfolder.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
@@ -61,17 +59,9 @@ TReportSettings ReadReportSettings(THdbc& db) {
     const TRows r = SelectRows(db, QStringLiteral("select reps_dir, cr_edit from qxcontrl"));
     TReportSettings s;
     if (r.IsEmpty()) return s;
-    // The folder is used as stored: only trailing blanks of the column go.
-    QString folder = r.Value(0, QStringLiteral("reps_dir")).toString();
-    while (!folder.isEmpty() && folder.back().isSpace()) folder.chop(1);
-    s.Folder = folder;
+    s.Folder = r.Value(0, QStringLiteral("reps_dir")).toString();
     s.EditAllowed = RowText(r, 0, "cr_edit") == QLatin1String("T");
     return s;
-}
-
-QString ReportsFolder(const QString& stored, const QString& dataAreaFolder) {
-    if (stored.isEmpty() || !QFileInfo(stored).isRelative()) return stored;
-    return QDir(dataAreaFolder).absolutePath() + QLatin1Char('/') + stored;
 }
 
 QString CatalogueFolder(THdbc& db, const QString& dataAreaFolder) {

@@ -49,8 +49,6 @@ struct TReportSettings {
     bool EditAllowed = false;  // cr_edit
 };
 TReportSettings ReadReportSettings(THdbc& db);
-// A relative reports folder is taken below the folder of the data-area file;
-// an absolute one as stored (it ends with "/" when stored so).
-QString ReportsFolder(const QString& stored, const QString& dataAreaFolder);
-// The reports folder a data area's reports are read from.
+// The reports folder a data area's reports are read from (ReportsFolder,
+// framework/app/reportsfolder.h).
 QString CatalogueFolder(THdbc& db, const QString& dataAreaFolder);

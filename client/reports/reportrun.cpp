@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "framework/sql/reportquery.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportfile.h"
 #include "platform/report/reporttemplate.h"
@@ -47,7 +48,7 @@ void RunCatalogueReport(THdbc& db, const TCatalogueReport& report, const QString
     if (report.FileName.isEmpty() || !QFileInfo(path).isFile())
         throw EReportRun(QString::fromLatin1(kNotFound));
     if (FilterRowCount(db, report.Code) > 0 && !steps.AskFilter(report, filter)) return;
-    TReportFile file = TReportFile::Load(path);
+    TReportFile file = LoadReportFile(path);
     PrepareReportFile(file, report, filter);
     const bool confirmed = steps.ChooseOutput(report);
     steps.Audit(QStringLiteral("User ran report ") + report.Description);

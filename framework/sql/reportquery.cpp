@@ -1,10 +1,20 @@
 #include "framework/sql/reportquery.h"
 
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "framework/sql/readonlyrun.h"
+#include "framework/sql/singleselect.h"
 #include "framework/sql/sqldialect.h"
-#include "framework/sql/storedquery.h"
+#include "framework/sql/storedqueryerror.h"
 #include "platform/odbc/hdbc.h"
+#include "platform/odbc/hstmt.h"
+#include "platform/odbc/sqltext.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportfile.h"
+#include "platform/report/selection.h"
 
 namespace {
 
@@ -15,7 +25,128 @@ QString Statement(const QString& sql, const QString& kind) {
     return sql;
 }
 
+void CheckStatement(const QString& sql) {
+    if (sql.trimmed().isEmpty()) return;
+    try {
+        CheckSingleSelect(sql);
+    } catch (const EStoredQuery& e) {
+        throw EReportError(QStringLiteral("sql must be one SELECT: %1").arg(e.Message()));
+    }
+}
+
+void CheckStatements(const QString& portable, const QMap<QString, QString>& byKind) {
+    CheckStatement(portable);
+    for (const QString& sql : byKind) CheckStatement(sql);
+}
+
+bool IsPlainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// The statement of a subreport narrowed to the rows of some link values:
+// the checked SELECT as a derived table, filtered on its link columns with
+// one parameter per value. Empty when it cannot be narrowed safely: a link
+// column that is not a plain name, or a "?" in the text.
+QString NarrowedSql(const QString& checked, const TSubreport& sub, int values) {
+    for (const auto& link : sub.Link)
+        if (!IsPlainName(link.first)) return QString();
+    const QString inner = AsWrittenSql(checked);
+    if (!ParseSql(inner).markers.isEmpty()) return QString();
+    QString where;
+    if (sub.Link.size() == 1) {
+        QStringList markers;
+        for (int v = 0; v < values; ++v) markers << QStringLiteral(":l%1_0").arg(v);
+        where = QStringLiteral("q.%1 in (%2)").arg(sub.Link.first().first, markers.join(", "));
+    } else {
+        QStringList alternatives;
+        for (int v = 0; v < values; ++v) {
+            QStringList parts;
+            for (int c = 0; c < sub.Link.size(); ++c)
+                parts << QStringLiteral("q.%1 = :l%2_%3").arg(sub.Link.at(c).first).arg(v).arg(c);
+            alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" and ")) +
+                                QLatin1Char(')');
+        }
+        where = alternatives.join(QStringLiteral(" or "));
+    }
+    return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") + where;
+}
+
+// The report's statement narrowed by the selection's comparisons with
+// numbers: the checked SELECT as a derived table, each number a parameter.
+// Empty when there are none or it cannot be narrowed safely (a column that
+// is not a plain name, a "?" in the text).
+QString SelectedSql(const QString& checked, const QVector<TNumberCondition>& conditions) {
+    if (conditions.isEmpty()) return QString();
+    QStringList where;
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (!IsPlainName(conditions.at(i).Column)) return QString();
+        where << QStringLiteral("q.%1 %2 :s%3")
+                     .arg(conditions.at(i).Column, conditions.at(i).Op)
+                     .arg(i);
+    }
+    const QString inner = AsWrittenSql(checked);
+    if (!ParseSql(inner).markers.isEmpty()) return QString();
+    return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") +
+           where.join(QStringLiteral(" and "));
+}
+
+// A whole number read as a double is bound as an exact number, so that a
+// server compares it with an exact key through its index.
+QVariant ExactNumber(const QVariant& value) {
+    if (value.typeId() != QMetaType::Double) return value;
+    const double d = value.toDouble();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15) return qlonglong(d);
+    return value;
+}
+
+// The statements running now, innermost last: the caller is told the
+// innermost one, so that it can cancel it from another thread.
+class TRunningStatements {
+public:
+    explicit TRunningStatements(const std::function<void(THstmt*)>& tell) : tell_(tell) {}
+    class Told {
+    public:
+        Told(TRunningStatements& all, THstmt& s) : all_(all) {
+            all_.open_.push_back(&s);
+            all_.Tell();
+        }
+        ~Told() {
+            all_.open_.pop_back();
+            all_.Tell();
+        }
+        Told(const Told&) = delete;
+        Told& operator=(const Told&) = delete;
+
+    private:
+        TRunningStatements& all_;
+    };
+
+private:
+    void Tell() {
+        if (tell_) tell_(open_.empty() ? nullptr : open_.back());
+    }
+    const std::function<void(THstmt*)>& tell_;
+    std::vector<THstmt*> open_;
+};
+
 }  // namespace
+
+void CheckReportStatements(const TReportFile& file) {
+    CheckStatements(file.Sql, file.SqlByKind);
+    for (const TSubreport& sub : file.Subreports) CheckStatements(sub.Sql, sub.SqlByKind);
+}
+
+TReportFile LoadReportFile(const QString& path) {
+    TReportFile file = TReportFile::Load(path);
+    try {
+        CheckReportStatements(file);
+    } catch (const EReportError& e) {
+        throw EReportError(
+            QStringLiteral("Report file %1: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+    return file;
+}
 
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db) {
     db.Connect();
@@ -25,17 +156,54 @@ TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db)
 }
 
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,
-                      const TSqlDialect& dialect,
-                      const std::function<bool(int records)>& progress) {
+                      const TSqlDialect& dialect, const std::function<bool(int records)>& progress,
+                      const std::function<void(THstmt*)>& running) {
     db.Connect();
     const QString kind = dialect.Kind();
+    const QString main = CheckSingleSelect(Statement(file.SqlFor(kind), kind));
+    QStringList subs;
+    for (const TSubreport& sub : file.Subreports)
+        subs << CheckSingleSelect(Statement(sub.SqlFor(kind), kind));
+    TRunningStatements open(running);
+    // A subreport that cannot be narrowed to link values is read whole, once.
+    QVector<std::optional<TSubreportRows>> whole(subs.size());
     TReadOptions options;
     options.Progress = progress;
-    for (const TSubreport& sub : file.Subreports)
-        RunStoredSelectRaw(db, dialect, Statement(sub.SqlFor(kind), kind),
-                           [&](THstmt& query) { options.Subreports << ReadSubreport(sub, query); });
+    options.ReadLinked = [&](int i, const QVector<QVector<QVariant>>& links) {
+        const TSubreport& sub = file.Subreports.at(i);
+        const QString narrowed = NarrowedSql(subs.at(i), sub, int(links.size()));
+        if (narrowed.isEmpty() && whole.at(i)) return *whole.at(i);
+        THstmt s(db);
+        if (narrowed.isEmpty()) {
+            s.SetRawSQL(subs.at(i));
+        } else {
+            s.SetSQL(narrowed);
+            for (int v = 0; v < links.size(); ++v)
+                for (int c = 0; c < sub.Link.size(); ++c)
+                    s.ParamByName(QStringLiteral("l%1_%2").arg(v).arg(c)) =
+                        ExactNumber(links.at(v).at(c));
+        }
+        const TRunningStatements::Told told(open, s);
+        s.Execute();
+        TSubreportRows rows = ReadSubreport(sub, s);
+        if (narrowed.isEmpty()) whole[i] = rows;
+        return rows;
+    };
     TReportData data;
-    RunStoredSelectRaw(db, dialect, Statement(file.SqlFor(kind), kind),
-                       [&](THstmt& query) { data = ReadReport(file, selection, query, options); });
+    RunReadOnly(db, dialect, [&] {
+        THstmt s(db);
+        const QVector<TNumberCondition> conditions = selection.NumberConditions();
+        const QString narrowed = SelectedSql(main, conditions);
+        if (narrowed.isEmpty()) {
+            s.SetRawSQL(main);
+        } else {
+            s.SetSQL(narrowed);
+            for (int i = 0; i < conditions.size(); ++i)
+                s.ParamByName(QStringLiteral("s%1").arg(i)) = ExactNumber(conditions.at(i).Value);
+        }
+        const TRunningStatements::Told told(open, s);
+        s.Execute();
+        data = ReadReport(file, selection, s, options);
+    });
     return data;
 }

@@ -1,6 +1,7 @@
 #include "platform/report/reportdata.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <cmath>
 
 #include "platform/odbc/hstmt.h"
@@ -112,14 +113,17 @@ public:
         groupTotals_.resize(file_.Groups.size());
         for (int i = 0; i < file_.Subreports.size(); ++i) {
             const TSubreport& sub = file_.Subreports.at(i);
-            if (i >= options_.Subreports.size())
-                throw EReportError(QStringLiteral("The subreport %1 was not read").arg(i + 1));
-            const TSubreportRows& rows = options_.Subreports.at(i);
             Sub s;
             for (const auto& link : sub.Link) s.Main << Need(columns, link.second);
-            s.Detail = DetailColumns(rows.Columns, sub.Detail);
-            s.Summed = SummedColumns(rows.Columns, {sub.Footer});
             subs_ << s;
+            if (options_.ReadLinked) {
+                subRows_ << TSubreportRows();
+                continue;
+            }
+            if (i >= options_.Subreports.size())
+                throw EReportError(QStringLiteral("The subreport %1 was not read").arg(i + 1));
+            subRows_ << options_.Subreports.at(i);
+            Columns(i);
         }
         for (const QString& line : file_.PageHeader)
             data_.PageHeader << FillTemplate(line,
@@ -161,6 +165,23 @@ public:
         for (int i = 0; i < subs_.size(); ++i) AddSubreport(i, row);
     }
 
+    // Reads the subreports' rows for a batch of records about to be added.
+    void ReadLinked(const QVector<QVector<QVariant>>& records) {
+        for (int i = 0; i < subs_.size(); ++i) {
+            QVector<QVector<QVariant>> links;
+            QSet<QString> seen;
+            for (const QVector<QVariant>& row : records) {
+                if (seen.contains(LinkKey(row, subs_.at(i).Main))) continue;
+                seen.insert(LinkKey(row, subs_.at(i).Main));
+                QVector<QVariant> values;
+                for (int c : subs_.at(i).Main) values << row.at(c);
+                links << values;
+            }
+            subRows_[i] = options_.ReadLinked(i, links);
+            if (!subs_.at(i).Ready) Columns(i);
+        }
+    }
+
     void Finish() {
         if (started_) CloseGroups(0);
         for (const QString& line : file_.Summary)
@@ -172,14 +193,25 @@ private:
         QVector<int> Main;
         QVector<QVector<int>> Detail;
         QVector<int> Summed;
+        bool Ready = false;  // Detail and Summed found among the rows' columns
     };
+
+    void Columns(int i) {
+        Sub& s = subs_[i];
+        const TSubreport& sub = file_.Subreports.at(i);
+        s.Detail = DetailColumns(subRows_.at(i).Columns, sub.Detail);
+        s.Summed = SummedColumns(subRows_.at(i).Columns, {sub.Footer});
+        s.Ready = true;
+    }
 
     QString Formula(const QString& ref) const {
         if (!ref.startsWith(QLatin1Char('@'))) return QString();
         const QString name = ref.mid(1).trimmed();
         if (!file_.HasFormula(name))
             throw EReportError(QStringLiteral("The report has no formula %1").arg(name));
-        return FormulaValue(file_.Formula(name));
+        // A known formula always fills its place, an empty one with nothing.
+        const QString value = FormulaValue(file_.Formula(name));
+        return value.isNull() ? QStringLiteral("") : value;
     }
 
     QString Fill(const QString& text, const QVector<QVariant>& row, const TTotals* totals,
@@ -216,7 +248,7 @@ private:
     void AddSubreport(int i, const QVector<QVariant>& row) {
         const Sub& s = subs_.at(i);
         const TSubreport& sub = file_.Subreports.at(i);
-        const TSubreportRows& rows = options_.Subreports.at(i);
+        const TSubreportRows& rows = subRows_.at(i);
         const auto found = rows.ByLink.constFind(LinkKey(row, s.Main));
         TTotals totals;
         if (found != rows.ByLink.constEnd() && !found->isEmpty()) {
@@ -256,6 +288,7 @@ private:
     QVector<int> summed_;
     TTotals all_;
     QVector<Sub> subs_;
+    QVector<TSubreportRows> subRows_;  // each subreport's rows for the records now added
     QVector<QVariant> last_;
     bool started_ = false;
 };
@@ -312,6 +345,14 @@ TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& s
     data.Headings = file.Headings;
     TReader reader(file, options, data);
     reader.Start(names);
+    const bool linked = !file.Subreports.isEmpty() && options.ReadLinked;
+    QVector<QVector<QVariant>> batch;
+    auto addBatch = [&] {
+        if (batch.isEmpty()) return;
+        reader.ReadLinked(batch);
+        for (const QVector<QVariant>& record : batch) reader.Add(record);
+        batch.clear();
+    };
     QVector<QVariant> row;
     int read = 0;
     while (s.Fetch()) {
@@ -319,8 +360,14 @@ TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& s
         if (options.Progress && ++read % 100 == 0 && !options.Progress(data.Records))
             throw EReportCancelled();
         if (!selection.Matches(row)) continue;
-        reader.Add(row);
+        if (!linked) {
+            reader.Add(row);
+            continue;
+        }
+        batch << row;
+        if (batch.size() >= kLinkBatch) addBatch();
     }
+    addBatch();
     reader.Finish();
     return data;
 }

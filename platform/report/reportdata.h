@@ -49,10 +49,20 @@ struct TSubreportRows {
 
 struct TReadOptions {
     QVector<TSubreportRows> Subreports;  // one per subreport of the file, in order
+    // Instead of Subreports: the rows of subreport `subreport` for the link
+    // values of a batch of selected records (each the values of the main
+    // columns of the subreport's link, in the link's order, every one
+    // asked once). The records of a batch are laid out once their
+    // subreports' rows are read, so only a batch is held.
+    std::function<TSubreportRows(int subreport, const QVector<QVector<QVariant>>& links)>
+        ReadLinked;
     // Called now and then with the records read so far; false stops the read
     // (EReportCancelled).
     std::function<bool(int records)> Progress;
 };
+
+// Records whose subreports' rows are read together (TReadOptions::ReadLinked).
+constexpr int kLinkBatch = 200;
 
 // The report's selection, parsed; throws ESelectionError.
 TSelection CheckSelection(const TReportFile& file);

@@ -25,49 +25,7 @@ QStringList Strings(const QJsonValue& value, const QString& what) {
     return out;
 }
 
-// Skips a quoted text or comment starting at i; returns the position after it.
-int SkipQuoted(const QString& s, int i) {
-    const QChar q = s.at(i);
-    if (q == QLatin1Char('-')) {
-        const int end = s.indexOf(QLatin1Char('\n'), i);
-        return end < 0 ? s.size() : end + 1;
-    }
-    if (q == QLatin1Char('/')) {
-        const int end = s.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? s.size() : end + 2;
-    }
-    for (int j = i + 1; j < s.size(); ++j)
-        if (s.at(j) == q) {
-            if (j + 1 < s.size() && s.at(j + 1) == q) {
-                ++j;
-                continue;
-            }
-            return j + 1;
-        }
-    return s.size();
-}
-
 }  // namespace
-
-bool IsSingleSelect(const QString& sql) {
-    QString s = sql.trimmed();
-    if (s.endsWith(QLatin1Char(';'))) s = s.chopped(1);
-    if (!s.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
-        (s.size() > 6 && !s.at(6).isSpace()))
-        return false;
-    for (int i = 0; i < s.size();) {
-        const QChar c = s.at(i);
-        const bool comment = (c == QLatin1Char('-') && s.mid(i, 2) == QLatin1String("--")) ||
-                             (c == QLatin1Char('/') && s.mid(i, 2) == QLatin1String("/*"));
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || comment) {
-            i = SkipQuoted(s, i);
-        } else {
-            if (c == QLatin1Char(';')) return false;
-            ++i;
-        }
-    }
-    return true;
-}
 
 TReportFile TReportFile::Load(const QString& path) {
     QFile f(path);
@@ -83,7 +41,8 @@ TReportFile TReportFile::Load(const QString& path) {
 
 namespace {
 
-// "sql": one text, or one per database kind; every one must be one SELECT.
+// "sql": one text, or one per database kind. What each text holds is
+// checked by the one who runs it.
 void ReadSql(const QJsonValue& value, QString& portable, QMap<QString, QString>& byKind,
              bool kindsAllowed) {
     if (value.isObject() && kindsAllowed) {
@@ -97,15 +56,10 @@ void ReadSql(const QJsonValue& value, QString& portable, QMap<QString, QString>&
             else
                 byKind.insert(kind, it.value().toString());
         }
-        if (byKind.isEmpty() && portable.isEmpty())
-            throw EReportError(QStringLiteral("sql must be one SELECT"));
     } else {
         portable = value.toString();
-        if (!IsSingleSelect(portable)) throw EReportError(QStringLiteral("sql must be one SELECT"));
     }
-    for (const QString& sql : byKind)
-        if (!IsSingleSelect(sql)) throw EReportError(QStringLiteral("sql must be one SELECT"));
-    if (!portable.isEmpty() && !IsSingleSelect(portable))
+    if (byKind.isEmpty() && portable.trimmed().isEmpty())
         throw EReportError(QStringLiteral("sql must be one SELECT"));
 }
 

@@ -31,7 +31,9 @@
 //   }
 //
 // A report file never holds a login: a report runs on the connection the
-// program gives it.
+// program gives it. Load and Parse read the file's form; that each
+// statement is one reading SELECT is checked by LoadReportFile
+// (framework/sql/reportquery.h), with the check a run makes.
 //
 //   TReportFile r = TReportFile::Load("/reports/nodes.qxr");   // throws EReportError
 #pragma once
@@ -85,11 +87,6 @@ struct TReportFile {
     static TReportFile Load(const QString& path);
     static TReportFile Parse(const QByteArray& json);
 };
-
-// Whether the text is one SELECT statement (a trailing ";" allowed); the
-// report's connection may run several statements in one call, so nothing
-// else is let through.
-bool IsSingleSelect(const QString& sql);
 
 // The column a reference names: "{TABLE.column}", "TABLE.column" and
 // "column" all give "column".

@@ -1,6 +1,7 @@
 #include "platform/report/selection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
@@ -281,6 +282,38 @@ QStringList TSelection::Fields() const {
     QStringList out;
     for (const Node& n : nodes_)
         if (n.type == Node::Field && !out.contains(n.name, Qt::CaseInsensitive)) out << n.name;
+    return out;
+}
+
+QVector<TNumberCondition> TSelection::NumberConditions() const {
+    QVector<TNumberCondition> out;
+    std::vector<int> pending;
+    if (!IsEmpty()) pending.push_back(root_);
+    while (!pending.empty()) {
+        const Node& n = nodes_[pending.back()];
+        pending.pop_back();
+        if (n.type == Node::And) {
+            pending.push_back(n.left);
+            pending.push_back(n.right);
+            continue;
+        }
+        if (n.type != Node::Compare) continue;
+        const Node& l = nodes_[n.left];
+        const Node& r = nodes_[n.right];
+        const bool numberRight = r.type == Node::Literal && r.kind == TSelectionColumn::Number;
+        const bool numberLeft = l.type == Node::Literal && l.kind == TSelectionColumn::Number;
+        if (l.type == Node::Field && numberRight) {
+            out.push_back({l.name, n.op, r.value.toDouble()});
+        } else if (r.type == Node::Field && numberLeft) {
+            // The number on the left: the same comparison seen from the column.
+            static const QHash<QString, QString> mirrored = {
+                {QStringLiteral("<"), QStringLiteral(">")},
+                {QStringLiteral(">"), QStringLiteral("<")},
+                {QStringLiteral("<="), QStringLiteral(">=")},
+                {QStringLiteral(">="), QStringLiteral("<=")}};
+            out.push_back({r.name, mirrored.value(n.op, n.op), l.value.toDouble()});
+        }
+    }
     return out;
 }
 

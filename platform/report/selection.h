@@ -25,6 +25,13 @@ struct TSelectionColumn {
     Kind Type = Text;
 };
 
+// A comparison of a column with a number, the column on the left.
+struct TNumberCondition {
+    QString Column;
+    QString Op;  // = <> < <= > >=
+    double Value = 0;
+};
+
 class TSelection {
 public:
     TSelection() = default;
@@ -35,6 +42,11 @@ public:
     bool IsEmpty() const { return root_ < 0; }
     // Column names referred to, as written (without the table part).
     QStringList Fields() const;
+    // The comparisons of a column with a number that every selected record
+    // meets: those joined to the rest of the formula by AND at its top, the
+    // number on either side. A database can apply them before the records
+    // are read; Matches still decides.
+    QVector<TNumberCondition> NumberConditions() const;
     // Resolves references against the query's columns and checks the kinds;
     // throws ESelectionError.
     void Bind(const QVector<TSelectionColumn>& columns);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "client/reports/filterfields.h"
@@ -23,6 +24,7 @@
 #include "platform/report/selection.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/seeds.h"
+#include "tools/quensetup/reportfiles.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -73,8 +75,8 @@ TEST(FilterFormula, ThePromptBuildsTheFormulaAndTheText) {
     TFilterResult r =
         BuildFilter({{client, Text("ACME"), {}}, {logged, Day(2001, 1, 5), Day(2001, 2, 1)}}, "A");
     EXPECT_EQ(r.Formula,
-              "({t.c} = 'ACME') AND NOT({t.d} >= DATETIME(2001,1,5) AND {t.d} <= "
-              "DATETIME(2001,2,1))");
+              "({t.c} = 'ACME') AND NOT({t.d} >= DATETIME(2001,1,5) AND {t.d} < "
+              "DATETIME(2001,2,2))");
     EXPECT_EQ(r.Text,
               " Client is  'ACME' and  Date Logged is not between DATETIME(2001,1,5) and "
               "DATETIME(2001,2,1)");
@@ -100,7 +102,8 @@ TEST(FilterFormula, ThePromptBuildsTheFormulaAndTheText) {
          "X",
          "({QXACTION.act_co} = 'VISIT') AND ({QXACTION.act_cost} <> 5)",
          {2}},
-        // Ranges: both bounds, one bound, NOT; a time on the day compares after it.
+        // Ranges: both bounds, one bound, NOT; a day given for a date-time
+        // is the whole day, so the end day is in the range.
         {{{calls, Number("2"), Number("3")}},
          "A",
          "({QXCALLS.callnumber} >= 2 AND {QXCALLS.callnumber} <= 3)",
@@ -109,12 +112,26 @@ TEST(FilterFormula, ThePromptBuildsTheFormulaAndTheText) {
         {{{calls, Number(""), Number("1")}}, "A", "({QXCALLS.callnumber} <= 1)", {1}},
         {{{opened, Day(2001, 1, 5), Day(2001, 2, 1)}},
          "A",
-         "({QXCALLS.dateopen} >= DATETIME(2001,1,5) AND {QXCALLS.dateopen} <= DATETIME(2001,2,1))",
-         {2}},
+         "({QXCALLS.dateopen} >= DATETIME(2001,1,5) AND {QXCALLS.dateopen} < DATETIME(2001,2,2))",
+         {2, 3}},
+        {{{opened, Day(2001, 2, 1), Day(2001, 2, 1)}},
+         "A",
+         "({QXCALLS.dateopen} >= DATETIME(2001,2,1) AND {QXCALLS.dateopen} < DATETIME(2001,2,2))",
+         {3}},
         {{{Field("Date Opened", "QXCALLS", "dateopen", 'R', 'D', 'N'), NoDay(), Day(2001, 1, 5)}},
          "A",
-         "NOT({QXCALLS.dateopen} <= DATETIME(2001,1,5))",
+         "NOT({QXCALLS.dateopen} < DATETIME(2001,1,6))",
          {2, 3, 4}},  // a call without a date is not in the range
+        // Equal to a day: any time of that day.
+        {{{Field("Date Opened", "QXCALLS", "dateopen", 'S', 'D'), Day(2001, 2, 1), {}}},
+         "A",
+         "({QXCALLS.dateopen} >= DATETIME(2001,2,1) AND {QXCALLS.dateopen} < DATETIME(2001,2,2))",
+         {3}},
+        {{{Field("Date Opened", "QXCALLS", "dateopen", 'S', 'D', 'N'), Day(2001, 1, 20), {}}},
+         "A",
+         "NOT({QXCALLS.dateopen} >= DATETIME(2001,1,20) AND {QXCALLS.dateopen} < "
+         "DATETIME(2001,1,21))",
+         {1, 3, 4}},
         // Twenty digits go in as typed.
         {{{calls, Number("12345678901234567890"), Number("")}},
          "A",
@@ -326,6 +343,20 @@ TEST_P(ReportCatalogue, TheDeliveredCatalogueAndItsPromptFields) {
     EXPECT_EQ(fields.at(1).Reference(), "{QXCALLS.dateopen}");
     EXPECT_EQ(fields.at(1).Caption(), "Date Opened is between");
     EXPECT_EQ(PromptKind(fields.at(1)), TPromptValue::Date);
+}
+
+// Set-up puts the delivered files where the programs look for them,
+// whatever blanks the stored folder has at either end.
+TEST_P(ReportCatalogue, SetUpAndTheProgramsUseOneReportsFolder) {
+    const QString ini = dir_.filePath("quendata.ini");
+    for (const QString& stored :
+         {QString(" reps/"), QString("reps2/  "), " " + dir_.filePath("absolute") + "/ "}) {
+        SCOPED_TRACE(stored.toStdString());
+        ExecWith(*db_, "update qxcontrl set reps_dir = :stored", {{"stored", stored}});
+        const QString read = CatalogueFolder(*db_, dir_.path());
+        EXPECT_EQ(InstallReportFiles(*db_, SourceDataDir(), ini), read);
+        EXPECT_TRUE(QFileInfo::exists(read + "callsbyclient.qxr")) << read.toStdString();
+    }
 }
 
 TEST_P(ReportCatalogue, SavingAFilterWritesAllOrNothing) {

@@ -12,8 +12,12 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +26,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -119,7 +124,9 @@ protected:
             SeedRow(s_.Db(), "qxcalls",
                     {{"callnumber", c.number},
                      {"client_co", c.client},
-                     {"dateopen", c.opened.startOfDay()},
+                     // The last call was opened during the day.
+                     {"dateopen",
+                      c.number == 1003 ? QDateTime(c.opened, QTime(9, 30)) : c.opened.startOfDay()},
                      {"stat", c.status},
                      {"currasgn", c.assignee},
                      {"covintsla", 0},
@@ -188,6 +195,7 @@ protected:
     // Runs the current report to a PDF file, filling its prompt (if it shows).
     QString RunToPdf(TSReports* r, const QList<Typed>& values, int* prompts = nullptr) {
         const QString pdf = pdfDir_.filePath(r->lbReports->currentItem()->text() + ".pdf");
+        QFile::remove(pdf);  // a report run again writes its file anew
         ClickOn(r->rbFile);
         auto prompt = WhenModalShows<TReportFilter>(
             [&](TReportFilter* p) {
@@ -245,6 +253,12 @@ TEST_P(Reports, EveryDeliveredReportRunsToPdf) {
           "DATETIME(2001,1,31)",
           "Client: ACME Acme Corp", "1001", "1002", "Calls of ACME: 2", "Total calls: 2"},
          {"BETA", "1003"}},
+        // A day given for a date-time column is the whole day.
+        {"Calls",
+         "Calls by Client",
+         {{"BETA", ""}, {"2001-02-01", "2001-02-01"}},
+         {"Client: BETA Beta Ltd", "1003", "Calls of BETA: 1", "Total calls: 1"},
+         {"ACME"}},
         {"Calls",
          "Call History",
          {{"1001", "1001"}},
@@ -275,6 +289,8 @@ TEST_P(Reports, EveryDeliveredReportRunsToPdf) {
           "Total calls: 2"},
          {}},
     };
+    QHash<QString, int> runs;
+    QStringList written;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
         Pick(r, c.group, c.report);
@@ -286,12 +302,92 @@ TEST_P(Reports, EveryDeliveredReportRunsToPdf) {
         for (const QString& s : c.shown)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const QString& s : c.absent) EXPECT_FALSE(text.contains(s)) << s.toStdString();
-        EXPECT_EQ(Audited(c.report), 1);
+        EXPECT_EQ(Audited(c.report), ++runs[c.report]);
+        written << "The report was written to " + pdf + " (1 page).";
     }
-    EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
+    // Each file written is confirmed with its place and its pages.
+    EXPECT_EQ(answers.Texts(), written);
     RunTool("pdftoppm",
             {"-png", "-r", "60", "-f", "1", "-l", "1", pdfDir_.filePath("Call History.pdf"),
              ScreenshotDir() + "/report_call_history"});
+}
+
+// Calls with no assignee, whether the column holds nothing or an empty
+// text, are one group, printed first on both kinds; the filter left empty
+// prints nothing in the page header.
+TEST_P(Reports, MissingAndBlankAssigneesAreOneGroup) {
+    ui::ScriptedAnswerer answers;
+    const QVariant missing, blank = QString("");
+    for (const auto& [number, assignee] :
+         {std::pair{1004, missing}, std::pair{1005, blank}, std::pair{1006, missing}})
+        SeedRow(s_.Db(), "qxcalls",
+                {{"callnumber", number},
+                 {"client_co", "BETA"},
+                 {"dateopen", QDate(2001, 3, 1).startOfDay()},
+                 {"stat", "O"},
+                 {"currasgn", assignee},
+                 {"covintsla", 0},
+                 {"covextsla", 0}});
+    TSReports* r = Open<TSReports>("miReports");
+    ASSERT_NE(r, nullptr);
+    Pick(r, "Calls", "Open Calls by Assignee");
+    const QString text = PdfText(RunToPdf(r, {{"", ""}}));
+    EXPECT_FALSE(text.contains("{@selecttext}")) << text.toStdString();
+    EXPECT_EQ(text.count("Open calls of : 3"), 1) << text.toStdString();
+    EXPECT_EQ(text.count("Open calls of JANE: 2"), 1) << text.toStdString();
+    EXPECT_LT(text.indexOf("Open calls of : 3"), text.indexOf("Assigned To: JANE"));
+    EXPECT_TRUE(text.contains("Total open calls: 5"));
+}
+
+// A report whose statement would run for ever is stopped with the progress
+// window's Cancel: nothing is shown, no error box, and the window runs the
+// next report.
+TEST_P(Reports, CancelStopsAStatementThatWouldRunForEver) {
+    ui::ScriptedAnswerer answers;
+    const QString endless = GetParam() == Backend::Postgres
+                                ? "select pg_sleep(100000) as n"
+                                : "with recursive r(n) as (select 1 union all select n + 1 from r) "
+                                  "select count(*) as n from r";
+    QFile file(folder_ + "endless.qxr");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"qxr", 2},
+                                         {"title", "Endless"},
+                                         {"sql", endless},
+                                         {"detail", QJsonArray{QJsonArray{"n"}}}})
+                   .toJson());
+    file.close();
+    Exec(
+        "insert into qx_reps (code, repgr_code, repdesc, filename, rf_andor, rf_whr_ar) values "
+        "('ENDLESS', 'CALLS', 'Endless', 'endless.qxr', 'A', 'A')");
+    TSReports* r = Open<TSReports>("miReports");
+    ASSERT_NE(r, nullptr);
+    Pick(r, "Calls", "Endless");
+    ClickOn(r->rbScreen);
+    int shown = 0;
+    {
+        auto cancel = WhenModalShows<QProgressDialog>(
+            [&](QProgressDialog* p) {
+                EXPECT_EQ(p->objectName(), "ReportProgress");
+                EXPECT_TRUE(r->Running());
+                p->resize(420, 120);
+                SaveScreenshot(p, "report_progress");
+                ClickOn(p->findChild<QPushButton*>());
+            },
+            &shown);
+        QElapsedTimer clock;
+        clock.start();
+        ClickOn(r->btRunReport);  // returns when the run ended
+        EXPECT_LT(clock.elapsed(), 30000);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(r->Running());
+    EXPECT_TRUE(r->Previews().isEmpty());
+    EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
+
+    Pick(r, "Service Level Agreements", "Calls per SLA");
+    ClickOn(r->btRunReport);
+    ASSERT_EQ(r->Previews().size(), 1);
+    EXPECT_EQ(r->Previews().first()->lbPage->text(), "Page 1 of 1");
 }
 
 TEST_P(Reports, ThePromptKeepsItsValuesAndRefusesANonNumber) {

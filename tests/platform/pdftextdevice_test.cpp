@@ -172,8 +172,6 @@ TEST(QuickPdf, AReportItCannotWriteAsPaintedGoesThroughQtsWriter) {
         std::function<void(TReportData&)> change;
     };
     const QList<Case> cases = {
-        // A private-use character no font draws: not searchable.
-        {"no glyph", [](TReportData& d) { d.PageHeader = {QStringLiteral("March \uE123")}; }},
         // A title wider than the page is cut at its edge.
         {"clipped", [](TReportData& d) { d.Title = QString("Calls by Client ").repeated(20); }},
     };
@@ -187,6 +185,26 @@ TEST(QuickPdf, AReportItCannotWriteAsPaintedGoesThroughQtsWriter) {
         EXPECT_TRUE(RunTool("pdfinfo", {file}).contains("Producer:        Qt"));
         EXPECT_TRUE(RunTool("pdftotext", {file, "-"}).contains("Paweł Świątek"));
     }
+}
+
+// A character no font draws (a private-use one, an emoji without an emoji
+// font) is drawn as a shape in its text; the document is still written by
+// the quick writer, every other text searchable.
+TEST(QuickPdf, ATextNoFontDrawsIsDrawnAsShapesAlone) {
+    TestApplication();
+    QTemporaryDir dir;
+    TReportData data = Report();
+    data.PageHeader = {QStringLiteral("March \uE123")};
+    data.Lines[0][1] = QStringLiteral("Client \U0010FFFD");
+    const QString file = dir.filePath("shapes.pdf");
+    ASSERT_EQ(WriteReportPdf(data, file), QtPdf(data, dir.filePath("qt.pdf")));
+    EXPECT_FALSE(RunTool("pdfinfo", {file}).contains("Producer:        Qt"));
+    const QString text = QString::fromUtf8(RunTool("pdftotext", {file, "-"}));
+    EXPECT_TRUE(text.contains("Paweł Świątek")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1 of")) << text.toStdString();
+    EXPECT_FALSE(text.contains("March")) << text.toStdString();  // drawn, not written
+    // The shapes are drawn: about the ink of Qt's pages.
+    EXPECT_NEAR(Ink(file) / Ink(dir.filePath("qt.pdf")), 1.0, 0.05);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -215,6 +218,7 @@ TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {
         SCOPED_TRACE(c.json);
         try {
             const TReportFile r = TReportFile::Parse(c.json);
+            CheckReportStatements(r);
             EXPECT_STREQ(c.error, "");
             EXPECT_EQ(r.Detail, QList<QStringList>{{"a"}});
         } catch (const EReportError& e) {
@@ -260,8 +264,8 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
         "sql": {"F": "select os, nodeid, nodename, ram, 'desktop' as kind from netnodes where os is not null order by os, nodeid",
                 "C2": "select os, nodeid, nodename, ram, 'server' as kind from netnodes where os is not null order by os, nodeid"},
         "selection": "{netnodes.os} <> ''",
-        "formulas": {"selecttext": "\"\"", "note": "42"},
-        "pageheader": ["{@selecttext}", "Note {@note}"],
+        "formulas": {"selecttext": "\"\"", "note": "42", "blank": "\"\"", "none": ""},
+        "pageheader": ["{@selecttext}", "Note {@note}", "[{@blank}{@none}]", "{nosuch}"],
         "groups": [{"by": "{netnodes.os}", "header": "System {netnodes.os}",
                     "footer": "{count} nodes of {netnodes.os}, {sum:netnodes.ram} MB"}],
         "headings": ["Node", "Name", "Read on"],
@@ -276,7 +280,10 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
     TSelection s = CheckSelection(file);
     const TReportData data = RunReport(file, s, *db_);
     const QString kind = GetParam() == Backend::Sqlite ? "desktop" : "server";
-    EXPECT_EQ(data.PageHeader, (QStringList{"Only \"named\" systems", "Note 42"}));
+    // An empty formula prints as nothing; a reference the report does not
+    // know prints as it stands.
+    EXPECT_EQ(data.PageHeader,
+              (QStringList{"Only \"named\" systems", "Note 42", "[]", "{nosuch}"}));
     EXPECT_EQ(data.Records, 3);
     QStringList printed;
     for (const TReportBand& b : data.Bands)
@@ -296,6 +303,66 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
     const int pages = WriteReportPdf(RunReport(many, all, *db_), pdf);
     EXPECT_GE(pages, 2);
     EXPECT_EQ(PdfPages(pdf), pages);
+}
+
+// The selection's comparisons with numbers go into the statement: the rows
+// they leave out are never read (reading one would fail the statement on
+// either kind); the rest of the selection still applies.
+TEST_P(ReportEngine, TheSelectionsNumbersNarrowTheStatement) {
+    TReportFile file;
+    file.SqlByKind = {
+        {"F",
+         "select nodeid, nodename, ram, json(case when ram >= 1000 then '1' else nodename "
+         "end) as j from netnodes"},
+        {"C2",
+         "select nodeid, nodename, ram, cast(case when ram >= 1000 then '1' else nodename "
+         "end as integer) as j from netnodes"}};
+    file.Detail = {{"nodeid", "j"}};
+    const struct {
+        const char* selection;
+        QStringList lines;
+    } cases[] = {
+        {"{netnodes.ram} >= 1000", {"2|1", "3|1"}},
+        {"1000 <= {ram} AND {nodename} <> 'PC2'", {"3|1"}},
+        {"({ram} > 999) and not ({ram} > 5000.5) and {ram} <> 1024", {"3|1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        file.Selection = c.selection;
+        TSelection s = CheckSelection(file);
+        QStringList lines;
+        for (const QStringList& line : RunReport(file, s, *db_).Lines) lines << line.join("|");
+        lines.sort();
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// A subreport reads only the rows linked to the records selected, batch by
+// batch: the row of a node no record shows is never read (reading it would
+// fail the statement on either kind).
+TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
+    db_->ExecSQL("create table nodenotes (nodeid integer, note varchar(20))");
+    for (const auto& [id, note] : {std::pair{1, "10"}, {4, "20"}, {99, "not a number"}})
+        ExecWith(*db_, "insert into nodenotes values (:id, :note)", {{"id", id}, {"note", note}});
+    TReportFile file;
+    file.Sql = "select n.nodeid from netnodes n, netnodes m, netnodes o, netnodes p";
+    file.Selection = "{netnodes.nodeid} <= 4";  // 500 records of 625
+    file.Detail = {{"nodeid"}};
+    TSubreport notes;
+    notes.SqlByKind = {{"F", "select nodeid, json(note) as n from nodenotes"},
+                       {"C2", "select nodeid, cast(note as integer) as n from nodenotes"}};
+    notes.Link = {{"nodeid", "nodeid"}};
+    notes.Detail = {{"n"}};
+    notes.Footer = "Notes: {count}";
+    file.Subreports << notes;
+    TSelection s = CheckSelection(file);
+    const TReportData data = RunReport(file, s, *db_);
+    EXPECT_EQ(data.Records, 500);
+    QMap<QString, int> printed;
+    for (const TReportBand& b : data.Bands)
+        if (b.Type != TReportBand::Detail) ++printed[b.Texts.join("|")];
+    EXPECT_EQ(printed,
+              (QMap<QString, int>{{"10", 125}, {"20", 125}, {"Notes: 1", 250}, {"Notes: 0", 250}}));
 }
 
 // Texts the fast glyph path cannot draw (characters that need shaping, or
@@ -344,6 +411,52 @@ TEST_P(ReportEngine, AReadStopsWhenItsProgressSaysSo) {
                  EReportCancelled);
 }
 
+// Every statement of a file is checked, when the file is read, as its run
+// checks it: a text that one database kind reads as two statements is
+// refused then; a file that is read runs.
+TEST_P(ReportEngine, AFileIsRefusedWhenReadIfItsRunWouldRefuseIt) {
+    const QString del = "delete from netnodes";
+    const struct {
+        QString sql;
+        bool sub;  // the subreport's statement
+        bool loads;
+    } cases[] = {
+        {"select nodeid from netnodes where os <> E'\\'';" + del + " --'", false, false},
+        {"select $$ ' $$ as nodeid; " + del + "; select $$ ' $$", false, false},
+        {"select 1 as [x'];" + del + ";select [']", false, false},
+        {"select 1 as `x'`;" + del + ";select `'`", true, false},
+        {"select 1 as nodeid --\r;" + del, false, false},
+        {"select nodeid from netnodes; " + del, true, false},
+        {"select nodeid from netnodes where os <> 'a;b' -- ;\n", false, true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QString plain = "select nodeid from netnodes";
+        QJsonObject sub{{"sql", c.sub ? c.sql : plain},
+                        {"link", QJsonArray{QJsonArray{"nodeid", "nodeid"}}},
+                        {"detail", QJsonArray{QJsonArray{"nodeid"}}}};
+        const QJsonObject json{{"qxr", 2},
+                               {"sql", c.sub ? plain : c.sql},
+                               {"detail", QJsonArray{QJsonArray{"nodeid"}}},
+                               {"subreports", QJsonArray{sub}}};
+        QFile f(dir.filePath("case.qxr"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(json).toJson());
+        f.close();
+        try {
+            TReportFile file = LoadReportFile(f.fileName());
+            EXPECT_TRUE(c.loads);
+            TSelection s = CheckSelection(file);
+            EXPECT_EQ(RunReport(file, s, *db_).Records, 4);
+        } catch (const EReportError& e) {
+            EXPECT_FALSE(c.loads) << e.what();
+            EXPECT_TRUE(QString(e.what()).contains("sql must be one SELECT")) << e.what();
+        }
+        EXPECT_EQ(SelectRows(*db_, "select nodeid from netnodes").Count(), 5);
+    }
+}
+
 TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {
     const struct {
         const char* json;
@@ -351,8 +464,6 @@ TEST(ReportFile, AVersionTwoFileIsCheckedAsItIsRead) {
     } cases[] = {
         {R"({"qxr": 2, "sql": {"F": "select a from t", "C2": "select b from t"}, "detail": [["a"]]})",
          ""},
-        {R"({"qxr": 2, "sql": {"F": "select a from t; drop table t"}, "detail": [["a"]]})",
-         "one SELECT"},
         {R"({"qxr": 1, "sql": {"F": "select a from t"}, "detail": [["a"]]})", "one SELECT"},
         {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "password": "x"})", "no login"},
         {R"({"qxr": 2, "sql": "select a from t", "detail": [["a"]], "groups": [{"header": "x"}]})",

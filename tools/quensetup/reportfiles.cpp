@@ -5,14 +5,14 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "framework/app/reportsfolder.h"
 #include "platform/odbc/selectvalue.h"
 
 QString InstallReportFiles(THdbc& db, const QString& dataDir, const QString& iniFile) {
-    QString folder =
-        SelectValue(db, QStringLiteral("select reps_dir from qxcontrl")).toString().trimmed();
+    const QString folder =
+        ReportsFolder(SelectValue(db, QStringLiteral("select reps_dir from qxcontrl")).toString(),
+                      QFileInfo(iniFile).absolutePath());
     if (folder.isEmpty()) return QString();
-    if (QFileInfo(folder).isRelative())
-        folder = QFileInfo(iniFile).absolutePath() + QLatin1Char('/') + folder;
     const QDir source(QDir(dataDir).filePath(QStringLiteral("reports")));
     if (!QDir().mkpath(folder))
         throw std::runtime_error(

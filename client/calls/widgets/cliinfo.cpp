@@ -191,7 +191,7 @@ void TfrmClientInfo::RunInvReport(int destination) {
                 : QString();
         if (file.isEmpty() || !QFileInfo(file).isFile())
             throw EReportError(QStringLiteral("Report file not found - cannot run report"));
-        const TReportFile report = TReportFile::Load(file);
+        const TReportFile report = LoadReportFile(file);
         const QString badSelection = QStringLiteral("Error in filter query - cannot run report");
         TSelection selection;
         try {

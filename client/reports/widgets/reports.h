@@ -1,9 +1,10 @@
 // TSReports: the "Quenrix! Reports" window: the report groups and their
 // reports, a destination (screen, printer, PDF file) and "Run Report",
 // which runs the chosen report in the steps of RunCatalogueReport
-// (client/reports/reportrun.h) on the program's connection. The window
-// stays open while a run reads its rows and writes its output, and closing
-// it closes the previews it opened.
+// (client/reports/reportrun.h) under the user's login; the report's
+// statements run on a connection of their own, off the window's thread, and
+// can be stopped. The window stays open while a run reads its rows and
+// writes its output, and closing it closes the previews it opened.
 #pragma once
 
 #include <QList>
@@ -32,7 +33,9 @@ public:
     QString Folder() const;
     bool Running() const { return running_; }
     QList<TReportPreview*> Previews() const;
-    // Reads the prepared report with a progress window that can stop it.
+    // Reads the prepared report off the window's thread, with a progress
+    // window whose Cancel stops it, also while a statement runs
+    // (EReportCancelled).
     TReportData ReadWithProgress(TReportFile& file);
 
 protected:

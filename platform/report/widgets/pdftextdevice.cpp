@@ -163,17 +163,44 @@ public:
             QTextLine line = layout.createLine();
             line.setLineWidth(1e7);
             layout.endLayout();
-            TLaidOut out{line.ascent(), layout.glyphRuns()};
+            TLaidOut out{line.ascent(), layout.glyphRuns(), false};
             for (const QGlyphRun& run : out.Runs)
                 if (!Characters(FontFor(run.rawFont()), run, text, out.Runs.size() == 1))
-                    complete_ = false;
+                    out.Outlined = true;
             if (laidOut_.size() > 1000) laidOut_.clear();
             laid = laidOut_.insert(key, out);
         }
         const QPointF origin = at - QPointF(0, laid->Ascent);
         for (const QGlyphRun& run : laid->Runs)
-            Glyphs(run.rawFont(), origin, run.glyphIndexes(), run.positions(), QString(),
-                   transform_, pen_.color());
+            if (laid->Outlined)
+                Outlines(run, origin);
+            else
+                Glyphs(run.rawFont(), origin, run.glyphIndexes(), run.positions(), QString(),
+                       transform_, pen_.color());
+    }
+
+    // A text whose glyphs cannot be mapped back to its characters (one no
+    // font draws) is drawn as the glyphs' shapes: that text alone is not
+    // searchable, and the rest of the document is written as text.
+    void Outlines(const QGlyphRun& run, const QPointF& origin) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QPainterPath shapes;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            shapes.addPath(raw.pathForGlyph(glyphs.at(i)).translated(origin + positions.at(i)));
+        const QList<QPolygonF> parts = shapes.toSubpathPolygons(transform_);
+        if (parts.isEmpty()) return;
+        Color(page_, pen_.color(), "rg");
+        textColor_ = QColor();
+        for (const QPolygonF& part : parts) {
+            for (qsizetype i = 0; i < part.size(); ++i) {
+                Point(part.at(i));
+                page_ += i == 0 ? "m " : "l ";
+            }
+            page_ += "h ";
+        }
+        page_ += "f\n";
     }
 
     // Notes the characters each glyph of a laid out text shows. A glyph of a
@@ -513,6 +540,7 @@ private:
     struct TLaidOut {
         qreal Ascent;
         QList<QGlyphRun> Runs;
+        bool Outlined;  // drawn as shapes (see Outlines)
     };
     QHash<QString, TLaidOut> laidOut_;
     QRawFont lastRaw_;

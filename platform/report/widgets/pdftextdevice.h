@@ -1,10 +1,11 @@
 // A paint device that writes a PDF file of text and lines quickly: each run
 // of glyphs goes out as one text string, with the fonts embedded as
 // subsets holding only the glyphs drawn, and the text searchable. Meant for
-// reports, which paint text, lines and nothing else; when a page paints
-// what this device does not write (an image, a text whose glyphs it cannot
-// map back to characters) Complete() is false and the caller writes the
-// document some other way.
+// reports, which paint text, lines and nothing else. A text whose glyphs
+// it cannot map back to characters (one no font draws) is drawn as the
+// glyphs' shapes, that text alone not searchable; when a page paints what
+// this device does not write (an image, clipped or translucent drawing)
+// Complete() is false and the caller writes the document some other way.
 //
 //   TPdfTextDevice pdf(QPageSize(QPageSize::A4), 300, QMarginsF(12, 12, 12, 12), "Calls");
 //   QPainter painter(&pdf);
