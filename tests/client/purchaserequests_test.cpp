@@ -236,6 +236,9 @@ TEST_P(PurchaseRequests, LineValuesHoldTheLimit) {
             ClickOn(d->btOK);
             EXPECT_EQ(answers.Texts(), QStringList{c.refusal});
             EXPECT_EQ(d->focusWidget(), c.qtyFocused ? d->EdQty : d->EdUnitCost);
+            if (c.qtyFocused && QString(c.qty) == "-1")
+                SaveScreenshot(
+                    d, QStringLiteral("purchase_request_item_negative_%1").arg(NameOf(GetParam())));
             ClickOn(d->btCancel);
         });
         ClickOn(r->swdbnavigator1->Button(snbInsert));
@@ -323,6 +326,9 @@ TEST_P(PurchaseRequests, StaleWindowCannotChangeADecidedRequest) {
         EXPECT_FALSE(stale->PurReqHeader.Editing());
         EXPECT_FALSE(stale->swdbnavigator1->isEnabled());
         EXPECT_EQ(stale->EdPoNumber->text(), "8");
+        if (write == HeaderTax)
+            SaveScreenshot(stale->window(),
+                           QStringLiteral("purchase_request_stale_%1").arg(NameOf(GetParam())));
         EXPECT_EQ(stale->dxDBGrid1->RowCount(), 2);
         EXPECT_EQ(One("select count(*) from qxprdetl where prnumber = 5").toInt(), 2);
         EXPECT_EQ(One("select qty from qxprdetl where prnumber = 5 and prlineno = 1").toInt(), 2);
