@@ -81,10 +81,11 @@ TMoney TMoney::Times(const QVariant& quantity) const {
     const Units q = Of(quantity).units_;
     // Both sides carry four decimals: the product is rounded back to four.
     Units product = 0;
-    const bool overflowed = __builtin_mul_overflow(units_, q, &product);
-    Checked(overflowed, product);
+    Units rounded = 0;
     const Units half = kScale / 2;
-    return TMoney(product >= 0 ? (product + half) / kScale : (product - half) / kScale);
+    const bool overflowed = __builtin_mul_overflow(units_, q, &product) ||
+                            __builtin_add_overflow(product, product >= 0 ? half : -half, &rounded);
+    return TMoney(Checked(overflowed, rounded) / kScale);
 }
 
 TMoney TMoney::operator+(TMoney other) const {

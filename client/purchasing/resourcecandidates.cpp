@@ -137,7 +137,7 @@ TResourceGenerator::TResourceGenerator(THdbc& db)
         "update qxpodetl set resalloc = coalesce(resalloc, 0) + 1 "
         "where ponumber = :po and polineno = :line and coalesce(resalloc, 0) < qty"));
     type_ = std::make_unique<THstmt>(db);
-    type_->SetSQL(QStringLiteral("select count(*) from qxrestyp where code = :code"));
+    type_->SetSQL(QStringLiteral("select count(*) from qxrestyp where rtrim(code) = :code"));
 }
 
 TResourceGenerator::~TResourceGenerator() = default;
