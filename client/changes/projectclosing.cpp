@@ -26,9 +26,9 @@ bool ProjectClosable(const QString& status) {
 
 QList<double> OpenProjectCalls(THdbc& db, double projectNumber) {
     TOEDataSet rows(&db);
-    rows.SetSQL(
-        QStringLiteral("select callnumber from qxcalls where cmnumber = :cmnumber and "
-                       "coalesce(stat, 'O') <> 'C' order by callnumber"));
+    rows.SetSQL(QStringLiteral("select callnumber from qxcalls where cmnumber = :cmnumber and %1 "
+                               "order by callnumber")
+                    .arg(OpenCallCondition()));
     rows.ParamByName(QStringLiteral("cmnumber")) = projectNumber;
     rows.Open();
     QList<double> out;

@@ -4,9 +4,19 @@
 
 #include "client/changes/projectclosing.h"
 #include "framework/calls/callclosing.h"
+#include "framework/calls/callsclosing.h"
+#include "framework/login/logincontext.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
+
+bool CallProjectCommandAllowed(const TLoginContext& context, TCallProjectCommand command) {
+    const char* work = command == TCallProjectCommand::Promote ? "CMPJDTAD"
+                       : command == TCallProjectCommand::Link  ? "CMPJCCAD"
+                                                               : "CMPJCCDL";
+    return context.HasRight(QStringLiteral("CMPJDT")) &&
+           context.HasRight(QString::fromLatin1(work));
+}
 
 QString WholeNumber(double number) { return QString::number(qint64(std::llround(number))); }
 
@@ -51,8 +61,8 @@ TCallLinkOutcome LinkCallFromCall(THdbc& db, const TCallLink& link) {
     LinkCall(db, link.CallNumber, link.ProjectNumber);
     const bool open =
         SelectValue(db,
-                    QStringLiteral("select count(*) from qxcalls where callnumber = :call and "
-                                   "coalesce(stat, 'O') <> 'C'"),
+                    QStringLiteral("select count(*) from qxcalls where callnumber = :call and %1")
+                        .arg(OpenCallCondition()),
                     {{QStringLiteral("call"), link.CallNumber}})
             .toInt() > 0;
     if (open && ProjectCallOption(db) == QLatin1String("B")) {

@@ -15,6 +15,13 @@
 #include <stdexcept>
 
 class THdbc;
+class TLoginContext;
+
+// The call window's change-management commands, allowed by the rights the
+// project window asks for the same work: the window itself ("CMPJDT") and
+// adding a project, linking a call to a project or removing a call's link.
+enum class TCallProjectCommand { Promote, Link, Unlink };
+bool CallProjectCommandAllowed(const TLoginContext& context, TCallProjectCommand command);
 
 // "Link Call to Change Management Project 12?"
 QString LinkQuestion(double projectNumber);

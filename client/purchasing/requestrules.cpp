@@ -15,7 +15,49 @@ const char* const kCopiedColumns[] = {"qty",        "itemcode",   "itemdesc", "u
                                       "callnumber", "manufact",   "comments", "cmnumber",
                                       "budgetcode", "costcentre", "restycode"};
 
+// Whole digits of the totalcost columns (N(12,2)).
+constexpr int kTotalDigits = 10;
+
+QString HeaderTable(TLines lines) {
+    return lines == TLines::Request ? QStringLiteral("qxprhead") : QStringLiteral("qxpohead");
+}
+QString KeyColumn(TLines lines) {
+    return lines == TLines::Request ? QStringLiteral("prnumber") : QStringLiteral("ponumber");
+}
+
+void CheckNotNegative(TMoneyField field, const QVariant& value, const QString& prefix = {}) {
+    if (!TMoney::Of(value).Negative()) return;
+    const char* name = field == TMoneyField::UnitCost   ? "Unit Cost"
+                       : field == TMoneyField::ShipCost ? "Shipping Cost"
+                       : field == TMoneyField::Tax      ? "Tax"
+                                                        : "Quantity";
+    throw ELineRefused(field, prefix + QLatin1String(name) + QStringLiteral(" cannot be negative"));
+}
+
+void CheckLine(const QVariant& unitCost, const QVariant& quantity, const QString& prefix) {
+    if (!quantity.isValid() || quantity.isNull() || quantity.toString().trimmed().isEmpty())
+        throw ELineRefused(TMoneyField::Quantity,
+                           prefix + QStringLiteral("Quantity cannot be left blank"));
+    CheckNotNegative(TMoneyField::Quantity, quantity, prefix);
+    CheckNotNegative(TMoneyField::UnitCost, unitCost, prefix);
+}
+
 }  // namespace
+
+ETotalTooLarge::ETotalTooLarge(TMoney total)
+    : std::runtime_error(QStringLiteral("The total of %1 is more than can be stored - the largest "
+                                        "total is 9,999,999,999.99")
+                             .arg(total.Text())
+                             .toStdString()) {}
+
+ELineRefused::ELineRefused(TMoneyField field, const QString& text)
+    : std::runtime_error(text.toStdString()), Field(field) {}
+
+ERequestDecided::ERequestDecided(qint64 prNumber)
+    : std::runtime_error(QStringLiteral("Purchase request %1 has been closed since it was shown - "
+                                        "it cannot be changed")
+                             .arg(prNumber)
+                             .toStdString()) {}
 
 EApprovalLimit::EApprovalLimit()
     : std::runtime_error(
@@ -27,7 +69,7 @@ TMoney LinesTotal(THdbc& db, TLines lines, qint64 number) {
     TOEDataSet rows(&db);
     rows.SetSQL(QStringLiteral("select unitcost, qty from %1 where %2 = :number")
                     .arg(request ? QStringLiteral("qxprdetl") : QStringLiteral("qxpodetl"),
-                         request ? QStringLiteral("prnumber") : QStringLiteral("ponumber")));
+                         KeyColumn(lines)));
     rows.ParamByName(QStringLiteral("number")) = number;
     rows.Open();
     TMoney total;
@@ -52,13 +94,65 @@ bool AnyRequestSubmittedTo(THdbc& db, const QString& userCode) {
                .toLongLong() > 0;
 }
 
-void StoreRequestTotal(THdbc& db, qint64 prNumber, TMoney total) {
-    Exec(db, QStringLiteral("update qxprhead set totalcost = :total where prnumber = :pr"),
-         {{QStringLiteral("total"), total.ToDouble()}, {QStringLiteral("pr"), prNumber}});
+TMoney StoredTotal(THdbc& db, TLines lines, qint64 number) {
+    const TMoney total = LinesTotal(db, lines, number);
+    if (lines == TLines::Order) return total;
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("select shipcost, tax from qxprhead where prnumber = :pr"));
+    s.ParamByName(QStringLiteral("pr")) = number;
+    s.Execute();
+    if (!s.Fetch()) return total;
+    return RequestTotal(total, s.Column(0), s.Column(1));
+}
+
+TMoney StoreTotal(THdbc& db, TLines lines, qint64 number) {
+    const TMoney total = StoredTotal(db, lines, number);
+    if (!total.FitsColumn(kTotalDigits)) throw ETotalTooLarge(total);
+    Exec(db,
+         QStringLiteral("update %1 set totalcost = :total where %2 = :number")
+             .arg(HeaderTable(lines), KeyColumn(lines)),
+         {{QStringLiteral("total"), total.ToDouble()}, {QStringLiteral("number"), number}});
+    return total;
+}
+
+void CheckLineValues(const QVariant& unitCost, const QVariant& quantity) {
+    CheckLine(unitCost, quantity, QString());
+}
+
+void LockUndecidedRequest(THdbc& db, qint64 prNumber) {
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("select appby, approved from qxprhead where prnumber = :pr%1")
+                 .arg(db.IsSqlite() ? QString() : QStringLiteral(" for update")));
+    s.ParamByName(QStringLiteral("pr")) = prNumber;
+    s.Execute();
+    if (!s.Fetch() || !s.Column(0).toString().trimmed().isEmpty() ||
+        !s.Column(1).toString().trimmed().isEmpty())
+        throw ERequestDecided(prNumber);
 }
 
 void CheckApprovalLimit(TMoney total, TMoney limit) {
     if (total > limit) throw EApprovalLimit();
+}
+
+TMoney CheckApproval(THdbc& db, qint64 prNumber, const QVariant& shipCost, const QVariant& tax,
+                     TMoney limit) {
+    THstmt s(db);
+    s.SetSQL(QStringLiteral(
+        "select prlineno, unitcost, qty from qxprdetl where prnumber = :pr order by prlineno"));
+    s.ParamByName(QStringLiteral("pr")) = prNumber;
+    s.Execute();
+    TMoney lines;
+    while (s.Fetch()) {
+        const QVariant unitCost = s.Column(1);
+        const QVariant quantity = s.Column(2);
+        CheckLine(unitCost, quantity, QStringLiteral("Line %1: ").arg(s.Column(0).toLongLong()));
+        lines += TMoney::Of(unitCost).Times(quantity);
+    }
+    CheckNotNegative(TMoneyField::ShipCost, shipCost);
+    CheckNotNegative(TMoneyField::Tax, tax);
+    const TMoney total = RequestTotal(lines, shipCost, tax);
+    CheckApprovalLimit(total, limit);
+    return total;
 }
 
 qint64 GenerateOrder(THdbc& db, const TSqlDialect& dialect, const TOrderRequest& request) {
@@ -66,15 +160,19 @@ qint64 GenerateOrder(THdbc& db, const TSqlDialect& dialect, const TOrderRequest&
     const qint64 po = TakeCounter(db, dialect, QStringLiteral("l_pono"));
     Exec(db,
          QStringLiteral("insert into qxpohead (ponumber, comments, podate, datereq, orderedby, "
-                        "vendcode, totalcost, status, clipercode) values (:po, :comments, "
-                        ":podate, :datereq, :orderedby, :vendcode, :total, 'O', '')"),
+                        "vendcode, shipping, terms, shipcost, tax, status, clipercode) values "
+                        "(:po, :comments, :podate, :datereq, :orderedby, :vendcode, :shipping, "
+                        ":terms, :shipcost, :tax, 'O', '')"),
          {{QStringLiteral("po"), po},
           {QStringLiteral("comments"), request.AppComment},
           {QStringLiteral("podate"), request.PrDate},
           {QStringLiteral("datereq"), request.DateReq},
           {QStringLiteral("orderedby"), request.Req},
           {QStringLiteral("vendcode"), request.VendCode},
-          {QStringLiteral("total"), request.Total.ToDouble()}});
+          {QStringLiteral("shipping"), request.Shipping},
+          {QStringLiteral("terms"), request.Terms},
+          {QStringLiteral("shipcost"), request.ShipCost},
+          {QStringLiteral("tax"), request.Tax}});
 
     TOEDataSet lines(&db);
     lines.SetSQL(QStringLiteral("select * from qxprdetl where prnumber = :pr order by prlineno"));
@@ -101,6 +199,7 @@ qint64 GenerateOrder(THdbc& db, const TSqlDialect& dialect, const TOrderRequest&
         }
         insert.Execute();
     }
+    StoreTotal(db, TLines::Order, po);
     transaction.Commit();
     return po;
 }

@@ -133,9 +133,11 @@ TResourceGenerator::TResourceGenerator(THdbc& db)
                        "curcldept, curclper) values (:code, :resdesc, :restycode, :manufact, "
                        ":serial, :purchased, :purcode, :asset, :costcentr, :comments, :vendor, "
                        "0, '', '', '')"));
-    raise_->SetSQL(
-        QStringLiteral("update qxpodetl set resalloc = coalesce(resalloc, 0) + 1 "
-                       "where ponumber = :po and polineno = :line"));
+    raise_->SetSQL(QStringLiteral(
+        "update qxpodetl set resalloc = coalesce(resalloc, 0) + 1 "
+        "where ponumber = :po and polineno = :line and coalesce(resalloc, 0) < qty"));
+    type_ = std::make_unique<THstmt>(db);
+    type_->SetSQL(QStringLiteral("select count(*) from qxrestyp where rtrim(code) = :code"));
 }
 
 TResourceGenerator::~TResourceGenerator() = default;
@@ -157,13 +159,24 @@ void TResourceGenerator::Generate(const TResourceCandidate& c, const TAuditWrite
     set("costcentr", c.CostCenter.trimmed());
     set("comments", c.Comments.trimmed());
     set("vendor", c.PurchasedFrom.trimmed());
+    type_->ParamByName(QStringLiteral("code")) = c.ResourceTypeCode.trimmed();
+    type_->Execute();
+    const bool knownType = type_->Fetch() && type_->Column(0).toLongLong() > 0;
+    type_->Close();
+    if (!knownType)
+        throw ECandidateRefused(TCandidateField::ResourceType,
+                                "Resource Type does not exist - please choose one from the list");
     raise_->ParamByName(QStringLiteral("po")) = c.PoNumber;
     raise_->ParamByName(QStringLiteral("line")) = c.LineNo;
     // One resource: its writes stay or go together; the run goes on.
     db_.ExecSQL(QStringLiteral("savepoint resource"));
     try {
-        insert_->Execute();
         raise_->Execute();
+        // Another window made the line's last resource meanwhile.
+        if (raise_->RowCount() != 1)
+            throw ECandidateRefused(TCandidateField::Code,
+                                    "Every unit of this order line has already become a resource");
+        insert_->Execute();
         if (audit)
             audit(QStringLiteral("RSGN"),
                   QStringLiteral("PO %1 line %2 converted to resource code %3")

@@ -71,7 +71,10 @@ public:
     explicit TResourceGenerator(THdbc& db);
     ~TResourceGenerator();
     // Writes the resource, adds 1 to the order line's resalloc and writes
-    // the "RSGN" audit line, together.
+    // the "RSGN" audit line, together. Refused (ECandidateRefused) when the
+    // resource type is not in qxrestyp, or when every unit of the line has
+    // already become a resource (checked by the raise itself, so two
+    // windows on one line never make more resources than units).
     void Generate(const TResourceCandidate& candidate, const TAuditWriter& audit);
     void Finish();
 
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<TTransaction> run_;
     std::unique_ptr<THstmt> insert_;
     std::unique_ptr<THstmt> raise_;
+    std::unique_ptr<THstmt> type_;
 };
 
 // One resource (TResourceGenerator for one).

@@ -4,6 +4,7 @@
 
 #include "framework/app/clock.h"
 #include "framework/calls/callroutines.h"
+#include "framework/calls/callsclosing.h"
 #include "framework/calls/closurefacts.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
@@ -52,7 +53,8 @@ void MarkClosed(THdbc& db, const TCloseCallRequest& request, const QDateTime& cl
     THstmt s(db);
     s.SetSQL(
         QStringLiteral("update qxcalls set stat = 'C', probresl = :resolution, dateclose = :closed "
-                       "where callnumber = :call and rtrim(stat) = 'O'"));
+                       "where callnumber = :call and %1")
+            .arg(OpenCallCondition()));
     s.ParamByName(QStringLiteral("resolution")) = request.Resolution;
     s.ParamByName(QStringLiteral("closed")) = closed;
     s.ParamByName(QStringLiteral("call")) = call;

@@ -47,7 +47,7 @@ QHash<qint64, TCallState> ReadCallStates(THdbc& db, const QList<qint64>& calls) 
     QHash<qint64, TCallState> out;
     while (s.Fetch()) {
         TCallState state;
-        state.open = s.Column(1).toString().trimmed() == QLatin1String("O");
+        state.open = CallStatusOpen(s.Column(1));
         for (int column : {2, 3}) {
             const qint64 sla = s.Column(column).toLongLong();
             if (sla != 0) state.slas << sla;
@@ -85,8 +85,8 @@ void MarkClosed(THdbc& db, const QList<qint64>& calls, const QString& resolution
                 const QDateTime& closed) {
     THstmt s(db);
     s.SetSQL(QStringLiteral("update qxcalls set stat = 'C', probresl = ?, dateclose = ? "
-                            "where rtrim(stat) = 'O' and callnumber in (%1)")
-                 .arg(Markers(calls.size())));
+                            "where %1 and callnumber in (%2)")
+                 .arg(OpenCallCondition(), Markers(calls.size())));
     s.Param(0) = resolution;
     s.Param(1) = closed;
     for (int i = 0; i < calls.size(); ++i) s.Param(2 + i) = calls[i];
@@ -193,6 +193,16 @@ void CloseSlice(THdbc& db, const QList<TCloseCallRequest>& requests) {
 }
 
 }  // namespace
+
+QString OpenCallCondition(const QString& alias) {
+    const QString column =
+        alias.isEmpty() ? QStringLiteral("stat") : alias + QStringLiteral(".stat");
+    return QStringLiteral("coalesce(rtrim(%1), '') <> 'C'").arg(column);
+}
+
+bool CallStatusOpen(const QVariant& status) {
+    return status.toString().trimmed() != QLatin1String("C");
+}
 
 void CloseCalls(THdbc& db, const QList<TCloseCallRequest>& requests) {
     // All or nothing; inside the caller's transaction when one is open.

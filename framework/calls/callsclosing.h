@@ -15,13 +15,21 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QVariant>
 
 #include "framework/calls/callclosing.h"
 
 class THdbc;
 
+// Which calls count as open for a close: every call not yet closed, a blank
+// or NULL status included. As a condition on qxcalls (`alias` names the
+// table, "" for none), and as a test of a status read.
+QString OpenCallCondition(const QString& alias = QString());
+bool CallStatusOpen(const QVariant& status);
+
 // Closes the calls in the order given. The first request refused (its input,
-// or a call not open or missing) throws what CloseCall throws for it, and
+// or a call not open by OpenCallCondition, or missing) throws what CloseCall throws for it, and
 // nothing is written then; so does a database error. Runs inside the
 // caller's transaction when one is open.
 void CloseCalls(THdbc& db, const QList<TCloseCallRequest>& requests);

@@ -236,12 +236,82 @@ TEST_P(ChangeProjects, CloseProjectIsOfferedByStatusRightAndLock) {
     EXPECT_EQ(w->LedCMNo->intValue(), 12);
     EXPECT_FALSE(w->BtnCloseProject->isVisible());
     EXPECT_TRUE(w->swDBNavigator->Button(snbEdit)->isHidden());
-    // Nor may she start a project from a call.
+    // Nor may she start a project from a call: not offered, and refused
+    // however asked for.
     answers.Clear();
     ASSERT_TRUE(main_->OpenCall(100));
-    ChooseMenuItem(main_.get(), "cmPromoteCall");
+    QAction* promote = FindMenuItem(main_.get(), "cmPromoteCall");
+    ASSERT_NE(promote, nullptr);
+    EXPECT_FALSE(promote->isVisible());
+    promote->trigger();
     EXPECT_EQ(answers.Texts(), QStringList{"You do not have the rights to use this function"});
     EXPECT_EQ(w->TCM.GetState(), TOEDataSet::dsBrowse);
+}
+
+// A call whose status is blank is still open: it closes with its project
+// instead of stopping the close.
+TEST_P(ChangeProjects, CallsWithABlankStatusCloseWithTheirProject) {
+    Option("C");
+    Call(103, 12, "");
+    Call(104, 12, " ");
+    ui::ScriptedAnswerer answers;
+    LogIn();
+    TfrmChangeManagement* w = Projects();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(main_->OpenChangeProject(12));
+    auto close = WhenModalShows<TfrmCMClose>([&](TfrmCMClose* d) {
+        d->cbStatus->setCurrentIndex(d->cbStatus->findText("Completed"));
+        ClickOn(d->btCloseProject);
+    });
+    ClickOn(w->BtnCloseProject);
+    EXPECT_EQ(close.Shown(), 1);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(Status(12), "DONE");
+    for (int call : {100, 103, 104}) EXPECT_EQ(Stat(call), "C") << call;
+    EXPECT_EQ(Count("select count(*) from qxaction where act_co = 'CLOSE'"), 3);
+    EXPECT_EQ(One("select remincindt from qxslahed where slanumber = 5").toInt(), 7);
+}
+
+// The call window's project commands are offered by the rights the project
+// window asks for the same work, and the link dialog lists the projects only
+// to a user who may link calls to them.
+TEST_P(ChangeProjects, CallProjectCommandsFollowTheProjectRights) {
+    const struct {
+        const char* user;
+        QStringList rights;
+        int call;
+        bool promote;
+        bool link;
+        int listed;
+    } cases[] = {
+        {"CALLS", {"CADT"}, 105, false, false, 0},
+        {"STARTER", {"CADT", "CMPJDT", "CMPJDTAD"}, 105, true, false, 0},
+        {"LINKER", {"CADT", "CMPJDT", "CMPJCCAD"}, 105, false, true, 2},
+        {"LINKER", {}, 100, false, false, 2},  // unlinking needs CMPJCCDL
+        {"NOWINDOW", {"CADT", "CMPJDTAD", "CMPJCCAD", "CMPJCCDL"}, 100, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        if (!c.rights.isEmpty()) {
+            SeedUser user(Db(), c.user);
+            user.Password("pw").Person().Insert();
+            for (const QString& right : c.rights) user.Right(right);
+        }
+        ui::ScriptedAnswerer answers;
+        LogOut();
+        LogIn(c.user, "pw");
+        ASSERT_TRUE(main_->OpenCall(c.call));
+        EXPECT_EQ(FindMenuItem(main_.get(), "cmPromoteCall")->isVisible(), c.promote);
+        QAction* link = FindMenuItem(main_.get(), "cmLinkCall");
+        EXPECT_EQ(link->isVisible(), c.link);
+        if (!c.link) {
+            link->trigger();
+            EXPECT_EQ(answers.Texts(),
+                      QStringList{"You do not have the rights to use this function"});
+        }
+        TCallsLinkCM dialog(main_->LoginContext(), c.call, main_.get());
+        EXPECT_EQ(dialog.ProjectsGrid->RowCount(), c.listed);
+    }
 }
 
 TEST_P(ChangeProjects, NewAndPromotedProjectsAreNumberedAndStartOpen) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -128,6 +130,19 @@ TEST_P(ChangeReference, TypePagesFollowTheRightsAndTheEdit) {
     EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->tsMinor)));
     EXPECT_TRUE(w->navMinor->isVisible());
     EXPECT_FALSE(w->navMajor->isVisible());
+}
+
+// A user holding neither type's right is told so, and the window goes.
+TEST_P(ChangeReference, TypesWindowClosesWithoutEitherRight) {
+    SeedUser(Db(), "NOTYPES").Password("pw").Person().Insert();
+    ui::ScriptedAnswerer answers;
+    LogIn("NOTYPES", "pw");
+    QPointer<TCMMajMinType> w = OpenFromMenu<TCMMajMinType>("miCMMajorMinorTypes");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(answers.Texts(), QStringList{"You do not have the rights to use this function"});
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChangeReference,

@@ -1,6 +1,7 @@
 // The resource generator window in the running client, on real data areas
 // of each kind: the candidates offered, creating a selected one typed in by
-// the user, and an incomplete one stopping the generation at its column.
+// the user, an incomplete one or one of an unknown type stopping the
+// generation at its column, and two windows on one order line.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
+#include "tests/client/otherconnection.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/screenshot.h"
@@ -124,6 +126,46 @@ TEST_P(PoToResource, SelectedCandidateBecomesAResource) {
     // Rebuilt: the units left, numbered on.
     EXPECT_EQ(Codes(g), QStringList({"PC4", "PC5"}));
     EXPECT_TRUE(g->dxDBGrid1->isVisible());
+}
+
+// Two windows on two connections offer the line's last unit; the type typed
+// in is removed by the other user before the resource is written.
+TEST_P(PoToResource, NeverMoreResourcesThanUnitsNorUnknownTypes) {
+    s_.Db().ExecSQL("update qxpodetl set resalloc = 4");
+    SeedRow(s_.Db(), "qxrestyp", {{"code", "OLD"}, {"rtypedesc", "Retired"}});
+    ui::ScriptedAnswerer answers;
+    TfrmPOToResource* first = Open();
+    ASSERT_NE(first, nullptr);
+    OtherConnection other(s_.Area());
+    auto second = other.Show<TfrmPOToResource>(QSize(1200, 500));
+    EXPECT_EQ(Codes(first), QStringList{"PC5"});
+    EXPECT_EQ(Codes(second.get()), QStringList{"PC5"});
+
+    TypeInto(first->dxDBGrid1, 0, TCandidateModel::Create, "yes");
+    TypeInto(first->dxDBGrid1, 0, TCandidateModel::ResourceType, "OLD");
+    other.Db->ExecSQL("delete from qxrestyp where code = 'OLD'");
+    answers.Clear();
+    ClickOn(first->btGenerate);
+    EXPECT_EQ(answers.Texts(),
+              QStringList{"Resource Type does not exist - please choose one from the list"});
+    EXPECT_EQ(first->dxDBGrid1->currentIndex().column(), TCandidateModel::ResourceType);
+    EXPECT_EQ(One("select count(*) from qxresour").toInt(), 0);
+    TypeInto(first->dxDBGrid1, 0, TCandidateModel::ResourceType, "PC");
+    ClickOn(first->btGenerate);
+    EXPECT_EQ(One("select count(*) from qxresour").toInt(), 1);
+
+    // The second window still offers the unit, under a code of its own.
+    for (const auto& [column, text] :
+         {std::pair{TCandidateModel::Code, "PC5B"}, std::pair{TCandidateModel::Create, "yes"},
+          std::pair{TCandidateModel::ResourceType, "PC"}})
+        second->Candidates.setData(second->Candidates.index(0, column), QString(text),
+                                   Qt::EditRole);
+    answers.Clear();
+    ClickOn(second->btGenerate);
+    EXPECT_EQ(answers.Texts(),
+              QStringList{"Every unit of this order line has already become a resource"});
+    EXPECT_EQ(One("select count(*) from qxresour").toInt(), 1);
+    EXPECT_EQ(One("select resalloc from qxpodetl").toInt(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PoToResource, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -14,6 +14,7 @@
 
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
+#include "client/purchasing/money.h"
 #include "client/purchasing/widgets/budgets.h"
 #include "client/purchasing/widgets/ccentres.h"
 #include "client/purchasing/widgets/pritem.h"
@@ -141,6 +142,16 @@ TEST_P(PurchaseOrders, OnlyOpenOrdersChange) {
         One("select count(*) from qxsyslog where lgevent = 'Table qxpodetl added key PC'").toInt(),
         1);
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+    // The stored total follows the lines as the window shows it.
+    auto storedTotal = [&] {
+        return TMoney::Of(One("select totalcost from qxpohead where ponumber = 8")).Text();
+    };
+    EXPECT_EQ(storedTotal(), "29.50");
+    answers.SetDefaultAnswer(true);
+    ClickOn(o->swdbnavigator1->Button(snbDelete));
+    EXPECT_EQ(o->EdTotalCost->text(), "25.50");
+    EXPECT_EQ(storedTotal(), "25.50");
+    EXPECT_EQ(answers.Texts(), QStringList{"Delete record?"});
 }
 
 TEST_P(PurchaseOrders, VendorPagesByRightAndContactPhones) {

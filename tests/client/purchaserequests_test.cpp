@@ -1,7 +1,8 @@
 // The purchase requests window in the running client, on real data areas of
 // each kind: the requests awaiting the user, the total against the user's
-// approval limit, approving with and without an order, captions, and the
-// lines with their audit texts.
+// approval limit and the stored lines, approving with and without an order,
+// a window left open over a decision, captions, and the lines with their
+// checks and audit texts.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,7 +16,9 @@
 
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
+#include "client/purchasing/money.h"
 #include "client/purchasing/widgets/pritem.h"
+#include "client/purchasing/widgets/purord.h"
 #include "client/purchasing/widgets/purreq.h"
 #include "framework/navigator/widgets/navbutton.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
@@ -23,6 +26,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
+#include "tests/client/otherconnection.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
@@ -67,10 +71,12 @@ protected:
                  {"req", "JANE"},
                  {"reqto", to},
                  {"vendcode", "ACME"},
+                 {"shipping", "Courier"},
+                 {"terms", "30 days"},
                  {"shipcost", 3.00},
                  {"tax", 1.25}});
     }
-    void Line(int line, double unitcost, int qty) {
+    void Line(int line, const QVariant& unitcost, const QVariant& qty) {
         SeedRow(s_.Db(), "qxprdetl",
                 {{"prnumber", 5},
                  {"prlineno", line},
@@ -184,7 +190,6 @@ TEST_P(PurchaseRequests, ApprovedRequestBecomesAnOrder) {
     EXPECT_EQ(One("select approved from qxprhead where prnumber = 5").toString().trimmed(), "YES");
     EXPECT_EQ(One("select appby from qxprhead where prnumber = 5").toString().trimmed(), "ADMIN");
     EXPECT_DOUBLE_EQ(One("select totalcost from qxprhead where prnumber = 5").toDouble(), 29.75);
-    EXPECT_DOUBLE_EQ(One("select totalcost from qxpohead where ponumber = 8").toDouble(), 29.75);
     EXPECT_EQ(One("select comments from qxpohead where ponumber = 8").toString(), "Go ahead");
     EXPECT_EQ(One("select count(*) from qxpodetl where ponumber = 8").toInt(), 2);
     EXPECT_EQ(r->EdPoNumber->text(), "8");
@@ -192,6 +197,147 @@ TEST_P(PurchaseRequests, ApprovedRequestBecomesAnOrder) {
     EXPECT_FALSE(r->swDBNavigator->Button(snbEdit)->isEnabled());
     EXPECT_FALSE(r->swdbnavigator1->isEnabled());
     EXPECT_FALSE(r->btApproval->isVisible());
+
+    // The order carries the request's shipping, terms, shipping cost and
+    // tax, and stores the total its window shows.
+    auto* o = OpenMenuWindow<TSPurchaseOrders>(w_.get(), "miPurchaseOrders", QSize(1100, 620));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->EdShipping->text().trimmed(), "Courier");
+    EXPECT_EQ(o->EdTerms->text().trimmed(), "30 days");
+    EXPECT_EQ(TMoney::Of(o->EdShipCost->text()).Text(), "3.00");
+    EXPECT_EQ(TMoney::Of(o->EdTax->text()).Text(), "1.25");
+    EXPECT_EQ(o->EdTotalCost->text(), "25.50");
+    EXPECT_EQ(TMoney::Of(One("select totalcost from qxpohead where ponumber = 8")).Text(),
+              o->EdTotalCost->text());
+}
+
+// A line is refused in its dialog with the field named; the approval checks
+// the stored lines, whatever wrote them.
+TEST_P(PurchaseRequests, LineValuesHoldTheLimit) {
+    Limit(29.75);
+    ui::ScriptedAnswerer answers;
+    TSPurchaseRequest* r = Open();
+    ASSERT_NE(r, nullptr);
+    const struct {
+        const char* unitcost;
+        const char* qty;
+        const char* refusal;
+        bool qtyFocused;
+    } typed[] = {{"9990", "-1", "Quantity cannot be negative", true},
+                 {"10", "", "Quantity cannot be left blank", true},
+                 {"-9990", "1", "Unit Cost cannot be negative", false}};
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.refusal);
+        auto watch = WhenModalShows<TfrmPRItem>([&](TfrmPRItem* d) {
+            TypeText(d->EdItemCode, "NEG");
+            TypeText(d->EdUnitCost, c.unitcost);
+            TypeText(d->EdQty, c.qty);
+            answers.Clear();
+            ClickOn(d->btOK);
+            EXPECT_EQ(answers.Texts(), QStringList{c.refusal});
+            EXPECT_EQ(d->focusWidget(), c.qtyFocused ? d->EdQty : d->EdUnitCost);
+            if (c.qtyFocused && QString(c.qty) == "-1")
+                SaveScreenshot(
+                    d, QStringLiteral("purchase_request_item_negative_%1").arg(NameOf(GetParam())));
+            ClickOn(d->btCancel);
+        });
+        ClickOn(r->swdbnavigator1->Button(snbInsert));
+        EXPECT_EQ(watch.Shown(), 1);
+    }
+    EXPECT_EQ(One("select count(*) from qxprdetl where prnumber = 5").toInt(), 2);
+    Close(r);
+
+    // Lines another program stored.
+    const struct {
+        QVariant unitcost;
+        QVariant qty;
+        const char* total;
+        QString refusal;
+    } stored[] = {{9990.00, -1, "-9,960.25", "Line 3: Quantity cannot be negative"},
+                  {-9990.00, 1, "-9,960.25", "Line 3: Unit Cost cannot be negative"},
+                  {7380026034.17, 999820, "7,378,697,629,483,879.15", kOverLimit},
+                  {999999999.99, 999999, "999,998,999,990,029.76", kOverLimit}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.total);
+        Exec("delete from qxprdetl where prlineno = 3");
+        Line(3, c.unitcost, c.qty);
+        r = Open();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->EdTotalCost->text(), c.total);
+        answers.Clear();
+        ClickOn(r->btApproval);
+        EXPECT_EQ(answers.Texts(), QStringList{c.refusal});
+        EXPECT_FALSE(r->ApprovalMode());
+        Close(r);
+    }
+    EXPECT_TRUE(One("select appby from qxprhead where prnumber = 5").isNull());
+    EXPECT_EQ(One("select count(*) from qxpohead").toInt(), 0);
+}
+
+// A window that showed the request before another user decided it changes
+// neither the request nor its lines: the write is refused and the window
+// shows the request as stored.
+TEST_P(PurchaseRequests, StaleWindowCannotChangeADecidedRequest) {
+    Limit(29.75);
+    const QString refusal = QStringLiteral(
+        "Purchase request 5 has been closed since it was shown - it cannot be changed");
+    enum TWrite { LineQuantity, LineDelete, HeaderTax };
+    for (TWrite write : {LineQuantity, LineDelete, HeaderTax}) {
+        SCOPED_TRACE(int(write));
+        Exec("delete from qxpodetl");
+        Exec("delete from qxpohead");
+        Exec("update qxprhead set appby = null, approved = null, appdate = null, ponumber = null");
+        Exec("update qxcontrl set l_pono = 7");
+        ui::ScriptedAnswerer answers;
+        TSPurchaseRequest* stale = Open();
+        ASSERT_NE(stale, nullptr);
+
+        // Another user approves it on another connection.
+        OtherConnection other(s_.Area());
+        auto fresh = other.Show<TSPurchaseRequest>(QSize(1150, 640));
+        ASSERT_EQ(fresh->PurReqHeader.DataSet()->FieldByName("prnumber").AsInteger(), 5);
+        ClickOn(fresh->btApproval);
+        Choose(fresh->CbApproved, 1);
+        ClickOn(fresh->btApproval);
+        ASSERT_EQ(One("select ponumber from qxprhead where prnumber = 5").toInt(), 8);
+
+        EXPECT_EQ(stale->windowTitle(), "Purchase Requests : Request 5 Open and awaiting approval");
+        answers.Clear();
+        if (write == HeaderTax) {
+            ClickOn(stale->swDBNavigator->Button(snbEdit));
+            ASSERT_TRUE(stale->PurReqHeader.Editing());
+            Retype(stale->EdTax, "5000");
+            ClickOn(stale->swDBNavigator->Button(snbPost));
+        } else if (write == LineDelete) {
+            ClickOn(stale->swdbnavigator1->Button(snbDelete));
+        } else {
+            auto watch = WhenModalShows<TfrmPRItem>([&](TfrmPRItem* d) {
+                Retype(d->EdQty, "1000");
+                ClickOn(d->btOK);
+                QCoreApplication::processEvents();  // the window shows what is stored
+                EXPECT_FALSE(d->isVisible());
+            });
+            ClickOn(stale->swdbnavigator1->Button(snbEdit));
+            EXPECT_EQ(watch.Shown(), 1);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.Texts().last(), refusal);
+        EXPECT_EQ(stale->windowTitle(), "Purchase Requests : Request 5 Closed");
+        EXPECT_FALSE(stale->PurReqHeader.Editing());
+        EXPECT_FALSE(stale->swdbnavigator1->isEnabled());
+        EXPECT_EQ(stale->EdPoNumber->text(), "8");
+        if (write == HeaderTax)
+            SaveScreenshot(stale->window(),
+                           QStringLiteral("purchase_request_stale_%1").arg(NameOf(GetParam())));
+        EXPECT_EQ(stale->dxDBGrid1->RowCount(), 2);
+        EXPECT_EQ(One("select count(*) from qxprdetl where prnumber = 5").toInt(), 2);
+        EXPECT_EQ(One("select qty from qxprdetl where prnumber = 5 and prlineno = 1").toInt(), 2);
+        EXPECT_DOUBLE_EQ(One("select tax from qxprhead where prnumber = 5").toDouble(), 1.25);
+        EXPECT_DOUBLE_EQ(One("select totalcost from qxprhead where prnumber = 5").toDouble(),
+                         29.75);
+        fresh.reset();
+        Close(stale);
+    }
 }
 
 TEST_P(PurchaseRequests, FailedOrderLeavesNothing) {

@@ -1,6 +1,7 @@
 // Purchase requests without a window, on real databases of each kind: exact
-// totals against the approval limit, the limit read per user, and the order
-// an approved request becomes, written whole or not at all.
+// totals against the approval limit for any values the columns hold, the
+// approval checked against the stored lines, the limit read per user, and
+// the order an approved request becomes, written whole or not at all.
 #include "client/purchasing/requestrules.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,10 @@ TEST(Money, ExactSumsAndText) {
     EXPECT_NO_THROW(CheckApprovalLimit(three, TMoney::Of(0.3)));
     EXPECT_THROW(CheckApprovalLimit(three, TMoney::Of(0.29)), EApprovalLimit);
     EXPECT_EQ(TMoney::Of(QStringLiteral("10.00")).Times(QStringLiteral("2")).Text(), "20.00");
+    // Beyond 128 bits: refused, never wrapped round.
+    EXPECT_THROW(TMoney::Of(QStringLiteral("1") + QString(31, '0')), EMoneyRange);
+    EXPECT_THROW(TMoney::Of(1e30).Times(1e30), EMoneyRange);
+    EXPECT_THROW(TMoney::Of(1e35) + TMoney::Of(1e35) + TMoney::Of(1e35), EMoneyRange);
 }
 
 class RequestRules : public ::testing::TestWithParam<Backend> {
@@ -72,10 +77,9 @@ protected:
     void Exec(const QString& sql) { db_->ExecSQL(sql); }
     QVariant One(const QString& sql) { return SelectValue(*db_, sql); }
     qint64 Generate() {
-        const TMoney total = RequestTotal(LinesTotal(*db_, TLines::Request, 5), 3.0, 1.25);
         return GenerateOrder(*db_, TSqlDialect::ForKind(area_.Kind()),
                              {5, "Go ahead", QDateTime(QDate(2026, 3, 2), QTime(0, 0)), QVariant(),
-                              "JANE", "ACME", total});
+                              "JANE", "ACME", 3.0, 1.25, "Courier", "30 days"});
     }
 
     TestDataArea area_{GetParam()};
@@ -110,8 +114,128 @@ TEST_P(RequestRules, TotalsAndLimits) {
 
     EXPECT_TRUE(AnyRequestSubmittedTo(*db_, "BOSS"));
     EXPECT_FALSE(AnyRequestSubmittedTo(*db_, "JANE"));
-    StoreRequestTotal(*db_, 5, RequestTotal(lines, 3.0, 1.25));
+    EXPECT_EQ(StoreTotal(*db_, TLines::Request, 5).Text(), "29.75");
     EXPECT_DOUBLE_EQ(One("select totalcost from qxprhead where prnumber = 5").toDouble(), 29.75);
+}
+
+// Every case is a request's stored lines, its shipping cost and tax, the
+// approver's limit, the total and what refuses the approval ("" approves).
+TEST_P(RequestRules, MoneyCases) {
+    const QString overLimit = EApprovalLimit().what();
+    const QVariant none;
+    struct TLine {
+        QVariant unitcost;
+        QVariant qty;
+    };
+    const struct {
+        const char* name;
+        QList<TLine> lines;
+        QVariant shipcost;
+        QVariant tax;
+        double limit;
+        QString total;
+        QString refusal;
+    } cases[] = {
+        {"a product past 64 bits",
+         {{7380026034.17, 999820}},
+         3.0,
+         1.25,
+         29.75,
+         "7,378,697,629,483,853.65",
+         overLimit},
+        {"a product that wrapped negative",
+         {{999999999.99, 999999}},
+         3.0,
+         1.25,
+         29.75,
+         "999,998,999,990,004.26",
+         overLimit},
+        {"the largest unit cost, quantity and limit",
+         {{9999999999.99, 999999}, {9999999999.99, 999999}},
+         9999999999.99,
+         9999999999.99,
+         9999999999.99,
+         "19,999,999,999,980,000.00",
+         overLimit},
+        {"a negative quantity",
+         {{100.00, 100}, {9990.00, -1}},
+         3.0,
+         1.25,
+         29.75,
+         "14.25",
+         "Line 2: Quantity cannot be negative"},
+        {"a negative unit cost",
+         {{100.00, 100}, {-9990.00, 1}},
+         3.0,
+         1.25,
+         29.75,
+         "14.25",
+         "Line 2: Unit Cost cannot be negative"},
+        {"an empty quantity",
+         {{100.00, 2}, {100.00, none}},
+         3.0,
+         1.25,
+         500,
+         "204.25",
+         "Line 2: Quantity cannot be left blank"},
+        {"a negative tax", {{10.00, 2}}, 3.0, -20.0, 29.75, "3.00", "Tax cannot be negative"},
+        {"a negative shipping cost",
+         {{10.00, 2}},
+         -20.0,
+         1.25,
+         29.75,
+         "1.25",
+         "Shipping Cost cannot be negative"},
+        {"a line without a price", {{none, 4}}, none, none, 0, "0.00", ""},
+        {"1000 lines of 0.1 at the limit", QList<TLine>(1000, {0.1, 1}), 3.0, 1.25, 104.25,
+         "104.25", ""},
+        {"1000 lines of 0.1 a cent over", QList<TLine>(1000, {0.1, 1}), 3.0, 1.26, 104.25, "104.26",
+         overLimit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("delete from qxprdetl");
+        ExecWith(*db_, "update qxprhead set shipcost = :ship, tax = :tax where prnumber = 5",
+                 {{"ship", c.shipcost}, {"tax", c.tax}});
+        {
+            TTransaction t(*db_);
+            for (int i = 0; i < c.lines.size(); ++i)
+                Line(i + 1, c.lines[i].unitcost, c.lines[i].qty);
+            t.Commit();
+        }
+        const TMoney total = StoredTotal(*db_, TLines::Request, 5);
+        EXPECT_EQ(total.Text(), c.total);
+        QString refusal;
+        try {
+            EXPECT_EQ(CheckApproval(*db_, 5, c.shipcost, c.tax, TMoney::Of(c.limit)), total);
+        } catch (const std::exception& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        // The stored total is the one computed, or refused when it cannot be held.
+        if (total.FitsColumn(10)) {
+            EXPECT_EQ(StoreTotal(*db_, TLines::Request, 5), total);
+            EXPECT_EQ(TMoney::Of(One("select totalcost from qxprhead where prnumber = 5")), total);
+        } else {
+            EXPECT_THROW(StoreTotal(*db_, TLines::Request, 5), ETotalTooLarge);
+        }
+    }
+}
+
+TEST_P(RequestRules, DecidedRequestIsHeldAgainstChange) {
+    EXPECT_NO_THROW({
+        TTransaction t(*db_);
+        LockUndecidedRequest(*db_, 5);
+    });
+    const char* decided[] = {"update qxprhead set appby = 'BOSS'",
+                             "update qxprhead set appby = null, approved = 'NO'"};
+    for (const char* sql : decided) {
+        SCOPED_TRACE(sql);
+        Exec(sql);
+        TTransaction t(*db_);
+        EXPECT_THROW(LockUndecidedRequest(*db_, 5), ERequestDecided);
+    }
+    EXPECT_THROW(LockUndecidedRequest(*db_, 99), ERequestDecided);  // gone
 }
 
 TEST_P(RequestRules, GeneratedOrderCopiesTheRequest) {
@@ -120,7 +244,14 @@ TEST_P(RequestRules, GeneratedOrderCopiesTheRequest) {
     EXPECT_EQ(Generate(), 8);
     EXPECT_EQ(One("select l_pono from qxcontrl").toInt(), 8);
     EXPECT_EQ(One("select status from qxpohead where ponumber = 8").toString(), "O");
-    EXPECT_DOUBLE_EQ(One("select totalcost from qxpohead where ponumber = 8").toDouble(), 29.75);
+    // The order carries the request's shipping, terms, shipping cost and tax;
+    // its stored total is its lines', as the order window shows it.
+    EXPECT_DOUBLE_EQ(One("select totalcost from qxpohead where ponumber = 8").toDouble(), 25.50);
+    EXPECT_DOUBLE_EQ(One("select shipcost from qxpohead where ponumber = 8").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(One("select tax from qxpohead where ponumber = 8").toDouble(), 1.25);
+    EXPECT_EQ(One("select shipping from qxpohead where ponumber = 8").toString().trimmed(),
+              "Courier");
+    EXPECT_EQ(One("select terms from qxpohead where ponumber = 8").toString().trimmed(), "30 days");
     EXPECT_EQ(One("select comments from qxpohead where ponumber = 8").toString(), "Go ahead");
     EXPECT_EQ(One("select orderedby from qxpohead where ponumber = 8").toString().trimmed(),
               "JANE");

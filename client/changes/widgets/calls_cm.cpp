@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "client/changes/projectlinks.h"
 #include "client/changes/projectrows.h"
 #include "framework/app/clock.h"
 #include "framework/app/widgets/connectreporting.h"
@@ -27,7 +28,8 @@ TCallsLinkCM::TCallsLinkCM(TLoginContext& context, double callNumber, QWidget* p
          {QStringLiteral("iniatedby"), QStringLiteral("Initiated By"), 80},
          {QStringLiteral("status"), QStringLiteral("Status"), -1}});
     ProjectsGrid->SetDataSource(&Projects);
-    Projects.Open();
+    // The projects are listed to a user who may link calls to them.
+    if (CallProjectCommandAllowed(context, TCallProjectCommand::Link)) Projects.Open();
     ConnectReporting(btLinkProject, &QPushButton::clicked, this, &TCallsLinkCM::btLinkProjectClick);
     connect(btExit, &QPushButton::clicked, this, &QDialog::reject);
 }

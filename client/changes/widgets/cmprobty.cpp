@@ -1,6 +1,7 @@
 #include "client/changes/widgets/cmprobty.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 #include "client/changes/projectrows.h"
 #include "client/reference/widgets/majorminorpages.h"
@@ -8,6 +9,7 @@
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
+#include "framework/widgets/reservedpages.h"
 
 TCMMajMinType::TCMMajMinType(TLoginContext& context, TWindowHost* host, QWidget* parent)
     : TModuleWindow(context, host, parent), OMajors(&context.Db()), OMinors(&context.Db()) {
@@ -51,4 +53,6 @@ TCMMajMinType::~TCMMajMinType() { DeleteControls(); }
 void TCMMajMinType::FirstShow() {
     Majors.Open();
     pages_->Start();
+    // Neither type's right: the rights message was shown; the window goes.
+    if (PageOnScreen(PageControl1) < 0) QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -1,7 +1,8 @@
 // TCMMajMinType: the "Change Management Types" window: the major change
 // types (qxcmmajr) on one page and the minor types of the current major
 // (qxcmminr) on the other, each page shown only to a user with its right,
-// with its own record navigator shown while its page is the active one.
+// with its own record navigator shown while its page is the active one. A
+// user with neither right is told so and the window closes.
 #pragma once
 
 #include "framework/databinding/datasource.h"

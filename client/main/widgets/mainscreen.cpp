@@ -89,6 +89,12 @@ namespace {
 
 std::unique_ptr<TData> g_data;
 
+// What the call's link item does under its caption.
+TCallProjectCommand LinkCommand(const QAction* item) {
+    return item->text().startsWith(QLatin1String("&Link")) ? TCallProjectCommand::Link
+                                                           : TCallProjectCommand::Unlink;
+}
+
 }  // namespace
 
 void TMainScreen::RegisterModuleWindows() {
@@ -920,6 +926,10 @@ void TMainScreen::RefreshCMScreen(double cmNumber) {
 
 void TMainScreen::cmPromoteCallClick() {
     if (!activeCallData_ || !activeCallData_->Active() || activeCallData_->IsEmpty()) return;
+    if (!CallProjectCommandAllowed(LoginContext(), TCallProjectCommand::Promote)) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return;
+    }
     const QString problem = activeCallData_->FieldByName(QStringLiteral("probdesc")).AsString();
     TChangeProjectView* view = nullptr;
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
@@ -953,6 +963,10 @@ void TMainScreen::cmLinkCallClick() {
         return;
     const double call = activeCallData_->FieldByName(QStringLiteral("callnumber")).AsFloat();
     if (call <= 0) return;
+    if (!CallProjectCommandAllowed(LoginContext(), LinkCommand(item))) {
+        ui::ShowError(QStringLiteral("You do not have the rights to use this function"), this);
+        return;
+    }
     THdbc& db = LoginContext().Db();
     const double before = CallProject(db, call);
     if (item->text().startsWith(QLatin1String("&Link"))) {
@@ -1023,11 +1037,14 @@ void TMainScreen::ShowCallCommands(const TCallCommands& commands) {
     }
     if (QAction* promote = FindMenuItem(this, QStringLiteral("cmPromoteCall"))) {
         if (!commands.PromoteText.isEmpty()) promote->setText(commands.PromoteText);
-        promote->setVisible(commands.PromoteShown);
+        promote->setVisible(
+            commands.PromoteShown &&
+            CallProjectCommandAllowed(LoginContext(), TCallProjectCommand::Promote));
     }
     if (QAction* link = FindMenuItem(this, QStringLiteral("cmLinkCall"))) {
         if (!commands.LinkText.isEmpty()) link->setText(commands.LinkText);
-        link->setVisible(commands.LinkShown);
+        link->setVisible(commands.LinkShown &&
+                         CallProjectCommandAllowed(LoginContext(), LinkCommand(link)));
     }
 }
 

@@ -44,6 +44,11 @@ TfrmPRItem::TfrmPRItem(TLines kind, TLoginContext& context, TWindowHost* host, T
                         220);
     SetUpRegisterLookup(LkCostCentre, line_, {"costcentre", "qxccent", "code", "ccdesc"}, 100, 220);
     connect(line_, &TDataSource::dataChanged, this, &TfrmPRItem::ShowTotal);
+    // An edit cancelled by the window (the request was decided meanwhile)
+    // closes the dialog.
+    connect(line_, &TDataSource::stateChanged, this, [this] {
+        if (editing_ && !posting_ && !line_->Editing() && isVisible()) QDialog::reject();
+    });
     for (QLineEdit* e : {EdUnitCost, EdQty})
         connect(e, &QLineEdit::textEdited, this, &TfrmPRItem::ShowTotal);
     ShowTotal();
@@ -82,9 +87,18 @@ void TfrmPRItem::btOKClick() {
         accept();
         return;
     }
+    try {
+        CheckLineValues(EdUnitCost->text(), EdQty->text());
+    } catch (const ELineRefused& e) {
+        (e.Field == TMoneyField::Quantity ? EdQty : EdUnitCost)->setFocus();
+        throw;
+    }
     TOEDataSet* d = line_->DataSet();
     const bool inserted = d->GetState() == TOEDataSet::dsInsert;
-    if (!navigator_->PostAndAudit()) return;
+    posting_ = true;
+    const bool written = navigator_->PostAndAudit();
+    posting_ = false;
+    if (!written) return;
     const TLineAudit audit =
         LineAudit(kind_, inserted, d->FieldByName(QStringLiteral("itemcode")).AsString().trimmed());
     context_.AuditEvent(audit.EventId, audit.Text);

@@ -4,7 +4,8 @@
 // the unit cost and quantity as they are typed. Opened on a line that is
 // not being edited (a double click) it only shows the line: "Cancel" is
 // hidden and "OK" closes. "OK" on an edited line writes it with its audit
-// line; a refused write keeps the dialog open.
+// line; a negative or empty quantity or a negative unit cost is refused
+// with the field named; a refused write keeps the dialog open.
 #pragma once
 
 #include <QDialog>
@@ -43,6 +44,7 @@ private:
     Tswdbnavigator* navigator_;
     bool editing_;
     bool layoutLoaded_ = false;
+    bool posting_ = false;
 };
 
 class TfrmPOItem : public TfrmPRItem {

@@ -5,10 +5,14 @@
 #include "client/purchasing/widgets/pritem.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/datasource.h"
+#include "framework/login/logincontext.h"
 #include "framework/navigator/widgets/navigatorsetup.h"
 #include "framework/navigator/widgets/swdbnavigator.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/dataset.h"
+#include "platform/odbc/field.h"
+#include "platform/odbc/hdbc.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -45,10 +49,30 @@ QDialog* LineDialog(TLines kind, TLoginContext& context, TWindowHost* host, TDat
     return new TfrmPRItem(context, host, lines, navigator, parent);
 }
 
+// Runs `write` (a line's post or delete) in one transaction with the stored
+// total; a request's line only while the request is undecided.
+void WriteWithTotal(TLines kind, TLoginContext& context, TDataSource* master, const QString& key,
+                    const std::function<void()>& refused, const std::function<void()>& write) {
+    THdbc& db = context.Db();
+    const qint64 number = master->DataSet()->FieldByName(key).AsInteger();
+    TTransaction transaction(db, TTransaction::kJoinOpen);
+    if (kind == TLines::Request) {
+        try {
+            LockUndecidedRequest(db, number);
+        } catch (const ERequestDecided&) {
+            if (refused) refused();
+            throw;
+        }
+    }
+    write();
+    StoreTotal(db, kind, number);
+    transaction.Commit();
+}
+
 }  // namespace
 
 void SetUpPurchaseLines(const TPurchaseLinesView& v, TLoginContext& context, TWindowHost* host,
-                        std::function<void()> changed) {
+                        std::function<void()> changed, std::function<void()> refused) {
     const bool order = v.Kind == TLines::Order;
     const QString key = order ? QStringLiteral("ponumber") : QStringLiteral("prnumber");
     v.Grid->SetColumns(Columns(v.Kind));
@@ -69,7 +93,12 @@ void SetUpPurchaseLines(const TPurchaseLinesView& v, TLoginContext& context, TWi
         if (d->GetState() == TOEDataSet::dsInsert) ZeroEmptyReferences(*d);
     };
     TDataSource* lines = v.Lines;
+    TDataSource* master = v.Master;
     const TLines kind = v.Kind;
+    n->Rules().WriteRecord = [kind, &context, master, key,
+                              refused](const std::function<void()>& post) {
+        WriteWithTotal(kind, context, master, key, refused, post);
+    };
     n->InsertionForm = [kind, &context, host, n, lines, changed](QWidget* parent,
                                                                  TDataSource* source) {
         QDialog* dialog = LineDialog(kind, context, host, source, n, parent);
@@ -80,12 +109,33 @@ void SetUpPurchaseLines(const TPurchaseLinesView& v, TLoginContext& context, TWi
         return dialog;
     };
     QWidget* owner = v.Owner;
-    n->OnClick = [owner, changed](Tswdbnavigator& nav, TswEventButton b, bool& go) {
+    // The question is asked before the transaction starts; the navigator's
+    // delete joins it.
+    n->ConfirmDelete = false;
+    n->OnClick = [owner, changed, kind, &context, master, key, refused](
+                     Tswdbnavigator& nav, TswEventButton b, bool& go) {
         if (b != snbDelete) return;
         go = false;
-        const int before = nav.DataSource()->DataSet()->RecordCount();
-        ReportingErrors(owner, [&] { nav.DeleteRecord(); });
-        if (nav.DataSource()->DataSet()->RecordCount() != before) changed();
+        TOEDataSet* d = nav.DataSource()->DataSet();
+        if (!d->Active() || d->IsEmpty()) return;
+        if (!ui::ConfirmOkCancel(QStringLiteral("Delete record?"), owner)) return;
+        const int before = d->RecordCount();
+        struct TNotDeleted {};
+        ReportingErrors(owner, [&] {
+            try {
+                WriteWithTotal(kind, context, master, key, refused, [&] {
+                    nav.DeleteRecord();
+                    // The navigator has shown what refused the delete.
+                    if (d->RecordCount() == before) throw TNotDeleted();
+                });
+            } catch (const TNotDeleted&) {
+            } catch (...) {
+                // Rolled back: the line is stored again.
+                if (d->RecordCount() != before) nav.DataSource()->Refresh();
+                throw;
+            }
+        });
+        if (d->RecordCount() != before) changed();
     };
     QObject::connect(
         v.Grid, &TDataGrid::RowActivated, owner, [kind, &context, host, n, lines, owner] {

@@ -1,5 +1,6 @@
 #include "client/purchasing/widgets/purreq.h"
 
+#include <QTimer>
 #include <stdexcept>
 
 #include "client/calls/callwindowhost.h"
@@ -38,7 +39,7 @@ TSPurchaseRequest::TSPurchaseRequest(TLoginContext& context, TCallWindowHost* ho
     SetUpNavigator();
     SetUpPurchaseLines(
         {TLines::Request, dxDBGrid1, swdbnavigator1, &PurReqLines, &PurReqHeader, this}, context,
-        host, [this] { RecalcAfterChange(); });
+        host, [this] { RecalcAfterChange(); }, [this] { ShowStoredStateLater(); });
     btApproval->hide();
     btForget->hide();
     SetApprovalMode(false);
@@ -94,12 +95,6 @@ void TSPurchaseRequest::SetUpNavigator() {
     // However Edit is asked for (button or key), a decided request stays.
     n->OnClick = [this](Tswdbnavigator&, TswEventButton b, bool& go) {
         if (b == snbEdit && !Editable()) go = false;
-    };
-    // Shipping cost and tax stay editable while a request is approved: the
-    // approver's limit holds for every write that approves it.
-    n->BeforeWrite = [this](Tswdbnavigator&) {
-        if (Text("approved").toUpper() == QLatin1String("YES"))
-            CheckApprovalLimit(CurrentTotal(), limit_);
     };
     n->Rules().WriteRecord = [this](const std::function<void()>& post) { WriteRequest(post); };
     n->AfterPost = [this](Tswdbnavigator&) { RecalcAfterChange(); };
@@ -183,12 +178,26 @@ void TSPurchaseRequest::ShowTotal() {
     ReportingErrors(this, [&] { EdTotalCost->setText(CurrentTotal().Text()); });
 }
 
-void TSPurchaseRequest::RecalcAfterChange() {
-    ShowTotal();
-    if (!PurReqHeader.Active() || TPurReqHeader.GetState() == TOEDataSet::dsInsert ||
-        PrNumber() == 0)
-        return;
-    StoreRequestTotal(Context().Db(), PrNumber(), CurrentTotal());
+// The stored total is written with every write of the request or a line.
+void TSPurchaseRequest::RecalcAfterChange() { ShowTotal(); }
+
+void TSPurchaseRequest::ShowStoredStateLater() {
+    // After the refusal's message: the edit is given up and the request
+    // read again as stored.
+    QTimer::singleShot(0, this, [this] {
+        if (PurReqLines.Editing()) PurReqLines.Cancel();
+        if (PurReqHeader.Editing()) swDBNavigator->ClickButton(snbCancel);
+        if (approval_) SetApprovalMode(false);
+        const qint64 number = PrNumber();
+        ReportingErrors(this, [&] {
+            if (!PurReqHeader.Active()) return;
+            TPurReqHeader.Refresh();
+            TPurReqHeader.Locate(QStringLiteral("prnumber"), number);
+            PurReqHeader.Notify();
+            if (PurReqLines.Active()) PurReqLines.Refresh();
+        });
+        HeaderChanged();
+    });
 }
 
 void TSPurchaseRequest::HeaderChanged() {
@@ -246,7 +255,9 @@ void TSPurchaseRequest::btApprovalClick() {
         return;
     }
     if (!Editable()) return;
-    CheckApprovalLimit(CurrentTotal(), limit_);
+    CheckApproval(Context().Db(), PrNumber(),
+                  TPurReqHeader.FieldByName(QStringLiteral("shipcost")).Value(),
+                  TPurReqHeader.FieldByName(QStringLiteral("tax")).Value(), limit_);
     approval_ = true;  // the edit below starts in approval mode
     swDBNavigator->ClickButton(snbEdit);
     if (!PurReqHeader.Editing()) {
@@ -268,7 +279,10 @@ void TSPurchaseRequest::SaveDetails() {
         CbApproved->setFocus();
         throw std::runtime_error("Approved Status cannot be left blank");
     }
-    CheckApprovalLimit(CurrentTotal(), limit_);
+    PurReqHeader.UpdateRecord();
+    CheckApproval(Context().Db(), PrNumber(),
+                  TPurReqHeader.FieldByName(QStringLiteral("shipcost")).Value(),
+                  TPurReqHeader.FieldByName(QStringLiteral("tax")).Value(), limit_);
     SetApprovalMode(false);
     HeaderChanged();
     if (approved.toUpper() == QLatin1String("YES") &&
@@ -291,26 +305,43 @@ void TSPurchaseRequest::btForgetClick() {
 }
 
 void TSPurchaseRequest::WriteRequest(const std::function<void()>& post) {
-    if (!generateOrder_) {
-        post();
-        return;
-    }
-    // The order, its lines and the request's order number are written
-    // together or not at all.
+    // The stored request is still undecided, an approval holds against the
+    // stored lines, and the order, its lines, the request and its total are
+    // written together or not at all.
     THdbc& db = Context().Db();
     TTransaction transaction(db, TTransaction::kJoinOpen);
     auto value = [this](const char* f) {
         return TPurReqHeader.FieldByName(QString::fromLatin1(f)).Value();
     };
-    const qint64 po =
-        GenerateOrder(db, Context().Dialect(),
-                      {PrNumber(), value("appcomment"), value("prdate"), value("datereq"),
-                       value("req"), value("vendcode"), CurrentTotal()});
+    if (TPurReqHeader.GetState() == TOEDataSet::dsEdit) {
+        try {
+            LockUndecidedRequest(db, PrNumber());
+        } catch (const ERequestDecided&) {
+            ShowStoredStateLater();
+            throw;
+        }
+        if (Text("approved").toUpper() == QLatin1String("YES"))
+            CheckApproval(db, PrNumber(), value("shipcost"), value("tax"), limit_);
+    }
     TField& ponumber = TPurReqHeader.FieldByName(QStringLiteral("ponumber"));
     const QVariant before = ponumber.Value();
-    ponumber.SetValue(po);
+    if (generateOrder_) {
+        TOrderRequest order;
+        order.PrNumber = PrNumber();
+        order.AppComment = value("appcomment");
+        order.PrDate = value("prdate");
+        order.DateReq = value("datereq");
+        order.Req = value("req");
+        order.VendCode = value("vendcode");
+        order.ShipCost = value("shipcost");
+        order.Tax = value("tax");
+        order.Shipping = value("shipping");
+        order.Terms = value("terms");
+        ponumber.SetValue(GenerateOrder(db, Context().Dialect(), order));
+    }
     try {
         post();
+        StoreTotal(db, TLines::Request, PrNumber());
     } catch (...) {
         ponumber.SetValue(before);
         throw;

@@ -3,7 +3,9 @@
 // whose approval limit covers the request's total decides it in approval
 // mode ("Purchase Approval", then "Save Details" or "Forget Changes"); an
 // approved request can become a purchase order at once. A decided request
-// is closed: neither it nor its lines can be changed. Opened from the main
+// is closed: neither it nor its lines can be changed, also from a window
+// that showed it before the decision (the write is refused and the window
+// shows the request as stored). Opened from the main
 // menu's command, the window offers the requests submitted to the user.
 #pragma once
 
@@ -49,6 +51,7 @@ private:
     void SaveDetails();
     void ShowTotal();
     void RecalcAfterChange();
+    void ShowStoredStateLater();
     TMoney CurrentTotal();
     QString Text(const char* field) const;
     qint64 PrNumber() const;
