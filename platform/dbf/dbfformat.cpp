@@ -37,6 +37,21 @@ bool TDbfHeader::HasMemo() const {
     return false;
 }
 
+// The bytes a binary value of the type takes: integers 4; doubles,
+// currency and date-times 8. Other types are text of the field's length.
+static int BinaryWidth(char type) {
+    switch (type) {
+        case 'I':
+            return 4;
+        case 'B':
+        case 'Y':
+        case 'T':
+            return 8;
+        default:
+            return 1;
+    }
+}
+
 static bool Fail(QString* why, const QString& text) {
     if (why) *why = text;
     return false;
@@ -87,7 +102,8 @@ bool ParseHeader(const QByteArray& head, qint64 fileSize, TDbfHeader& out, QStri
         }
         f.flags = uint8_t(p[at + 18]);
         f.offset = offset;
-        if (f.name.isEmpty() || f.length < 1) return Fail(why, "bad field description");
+        if (f.name.isEmpty() || f.length < BinaryWidth(f.type))
+            return Fail(why, "bad field description");
         offset += f.length;
         out.fields.append(f);
     }

@@ -69,7 +69,8 @@ struct TDbfHeader {
 
 // Reads the header and field descriptions from the first bytes of a file.
 // Returns false (with a reason) when they do not hold together: a field
-// beyond the record, a record length that is not the sum of the fields, a
+// narrower than its binary value (integer, double, currency, date-time), a
+// field beyond the record, a record length that is not the sum of the fields, a
 // header longer than the bytes given or a file shorter than its records.
 bool ParseHeader(const QByteArray& head, qint64 fileSize, TDbfHeader& out, QString* why);
 

@@ -107,6 +107,32 @@ TEST_F(DbfReader, VisualFoxProTypesNullsAndFptMemos) {
                                     "8|-1234.5|12.3456|NULL|NULL|NULL"}));
 }
 
+// A binary field narrower than its value would have its reading run past the
+// record: the header is refused instead.
+TEST_F(DbfReader, BinaryFieldsNarrowerThanTheirValuesAreRefused) {
+    const struct {
+        char type;
+        int width;
+    } cases[] = {{'I', 4}, {'B', 8}, {'Y', 8}, {'T', 8}};
+    for (const auto& c : cases) {
+        for (const int length : {c.width - 1, c.width}) {
+            SCOPED_TRACE(std::string(1, c.type) + " of " + std::to_string(length));
+            TDbfHeader h;
+            h.version = kVisualFoxPro;
+            h.fields = {{"V", c.type, length}, {"NAME", 'C', 4}};
+            Put(Path("narrow.dbf"), Table(h, {QByteArray(length, '\1') + "Ann "}));
+            if (length < c.width) {
+                EXPECT_THROW(TDbfReader{Path("narrow.dbf")}, ETableRead);
+                continue;
+            }
+            TDbfReader r(Path("narrow.dbf"));
+            ASSERT_TRUE(r.Next());
+            r.Text(0);
+            EXPECT_EQ(r.Text(1), "Ann");
+        }
+    }
+}
+
 TEST_F(DbfReader, DamagedFilesAreRefused) {
     const QString good = WriteDBase3();
     QFile f(good);
