@@ -1,8 +1,10 @@
-// A report file as a report run reads it before any statement: the file,
-// its statements for every database kind, its record selection, its
-// formulas and the templates filled from them.
+// A report file as a report run reads it before any statement: the file
+// with the check of its statements for every database kind (what
+// LoadReportFile does), its record selection, its formulas and the
+// templates filled from them.
 #include <cstdint>
 
+#include "framework/sql/reportquery.h"
 #include "fuzz/fuzzinput.h"
 #include "platform/report/reportdata.h"
 #include "platform/report/reporterror.h"
@@ -13,11 +15,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TReportFile file;
     try {
-        file = TReportFile::Load(fuzz::ScratchFile("report.qxr", fuzz::Bytes(data, size)));
+        file = LoadReportFile(fuzz::ScratchFile("report.qxr", fuzz::Bytes(data, size)));
     } catch (const EReportError&) {
         return 0;
     }
-    for (const char* kind : {"F", "C1", "C2"}) IsSingleSelect(file.SqlFor(kind));
     try {
         CheckSelection(file);
     } catch (const ESelectionError&) {
@@ -41,9 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FillTemplate(g.Footer, value);
     }
     for (const QString& line : file.Summary) FillTemplate(line, value);
-    for (const TSubreport& s : file.Subreports) {
-        IsSingleSelect(s.SqlFor(QStringLiteral("C2")));
-        FillTemplate(s.Footer, value);
-    }
+    for (const TSubreport& s : file.Subreports) FillTemplate(s.Footer, value);
     return 0;
 }
