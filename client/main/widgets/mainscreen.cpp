@@ -69,6 +69,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/rights.h"
+#include "framework/login/widgets/loginmenulock.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/lookup/widgets/searchdialog.h"
 #include "framework/navigator/navigatorhost.h"
@@ -377,6 +378,7 @@ TMainScreen::TMainScreen(QWidget* parent)
     connect(mdi_, &TWallpaperArea::HelpRequested, this, [this] { ShowHelpContext(999); });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
+    loginMenuLock_ = new TLoginMenuLock(menuBar(), this);
 }
 
 TMainScreen::~TMainScreen() {
@@ -413,6 +415,7 @@ void TMainScreen::FormShow() {
         close();
         return;
     }
+    loginMenuLock_->Release();
     try {
         Startup();
     } catch (const std::exception& e) {

@@ -30,6 +30,7 @@ class QTimer;
 class TData;
 class TDreamDesigner;
 class TLoginContext;
+class TLoginMenuLock;
 class TLookOutBar;
 class TSpeedBar;
 class TTips;
@@ -259,6 +260,8 @@ private:
     QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
     bool forcedClose_ = false;  // the shutdown countdown closes without asking
+    // The menus, disabled until the login.
+    TLoginMenuLock* loginMenuLock_ = nullptr;
 };
 
 // The one main window and data module of the program.

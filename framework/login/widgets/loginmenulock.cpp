@@ -1,0 +1,34 @@
+#include "framework/login/widgets/loginmenulock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// The bar's menus, their items and the items of their sub-menus.
+void CollectItems(const QList<QAction*>& actions, QList<QAction*>& out) {
+    for (QAction* a : actions) {
+        out << a;
+        if (QMenu* menu = a->menu()) CollectItems(menu->actions(), out);
+    }
+}
+
+}  // namespace
+
+TLoginMenuLock::TLoginMenuLock(QMenuBar* bar, QObject* parent) : QObject(parent) {
+    QList<QAction*> actions;
+    if (bar) CollectItems(bar->actions(), actions);
+    for (QAction* a : actions) {
+        items_.append({a, a->isEnabled()});
+        a->setEnabled(false);
+    }
+}
+
+void TLoginMenuLock::Release() {
+    if (!held_) return;
+    held_ = false;
+    for (const TLockedItem& item : items_)
+        if (item.action) item.action->setEnabled(item.enabled);
+    items_.clear();
+}
