@@ -121,7 +121,7 @@ public:
     void QueryButtonClick(QAction* button);
     // The result window of a saved query, as its menu item and button open it.
     void OpenQueryResult(const QString& queryName);
-    // Help on a topic; quenrix has no help file yet, so nothing opens.
+    // The help window on the page of a help context.
     void ShowHelpContext(int context);
     // The pop-up menu of the background and the task bar: "Refresh Taskbar"
     // while the task bar shows, "Setup Toolbar" while the tool bar does.
