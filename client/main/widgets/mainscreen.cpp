@@ -378,7 +378,6 @@ TMainScreen::TMainScreen(QWidget* parent)
     ConnectMenuCommands();
     BuildToolbar();
     InstallHelpKey(this, 999);
-    connect(mdi_, &TWallpaperArea::HelpRequested, this, [this] { ShowHelpContext(999); });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
     loginMenuLock_ = new TLoginMenuLock(menuBar(), this);

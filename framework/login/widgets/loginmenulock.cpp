@@ -20,6 +20,9 @@ TLoginMenuLock::TLoginMenuLock(QMenuBar* bar, QObject* parent) : QObject(parent)
     QList<QAction*> actions;
     if (bar) CollectItems(bar->actions(), actions);
     for (QAction* a : actions) {
+        // A hidden item cannot be reached, and reads as disabled while
+        // hidden whatever its own state: it is left as it is.
+        if (!a->isVisible()) continue;
         items_.append({a, a->isEnabled()});
         a->setEnabled(false);
     }

@@ -2,6 +2,7 @@
 // until a user has logged in, so that nothing (a shortcut, a click, assistive
 // technology acting past the login window) runs a command before the login.
 // Release() gives each item back the state it had when the lock was taken.
+// Items hidden when the lock is taken are left alone (no menu shows them).
 //
 //   menuLock_ = new TLoginMenuLock(menuBar(), this);   // in the constructor
 //   RunLogin(...);
