@@ -221,7 +221,7 @@ void TDatabaseMove::PopulateNewDatabase(const TUpsizeRequest& r) {
         TTransaction transaction(*target_);
         progress_.AddCommand(
             QStringLiteral("insert into qxusers (code, ...) values ('ADMIN', ...)"));
-        InsertAdminUser(*target_, r.adminPassword);
+        InsertAdminUser(*target_, *dict_, r.adminPassword);
         progress_.AddCommand(QStringLiteral("insert into qxcontrl (...) values (...)"));
         InsertSettingsRow(*target_, r.numbers);
         transaction.Commit();

@@ -1,9 +1,14 @@
 #include "framework/schema/newdatabase.h"
 
+#include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/login/passworddigest.h"
+#include "framework/navigator/fieldrules.h"
+#include "framework/schema/dictionary.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/odbc/hstmt.h"
 
 QList<QPair<QString, QVariant>> NewSettingsRow(const TStartingNumbers& n) {
@@ -46,7 +51,7 @@ QList<QPair<QString, QVariant>> NewSettingsRow(const TStartingNumbers& n) {
         {"pg_en", text("E")},
         {"pg_modinit", text("ATE0V1S7=255")},
         {"pg_moddial", text("ATDT")},
-        {"rc_enable", text("T")},
+        {"rc_enable", text("F")},
         {"rc_but_cap", text("Remote")},
         {"rc_prg_exe", text("/usr/bin/vncviewer")},
         {"cubelive", text("T")},
@@ -75,12 +80,38 @@ void InsertSettingsRow(THdbc& db, const TStartingNumbers& numbers) {
     st.Execute();
 }
 
-void InsertAdminUser(THdbc& db, const QString& password) {
+void InsertAdminUser(THdbc& db, const TDictionary& dict, const QString& password) {
     if (password.isEmpty()) throw std::runtime_error("Admin password cannot be left blank");
+    QList<QPair<QString, QVariant>> row = {
+        {QStringLiteral("code"), QStringLiteral("ADMIN")},
+        {QStringLiteral("isadmin"), QStringLiteral("T")},
+        {QStringLiteral("acptcalls"), QStringLiteral("T")},
+        {QStringLiteral("sname"), QStringLiteral(" ")},
+        {QStringLiteral("firstname"), QStringLiteral("ADMIN")},
+        {QStringLiteral("password"), PasswordDigest(password)},
+        {QStringLiteral("allcalls"), QStringLiteral("T")},
+        {QStringLiteral("email_sys"), QStringLiteral("")},
+        {QStringLiteral("manager"), QStringLiteral("")},
+    };
+    // Every other column gets the default a user made in the Users window
+    // gets (the tool bar, task bar and tips among them).
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const TDictField* entry : dict.StoredFields(QStringLiteral("QXUSERS"))) {
+        if (entry->usedef.trimmed().toUpper() != QLatin1String("T")) continue;
+        const QString column = CheckedSimpleName(entry->field_name.trimmed().toLower());
+        if (std::any_of(row.begin(), row.end(), [&](const auto& c) { return c.first == column; }))
+            continue;
+        const QVariant v = FieldDefaultValue(*entry, QStringLiteral("ADMIN"), now);
+        if (v.isValid()) row.append({column, v});
+    }
+    QStringList columns, marks;
+    for (const auto& [column, value] : row) {
+        columns << column;
+        marks << QLatin1Char(':') + column;
+    }
     THstmt st(db);
-    st.SetSQL(QStringLiteral(
-        "insert into qxusers (code, isadmin, acptcalls, sname, firstname, password, allcalls, "
-        "email_sys, manager) values ('ADMIN', 'T', 'T', ' ', 'ADMIN', :password, 'T', '', '')"));
-    st.ParamByName("password") = PasswordDigest(password);
+    st.SetSQL(QStringLiteral("insert into qxusers (%1) values (%2)")
+                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (const auto& [column, value] : row) st.ParamByName(column) = value;
     st.Execute();
 }

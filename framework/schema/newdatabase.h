@@ -4,7 +4,7 @@
 //
 //   TStartingNumbers n; n.call = 1000;
 //   InsertSettingsRow(db, n);          // f_callno 1000, l_callno 999
-//   InsertAdminUser(db, typedPassword);
+//   InsertAdminUser(db, dictionary, typedPassword);
 #pragma once
 
 #include <QList>
@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+class TDictionary;
 class THdbc;
 
 // The first number of each kind of document; the settings row stores the
@@ -32,5 +33,7 @@ QList<QPair<QString, QVariant>> NewSettingsRow(const TStartingNumbers& numbers);
 void InsertSettingsRow(THdbc& db, const TStartingNumbers& numbers);
 
 // The user ADMIN, an administrator who accepts calls and sees all calls, with
-// the digest of password. An empty password is refused.
-void InsertAdminUser(THdbc& db, const QString& password);
+// the digest of password; every other column of qxusers with a dictionary
+// default gets it, as a user made in the Users window does. An empty
+// password is refused.
+void InsertAdminUser(THdbc& db, const TDictionary& dictionary, const QString& password);

@@ -179,6 +179,10 @@ TEST_P(CreateTest, NewDatabaseFromTheLoggedInOne) {
     EXPECT_EQ(SelectValue(*db, "select password from qxusers where code = 'ADMIN'").toString(),
               PasswordDigest("n3w 'pw'"));
     EXPECT_EQ(SelectValue(*db, "select isadmin from qxusers").toString(), "T");
+    // The administrator sees the tool bar, task bar and tips, as a user made
+    // in the Users window does; remote control starts off.
+    EXPECT_EQ(SelectValue(*db, "select toolbar || taskbar || tips from qxusers").toString(), "TTT");
+    EXPECT_EQ(SelectValue(*db, "select rc_enable from qxcontrl").toString(), "F");
     EXPECT_EQ(SelectValue(*db, "select f_callno from qxcontrl").toLongLong(), 1);
     EXPECT_EQ(SelectValue(*db, "select l_callno from qxcontrl").toLongLong(), 0);
     EXPECT_EQ(SelectValue(*db, "select ostwickusr from qxcontrl").toString(), "quenadmin");

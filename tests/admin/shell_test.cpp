@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 
@@ -111,6 +112,41 @@ TEST_P(AdminShellTest, OnlyALoggedInAdministratorGetsTheProgram) {
         EXPECT_FALSE(AnyWindowShown());  // the program ends
         EXPECT_EQ(w->Data(), nullptr);
     }
+}
+
+// Behind the login window the whole menu bar is disabled: pressing an item
+// (as assistive technology can, past the login's modality) runs nothing and
+// shows nothing. Once the login succeeds the items are back.
+TEST_P(AdminShellTest, NoMenuCommandRunsBeforeTheLogin) {
+    AdminSession s(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto w = s.Screen({"Main"});
+    QStringList enabledBehindLogin;
+    int windowsOpened = -1;
+    auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* f) {
+        enabledBehindLogin = EnabledMenuItems(w.get());
+        for (QAction* item : {w->DataDictionaryMaintenance1, w->SQLWorksheet1}) {
+            PressAsAssistiveTechnology(item);
+            item->trigger();
+        }
+        QApplication::processEvents();
+        windowsOpened = int(w->MdiArea()->subWindowList().size());
+        TypeText(f->EdUsername, "ADMIN");
+        TypeText(f->EdPassword, s.Area().AdminPassword());
+        ClickOn(f->BtLogin);
+    });
+    w->show();
+    w->FormShow();
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_EQ(enabledBehindLogin, QStringList());
+    EXPECT_EQ(windowsOpened, 0);
+    ASSERT_TRUE(w->LoginOK) << answers.Texts().join("|").toStdString();
+    EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("|").toStdString();
+    for (const char* item :
+         {"CreateNewDatabase1", "SQLWorksheet1", "DataDictionaryMaintenance1", "Quit1"})
+        EXPECT_TRUE(Enabled(w.get(), item)) << item;
+    EXPECT_TRUE(w->Database1->menuAction()->isEnabled());
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdminShellTest,

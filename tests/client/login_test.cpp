@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "client/main/qxdata.h"
+#include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
 #include "framework/login/widgets/splashform.h"
 #include "platform/odbc/hdbc.h"
@@ -311,6 +315,39 @@ TEST_P(LoginTest, OneOrTwoArgumentsShowTheWindowPrefilled) {
         EXPECT_EQ(answers.Count(), 0) << answers.Texts().join('|').toStdString();
         w->close();
     }
+}
+
+// Behind the login window the whole menu bar is disabled: pressing an item
+// (as assistive technology can, past the login's modality) runs nothing.
+// Once the login succeeds the items are back.
+TEST_P(LoginTest, NoMenuCommandRunsBeforeTheLogin) {
+    LoginFixture fx(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto w = fx.Screen({"main"});
+    w->show();
+    QStringList enabledBehindLogin;
+    int windowsOpened = -1;
+    auto watch = WhenModalShows<TSplashForm>([&](TSplashForm* form) {
+        enabledBehindLogin = EnabledMenuItems(w.get());
+        QAction* clients = FindMenuItem(w.get(), "miClients");
+        ASSERT_NE(clients, nullptr);
+        PressAsAssistiveTechnology(clients);
+        clients->trigger();
+        QApplication::processEvents();
+        windowsOpened = int(w->MdiArea()->subWindowList().size());
+        TypeText(form->EdUsername, "jane");
+        TypeText(form->EdPassword, "jane pw");
+        ClickOn(form->BtLogin);
+    });
+    w->FormShow();
+    EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_EQ(enabledBehindLogin, QStringList());
+    EXPECT_EQ(windowsOpened, 0);
+    ASSERT_TRUE(w->LoginOK) << answers.Texts().join('|').toStdString();
+    EXPECT_EQ(answers.Count(), 0) << answers.Texts().join('|').toStdString();
+    EXPECT_TRUE(FindMenuItem(w.get(), "miClients")->isEnabled());
+    EXPECT_TRUE(FindMenuItem(w.get(), "miDatabasesMenu")->isEnabled());
+    w->close();
 }
 
 TEST_P(LoginTest, EnterMovesOnAndLogsInFromTheLastBox) {

@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -20,6 +19,7 @@
 #include "client/main/widgets/setuptoolbar.h"
 #include "client/main/widgets/speedbar.h"
 #include "framework/forms/formregistry.h"
+#include "framework/help/widgets/helpwindow.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
@@ -173,11 +173,13 @@ TEST_P(Toolbar, DeliveredButtonsShowAndRunTheirMenuCommands) {
     EXPECT_EQ(dropDown->actions()[0]->text(), "Setup Toolbar");
     EXPECT_FALSE(dropDown->actions()[0]->isEnabled());
     EXPECT_EQ(dropDown->actions()[1]->text(), "Save Current Toolbar Layout");
-    // F1 over the background asks for help, and there is none to open.
-    EXPECT_FALSE(FindMenuItem(w.get(), "miHelpContents")->isEnabled());
-    QSignalSpy help(w->MdiArea(), SIGNAL(HelpRequested()));
+    // F1 over the background opens the help on the main window's page.
+    EXPECT_TRUE(FindMenuItem(w.get(), "miHelpContents")->isEnabled());
     PressKey(w->MdiArea(), Qt::Key_F1);
-    EXPECT_EQ(help.count(), 1);
+    auto* help = w->findChild<THelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->CurrentContext(), 999);
+    help->close();
     // The drop-down's second item saves the layout.
     dropDown->actions()[1]->trigger();
     EXPECT_TRUE(QFileInfo::exists(QDir(Desk()).filePath("ADMIN.INI")));

@@ -24,4 +24,8 @@ TestDataArea::TestDataArea(Backend b, const QString& adminPassword)
     o.dataDir = SourceDataDir();
     o.adminPassword = adminPassword;
     PopulateDatabase(*db, Kind(), o);
+    // Tests start from the bare main window: the administrator's tool bar,
+    // task bar and tip of the day are switched on by the tests of them.
+    db->ExecSQL(QStringLiteral(
+        "update qxusers set toolbar = 'F', taskbar = 'F', tips = 'F' where code = 'ADMIN'"));
 }

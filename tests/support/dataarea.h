@@ -1,5 +1,7 @@
 // A fresh Quenrix database made from the delivered rows, on either backend:
-// what every test of the programs starts from.
+// what every test of the programs starts from. Its ADMIN has the tool bar,
+// task bar and tips switched off, so that a window test sees no tip of the
+// day; a new area made by the set-up has them on.
 //
 //   TestDataArea area(Backend::Sqlite);
 //   auto db = area.Connect();

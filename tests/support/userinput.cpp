@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
+#include <functional>
 #include <stdexcept>
 
 void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -53,6 +57,37 @@ void ChooseMenuAction(QWidget* owner, QAction* item) {
     menu->setActiveAction(item);
     PressKey(menu, Qt::Key_Return);
     menu->hide();
+}
+
+void PressAsAssistiveTechnology(QAction* item) {
+    for (QObject* shownIn : item->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(shownIn);
+        QAccessibleInterface* list = menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        if (!list) continue;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (!child || child->object() != item) continue;
+            QAccessibleActionInterface* press = child->actionInterface();
+            if (!press) throw std::runtime_error("the menu item cannot be pressed");
+            press->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+    }
+    throw std::runtime_error(("no menu shows " + item->text()).toStdString());
+}
+
+QStringList EnabledMenuItems(QWidget* owner) {
+    QStringList enabled;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            if (a->isEnabled())
+                enabled << (a->objectName().isEmpty() ? a->text() : a->objectName());
+            if (a->menu()) walk(a->menu()->actions());
+        }
+    };
+    for (QMenuBar* bar : owner->findChildren<QMenuBar*>()) walk(bar->actions());
+    return enabled;
 }
 
 void PressCloseBox(QWidget* window) {

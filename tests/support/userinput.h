@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QAction;
@@ -37,6 +38,12 @@ void DoubleClickOn(QWidget* w, QPoint at = QPoint());
 void ChooseMenuItem(QWidget* owner, const QString& itemName);
 // The same for an item found otherwise (one a program adds by its caption).
 void ChooseMenuAction(QWidget* owner, QAction* item);
+// Presses a menu item as assistive technology does, through the item's
+// accessible interface in its menu (which acts past a modal window).
+void PressAsAssistiveTechnology(QAction* item);
+// The items of a menu bar (its menus and everything in them) that are
+// enabled, by objectName.
+QStringList EnabledMenuItems(QWidget* owner);
 // The window manager's close box of a top-level window that is shown.
 void PressCloseBox(QWidget* window);
 // The timer's interval has passed (the timer must be running).

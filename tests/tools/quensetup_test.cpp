@@ -8,6 +8,7 @@
 
 #include "framework/login/dataareas.h"
 #include "framework/login/passworddigest.h"
+#include "framework/schema/dictionary.h"
 #include "framework/sql/counters.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/administrator.h"
@@ -18,6 +19,7 @@
 #include "platform/odbc/schema.h"
 #include "tests/support/dataarea.h"
 #include "tests/support/odbcenv.h"
+#include "tests/support/pgcluster.h"
 #include "tools/quensetup/dataareasetup.h"
 
 namespace {
@@ -259,6 +261,47 @@ TEST_P(PopulateTest, CountersStartAtTheChosenFirstNumbers) {
     }
 }
 
+// The first user of a new area sees the tool bar, task bar and tips as a
+// user made in the Users window does: every column of qxusers the ADMIN row
+// does not set itself holds the dictionary's default. Remote control starts
+// off: the viewer program it names is set up under Admin > Options first.
+TEST_P(PopulateTest, TheAdministratorGetsTheUsersWindowDefaultsAndRemoteControlIsOff) {
+    TestDatabase database(GetParam());
+    auto db = database.Connect();
+    TSetupOptions o;
+    o.dataDir = SourceDataDir();
+    o.adminPassword = QStringLiteral("pw");
+    PopulateDatabase(*db, database.Kind(), o);
+
+    TOEDataSet admin(db.get());
+    admin.SetSQL(QStringLiteral("select * from qxusers where code = 'ADMIN'"));
+    admin.Open();
+    ASSERT_FALSE(admin.Eof());
+    for (const char* column : {"toolbar", "taskbar", "tips", "isadmin", "acptcalls", "allcalls"})
+        EXPECT_EQ(admin.FieldByName(column).AsString().trimmed(), "T") << column;
+    EXPECT_EQ(admin.FieldByName("maxapp").AsFloat(), 0.0);
+    const TDictionary dict = TDictionary::LoadFromDatabase(*db);
+    int defaults = 0;
+    for (const TDictField* f : dict.StoredFields(QStringLiteral("QXUSERS"))) {
+        if (f->usedef.trimmed() != "T" || f->field_type.trimmed() != "C") continue;
+        if (f->field_name.trimmed().compare("isadmin", Qt::CaseInsensitive) == 0 ||
+            f->field_name.trimmed().compare("allcalls", Qt::CaseInsensitive) == 0)
+            continue;  // ADMIN's own values
+        ++defaults;
+        EXPECT_EQ(admin.FieldByName(f->field_name.trimmed().toLower()).AsString().trimmed(),
+                  f->defvalue.trimmed())
+            << f->field_name.toStdString();
+    }
+    EXPECT_GE(defaults, 4);
+    admin.Close();
+
+    THstmt s(*db);
+    s.SetSQL(QStringLiteral("select rc_enable from qxcontrl"));
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.Column(0).toString().trimmed(), "F");
+}
+
 TEST_P(PopulateTest, ASecondSetupOnTheSameDatabaseIsRefusedAndChangesNothing) {
     TestDataArea area(GetParam());
     auto db = area.Connect();
@@ -305,6 +348,49 @@ TEST_P(PopulateTest, AFailureHalfWayLeavesNoTables) {
     EXPECT_THROW(PopulateDatabase(*db, database.Kind(), o), std::runtime_error);
     TOESchema schema(*db);
     EXPECT_TRUE(schema.Tables().isEmpty()) << schema.Tables().join(",").toStdString();
+}
+
+// Since PostgreSQL 15 a login that does not own the database may not create
+// tables in its schema public: the set-up says so and what to do, changes
+// nothing, and works once the login owns the database.
+TEST(ServerSetup, ALoginRefusedInSchemaPublicIsToldWhatToDo) {
+    PgCluster& pg = PgCluster::Shared();
+    const QString database = pg.CreateDatabase();  // owned by the cluster's superuser
+    const QString login = QStringLiteral("qxno_") + database;
+    pg.Psql(database, QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+    THdbc db;
+    db.ConnectString =
+        QString(pg.ConnectString(database))
+            .replace(QStringLiteral("UID=") + pg.User(), QStringLiteral("UID=") + login);
+    TSetupOptions o;
+    o.dataDir = SourceDataDir();
+    o.adminPassword = QStringLiteral("pw");
+    try {
+        PopulateDatabase(db, QStringLiteral("C2"), o);
+        FAIL() << "the login created the tables";
+    } catch (const std::runtime_error& e) {
+        const QString text = QString::fromUtf8(e.what());
+        for (const QString& part :
+             {QStringLiteral("The login %1 may not create tables in the schema public of the "
+                             "database %2")
+                  .arg(login, database),
+              QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, login),
+              QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(login),
+              QStringLiteral("permission denied for schema public")})
+            EXPECT_TRUE(text.contains(part))
+                << text.toStdString() << "\nlacks " << part.toStdString();
+    }
+    EXPECT_TRUE(TOESchema(db).Tables().isEmpty());
+    db.Disconnect();
+
+    pg.Psql(QStringLiteral("postgres"),
+            QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, login));
+    PopulateDatabase(db, QStringLiteral("C2"), o);
+    THstmt s(db);
+    s.SetSQL(QStringLiteral("select count(*) from qxusers"));
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.Column(0).toLongLong(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PopulateTest,

@@ -1,5 +1,7 @@
 #include "tools/quensetup/databasesetup.h"
 
+#include <sqlext.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "framework/schema/tablecreator.h"
 #include "framework/sql/desktopjournal.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/schema.h"
@@ -75,6 +78,27 @@ void InsertRows(THdbc& db, const TDictionary& dict, const QString& table, const 
     }
 }
 
+// PostgreSQL 15 and later let only the database's owner (or a login granted
+// the right) create tables in the schema public.
+QString SchemaPublicRefusal(THdbc& db, const QString& serverText) {
+    QString login = db.UserName;
+    QString database;
+    try {
+        if (login.isEmpty()) login = db.GetInfoString(SQL_USER_NAME);
+        database = db.DatabaseName();
+    } catch (const std::exception&) {
+    }
+    if (login.isEmpty()) login = QStringLiteral("<login>");
+    if (database.isEmpty()) database = QStringLiteral("<database>");
+    return QStringLiteral(
+               "The login %1 may not create tables in the schema public of the database %2 "
+               "(since PostgreSQL 15 only the database's owner may, unless granted). Give the "
+               "database to the login (as a superuser: ALTER DATABASE %2 OWNER TO %1) or grant "
+               "the right (connected to %2 as its owner: GRANT CREATE ON SCHEMA public TO %1), "
+               "then run quensetup again. The server said: %3")
+        .arg(login, database, serverText.trimmed());
+}
+
 }  // namespace
 
 QString DefaultDataDir() { return QStringLiteral(QX_SOURCE_DATA_DIR); }
@@ -104,7 +128,14 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
     TTransaction transaction(db);
     for (const TDictTable& t : dict.Tables()) {
         progress(QStringLiteral("Creating %1 (%2)").arg(t.code.toLower(), t.tabldesc));
-        CreateTable(db, dict, t.code, dialect);
+        try {
+            CreateTable(db, dict, t.code, dialect);
+        } catch (const std::exception& e) {
+            if (ExceptionMessage(e).contains(QLatin1String("permission denied for schema public"),
+                                             Qt::CaseInsensitive))
+                Fail(SchemaPublicRefusal(db, ExceptionMessage(e)));
+            throw;
+        }
     }
     progress(QStringLiteral("Loading the data dictionary"));
     for (const QString& t :
@@ -134,6 +165,6 @@ void PopulateDatabase(THdbc& db, const QString& kind, const TSetupOptions& o) {
     InsertSettingsRow(db, numbers);
 
     progress(QStringLiteral("Adding the administrator ADMIN"));
-    InsertAdminUser(db, o.adminPassword);
+    InsertAdminUser(db, dict, o.adminPassword);
     transaction.Commit();
 }

@@ -21,6 +21,7 @@
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/login/logincontext.h"
+#include "framework/login/widgets/loginmenulock.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/widgets/aftershow.h"
@@ -60,6 +61,7 @@ Tmainscreen::Tmainscreen(QWidget* parent)
         QCoreApplication::quit();
     };
     FormCreate();
+    loginMenuLock_ = new TLoginMenuLock(menuBar(), this);
     AfterFirstShow(this, [this] { FormShow(); });
 }
 
@@ -91,6 +93,7 @@ void Tmainscreen::FormShow() {
         close();
         return;
     }
+    loginMenuLock_->Release();
     RefreshData1->menuAction()->setVisible(DatabaseKind == QLatin1String("F"));
     context_ =
         std::make_unique<TLoginContext>(data_->Hdbc1, TSqlDialect::ForKind(DatabaseKind), clock_);

@@ -18,6 +18,7 @@
 #include "ui_mainscreen.h"
 
 class TLoginContext;
+class TLoginMenuLock;
 
 namespace quenadmin {
 
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<TLoginContext> context_;
     Tfrmprogress* frmprogress_;
     bool loginRan_ = false;
+    TLoginMenuLock* loginMenuLock_ = nullptr;  // the menus, disabled until the login
 };
 
 }  // namespace quenadmin

@@ -65,10 +65,13 @@
 #include "framework/forms/documentview.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/widgets/designcontrols.h"
+#include "framework/help/widgets/helpkey.h"
+#include "framework/help/widgets/helpwindow.h"
 #include "framework/login/dataareas.h"
 #include "framework/login/logincontext.h"
 #include "framework/login/loginlock.h"
 #include "framework/login/rights.h"
+#include "framework/login/widgets/loginmenulock.h"
 #include "framework/login/widgets/splashform.h"
 #include "framework/lookup/widgets/searchdialog.h"
 #include "framework/navigator/navigatorhost.h"
@@ -311,8 +314,8 @@ void TMainScreen::ConnectMenuCommands() {
     }
     if (QAction* a = FindMenuItem(this, QStringLiteral("miFormDesigner")))
         ConnectReporting(a, &QAction::triggered, this, &TMainScreen::miFormDesignerClick);
-    for (const char* name : {"miHelpContents"})
-        if (QAction* a = FindMenuItem(this, QString::fromLatin1(name))) a->setEnabled(false);
+    if (QAction* a = FindMenuItem(this, QStringLiteral("miHelpContents")))
+        connect(a, &QAction::triggered, this, [this] { ShowHelpContents(this); });
     // A new analysis window every time, after the item's right.
     for (const auto& [item, form] :
          {std::pair{"miDatawarehouse", "Dataware"}, {"miDashboard", "Livestats"}})
@@ -380,9 +383,10 @@ TMainScreen::TMainScreen(QWidget* parent)
     BuildTimers();
     ConnectMenuCommands();
     BuildToolbar();
-    connect(mdi_, &TWallpaperArea::HelpRequested, this, [this] { ShowHelpContext(999); });
+    InstallHelpKey(this, 999);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
+    loginMenuLock_ = new TLoginMenuLock(menuBar(), this);
 }
 
 TMainScreen::~TMainScreen() {
@@ -419,6 +423,7 @@ void TMainScreen::FormShow() {
         close();
         return;
     }
+    loginMenuLock_->Release();
     try {
         Startup();
     } catch (const std::exception& e) {
@@ -884,9 +889,7 @@ void TMainScreen::miSaveToolbarLayoutClick() {
                       this);
 }
 
-void TMainScreen::ShowHelpContext(int /*context*/) {
-    // quenrix ships no help file: there is nothing to open.
-}
+void TMainScreen::ShowHelpContext(int context) { ShowHelp(this, context); }
 
 void TMainScreen::PopupMenu3Popup() {
     auto reads = [this](const char* item, const char* caption) {

@@ -30,6 +30,7 @@ class QTimer;
 class TData;
 class TDreamDesigner;
 class TLoginContext;
+class TLoginMenuLock;
 class TLookOutBar;
 class TSpeedBar;
 class TTips;
@@ -120,7 +121,7 @@ public:
     void QueryButtonClick(QAction* button);
     // The result window of a saved query, as its menu item and button open it.
     void OpenQueryResult(const QString& queryName);
-    // Help on a topic; quenrix has no help file yet, so nothing opens.
+    // The help window on the page of a help context.
     void ShowHelpContext(int context);
     // The pop-up menu of the background and the task bar: "Refresh Taskbar"
     // while the task bar shows, "Setup Toolbar" while the tool bar does.
@@ -259,6 +260,8 @@ private:
     QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
     bool forcedClose_ = false;  // the shutdown countdown closes without asking
+    // The menus, disabled until the login.
+    TLoginMenuLock* loginMenuLock_ = nullptr;
 };
 
 // The one main window and data module of the program.

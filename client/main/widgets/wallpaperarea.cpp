@@ -1,6 +1,5 @@
 #include "client/main/widgets/wallpaperarea.h"
 
-#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -24,12 +23,4 @@ void TWallpaperArea::paintEvent(QPaintEvent* event) {
 void TWallpaperArea::scrollContentsBy(int dx, int dy) {
     QMdiArea::scrollContentsBy(dx, dy);
     viewport()->update();
-}
-
-void TWallpaperArea::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        Q_EMIT HelpRequested();
-        return;
-    }
-    QMdiArea::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 // TWallpaperArea: the main window's area for module windows, with the
 // wallpaper drawn centred behind them (unscaled, clipped) and drawn again
-// whole after a scroll. F1 over it asks for help on the background.
+// whole after a scroll.
 #pragma once
 
 #include <QMdiArea>
@@ -14,13 +14,9 @@ public:
     void SetWallpaper(const QPixmap& picture);
     const QPixmap& Wallpaper() const { return wallpaper_; }
 
-Q_SIGNALS:
-    void HelpRequested();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap wallpaper_;
