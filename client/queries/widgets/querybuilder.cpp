@@ -8,7 +8,7 @@
 
 #include "client/queries/querysql.h"
 #include "client/queries/savedquerystore.h"
-#include "client/queries/storedselectset.h"
+#include "client/queries/storedselectrun.h"
 #include "client/queries/widgets/fielddrag.h"
 #include "client/queries/widgets/fieldfilter.h"
 #include "client/queries/widgets/querylist.h"
@@ -18,6 +18,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/login/loginstate.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/odbc/sqltext.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -79,7 +80,11 @@ void EnableMoves(const TSortLists& s, QToolButton* include, QToolButton* include
 }  // namespace
 
 TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget* parent)
-    : TModuleWindow(context, host, parent), TMaster(&context.Db()), TDetail(&context.Db()) {
+    : TModuleWindow(context, host, parent),
+      TMaster(&context.Db()),
+      TDetail(&context.Db()),
+      previewMaster_(TMaster, context.Dialect()),
+      previewDetail_(TDetail, context.Dialect()) {
     setupUi(this);
     Master.setObjectName(QStringLiteral("Master"));
     Master.SetDataSet(&TMaster);
@@ -112,6 +117,12 @@ TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget*
     ConnectReporting(PageControl1, &QTabWidget::currentChanged, this,
                      &TQueryBuilder::PageControl1Change);
     ConnectReporting(&Master, &TDataSource::scrolled, this, &TQueryBuilder::DetailFollowsMaster);
+    ConnectReporting(BtPreviewStop, &QPushButton::clicked, this,
+                     &TQueryBuilder::BtPreviewStopClick);
+    ConnectReporting(&previewMaster_, &TStoredSelectRun::Finished, this,
+                     &TQueryBuilder::PreviewMasterRead);
+    ConnectReporting(&previewDetail_, &TStoredSelectRun::Finished, this,
+                     &TQueryBuilder::PreviewDetailRead);
 
     // Fields are dragged from the lists onto the grids, and columns from a
     // grid (Shift and the left button on the title) onto the page.
@@ -205,11 +216,7 @@ void TQueryBuilder::QueryBuilderWinInit() {
     model_ = TBuilderModel();
     model_.ChangeTable(CBTables->currentText());
     RenderGrids();
-    Master.Close();
-    Detail.Close();
-    detailSql_.clear();
-    PreviewGrid->SetColumns({});
-    PreviewDetailGrid->SetColumns({});
+    ClearPreview();
     setWindowTitle(QStringLiteral("Query Builder"));
     {
         const QSignalBlocker blocker(CBDetail);
@@ -427,15 +434,22 @@ void TQueryBuilder::ShowSortingPage() {
     DetSetButtons();
 }
 
+void TQueryBuilder::ClearPreview() {
+    previewMaster_.Clear();
+    previewDetail_.Clear();
+    Master.Notify();
+    Detail.Notify();
+    detailSql_.clear();
+    PreviewGrid->SetColumns({});
+    PreviewDetailGrid->SetColumns({});
+    ShowPreviewStatus();
+}
+
 void TQueryBuilder::ShowPreview() {
     // Money shows without symbol or decimals in every result.
     DisplayFormats().CurrencyDecimals = 0;
     DisplayFormats().CurrencySymbol.clear();
-    Master.Close();
-    Detail.Close();
-    detailSql_.clear();
-    PreviewGrid->SetColumns({});
-    PreviewDetailGrid->SetColumns({});
+    ClearPreview();
     THdbc& db = Context().Db();
     const TSqlDialect& dialect = Context().Dialect();
     const bool overridden = CBSQLOverride->isChecked();
@@ -446,25 +460,24 @@ void TQueryBuilder::ShowPreview() {
     const TQueryTable child =
         model_.HasDetail() ? ReadQueryTable(db, model_.detailTable) : TQueryTable();
 
+    QString masterSql;
     if (overridden) {
-        OpenStoredSelect(TMaster, dialect, MemSQLMaster->toPlainText());
-        PreviewGrid->SetColumns(OwnColumns(TMaster));
+        masterSql = AsWrittenSql(MemSQLMaster->toPlainText());
     } else {
         if (!model_.base.columns.isEmpty()) {
             TLoginState login;
             login.DatabaseKind = dialect.Kind();
             login.UserCode = Context().UserCode;
             const QString link = model_.HasDetail() ? QueryLinkExpression(base, child) : QString();
-            OpenStoredSelect(TMaster, dialect,
-                             BuildSQL(base, model_.base.columns, model_.base.sort.sorted.items,
-                                      model_.base.sort.directions, link, login, name));
+            masterSql = BuildSQL(base, model_.base.columns, model_.base.sort.sorted.items,
+                                 model_.base.sort.directions, link, login, name);
         }
         PreviewGrid->SetColumns(TitledColumns(GenTitles(base, model_.base.columns)));
     }
 
-    if (model_.HasDetail() && TMaster.Active()) {
+    if (model_.HasDetail()) {
         if (overridden) {
-            detailSql_ = MemSQLDetail->toPlainText();
+            detailSql_ = AsWrittenSqlWith(MemSQLDetail->toPlainText(), child.masterkey);
         } else if (!model_.detail.columns.isEmpty()) {
             const TQueryPart part =
                 BuilderQueryPart(child, model_.detail.columns, model_.detail.sort.sorted.items,
@@ -474,17 +487,55 @@ void TQueryBuilder::ShowPreview() {
             PreviewDetailGrid->SetColumns(TitledColumns(GenTitles(part)));
         }
     }
-    Master.Notify();
-    DetailFollowsMaster();
+    if (masterSql.isEmpty()) return;
+    try {
+        previewMaster_.Start(masterSql);
+    } catch (...) {
+        detailSql_.clear();
+        throw;
+    }
+    ShowPreviewStatus();
+}
+
+void TQueryBuilder::PreviewMasterRead() {
+    ShowPreviewStatus();
+    if (CBSQLOverride->isChecked()) PreviewGrid->SetColumns(OwnColumns(TMaster));
+    Master.Notify();  // the detail follows the first row
+    if (!previewMaster_.Error().isEmpty()) ui::ShowError(previewMaster_.Error(), this);
 }
 
 void TQueryBuilder::DetailFollowsMaster() {
-    if (detailSql_.isEmpty() || !TMaster.Active()) return;
-    OpenStoredSelect(TDetail, Context().Dialect(), detailSql_,
-                     LinkedParams(Context().Db(), detailSql_, TMaster));
+    if (detailSql_.isEmpty()) return;
+    if (!TMaster.Active()) {
+        previewDetail_.Clear();
+        Detail.Notify();
+        return;
+    }
+    previewDetail_.Start(detailSql_, LinkedParams(Context().Db(), detailSql_, TMaster));
+    Detail.Notify();
+    ShowPreviewStatus();
+}
+
+void TQueryBuilder::PreviewDetailRead() {
+    ShowPreviewStatus();
     if (CBSQLOverride->isChecked() && PreviewDetailGrid->Columns().isEmpty())
         PreviewDetailGrid->SetColumns(OwnColumns(TDetail));
     Detail.Notify();
+    if (previewDetail_.Error().isEmpty()) return;
+    detailSql_.clear();
+    ui::ShowError(previewDetail_.Error(), this);
+}
+
+void TQueryBuilder::BtPreviewStopClick() {
+    previewMaster_.Stop();
+    previewDetail_.Stop();
+}
+
+// The base part's state, else the detail's; Stop while either runs.
+void TQueryBuilder::ShowPreviewStatus() {
+    const QString base = previewMaster_.Status();
+    LbPreviewStatus->setText(base.isEmpty() ? previewDetail_.Status() : base);
+    BtPreviewStop->setEnabled(PreviewRunning());
 }
 
 // ---- The sorting page ----
@@ -629,8 +680,7 @@ void TQueryBuilder::ShowLoaded(const TSavedQueryHeader& header) {
     RenderGrids();
     RenderSortLists(BaseView());
     RenderSortLists(DetailView());
-    Master.Close();
-    Detail.Close();
+    ClearPreview();
 
     PageControl1->setCurrentWidget(TabSheet1);
     cbDblClkAct->setCurrentIndex(header.dblclick == 1 ? 1 : 0);

@@ -4,8 +4,6 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "client/queries/queryresult.h"
-#include "client/queries/storedselectset.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
@@ -62,7 +60,9 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
       TMaster(&context.Db()),
       TDetail(&context.Db()),
       OChkTable(&context.Db()),
-      queryName_(queryName) {
+      queryName_(queryName),
+      masterRun_(TMaster, context.Dialect()),
+      detailRun_(TDetail, context.Dialect()) {
     setupUi(this);
     designed_ = size();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,8 +73,11 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
     DBGMaster->SetDataSource(&Master);
     DBGDetail->SetDataSource(&Detail);
     ConnectReporting(BtExit, &QPushButton::clicked, this, &TSViewCalls::BtExitClick);
+    ConnectReporting(BtStop, &QPushButton::clicked, this, &TSViewCalls::BtStopClick);
     ConnectReporting(DBGMaster, &TDataGrid::RowActivated, this, &TSViewCalls::DBGMasterDblClick);
     ConnectReporting(&Master, &TDataSource::scrolled, this, &TSViewCalls::TMasterAfterScroll);
+    ConnectReporting(&masterRun_, &TStoredSelectRun::Finished, this, &TSViewCalls::MasterRead);
+    ConnectReporting(&detailRun_, &TStoredSelectRun::Finished, this, &TSViewCalls::DetailRead);
 }
 
 TSViewCalls::~TSViewCalls() { DeleteControls(); }
@@ -98,22 +101,31 @@ void TSViewCalls::FirstShow() {
     }
     DBGDetail->setVisible(result->hasDetail);
     if (!result->base.opens) return;
-    OpenStoredSelect(TMaster, Context().Dialect(), result->base.sql);
-    LayOut(DBGMaster, TMaster, result->base);
-    Master.Notify();
-    if (!result->hasDetail || !result->detail.opens) return;
-    detailSql_ = result->detail.sql;
-    TMasterAfterScroll();
-    LayOut(DBGDetail, TDetail, result->detail);
+    base_ = result->base;
+    if (result->hasDetail && result->detail.opens) {
+        detail_ = result->detail;
+        detailSql_ = detail_.sql;
+    }
+    masterRun_.Start(base_.sql);
+    ShowStatus();
+}
+
+void TSViewCalls::MasterRead() {
+    ShowStatus();
+    if (TMaster.Active()) LayOut(DBGMaster, TMaster, base_);
+    Master.Notify();  // the detail follows the first row
+    if (!masterRun_.Error().isEmpty()) ui::ShowError(masterRun_.Error(), this);
 }
 
 void TSViewCalls::TMasterAfterScroll() {
     if (detailSql_.isEmpty()) return;
-    Detail.Close();
-    if (!TMaster.Active()) return;
+    if (!TMaster.Active()) {
+        detailRun_.Clear();
+        Detail.Notify();
+        return;
+    }
     try {
-        OpenStoredSelect(TDetail, Context().Dialect(), detailSql_,
-                         LinkedParams(Context().Db(), detailSql_, TMaster));
+        detailRun_.Start(detailSql_, LinkedParams(Context().Db(), detailSql_, TMaster));
     } catch (...) {
         // Reported once: the detail stays empty for the other rows.
         detailSql_.clear();
@@ -121,6 +133,29 @@ void TSViewCalls::TMasterAfterScroll() {
         throw;
     }
     Detail.Notify();
+    ShowStatus();
+}
+
+void TSViewCalls::DetailRead() {
+    ShowStatus();
+    if (TDetail.Active() && DBGDetail->Columns().isEmpty()) LayOut(DBGDetail, TDetail, detail_);
+    Detail.Notify();
+    if (detailRun_.Error().isEmpty()) return;
+    // Reported once: the detail stays empty for the other rows.
+    detailSql_.clear();
+    ui::ShowError(detailRun_.Error(), this);
+}
+
+void TSViewCalls::BtStopClick() {
+    masterRun_.Stop();
+    detailRun_.Stop();
+}
+
+// The base part's state, else the detail's; Stop while either runs.
+void TSViewCalls::ShowStatus() {
+    const QString base = masterRun_.Status();
+    LbStatus->setText(base.isEmpty() ? detailRun_.Status() : base);
+    BtStop->setEnabled(Running());
 }
 
 void TSViewCalls::DBGMasterDblClick() {
