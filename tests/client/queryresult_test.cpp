@@ -151,6 +151,14 @@ protected:
         if (w && settle) Settle(w);
         return w;
     }
+    // Runs the query from the menu: its base grid shows `rows`.
+    void ExpectRows(const QString& name, const QStringList& rows) {
+        SCOPED_TRACE(name.toStdString());
+        TSViewCalls* w = Run(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Rows(w->DBGMaster), rows);
+        w->close();
+    }
     // What the guard must keep: the calls and actions as seeded.
     QString Stored() {
         QStringList counts;
@@ -383,13 +391,7 @@ TEST_P(QueryResultWindow, DayCriteriaTakeTheWholeDay) {
                    {"QXCALLSDATEOPEN", "H", criteria.constData(), "F", 0}});
     }
     LogIn();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        TSViewCalls* w = Run(c.rule);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(Rows(w->DBGMaster), c.calls);
-        w->close();
-    }
+    for (const auto& c : cases) ExpectRows(c.rule, c.calls);
 }
 
 // A lookup column shows its description beside every row, an empty one
@@ -417,13 +419,7 @@ TEST_P(QueryResultWindow, LookupColumnsKeepEveryRow) {
     };
     for (const auto& c : cases) SaveQuery(c.name, "", c.columns);
     LogIn();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TSViewCalls* w = Run(c.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(Rows(w->DBGMaster), c.rows);
-        w->close();
-    }
+    for (const auto& c : cases) ExpectRows(c.name, c.rows);
 }
 
 // Statements with more rows than anyone reads, or without end: the window
@@ -459,7 +455,9 @@ TEST_P(QueryResultWindow, LongStatementsShowTheFirstRowsOrStop) {
         EXPECT_EQ(w->StatusText(), c.status);
         EXPECT_FALSE(w->BtStop->isEnabled());
         EXPECT_EQ(w->DBGMaster->RowCount(), c.rows);
-        if (c.rows) EXPECT_EQ(w->DBGMaster->CellText(c.rows - 1, 0).trimmed(), "10000");
+        if (c.rows) {
+            EXPECT_EQ(w->DBGMaster->CellText(c.rows - 1, 0).trimmed(), "10000");
+        }
         EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
         if (QString(c.name) == "Million")
             SaveScreenshot(w->parentWidget(),

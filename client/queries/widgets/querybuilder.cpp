@@ -83,8 +83,7 @@ TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget*
     : TModuleWindow(context, host, parent),
       TMaster(&context.Db()),
       TDetail(&context.Db()),
-      previewMaster_(TMaster, context.Dialect()),
-      previewDetail_(TDetail, context.Dialect()) {
+      preview_(TMaster, TDetail, context.Dialect()) {
     setupUi(this);
     Master.setObjectName(QStringLiteral("Master"));
     Master.SetDataSet(&TMaster);
@@ -119,10 +118,8 @@ TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget*
     ConnectReporting(&Master, &TDataSource::scrolled, this, &TQueryBuilder::DetailFollowsMaster);
     ConnectReporting(BtPreviewStop, &QPushButton::clicked, this,
                      &TQueryBuilder::BtPreviewStopClick);
-    ConnectReporting(&previewMaster_, &TStoredSelectRun::Finished, this,
-                     &TQueryBuilder::PreviewMasterRead);
-    ConnectReporting(&previewDetail_, &TStoredSelectRun::Finished, this,
-                     &TQueryBuilder::PreviewDetailRead);
+    ConnectReporting(&preview_, &TResultParts::MasterRead, this, &TQueryBuilder::PreviewMasterRead);
+    ConnectReporting(&preview_, &TResultParts::DetailRead, this, &TQueryBuilder::PreviewDetailRead);
 
     // Fields are dragged from the lists onto the grids, and columns from a
     // grid (Shift and the left button on the title) onto the page.
@@ -435,11 +432,9 @@ void TQueryBuilder::ShowSortingPage() {
 }
 
 void TQueryBuilder::ClearPreview() {
-    previewMaster_.Clear();
-    previewDetail_.Clear();
+    preview_.Clear();
     Master.Notify();
     Detail.Notify();
-    detailSql_.clear();
     PreviewGrid->SetColumns({});
     PreviewDetailGrid->SetColumns({});
     ShowPreviewStatus();
@@ -461,6 +456,7 @@ void TQueryBuilder::ShowPreview() {
         model_.HasDetail() ? ReadQueryTable(db, model_.detailTable) : TQueryTable();
 
     QString masterSql;
+    QString detailSql;
     if (overridden) {
         masterSql = AsWrittenSql(MemSQLMaster->toPlainText());
     } else {
@@ -477,65 +473,52 @@ void TQueryBuilder::ShowPreview() {
 
     if (model_.HasDetail()) {
         if (overridden) {
-            detailSql_ = AsWrittenSqlWith(MemSQLDetail->toPlainText(), child.masterkey);
+            detailSql = AsWrittenSqlWith(MemSQLDetail->toPlainText(), child.masterkey);
         } else if (!model_.detail.columns.isEmpty()) {
             const TQueryPart part =
                 BuilderQueryPart(child, model_.detail.columns, model_.detail.sort.sorted.items,
                                  model_.detail.sort.directions, name);
-            detailSql_ = BuildQueryStatement(part, QString(), dialect.Kind(), Context().UserCode)
-                             .TextWith(QueryLinkCondition(child));
+            detailSql = BuildQueryStatement(part, QString(), dialect.Kind(), Context().UserCode)
+                            .TextWith(QueryLinkCondition(child));
             PreviewDetailGrid->SetColumns(TitledColumns(GenTitles(part)));
         }
     }
     if (masterSql.isEmpty()) return;
-    try {
-        previewMaster_.Start(masterSql);
-    } catch (...) {
-        detailSql_.clear();
-        throw;
-    }
+    preview_.Start(masterSql, detailSql);
     ShowPreviewStatus();
 }
 
-void TQueryBuilder::PreviewMasterRead() {
+void TQueryBuilder::PreviewMasterRead(const QString& error) {
     ShowPreviewStatus();
     if (CBSQLOverride->isChecked()) PreviewGrid->SetColumns(OwnColumns(TMaster));
     Master.Notify();  // the detail follows the first row
-    if (!previewMaster_.Error().isEmpty()) ui::ShowError(previewMaster_.Error(), this);
+    if (!error.isEmpty()) ui::ShowError(error, this);
 }
 
 void TQueryBuilder::DetailFollowsMaster() {
-    if (detailSql_.isEmpty()) return;
-    if (!TMaster.Active()) {
-        previewDetail_.Clear();
+    try {
+        preview_.MasterMoved();
+    } catch (...) {
         Detail.Notify();
-        return;
+        throw;
     }
-    previewDetail_.Start(detailSql_, LinkedParams(Context().Db(), detailSql_, TMaster));
     Detail.Notify();
     ShowPreviewStatus();
 }
 
-void TQueryBuilder::PreviewDetailRead() {
+void TQueryBuilder::PreviewDetailRead(const QString& error) {
     ShowPreviewStatus();
     if (CBSQLOverride->isChecked() && PreviewDetailGrid->Columns().isEmpty())
         PreviewDetailGrid->SetColumns(OwnColumns(TDetail));
     Detail.Notify();
-    if (previewDetail_.Error().isEmpty()) return;
-    detailSql_.clear();
-    ui::ShowError(previewDetail_.Error(), this);
+    if (!error.isEmpty()) ui::ShowError(error, this);
 }
 
-void TQueryBuilder::BtPreviewStopClick() {
-    previewMaster_.Stop();
-    previewDetail_.Stop();
-}
+void TQueryBuilder::BtPreviewStopClick() { preview_.Stop(); }
 
-// The base part's state, else the detail's; Stop while either runs.
 void TQueryBuilder::ShowPreviewStatus() {
-    const QString base = previewMaster_.Status();
-    LbPreviewStatus->setText(base.isEmpty() ? previewDetail_.Status() : base);
-    BtPreviewStop->setEnabled(PreviewRunning());
+    LbPreviewStatus->setText(preview_.Status());
+    BtPreviewStop->setEnabled(preview_.Running());
 }
 
 // ---- The sorting page ----

@@ -4,7 +4,7 @@
 // its columns, previews its rows, and saves, loads, deletes or starts one
 // afresh. The design itself is a TBuilderModel; the statements come from
 // the saved-query generator and its stores; the window only shows them.
-// The preview's statements run off the window's thread (TStoredSelectRun):
+// The preview's statements run off the window's thread (TResultParts):
 // BtPreviewStop stops them and LbPreviewStatus tells how they went; the
 // preview shows at most the first 10000 rows.
 #pragma once
@@ -13,7 +13,7 @@
 
 #include "client/queries/builderlists.h"
 #include "client/queries/buildermodel.h"
-#include "client/queries/storedselectrun.h"
+#include "client/queries/resultparts.h"
 #include "framework/databinding/datasource.h"
 #include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
@@ -39,7 +39,7 @@ public:
     void InitQueryOptions();
     void SetupPreviewTabsheet();
     // The preview's statements are running; the preview's status text.
-    bool PreviewRunning() const { return previewMaster_.Running() || previewDetail_.Running(); }
+    bool PreviewRunning() const { return preview_.Running(); }
     QString PreviewStatusText() const { return LbPreviewStatus->text(); }
 
     // The tool bar.
@@ -95,8 +95,8 @@ private:
     void ShowSortingPage();
     void ShowPreview();
     void ClearPreview();
-    void PreviewMasterRead();
-    void PreviewDetailRead();
+    void PreviewMasterRead(const QString& error);
+    void PreviewDetailRead(const QString& error);
     void BtPreviewStopClick();
     void ShowPreviewStatus();
 
@@ -134,8 +134,6 @@ private:
     QVector<TQueryEntry> fields_;
     QVector<TQueryEntry> childFields_;
     int picked_ = -1;  // the grid column picked up for removal
-    QString detailSql_;
-    // Declared after the data sets they fill, so they end first.
-    TStoredSelectRun previewMaster_;
-    TStoredSelectRun previewDetail_;
+    // Declared after the data sets it fills, so that it ends first.
+    TResultParts preview_;
 };

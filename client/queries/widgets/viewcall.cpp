@@ -61,8 +61,7 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
       TDetail(&context.Db()),
       OChkTable(&context.Db()),
       queryName_(queryName),
-      masterRun_(TMaster, context.Dialect()),
-      detailRun_(TDetail, context.Dialect()) {
+      parts_(TMaster, TDetail, context.Dialect()) {
     setupUi(this);
     designed_ = size();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,8 +75,8 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
     ConnectReporting(BtStop, &QPushButton::clicked, this, &TSViewCalls::BtStopClick);
     ConnectReporting(DBGMaster, &TDataGrid::RowActivated, this, &TSViewCalls::DBGMasterDblClick);
     ConnectReporting(&Master, &TDataSource::scrolled, this, &TSViewCalls::TMasterAfterScroll);
-    ConnectReporting(&masterRun_, &TStoredSelectRun::Finished, this, &TSViewCalls::MasterRead);
-    ConnectReporting(&detailRun_, &TStoredSelectRun::Finished, this, &TSViewCalls::DetailRead);
+    ConnectReporting(&parts_, &TResultParts::MasterRead, this, &TSViewCalls::MasterRead);
+    ConnectReporting(&parts_, &TResultParts::DetailRead, this, &TSViewCalls::DetailRead);
 }
 
 TSViewCalls::~TSViewCalls() { DeleteControls(); }
@@ -102,33 +101,22 @@ void TSViewCalls::FirstShow() {
     DBGDetail->setVisible(result->hasDetail);
     if (!result->base.opens) return;
     base_ = result->base;
-    if (result->hasDetail && result->detail.opens) {
-        detail_ = result->detail;
-        detailSql_ = detail_.sql;
-    }
-    masterRun_.Start(base_.sql);
+    if (result->hasDetail && result->detail.opens) detail_ = result->detail;
+    parts_.Start(base_.sql, detail_.sql);
     ShowStatus();
 }
 
-void TSViewCalls::MasterRead() {
+void TSViewCalls::MasterRead(const QString& error) {
     ShowStatus();
     if (TMaster.Active()) LayOut(DBGMaster, TMaster, base_);
     Master.Notify();  // the detail follows the first row
-    if (!masterRun_.Error().isEmpty()) ui::ShowError(masterRun_.Error(), this);
+    if (!error.isEmpty()) ui::ShowError(error, this);
 }
 
 void TSViewCalls::TMasterAfterScroll() {
-    if (detailSql_.isEmpty()) return;
-    if (!TMaster.Active()) {
-        detailRun_.Clear();
-        Detail.Notify();
-        return;
-    }
     try {
-        detailRun_.Start(detailSql_, LinkedParams(Context().Db(), detailSql_, TMaster));
+        parts_.MasterMoved();
     } catch (...) {
-        // Reported once: the detail stays empty for the other rows.
-        detailSql_.clear();
         Detail.Notify();
         throw;
     }
@@ -136,26 +124,18 @@ void TSViewCalls::TMasterAfterScroll() {
     ShowStatus();
 }
 
-void TSViewCalls::DetailRead() {
+void TSViewCalls::DetailRead(const QString& error) {
     ShowStatus();
     if (TDetail.Active() && DBGDetail->Columns().isEmpty()) LayOut(DBGDetail, TDetail, detail_);
     Detail.Notify();
-    if (detailRun_.Error().isEmpty()) return;
-    // Reported once: the detail stays empty for the other rows.
-    detailSql_.clear();
-    ui::ShowError(detailRun_.Error(), this);
+    if (!error.isEmpty()) ui::ShowError(error, this);
 }
 
-void TSViewCalls::BtStopClick() {
-    masterRun_.Stop();
-    detailRun_.Stop();
-}
+void TSViewCalls::BtStopClick() { parts_.Stop(); }
 
-// The base part's state, else the detail's; Stop while either runs.
 void TSViewCalls::ShowStatus() {
-    const QString base = masterRun_.Status();
-    LbStatus->setText(base.isEmpty() ? detailRun_.Status() : base);
-    BtStop->setEnabled(Running());
+    LbStatus->setText(parts_.Status());
+    BtStop->setEnabled(parts_.Running());
 }
 
 void TSViewCalls::DBGMasterDblClick() {

@@ -5,14 +5,14 @@
 // A double-click on a row of a query on the calls (when the query asks for
 // it) opens that call in the main window.
 //
-// Each part's statement runs off the window's thread (TStoredSelectRun):
+// Each part's statement runs off the window's thread (TResultParts):
 // the window and the program stay usable while it runs, BtStop stops it and
 // LbStatus tells how it went ("Executing...", "First 10000 rows shown",
 // "Stopped"). The grids show at most the first 10000 rows.
 #pragma once
 
 #include "client/queries/queryresult.h"
-#include "client/queries/storedselectrun.h"
+#include "client/queries/resultparts.h"
 #include "framework/databinding/datasource.h"
 #include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
@@ -34,7 +34,7 @@ public:
     // The detail rows of the base row that became current.
     void TMasterAfterScroll();
     // A part's statement is running.
-    bool Running() const { return masterRun_.Running() || detailRun_.Running(); }
+    bool Running() const { return parts_.Running(); }
     QString StatusText() const { return LbStatus->text(); }
 
     TOEDataSet TMaster;
@@ -52,16 +52,14 @@ protected:
 
 private:
     void Fail(const QString& message);
-    void MasterRead();
-    void DetailRead();
+    void MasterRead(const QString& error);
+    void DetailRead(const QString& error);
     void ShowStatus();
 
     QString queryName_;
     QSize designed_;
     TQueryResultPart base_;
     TQueryResultPart detail_;
-    QString detailSql_;  // empty while the detail shows nothing
-    // Declared after the data sets they fill, so they end first.
-    TStoredSelectRun masterRun_;
-    TStoredSelectRun detailRun_;
+    // Declared after the data sets it fills, so that it ends first.
+    TResultParts parts_;
 };

@@ -789,7 +789,9 @@ TEST_P(QueryBuilder, PreviewShowsTheFirstRowsOrStops) {
         EXPECT_EQ(w->PreviewStatusText(), c.status);
         EXPECT_FALSE(w->BtPreviewStop->isEnabled());
         EXPECT_EQ(w->PreviewGrid->RowCount(), c.rows);
-        if (c.rows) EXPECT_EQ(w->PreviewGrid->CellText(c.rows - 1, 0).trimmed(), "10000");
+        if (c.rows) {
+            EXPECT_EQ(w->PreviewGrid->CellText(c.rows - 1, 0).trimmed(), "10000");
+        }
         EXPECT_EQ(answers.Count(), 0) << Lines(answers.Texts());
         if (QString(c.name) == "Million") {
             QCoreApplication::processEvents();

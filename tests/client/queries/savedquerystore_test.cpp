@@ -203,7 +203,9 @@ TEST_P(SavedQueryStore, SortPositionsOutsideTheListLeaveTheColumnUnsorted) {
         ASSERT_EQ(loaded.base.columns.size(), 1);
         EXPECT_EQ(loaded.base.sort.sorted.Count(), c.sorted);
         EXPECT_EQ(loaded.base.sort.directions.size(), c.sorted);
-        if (c.sorted) EXPECT_EQ(loaded.base.sort.sorted.items.last(), "Client Code");
+        if (c.sorted) {
+            EXPECT_EQ(loaded.base.sort.sorted.items.last(), "Client Code");
+        }
         DeleteQuery(*db_, "Far");
     }
 }
