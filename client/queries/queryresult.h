@@ -3,11 +3,11 @@
 // statements are the generator's (BuildQueryStatement over the query's
 // column rows), or the query's own texts when it overrides them, which run
 // as written (a ':' in them is text) but for the detail's link parameter
-// (":" and the detail table's masterkey). Either kind is run by a
-// TStoredSelectRun, so a text that is not one SELECT is refused.
+// (":" and the detail table's masterkey). Either kind is run by
+// TResultParts, so a text that is not one SELECT is refused.
 //
 //   auto result = ReadQueryResult(db, scratch, login.UserCode, kind, "Open calls");
-//   if (result && result->base.opens) baseRun.Start(result->base.sql);
+//   if (result && result->base.opens) parts.Start(result->base.sql, result->detail.sql);
 #pragma once
 
 #include <QString>
