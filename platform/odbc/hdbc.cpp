@@ -3,6 +3,7 @@
 #include "platform/odbc/connectstring.h"
 #include "platform/odbc/diag.h"
 #include "platform/odbc/errors.h"
+#include "platform/odbc/sqlitelibraryguard.h"
 #include "platform/odbc/sqltext.h"
 
 using odbcdiag::Check;
@@ -52,6 +53,7 @@ THdbc::~THdbc() {
 
 void THdbc::Connect() {
     if (d->connected) return;
+    GuardSqliteConnections();
     SQLHENV env = SharedEnv();
     if (d->dbc == SQL_NULL_HDBC)
         Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &d->dbc), SQL_HANDLE_ENV, env, "SQLAllocHandle");

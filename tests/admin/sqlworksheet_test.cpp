@@ -19,6 +19,7 @@
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/adminsession.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
@@ -62,6 +63,15 @@ TEST_P(SqlWorksheetTest, RunsWhatIsTypedAndSaysHowItWent) {
     const QString bad = "select nothing from no_such_table";
     const QString badMessage = DriverMessage(s.Db(), bad);
     ASSERT_FALSE(badMessage.isEmpty());
+    // Nothing typed loads a library into quenadmin.
+    LibraryProbe probe;
+    const QString load = probe.LoadStatement();
+    const QByteArray loadText = load.toUtf8();
+    const QString loadMessage = DriverMessage(s.Db(), load);
+    ASSERT_FALSE(loadMessage.isEmpty());
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_TRUE(loadMessage.contains(LoadRefusedText())) << loadMessage.toStdString();
+    }
 
     enum How { F9InMemo, ClickExecute, F9OnGrid, F9OnButton };
     struct Case {
@@ -76,6 +86,7 @@ TEST_P(SqlWorksheetTest, RunsWhatIsTypedAndSaysHowItWent) {
         {"update qxcontrl set sysavailms = 'Back at 10:30'", ClickExecute, {}, {}, false},
         {"select sysavailms from qxcontrl", F9OnGrid, "1 rows returned", {}, false},
         {"select nothing from no_such_table", F9OnButton, {}, badMessage, false},
+        {loadText.constData(), F9InMemo, {}, loadMessage, false},
         // Sent as typed: the server's cast reaches it.
         {"select 1::int as one", F9InMemo, "1 rows returned", {}, true},
     };
@@ -125,6 +136,7 @@ TEST_P(SqlWorksheetTest, RunsWhatIsTypedAndSaysHowItWent) {
     });
     ChooseMenuItem(w.get(), "SQLWorksheet1");
     EXPECT_EQ(watch.Shown(), 1);
+    EXPECT_FALSE(probe.Loaded());
     EXPECT_EQ(SelectValue(s.Db(), "select sysavailms from qxcontrl").toString().trimmed(),
               "Back at 10:30");
     // Each worksheet is freed when closed.

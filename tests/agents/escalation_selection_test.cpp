@@ -7,6 +7,7 @@
 #include "agents/escalation/conditiontext.h"
 #include "agents/shell/lednumber.h"
 #include "tests/agents/escalation_fixture.h"
+#include "tests/support/libraryprobe.h"
 
 namespace {
 
@@ -100,15 +101,24 @@ TEST_P(EscalationSelection, AConditionThatCannotRunIsLoggedAndTheOthersRun) {
     f.AddRule("D_BADVALUE", 1, "QXCALLSSEVERITY", "EQ", "'1");
     f.AddCondition("E_FINE", 1);
     f.AddRule("E_FINE", 1, "QXCALLSCLPER_CO", "EQ", "'ab:cd'");
-    for (const char* c : {"A_NOFIELD", "B_NOLINES", "C_SECOND", "D_BADVALUE", "E_FINE"})
+    // Stored text that would load a library into the agent.
+    LibraryProbe probe;
+    f.AddCondition("F_LIBRARY", 1, "T",
+                   probe.LoadStatement().replace("select ", "") + " is not null");
+    for (const char* c :
+         {"A_NOFIELD", "B_NOLINES", "C_SECOND", "D_BADVALUE", "E_FINE", "F_LIBRARY"})
         f.Link(c, "NOTE", 0);
     ASSERT_TRUE(f.StartAgent());
     f.Agent().Timer1Timer();
 
-    EXPECT_EQ(f.Agent().VrCondChecked->Value(), 5);
-    EXPECT_EQ(f.Agent().VrNumErrors->Value(), 4);
+    EXPECT_EQ(f.Agent().VrCondChecked->Value(), 6);
+    EXPECT_EQ(f.Agent().VrNumErrors->Value(), 5);
+    EXPECT_FALSE(probe.Loaded());
     const QStringList log = f.LogLines();
-    ASSERT_EQ(log.size(), 4) << log.join("\n").toStdString();
+    ASSERT_EQ(log.size(), 5) << log.join("\n").toStdString();
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_EQ(log.filter(LoadRefusedText()).size(), 1) << log.join("\n").toStdString();
+    }
     for (const QString& line : log)
         EXPECT_TRUE(line.startsWith("Escl Agent Error - ")) << line.toStdString();
     EXPECT_TRUE(log.contains("Escl Agent Error - Field NOPE is not a field of the calls table"));

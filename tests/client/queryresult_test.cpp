@@ -25,6 +25,7 @@
 #include "tests/client/queries/longstatements.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/layoutcheck.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/seeds.h"
@@ -261,6 +262,7 @@ TEST_P(QueryResultWindow, OverridesOnlyRead) {
     const QString detail =
         "select actnumber, act_coment from qxaction where callnumber = :callnumber "
         "order by actnumber";
+    LibraryProbe probe;
     const struct {
         const char* name;
         QString master;
@@ -276,6 +278,7 @@ TEST_P(QueryResultWindow, OverridesOnlyRead) {
          "update qxaction set act_coment = 'gone' where callnumber = :callnumber",
          {"1|Problem 1", "2|Problem 2"},
          {}},
+        {"Library", probe.LoadStatement(), detail, {}, {}},
     };
     for (const auto& c : cases) SaveQuery(c.name, "Call Actions", {}, 0, c.master, c.detail);
     LogIn();
@@ -289,7 +292,11 @@ TEST_P(QueryResultWindow, OverridesOnlyRead) {
         EXPECT_EQ(Rows(w->DBGDetail), c.detailRows);
         if (c.detailRows.isEmpty()) {
             ASSERT_EQ(answers.Count(), 1);
-            EXPECT_TRUE(answers.Texts()[0].contains("SELECT")) << answers.Texts()[0].toStdString();
+            const QString expected = QString(c.name) != "Library"    ? "SELECT"
+                                     : GetParam() == Backend::Sqlite ? LoadRefusedText()
+                                                                     : "load_extension";
+            EXPECT_TRUE(answers.Texts()[0].contains(expected)) << answers.Texts()[0].toStdString();
+            EXPECT_FALSE(probe.Loaded());
         } else {
             EXPECT_EQ(Titles(w->DBGMaster), QStringList({"callnumber", "probdesc"}));
             ClickOn(w->DBGMaster->viewport(), RowCentre(w->DBGMaster, 1));

@@ -13,6 +13,7 @@
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/schema.h"
 #include "tests/support/backends.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/odbcenv.h"
 
 namespace {
@@ -333,6 +334,34 @@ TEST_P(OdbcTest, DriverErrorsCarryTheDriversText) {
     THstmt s(*db_);
     s.SetSQL(QStringLiteral("select * from items where code = :code"));
     EXPECT_THROW(s.ParamByName("nope"), EDatabaseUsage);
+}
+
+// No statement loads a library into the program, on any connection: the
+// plain one, its streaming twin, either form of the function.
+TEST_P(OdbcTest, StatementsCannotLoadALibrary) {
+    LibraryProbe probe;
+    std::unique_ptr<THdbc> twin = db_->StreamingTwin();
+    twin->Connect();
+    const QString load = probe.LoadStatement();
+    for (THdbc* db : {db_.get(), twin.get()}) {
+        for (const QString& sql : {load, QString(load).replace("')", "', 'sqlite3_probe_init')"),
+                                   QString(load).replace("load_extension", "\"LOAD_EXTENSION\"")}) {
+            SCOPED_TRACE(sql.toStdString());
+            THstmt s(*db);
+            s.SetRawSQL(sql);
+            try {
+                s.Execute();
+                if (s.Fetch()) (void)s.Column(0);
+                ADD_FAILURE() << "ran";
+            } catch (const EOdbcError& e) {
+                if (GetParam() == Backend::Sqlite) {
+                    EXPECT_TRUE(e.Message().contains(LoadRefusedText()))
+                        << e.Message().toStdString();
+                }
+            }
+            EXPECT_FALSE(probe.Loaded());
+        }
+    }
 }
 
 TEST_P(OdbcTest, SchemaReaderSeesTablesColumnsAndIndexes) {

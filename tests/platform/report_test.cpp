@@ -21,6 +21,7 @@
 #include "platform/report/widgets/reportpreview.h"
 #include "platform/report/widgets/reportprint.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 
@@ -186,6 +187,14 @@ TEST_P(ReportEngine, TheQueryRunsAsWrittenAndOnlyReads) {
     }
     EXPECT_EQ(SelectRows(*db_, "select count(*) from netnodes").Value(0, 0).toInt(), 5);
     EXPECT_THROW(SelectRows(*db_, "select count(*) from copied"), std::exception);
+
+    // A report file cannot load a library into the program.
+    LibraryProbe probe;
+    file.Sql = probe.LoadStatement() + " as loaded from netnodes";
+    file.Detail = {{"loaded"}};
+    TSelection all;
+    EXPECT_THROW(RunReport(file, all, *db_), std::exception);
+    EXPECT_FALSE(probe.Loaded());
 }
 
 TEST(ReportFile, OnlyAKnownVersionWithOneSelectIsRead) {

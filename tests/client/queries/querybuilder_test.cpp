@@ -26,6 +26,7 @@
 #include "tests/client/queries/longstatements.h"
 #include "tests/client/queries/rowlines.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/libraryprobe.h"
 #include "tests/support/mdiwindows.h"
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
@@ -727,8 +728,12 @@ TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
         const char* master;
         bool refused;
     };
+    // Nor can a text load a library into the program.
+    LibraryProbe probe;
+    const QByteArray load = probe.LoadStatement().toUtf8();
     for (const Case& c : {Case{"update qxcalls set priority = 1", true},
                           Case{"select callnumber from qxcalls; delete from qxcalls", true},
+                          Case{load.constData(), true},
                           Case{"select callnumber, priority from qxcalls "
                                "where omethod <> ':callnumber'",
                                false}}) {
@@ -746,6 +751,7 @@ TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
             "and act_coment like '%10:30'");
         ShowPage(w, w->TabSheet2);
         EXPECT_EQ(answers.Count(), c.refused ? 1 : 0) << Lines(answers.Texts());
+        EXPECT_FALSE(probe.Loaded());
         EXPECT_EQ(Rows("select priority from qxcalls"), QStringList({"50"}));
         if (!c.refused) {
             EXPECT_EQ(Titles(w->PreviewGrid), QStringList({"callnumber", "priority"}));
