@@ -1,8 +1,9 @@
 // How fast a saved query's result window fills over many calls: a query
 // on the calls (call number, a lookup of the way the call came in, priority,
 // date opened, and one criterion: open calls only) opened into its result
-// window until the base grid shows its rows, beside the same generated
-// SELECT read through a bare statement (every cell of every row fetched).
+// window until the base grid shows its first rows (the window reads at most
+// 10000), beside the same generated SELECT read through a bare statement
+// (every cell of as many rows fetched).
 //
 //   bench_query_result_bench [sqlite|postgres] [calls]     (default: 100000)
 #include <QCoreApplication>
@@ -72,13 +73,13 @@ void Fill(THdbc& db, int calls) {
 
 double Millis(const std::function<void()>& work) { return BestMillis(kRepeats, work); }
 
-qint64 Raw(THdbc& db, const QString& sql) {
+qint64 Raw(THdbc& db, const QString& sql, qint64 most) {
     THstmt s(db);
     s.SetSQL(sql);
     s.Execute();
     qint64 rows = 0;
     const int columns = s.ColumnCount();
-    while (s.Fetch()) {
+    while (rows < most && s.Fetch()) {
         for (int c = 0; c < columns; ++c) s.Cell(c);
         ++rows;
     }
@@ -105,6 +106,8 @@ void Run(Backend backend, int calls) {
         w.resize(800, 600);
         w.show();
         QCoreApplication::processEvents();
+        while (w.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
         shown = w.DBGMaster->RowCount();
     });
     TOEDataSet scratch(db.get());
@@ -112,7 +115,7 @@ void Run(Backend backend, int calls) {
         ReadQueryResult(*db, scratch, context.UserCode, area.Kind(), QString::fromLatin1(kQuery))
             ->base.sql;
     qint64 read = 0;
-    const double raw = Millis([&] { read = Raw(*db, sql); });
+    const double raw = Millis([&] { read = Raw(*db, sql, shown); });
     std::printf(
         "%s: result window filled in %.1f ms (%d rows) beside the bare statement %.1f ms (%lld "
         "rows): %.2fx (best of %d)\n",

@@ -39,10 +39,9 @@ TNewRule MakeRule(const QString& phrase, const QString& from, const QString& to,
     const QString op = phrase.trimmed();
     QString rule = op + QLatin1Char(' ') + value(from);
     if (op == QLatin1String("Between")) rule += QStringLiteral(" AND ") + value(to);
-    if (!RuleAsSql(rule, fieldType).isEmpty()) return {rule, QString()};
+    if (IsRule(rule, fieldType)) return {rule, QString()};
     // The first value alone decides which box the refusal is about.
-    const bool firstGood =
-        !RuleAsSql(QStringLiteral("Equal To ") + value(from), fieldType).isEmpty();
+    const bool firstGood = IsRule(QStringLiteral("Equal To ") + value(from), fieldType);
     const int bad = firstGood && op == QLatin1String("Between") ? 2 : 1;
     if (numeric) return {QString(), QStringLiteral("The value must be a number"), bad};
     if (fieldType == QLatin1String("D"))

@@ -3,14 +3,16 @@
 #include "client/queries/querydictionary.h"
 #include "client/queries/savedquerypart.h"
 #include "platform/odbc/selectrows.h"
+#include "platform/odbc/sqltext.h"
 
 namespace {
 
-// A blank text, like a part without columns, opens nothing.
-TQueryResultPart OwnStatement(const QString& sql) {
+// A blank text, like a part without columns, opens nothing. The text runs
+// as written; only a detail's own link parameter is bound.
+TQueryResultPart OwnStatement(const QString& sql, const QString& linkParameter = QString()) {
     TQueryResultPart part;
     part.opens = !sql.trimmed().isEmpty();
-    part.sql = sql;
+    part.sql = AsWrittenSqlWith(sql, linkParameter);
     part.ownColumns = true;
     return part;
 }
@@ -41,7 +43,7 @@ std::optional<TQueryResult> ReadQueryResult(THdbc& db, TOEDataSet& scratch, cons
     if (r.hasDetail && !detail.code.isEmpty()) r.linkExpression = QueryLinkExpression(base, detail);
     if (header->sqloveride) {
         r.base = OwnStatement(header->sqlmaster);
-        if (r.hasDetail) r.detail = OwnStatement(header->sqldetail);
+        if (r.hasDetail) r.detail = OwnStatement(header->sqldetail, detail.masterkey);
         return r;
     }
     const TQueryPart basePart = ReadSavedQueryPart(scratch, base, name, QStringLiteral("H"));

@@ -1,11 +1,13 @@
 // What a saved query's result window shows: the query as the user sees it,
 // the statement of each part and the grid columns of a generated part. The
 // statements are the generator's (BuildQueryStatement over the query's
-// column rows), or the query's own texts when it overrides them; either kind
-// is opened by OpenStoredSelect, so a text that is not one SELECT is refused.
+// column rows), or the query's own texts when it overrides them, which run
+// as written (a ':' in them is text) but for the detail's link parameter
+// (":" and the detail table's masterkey). Either kind is run by
+// TResultParts, so a text that is not one SELECT is refused.
 //
 //   auto result = ReadQueryResult(db, scratch, login.UserCode, kind, "Open calls");
-//   if (result && result->base.opens) OpenStoredSelect(TMaster, dialect, result->base.sql);
+//   if (result && result->base.opens) parts.Start(result->base.sql, result->detail.sql);
 #pragma once
 
 #include <QString>
@@ -19,8 +21,8 @@ class THdbc;
 class TOEDataSet;
 
 struct TQueryResultPart {
-    bool opens = false;       // false: the part has no column rows and shows nothing
-    QString sql;              // for the detail: with its link to the base row
+    bool opens = false;  // false: the part has no column rows and shows nothing
+    QString sql;         // the system's convention; for the detail: with its link to the base row
     bool ownColumns = false;  // a hand-written statement: the grid shows its own columns
     QVector<TQueryTitle> titles;
 };

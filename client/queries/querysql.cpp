@@ -13,11 +13,47 @@ struct TPieces {
     QString select;
     QString criteria;
     QString sort;
-    QString table;
-    QString join;
 };
 
-TPieces PiecesOf(const TQueryEntry& e, const QString& databaseKind) {
+// The lookup tables joined to the base table, one join per lookup column
+// and key: a lookup adds its description without removing rows, so it is an
+// outer join. A table joined a second way, or the base table itself, is
+// joined under a name of its own ("QXUSERS_2").
+class TJoins {
+public:
+    explicit TJoins(const QString& baseTable) : base_(baseTable) {}
+
+    // The name the entry's reference table has in the statement.
+    QString NameFor(const TQueryEntry& e) {
+        const QString table = CheckedSimpleName(e.ref_table);
+        const QString on = CheckedSimpleName(e.tbl) + "." + CheckedSimpleName(e.lookup) + "=%1." +
+                           CheckedSimpleName(e.ref_key);
+        const QString key = (table + " " + on).toLower();
+        for (const auto& [k, name] : names_)
+            if (k == key) return name;
+        QString name = table;
+        for (int n = 2; Used(name); ++n) name = table + "_" + QString::number(n);
+        names_ << std::pair{key, name};
+        clauses_ += " LEFT OUTER JOIN " + table + (name == table ? QString() : " " + name) +
+                    " ON " + on.arg(name);
+        return name;
+    }
+    QString Clauses() const { return clauses_; }
+
+private:
+    bool Used(const QString& name) const {
+        if (name.compare(base_, Qt::CaseInsensitive) == 0) return true;
+        for (const auto& entry : names_)
+            if (entry.second.compare(name, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+
+    QString base_;
+    QVector<std::pair<QString, QString>> names_;  // join key, name
+    QString clauses_;
+};
+
+TPieces PiecesOf(const TQueryEntry& e, const QString& databaseKind, TJoins& joins) {
     TPieces p;
     if (e.field_real == QLatin1String("R")) {
         p.select = CheckedSimpleName(e.tbl) + "." + CheckedSimpleName(e.field_name);
@@ -25,21 +61,23 @@ TPieces PiecesOf(const TQueryEntry& e, const QString& databaseKind) {
         // has a column of the same name.
         p.criteria = p.select;
         p.sort = p.select;
-        p.table = CheckedSimpleName(e.tbl);
     } else if (e.field_real == QLatin1String("V")) {
-        p.criteria = CheckedIdentifier(e.field_name);
+        // The description's table prefix names the join it comes from.
+        QString field = CheckedIdentifier(e.field_name);
+        const qsizetype dot = field.indexOf(QLatin1Char('.'));
+        const QString name = joins.NameFor(e);
+        if (dot > 0 &&
+            field.left(dot).compare(CheckedSimpleName(e.ref_table), Qt::CaseInsensitive) == 0)
+            field = name + field.mid(dot);
+        p.criteria = field;
         p.select = p.criteria + " " + CheckedSimpleName(e.alias_sql);
         p.sort = e.alias_sql;
-        p.table = CheckedSimpleName(e.ref_table);
-        p.join = CheckedSimpleName(e.tbl) + "." + CheckedSimpleName(e.lookup) + "=" + p.table +
-                 "." + CheckedSimpleName(e.ref_key);
     } else {
         // "C": the dictionary's own expression for the database kind, as
         // written there.
         p.criteria = AsWrittenSql(PickFromFieldList(e.field_name, databaseKind));
         p.select = p.criteria + " " + CheckedSimpleName(e.alias_sql);
         p.sort = e.alias_sql;
-        p.table = CheckedSimpleName(e.tbl);
     }
     return p;
 }
@@ -49,7 +87,7 @@ QString CriteriaGroup(const TQueryPart& part, const TQueryColumn& column, const 
     const QStringList rules = SplitCommaText(column.criteria.trimmed());
     for (qsizetype i = 0; i < rules.size(); ++i) {
         const QString rule = rules[i].trimmed();
-        const QString sql = RuleAsSql(rule, column.entry.field_type);
+        const QString sql = RuleAsSql(expr, rule, column.entry.field_type);
         if (sql.isEmpty())
             throw EStoredQuery(
                 QStringLiteral("The query \"%1\" cannot be run: the column \"%2\" has the "
@@ -57,7 +95,7 @@ QString CriteriaGroup(const TQueryPart& part, const TQueryColumn& column, const 
                                "value of the column's type.")
                     .arg(part.queryName, column.entry.field_alas, rule));
         if (i > 0) group += " OR ";
-        group += expr + " " + sql;
+        group += sql;
     }
     return group;
 }
@@ -67,42 +105,39 @@ QString CriteriaGroup(const TQueryPart& part, const TQueryColumn& column, const 
 TQueryStatement BuildQueryStatement(const TQueryPart& part, const QString& linkExpression,
                                     const QString& databaseKind, const QString& userCode) {
     TQueryStatement s;
+    if (part.columns.isEmpty() && linkExpression.isEmpty()) return s;
+    const QString base = CheckedSimpleName(part.tableCode);
+    TJoins joins(base);
     QString where;
     for (const TQueryColumn& column : part.columns) {
-        const TPieces p = PiecesOf(column.entry, databaseKind);
+        const TPieces p = PiecesOf(column.entry, databaseKind, joins);
         s.select << p.select;
-        if (!p.join.isEmpty()) {
-            if (!where.isEmpty()) where += " AND ";
-            where += p.join;
-        }
         if (!column.criteria.trimmed().isEmpty()) {
             where += where.isEmpty() ? " ( " : " AND (";
             where += CriteriaGroup(part, column, p.criteria) + " )";
         }
-        if (!s.from.contains(p.table)) s.from << p.table;
     }
     QStringList order;
     for (const TQuerySortItem& item : part.sort)
-        order << PiecesOf(item.entry, databaseKind).sort + (item.descending ? " DESC" : "");
+        order << PiecesOf(item.entry, databaseKind, joins).sort + (item.descending ? " DESC" : "");
     s.NoColumns = s.select.isEmpty();
     if (!linkExpression.isEmpty()) {
         const QString link = CheckedIdentifier(linkExpression);
         if (!s.select.contains(link)) s.select << link;
-        const QString base = CheckedSimpleName(part.tableCode);
-        if (!s.from.contains(base)) s.from << base;
     }
+    s.from = base + joins.Clauses();
     if (!where.isEmpty()) s.where = " WHERE " + BuildFilter(where, userCode);
     if (!order.isEmpty()) s.orderBy = " ORDER BY " + order.join(",");
     return s;
 }
 
 QString TQueryStatement::Text() const {
-    return "SELECT " + select.join(",") + " FROM " + from.join(",") + where + orderBy;
+    return "SELECT " + select.join(",") + " FROM " + from + where + orderBy;
 }
 
 QString TQueryStatement::TextWith(const QString& condition) const {
     const QString clause = where.isEmpty() ? " WHERE " + condition : where + " AND " + condition;
-    return "SELECT " + select.join(",") + " FROM " + from.join(",") + clause + orderBy;
+    return "SELECT " + select.join(",") + " FROM " + from + clause + orderBy;
 }
 
 QString BuildFilter(const QString& whereText, const QString& userCode) {

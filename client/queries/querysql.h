@@ -1,6 +1,7 @@
 // The statement of one part of a saved query (its base part or its detail
-// part), made from the part's columns: select items, lookup joins, criteria
-// groups, FROM list and sort list. The result window and the query builder
+// part), made from the part's columns: select items, criteria groups, the
+// FROM clause (the part's table and an outer join for each lookup, so that
+// a description never removes a row) and sort list. The result window and the query builder
 // each read their own column list into a TQueryPart and call
 // BuildQueryStatement.
 //
@@ -38,7 +39,7 @@ struct TQueryPart {
 struct TQueryStatement {
     bool NoColumns = true;  // the select list has no item of the part's columns
     QStringList select;
-    QStringList from;
+    QString from;     // the table and its lookup joins
     QString where;    // " WHERE ..." or empty
     QString orderBy;  // " ORDER BY ..." or empty
 

@@ -76,8 +76,12 @@ void ReadQueryDetailRec(TBuilderPart& part, const TQueryTable& table, const TSav
         entry->field_alas, row.qryfilter,
         row.visible.trimmed() == QLatin1String("T") ? QStringLiteral("YES") : QStringLiteral("NO"),
         row.qryfield.trimmed()};
-    const int position = static_cast<int>(row.sort_order.toDouble());
-    if (position <= 0) return;
+    // A part sorts at most by every entry of its table: a position past
+    // that (or no number at all) leaves the column unsorted.
+    bool number = false;
+    const double stored = row.sort_order.toDouble(&number);
+    if (!number || !(stored >= 1) || stored >= double(table.entries.size()) + 1) return;
+    const int position = static_cast<int>(stored);
     TSortLists& s = part.sort;
     while (s.sorted.Count() < position) s.sorted.Append(QStringLiteral(" "));
     while (s.directions.size() < position) s.directions << QStringLiteral(" ");

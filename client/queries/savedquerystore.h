@@ -49,7 +49,8 @@ TSavedQueryRow WriteQueryDetailRec(const QString& name, const TBuilderPart& part
 
 // Appends the row's column to the part when its code is among the table's
 // entries (otherwise the row is skipped); a sort position p pads the sorted
-// list with " " entries up to p and puts the column at p.
+// list with " " entries up to p and puts the column at p. A position below 1
+// or past the number of the table's entries leaves the column unsorted.
 void ReadQueryDetailRec(TBuilderPart& part, const TQueryTable& table, const TSavedQueryRow& row);
 
 // The header of that exact name among those the user sees (public or owned).

@@ -142,6 +142,23 @@ bool TOEDataSet::OpenIfResult() {
     return true;
 }
 
+void TOEDataSet::OpenOn(const QVector<TColumnInfo>& columns, TRowStore rows) {
+    Close();
+    for (int i = 0; i < columns.size(); ++i) {
+        const TColumnInfo& c = columns[i];
+        fields_.push_back(std::make_unique<TField>(this, i, c.name, c.kind,
+                                                   static_cast<int>(c.size), c.decimals));
+    }
+    stmt_.reset();
+    sql_.clear();
+    rows_ = std::move(rows);
+    rows_.SetColumnCount(static_cast<int>(columns.size()));
+    state_ = dsBrowse;
+    cur_ = (rows_.Count() == 0) ? -1 : 0;
+    bof_ = true;
+    eof_ = (rows_.Count() == 0);
+}
+
 void TOEDataSet::ReadAll(THstmt& stmt) {
     rows_.Clear();
     posted_.valid = false;

@@ -32,6 +32,7 @@
 
 class THdbc;
 class THstmt;
+struct TColumnInfo;
 
 class TOEDataSet {
 public:
@@ -61,6 +62,10 @@ public:
     // a transaction runs on the connection's kept streaming twin (see
     // THdbc::TakeStreamingTwin); any other is read whole by the driver.
     bool OpenIfResult();
+    // Opens the data set on rows read elsewhere (by a TStatementRun, off
+    // the window's thread): no statement runs, and the data set has none
+    // to Refresh with.
+    void OpenOn(const QVector<TColumnInfo>& columns, TRowStore rows);
     void Close();
     void Refresh();  // runs the statement again and keeps the position by key when it can
     bool Active() const { return state_ != dsInactive; }

@@ -152,6 +152,25 @@ TCell CellOf(const QVariant& v, QByteArray& scratch) {
 TRowStore::TRowStore() = default;
 TRowStore::~TRowStore() = default;
 
+TRowStore::TRowStore(TRowStore&& other) noexcept { *this = std::move(other); }
+
+TRowStore& TRowStore::operator=(TRowStore&& other) noexcept {
+    if (this == &other) return *this;
+    columns_ = other.columns_;
+    rows_ = std::move(other.rows_);
+    blocks_ = std::move(other.blocks_);
+    blockBytes_ = other.blockBytes_;
+    free_ = other.free_;
+    freeLeft_ = other.freeLeft_;
+    other.columns_ = 0;
+    other.rows_.clear();
+    other.blocks_.clear();
+    other.blockBytes_ = 0;
+    other.free_ = nullptr;
+    other.freeLeft_ = 0;
+    return *this;
+}
+
 void TRowStore::Clear() {
     rows_.clear();
     rows_.shrink_to_fit();

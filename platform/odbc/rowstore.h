@@ -21,6 +21,11 @@ public:
     ~TRowStore();
     TRowStore(const TRowStore&) = delete;
     TRowStore& operator=(const TRowStore&) = delete;
+    // Moving hands the blocks over: rows read on one thread can be given to
+    // a data set on another.
+    // The store moved from is left empty.
+    TRowStore(TRowStore&& other) noexcept;
+    TRowStore& operator=(TRowStore&& other) noexcept;
 
     void Clear();
     int Count() const { return static_cast<int>(rows_.size()); }

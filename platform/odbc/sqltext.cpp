@@ -41,3 +41,49 @@ ParsedSql ParseSql(const QString& sql) {
 QString AsWrittenSql(const QString& text) {
     return QString(text).replace(QLatin1Char(':'), QLatin1String("::"));
 }
+
+QString AsWrittenSqlWith(const QString& text, const QString& parameter) {
+    QString out;
+    out.reserve(text.size() + 8);
+    const int n = text.size();
+    auto at = [&](int k) { return k < n ? text.at(k) : QChar(); };
+    int i = 0;
+    // Copies text up to and including `close`, colons doubled.
+    auto copyUntil = [&](const QString& close) {
+        while (i < n) {
+            if (text.mid(i, close.size()) == close) {
+                out += close;
+                i += close.size();
+                return;
+            }
+            out += text.at(i) == QLatin1Char(':') ? QStringLiteral("::") : QString(text.at(i));
+            ++i;
+        }
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            out += c;
+            ++i;
+            copyUntil(QString(c));  // a doubled mark closes and opens again
+        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
+            copyUntil(QStringLiteral("\n"));
+        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+            out += QLatin1String("/*");
+            i += 2;
+            copyUntil(QStringLiteral("*/"));
+        } else if (c == QLatin1Char(':')) {
+            int j = i + 1;
+            while (j < n && IsNameChar(text.at(j))) ++j;
+            const bool ours =
+                !parameter.isEmpty() && at(i - 1) != QLatin1Char(':') &&
+                text.mid(i + 1, j - i - 1).compare(parameter, Qt::CaseInsensitive) == 0;
+            out += ours ? QStringLiteral(":") : QStringLiteral("::");
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}

@@ -29,3 +29,13 @@ ParsedSql ParseSql(const QString& sql);
 //
 //   sql += AsWrittenSql("to_char(dateopen, 'HH24:MI')");  // "...'HH24::MI')"
 QString AsWrittenSql(const QString& text);
+
+// A statement written to reach the driver as it stands (a hand-written
+// query) in the system's convention, with one named parameter: every ':' is
+// doubled as by AsWrittenSql, except where ":parameter" (any case, a whole
+// name) stands outside quoted text, quoted names and comments, which stays
+// that parameter. An empty `parameter` keeps none.
+//
+//   AsWrittenSqlWith("select * from t where d::date = :d and c like '%10:30%'", "d")
+//   // "select * from t where d::::date = :d and c like '%10::30%'"
+QString AsWrittenSqlWith(const QString& text, const QString& parameter);

@@ -1,10 +1,13 @@
 // Saved queries run from the Queries menu into their result windows on real
 // data areas of each kind: the rows and columns shown, the detail following
 // the base row, a double-click opening the call, a query deleted since the
-// menu was built, and hand-written statements that must only read.
+// menu was built, hand-written statements that must only read and are read
+// as written, days that count whole, lookups that keep every row, and
+// statements too long to wait for.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/selectvalue.h"
 #include "platform/ui/messages.h"
+#include "tests/client/queries/longstatements.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/libraryprobe.h"
@@ -27,6 +31,7 @@
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -125,8 +130,13 @@ protected:
     }
     void LogIn() { main_ = s_->LogIn("ADMIN", s_->Area().AdminPassword()); }
 
-    // Chooses the query in the Queries menu; the window it opened, if any.
-    TSViewCalls* Run(const QString& name) {
+    // Waits until the window's statements have ended.
+    static void Settle(TSViewCalls* w) {
+        EXPECT_TRUE(WaitUntil([w] { return !w->Running(); }, 60000));
+    }
+    // Chooses the query in the Queries menu; the window it opened, if any,
+    // once its rows are read (`settle`).
+    TSViewCalls* Run(const QString& name, bool settle = true) {
         QAction* item = nullptr;
         for (QAction* a : main_->findChild<QMenu*>("miQueries")->actions())
             if (a->text() == name) item = a;
@@ -139,7 +149,16 @@ protected:
         auto* w = LatestWindow<TSViewCalls>(main_->MdiArea());
         if (w) qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(700, 460);
         QCoreApplication::processEvents();
+        if (w && settle) Settle(w);
         return w;
+    }
+    // Runs the query from the menu: its base grid shows `rows`.
+    void ExpectRows(const QString& name, const QStringList& rows) {
+        SCOPED_TRACE(name.toStdString());
+        TSViewCalls* w = Run(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Rows(w->DBGMaster), rows);
+        w->close();
     }
     // What the guard must keep: the calls and actions as seeded.
     QString Stored() {
@@ -174,8 +193,10 @@ TEST_P(QueryResultWindow, RunsFromTheMenuWithTheDetailFollowingAndOpensTheCall) 
     SaveScreenshot(w->parentWidget(), QStringLiteral("query_result_%1").arg(NameOf(GetParam())));
 
     ClickOn(w->DBGMaster->viewport(), RowCentre(w->DBGMaster, 1));
+    Settle(w);
     EXPECT_EQ(Rows(w->DBGDetail), QStringList({"1|only of 2"}));
     ClickOn(w->DBGMaster->viewport(), RowCentre(w->DBGMaster, 0));
+    Settle(w);
     EXPECT_EQ(Rows(w->DBGDetail), QStringList({"1|first of 1", "2|second of 1"}));
 
     // Windows of other queries at once, without a detail part: a double-click
@@ -215,6 +236,7 @@ TEST_P(QueryResultWindow, RunsFromTheMenuWithTheDetailFollowingAndOpensTheCall) 
     QCoreApplication::processEvents();
     auto* fromButton = LatestWindow<TSViewCalls>(main_->MdiArea());
     ASSERT_NE(fromButton, nullptr);
+    Settle(fromButton);
     EXPECT_EQ(fromButton->windowTitle(), "Query - Open calls");
     EXPECT_EQ(Rows(fromButton->DBGMaster), QStringList({"1|Telephone", "2|Walk-in"}));
 }
@@ -278,12 +300,184 @@ TEST_P(QueryResultWindow, OverridesOnlyRead) {
         } else {
             EXPECT_EQ(Titles(w->DBGMaster), QStringList({"callnumber", "probdesc"}));
             ClickOn(w->DBGMaster->viewport(), RowCentre(w->DBGMaster, 1));
+            Settle(w);
             EXPECT_EQ(Rows(w->DBGDetail), QStringList({"1|only of 2"}));
             EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
         }
         EXPECT_EQ(Stored(), before);
         w->close();
     }
+}
+
+// A hand-written text runs as written: a colon in quoted text or a
+// server's cast is no parameter; only the detail's link is bound.
+TEST_P(QueryResultWindow, HandWrittenTextsRunAsWritten) {
+    const QDateTime opened(QDate(2025, 6, 1), QTime(10, 30));
+    for (const auto& [number, problem] :
+         {std::pair{4, "Down at 10:30"}, {5, ":name is not a parameter"}})
+        SeedRow(
+            Db(), "qxcalls",
+            {{"callnumber", number}, {"stat", "O"}, {"probdesc", problem}, {"dateopen", opened}});
+    const struct {
+        const char* name;
+        const char* master;
+        const char* detail;
+        QStringList masterRows;
+        QStringList detailRows;
+        bool postgresOnly;
+    } cases[] = {
+        {"Time",
+         "select callnumber from qxcalls where probdesc like '%10:30%'",
+         "",
+         {"4"},
+         {},
+         false},
+        {"Name",
+         "select callnumber from qxcalls where probdesc = ':name is not a parameter'",
+         "",
+         {"5"},
+         {},
+         false},
+        {"Cast",
+         "select callnumber from qxcalls where dateopen::date = '2026-01-02'",
+         "",
+         {"2"},
+         {},
+         true},
+        {"Link",
+         "select callnumber, ':callnumber' as label from qxcalls where callnumber = 1",
+         "select act_coment from qxaction where callnumber = :callnumber -- not ':callnumber'\n"
+         "and act_coment <> ':callnumber at 10:30' order by actnumber",
+         {"1|:callnumber"},
+         {"first of 1", "second of 1"},
+         false},
+    };
+    for (const auto& c : cases)
+        SaveQuery(c.name, *c.detail ? "Call Actions" : "", {}, 0, c.master, c.detail);
+    LogIn();
+    for (const auto& c : cases) {
+        if (c.postgresOnly && GetParam() != Backend::Postgres) continue;
+        SCOPED_TRACE(c.name);
+        ui::ScriptedAnswerer answers;
+        TSViewCalls* w = Run(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Rows(w->DBGMaster), c.masterRows);
+        EXPECT_EQ(Rows(w->DBGDetail), c.detailRows);
+        EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
+        w->close();
+    }
+}
+
+// A day given for a date-time column is the whole day, whatever the time.
+TEST_P(QueryResultWindow, DayCriteriaTakeTheWholeDay) {
+    const QDateTime opened[] = {
+        {QDate(2025, 3, 4), QTime(23, 59)}, {QDate(2025, 3, 5), QTime(0, 0)},
+        {QDate(2025, 3, 5), QTime(9, 30)},  {QDate(2025, 3, 5), QTime(23, 59, 30)},
+        {QDate(2025, 3, 6), QTime(0, 0)},   {QDate(2025, 3, 31), QTime(18, 0)},
+        {QDate(2025, 4, 1), QTime(0, 0)},
+    };
+    for (int i = 0; i < 7; ++i)
+        SeedRow(Db(), "qxcalls", {{"callnumber", 10 + i}, {"stat", "O"}, {"dateopen", opened[i]}});
+    const struct {
+        const char* rule;
+        QStringList calls;  // besides calls 1 to 3 of 2026 where they count
+    } cases[] = {
+        {"Equal To '05/03/2025'", {"11", "12", "13"}},
+        {"Not Equal To '05/03/2025'", {"1", "2", "3", "10", "14", "15", "16"}},
+        {"Between '01/03/2025' AND '31/03/2025'", {"10", "11", "12", "13", "14", "15"}},
+        {"Greater Than '05/03/2025'", {"1", "2", "3", "14", "15", "16"}},
+        {"Greater Than or Equal To '05/03/2025'",
+         {"1", "2", "3", "11", "12", "13", "14", "15", "16"}},
+        {"Less Than '05/03/2025'", {"10"}},
+        {"Less Than or Equal To '05/03/2025'", {"10", "11", "12", "13"}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray criteria = "\"" + QByteArray(c.rule) + "\"";
+        SaveQuery(c.rule, "",
+                  {{"QXCALLSCALLNUMBER", "H", "", "T", 1},
+                   {"QXCALLSDATEOPEN", "H", criteria.constData(), "F", 0}});
+    }
+    LogIn();
+    for (const auto& c : cases) ExpectRows(c.rule, c.calls);
+}
+
+// A lookup column shows its description beside every row, an empty one
+// where the row has none; a criterion on it still chooses the rows.
+TEST_P(QueryResultWindow, LookupColumnsKeepEveryRow) {
+    SeedClient(Db(), "ACME", "Acme Corp");
+    ExecWith(Db(), "update qxcalls set client_co = 'ACME' where callnumber = 2", {});
+    const struct {
+        const char* name;
+        QVector<Column> columns;
+        QStringList rows;
+    } cases[] = {
+        {"Client",
+         {{"QXCALLSCALLNUMBER", "H", "", "T", 1}, {"QXCALLSCLIENTNAME", "H", "", "T", 0}},
+         {"1|", "2|Acme Corp", "3|"}},
+        {"Two lookups",
+         {{"QXCALLSCALLNUMBER", "H", "", "T", 1},
+          {"QXCALLSCLIENTNAME", "H", "", "T", 0},
+          {"QXCALLSASSIGNEDNAME", "H", "", "F", 0}},
+         {"1|", "2|Acme Corp", "3|"}},
+        {"Acme only",
+         {{"QXCALLSCALLNUMBER", "H", "", "T", 1},
+          {"QXCALLSCLIENTNAME", "H", "\"Equal To 'Acme Corp'\"", "T", 0}},
+         {"2|Acme Corp"}},
+    };
+    for (const auto& c : cases) SaveQuery(c.name, "", c.columns);
+    LogIn();
+    for (const auto& c : cases) ExpectRows(c.name, c.rows);
+}
+
+// Statements with more rows than anyone reads, or without end: the window
+// shows the first rows and says so, or runs the statement while the
+// program goes on until Stop ends it.
+TEST_P(QueryResultWindow, LongStatementsShowTheFirstRowsOrStop) {
+    const QVector<LongStatement> cases = LongStatements();
+    for (const auto& c : cases) SaveQuery(c.name, "", {}, 0, c.sql);
+    SaveQuery("Calls", "", {{"QXCALLSCALLNUMBER", "H", "", "T", 1}});
+    LogIn();
+    for (const auto& c : cases) {
+        if (c.postgresOnly && GetParam() != Backend::Postgres) continue;
+        SCOPED_TRACE(c.name);
+        ui::ScriptedAnswerer answers;
+        QElapsedTimer clock;
+        clock.start();
+        TSViewCalls* w = Run(c.name, !c.stop);
+        ASSERT_NE(w, nullptr);
+        if (c.stop) {
+            EXPECT_TRUE(w->Running());
+            EXPECT_EQ(w->StatusText(), "Executing...");
+            ASSERT_TRUE(w->BtStop->isEnabled());
+            // Meanwhile the program works on: another query shows its rows.
+            TSViewCalls* other = Run("Calls");
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(Rows(other->DBGMaster), QStringList({"1", "2", "3"}));
+            other->close();
+            EXPECT_TRUE(w->Running());
+            ClickOn(w->BtStop);
+            Settle(w);
+        }
+        EXPECT_LT(clock.elapsed(), 60000);
+        EXPECT_EQ(w->StatusText(), c.status);
+        EXPECT_FALSE(w->BtStop->isEnabled());
+        EXPECT_EQ(w->DBGMaster->RowCount(), c.rows);
+        if (c.rows) {
+            EXPECT_EQ(w->DBGMaster->CellText(c.rows - 1, 0).trimmed(), "10000");
+        }
+        EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
+        if (QString(c.name) == "Million")
+            SaveScreenshot(w->parentWidget(),
+                           QStringLiteral("query_result_first_rows_%1").arg(NameOf(GetParam())));
+        w->close();
+    }
+    // A window closed while its statement runs stops it.
+    TSViewCalls* w = Run("Endless count", false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Running());
+    ClickOn(w->BtExit);
+    DeleteClosedWindows();
+    EXPECT_EQ(LatestWindow<TSViewCalls>(main_->MdiArea()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QueryResultWindow,

@@ -36,3 +36,24 @@ TEST(SqlText, TextAsWrittenKeepsItsColons) {
         EXPECT_TRUE(p.markers.isEmpty()) << text;
     }
 }
+
+// A hand-written text keeps every colon but one parameter's, and only where
+// that parameter stands outside quoted text, quoted names and comments.
+TEST(SqlText, TextAsWrittenWithOneParameter) {
+    const SqlCase cases[] = {
+        {"a = :code and b like '%10:30%'", "a = ? and b like '%10:30%'", {"code"}},
+        {"a = :CODE or b = ':code' or \"x:code\" = 1",
+         "a = ? or b = ':code' or \"x:code\" = 1",
+         {"CODE"}},
+        {"d::date = :code -- :code\n and c = 'it''s :code'",
+         "d::date = ? -- :code\n and c = 'it''s :code'",
+         {"code"}},
+        {"/* :code */ a = :codes and b = ::code", "/* :code */ a = :codes and b = ::code", {}},
+        {"a = :other", "a = :other", {}},
+    };
+    for (const SqlCase& c : cases) {
+        const ParsedSql p = ParseSql(AsWrittenSqlWith(QString::fromUtf8(c.input), "code"));
+        EXPECT_EQ(p.text.toStdString(), c.text) << c.input;
+        EXPECT_EQ(p.markers, c.markers) << c.input;
+    }
+}

@@ -4,10 +4,30 @@
 #include <QKeyEvent>
 
 #include "admin/shell/widgets/worksheetgrid.h"
+#include "platform/odbc/cell.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/ui/messages.h"
 
 namespace quenadmin {
+
+namespace {
+
+// The result's rows as texts, each column by its position.
+void ShowRows(TWorksheetGrid* grid, const TStatementResult& r) {
+    QStringList columns;
+    for (const TColumnInfo& c : r.columns) columns << c.name;
+    QVector<QStringList> rows;
+    rows.reserve(r.rows.Count());
+    for (int i = 0; i < r.rows.Count(); ++i) {
+        QStringList row;
+        row.reserve(r.rows.ColumnCount());
+        for (int c = 0; c < r.rows.ColumnCount(); ++c) row << odbccell::ToString(r.rows.Cell(i, c));
+        rows << row;
+    }
+    grid->SetRows(columns, std::move(rows));
+}
+
+}  // namespace
 
 TfrmSQL::TfrmSQL(THdbc& db, QWidget* parent) : QDialog(parent), OEQuery1(db) {
     setupUi(this);
@@ -32,7 +52,7 @@ void TfrmSQL::btnExecuteClick() {
     try {
         // As typed: the worksheet has no parameters to give, and a server's
         // own syntax ("select 1::int") must reach it unchanged.
-        OEQuery1.Start(Memo1->toPlainText());
+        OEQuery1.StartRaw(Memo1->toPlainText());
     } catch (const std::exception& e) {
         ui::ShowError(ExceptionMessage(e), this);
         return;
@@ -41,7 +61,7 @@ void TfrmSQL::btnExecuteClick() {
     btnStop->setEnabled(true);
     StatusBar1->showMessage(QStringLiteral("Executing..."));
     QEventLoop wait;
-    connect(&OEQuery1, &TWorksheetRun::Finished, &wait, &QEventLoop::quit);
+    connect(&OEQuery1, &TStatementRun::Finished, &wait, &QEventLoop::quit);
     wait.exec();
     btnStop->setEnabled(false);
     btnExecute->setEnabled(true);
@@ -53,10 +73,10 @@ void TfrmSQL::btnExecuteClick() {
 }
 
 void TfrmSQL::ShowResult() {
-    const TWorksheetResult& r = OEQuery1.Result();
+    const TStatementResult& r = OEQuery1.Result();
     StatusBar1->clearMessage();
     if (r.stopped) {
-        DBGrid1->SetRows(r.columns, r.rows);
+        ShowRows(DBGrid1, r);
         StatusBar1->showMessage(QStringLiteral("Stopped"));
         return;
     }
@@ -66,9 +86,9 @@ void TfrmSQL::ShowResult() {
         return;
     }
     if (!r.hasRows) return;
-    DBGrid1->SetRows(r.columns, r.rows);
-    StatusBar1->showMessage(r.capped ? QStringLiteral("First %1 rows shown").arg(r.rows.size())
-                                     : QStringLiteral("%1 rows returned").arg(r.rows.size()));
+    ShowRows(DBGrid1, r);
+    StatusBar1->showMessage(r.capped ? QStringLiteral("First %1 rows shown").arg(r.rows.Count())
+                                     : QStringLiteral("%1 rows returned").arg(r.rows.Count()));
 }
 
 void TfrmSQL::btnStopClick() {

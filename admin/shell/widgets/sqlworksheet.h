@@ -4,7 +4,7 @@
 // error shows the driver's message. F9 released in the memo, the grid or on
 // the button runs it as Execute does.
 //
-// The statement runs off the window's thread (see TWorksheetRun): while it
+// The statement runs off the window's thread (see TStatementRun): while it
 // runs the window stays usable, the status says so and Stop cancels it. The
 // grid shows at most the first MaxRows rows ("First 10000 rows shown").
 //
@@ -15,7 +15,7 @@
 
 #include <QDialog>
 
-#include "admin/shell/worksheetrun.h"
+#include "platform/odbc/statementrun.h"
 #include "ui_sqlworksheet.h"
 
 class THdbc;
@@ -36,7 +36,7 @@ public:
     QString StatusText() const;
     bool Running() const { return OEQuery1.Running(); }
 
-    TWorksheetRun OEQuery1;
+    TStatementRun OEQuery1;
 
     // Closing while a statement runs stops it first.
     void reject() override;

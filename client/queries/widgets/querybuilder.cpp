@@ -8,7 +8,7 @@
 
 #include "client/queries/querysql.h"
 #include "client/queries/savedquerystore.h"
-#include "client/queries/storedselectset.h"
+#include "client/queries/storedselectrun.h"
 #include "client/queries/widgets/fielddrag.h"
 #include "client/queries/widgets/fieldfilter.h"
 #include "client/queries/widgets/querylist.h"
@@ -18,6 +18,7 @@
 #include "framework/login/logincontext.h"
 #include "framework/login/loginstate.h"
 #include "framework/sql/sqldialect.h"
+#include "platform/odbc/sqltext.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -79,7 +80,10 @@ void EnableMoves(const TSortLists& s, QToolButton* include, QToolButton* include
 }  // namespace
 
 TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget* parent)
-    : TModuleWindow(context, host, parent), TMaster(&context.Db()), TDetail(&context.Db()) {
+    : TModuleWindow(context, host, parent),
+      TMaster(&context.Db()),
+      TDetail(&context.Db()),
+      preview_(TMaster, TDetail, context.Dialect()) {
     setupUi(this);
     Master.setObjectName(QStringLiteral("Master"));
     Master.SetDataSet(&TMaster);
@@ -112,6 +116,10 @@ TQueryBuilder::TQueryBuilder(TLoginContext& context, TWindowHost* host, QWidget*
     ConnectReporting(PageControl1, &QTabWidget::currentChanged, this,
                      &TQueryBuilder::PageControl1Change);
     ConnectReporting(&Master, &TDataSource::scrolled, this, &TQueryBuilder::DetailFollowsMaster);
+    ConnectReporting(BtPreviewStop, &QPushButton::clicked, this,
+                     &TQueryBuilder::BtPreviewStopClick);
+    ConnectReporting(&preview_, &TResultParts::MasterRead, this, &TQueryBuilder::PreviewMasterRead);
+    ConnectReporting(&preview_, &TResultParts::DetailRead, this, &TQueryBuilder::PreviewDetailRead);
 
     // Fields are dragged from the lists onto the grids, and columns from a
     // grid (Shift and the left button on the title) onto the page.
@@ -205,11 +213,7 @@ void TQueryBuilder::QueryBuilderWinInit() {
     model_ = TBuilderModel();
     model_.ChangeTable(CBTables->currentText());
     RenderGrids();
-    Master.Close();
-    Detail.Close();
-    detailSql_.clear();
-    PreviewGrid->SetColumns({});
-    PreviewDetailGrid->SetColumns({});
+    ClearPreview();
     setWindowTitle(QStringLiteral("Query Builder"));
     {
         const QSignalBlocker blocker(CBDetail);
@@ -427,15 +431,20 @@ void TQueryBuilder::ShowSortingPage() {
     DetSetButtons();
 }
 
+void TQueryBuilder::ClearPreview() {
+    preview_.Clear();
+    Master.Notify();
+    Detail.Notify();
+    PreviewGrid->SetColumns({});
+    PreviewDetailGrid->SetColumns({});
+    ShowPreviewStatus();
+}
+
 void TQueryBuilder::ShowPreview() {
     // Money shows without symbol or decimals in every result.
     DisplayFormats().CurrencyDecimals = 0;
     DisplayFormats().CurrencySymbol.clear();
-    Master.Close();
-    Detail.Close();
-    detailSql_.clear();
-    PreviewGrid->SetColumns({});
-    PreviewDetailGrid->SetColumns({});
+    ClearPreview();
     THdbc& db = Context().Db();
     const TSqlDialect& dialect = Context().Dialect();
     const bool overridden = CBSQLOverride->isChecked();
@@ -446,45 +455,70 @@ void TQueryBuilder::ShowPreview() {
     const TQueryTable child =
         model_.HasDetail() ? ReadQueryTable(db, model_.detailTable) : TQueryTable();
 
+    QString masterSql;
+    QString detailSql;
     if (overridden) {
-        OpenStoredSelect(TMaster, dialect, MemSQLMaster->toPlainText());
-        PreviewGrid->SetColumns(OwnColumns(TMaster));
+        masterSql = AsWrittenSql(MemSQLMaster->toPlainText());
     } else {
         if (!model_.base.columns.isEmpty()) {
             TLoginState login;
             login.DatabaseKind = dialect.Kind();
             login.UserCode = Context().UserCode;
             const QString link = model_.HasDetail() ? QueryLinkExpression(base, child) : QString();
-            OpenStoredSelect(TMaster, dialect,
-                             BuildSQL(base, model_.base.columns, model_.base.sort.sorted.items,
-                                      model_.base.sort.directions, link, login, name));
+            masterSql = BuildSQL(base, model_.base.columns, model_.base.sort.sorted.items,
+                                 model_.base.sort.directions, link, login, name);
         }
         PreviewGrid->SetColumns(TitledColumns(GenTitles(base, model_.base.columns)));
     }
 
-    if (model_.HasDetail() && TMaster.Active()) {
+    if (model_.HasDetail()) {
         if (overridden) {
-            detailSql_ = MemSQLDetail->toPlainText();
+            detailSql = AsWrittenSqlWith(MemSQLDetail->toPlainText(), child.masterkey);
         } else if (!model_.detail.columns.isEmpty()) {
             const TQueryPart part =
                 BuilderQueryPart(child, model_.detail.columns, model_.detail.sort.sorted.items,
                                  model_.detail.sort.directions, name);
-            detailSql_ = BuildQueryStatement(part, QString(), dialect.Kind(), Context().UserCode)
-                             .TextWith(QueryLinkCondition(child));
+            detailSql = BuildQueryStatement(part, QString(), dialect.Kind(), Context().UserCode)
+                            .TextWith(QueryLinkCondition(child));
             PreviewDetailGrid->SetColumns(TitledColumns(GenTitles(part)));
         }
     }
-    Master.Notify();
-    DetailFollowsMaster();
+    if (masterSql.isEmpty()) return;
+    preview_.Start(masterSql, detailSql);
+    ShowPreviewStatus();
+}
+
+void TQueryBuilder::PreviewMasterRead(const QString& error) {
+    ShowPreviewStatus();
+    if (CBSQLOverride->isChecked()) PreviewGrid->SetColumns(OwnColumns(TMaster));
+    Master.Notify();  // the detail follows the first row
+    if (!error.isEmpty()) ui::ShowError(error, this);
 }
 
 void TQueryBuilder::DetailFollowsMaster() {
-    if (detailSql_.isEmpty() || !TMaster.Active()) return;
-    OpenStoredSelect(TDetail, Context().Dialect(), detailSql_,
-                     LinkedParams(Context().Db(), detailSql_, TMaster));
+    try {
+        preview_.MasterMoved();
+    } catch (...) {
+        Detail.Notify();
+        throw;
+    }
+    Detail.Notify();
+    ShowPreviewStatus();
+}
+
+void TQueryBuilder::PreviewDetailRead(const QString& error) {
+    ShowPreviewStatus();
     if (CBSQLOverride->isChecked() && PreviewDetailGrid->Columns().isEmpty())
         PreviewDetailGrid->SetColumns(OwnColumns(TDetail));
     Detail.Notify();
+    if (!error.isEmpty()) ui::ShowError(error, this);
+}
+
+void TQueryBuilder::BtPreviewStopClick() { preview_.Stop(); }
+
+void TQueryBuilder::ShowPreviewStatus() {
+    LbPreviewStatus->setText(preview_.Status());
+    BtPreviewStop->setEnabled(preview_.Running());
 }
 
 // ---- The sorting page ----
@@ -629,8 +663,7 @@ void TQueryBuilder::ShowLoaded(const TSavedQueryHeader& header) {
     RenderGrids();
     RenderSortLists(BaseView());
     RenderSortLists(DetailView());
-    Master.Close();
-    Detail.Close();
+    ClearPreview();
 
     PageControl1->setCurrentWidget(TabSheet1);
     cbDblClkAct->setCurrentIndex(header.dblclick == 1 ? 1 : 0);

@@ -4,12 +4,16 @@
 // its columns, previews its rows, and saves, loads, deletes or starts one
 // afresh. The design itself is a TBuilderModel; the statements come from
 // the saved-query generator and its stores; the window only shows them.
+// The preview's statements run off the window's thread (TResultParts):
+// BtPreviewStop stops them and LbPreviewStatus tells how they went; the
+// preview shows at most the first 10000 rows.
 #pragma once
 
 #include <QVector>
 
 #include "client/queries/builderlists.h"
 #include "client/queries/buildermodel.h"
+#include "client/queries/resultparts.h"
 #include "framework/databinding/datasource.h"
 #include "framework/forms/widgets/modulewindow.h"
 #include "platform/odbc/dataset.h"
@@ -34,6 +38,9 @@ public:
     // The double-click choice ("<table> screen", "Nothing"), no SQL override.
     void InitQueryOptions();
     void SetupPreviewTabsheet();
+    // The preview's statements are running; the preview's status text.
+    bool PreviewRunning() const { return preview_.Running(); }
+    QString PreviewStatusText() const { return LbPreviewStatus->text(); }
 
     // The tool bar.
     void SpeedButton1Click();  // Load Query
@@ -87,6 +94,11 @@ private:
     void PageControl1Change(int index);
     void ShowSortingPage();
     void ShowPreview();
+    void ClearPreview();
+    void PreviewMasterRead(const QString& error);
+    void PreviewDetailRead(const QString& error);
+    void BtPreviewStopClick();
+    void ShowPreviewStatus();
 
     // The sorting page.
     void RenderSortLists(const TPartView& v);
@@ -122,5 +134,6 @@ private:
     QVector<TQueryEntry> fields_;
     QVector<TQueryEntry> childFields_;
     int picked_ = -1;  // the grid column picked up for removal
-    QString detailSql_;
+    // Declared after the data sets it fills, so that it ends first.
+    TResultParts preview_;
 };

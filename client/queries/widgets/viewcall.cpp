@@ -4,8 +4,6 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "client/queries/queryresult.h"
-#include "client/queries/storedselectset.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
@@ -62,7 +60,8 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
       TMaster(&context.Db()),
       TDetail(&context.Db()),
       OChkTable(&context.Db()),
-      queryName_(queryName) {
+      queryName_(queryName),
+      parts_(TMaster, TDetail, context.Dialect()) {
     setupUi(this);
     designed_ = size();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,8 +72,11 @@ TSViewCalls::TSViewCalls(TLoginContext& context, TWindowHost* host, const QStrin
     DBGMaster->SetDataSource(&Master);
     DBGDetail->SetDataSource(&Detail);
     ConnectReporting(BtExit, &QPushButton::clicked, this, &TSViewCalls::BtExitClick);
+    ConnectReporting(BtStop, &QPushButton::clicked, this, &TSViewCalls::BtStopClick);
     ConnectReporting(DBGMaster, &TDataGrid::RowActivated, this, &TSViewCalls::DBGMasterDblClick);
     ConnectReporting(&Master, &TDataSource::scrolled, this, &TSViewCalls::TMasterAfterScroll);
+    ConnectReporting(&parts_, &TResultParts::MasterRead, this, &TSViewCalls::MasterRead);
+    ConnectReporting(&parts_, &TResultParts::DetailRead, this, &TSViewCalls::DetailRead);
 }
 
 TSViewCalls::~TSViewCalls() { DeleteControls(); }
@@ -98,29 +100,42 @@ void TSViewCalls::FirstShow() {
     }
     DBGDetail->setVisible(result->hasDetail);
     if (!result->base.opens) return;
-    OpenStoredSelect(TMaster, Context().Dialect(), result->base.sql);
-    LayOut(DBGMaster, TMaster, result->base);
-    Master.Notify();
-    if (!result->hasDetail || !result->detail.opens) return;
-    detailSql_ = result->detail.sql;
-    TMasterAfterScroll();
-    LayOut(DBGDetail, TDetail, result->detail);
+    base_ = result->base;
+    if (result->hasDetail && result->detail.opens) detail_ = result->detail;
+    parts_.Start(base_.sql, detail_.sql);
+    ShowStatus();
+}
+
+void TSViewCalls::MasterRead(const QString& error) {
+    ShowStatus();
+    if (TMaster.Active()) LayOut(DBGMaster, TMaster, base_);
+    Master.Notify();  // the detail follows the first row
+    if (!error.isEmpty()) ui::ShowError(error, this);
 }
 
 void TSViewCalls::TMasterAfterScroll() {
-    if (detailSql_.isEmpty()) return;
-    Detail.Close();
-    if (!TMaster.Active()) return;
     try {
-        OpenStoredSelect(TDetail, Context().Dialect(), detailSql_,
-                         LinkedParams(Context().Db(), detailSql_, TMaster));
+        parts_.MasterMoved();
     } catch (...) {
-        // Reported once: the detail stays empty for the other rows.
-        detailSql_.clear();
         Detail.Notify();
         throw;
     }
     Detail.Notify();
+    ShowStatus();
+}
+
+void TSViewCalls::DetailRead(const QString& error) {
+    ShowStatus();
+    if (TDetail.Active() && DBGDetail->Columns().isEmpty()) LayOut(DBGDetail, TDetail, detail_);
+    Detail.Notify();
+    if (!error.isEmpty()) ui::ShowError(error, this);
+}
+
+void TSViewCalls::BtStopClick() { parts_.Stop(); }
+
+void TSViewCalls::ShowStatus() {
+    LbStatus->setText(parts_.Status());
+    BtStop->setEnabled(parts_.Running());
 }
 
 void TSViewCalls::DBGMasterDblClick() {

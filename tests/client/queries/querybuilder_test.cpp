@@ -23,6 +23,7 @@
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/ui/messages.h"
+#include "tests/client/queries/longstatements.h"
 #include "tests/client/queries/rowlines.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/libraryprobe.h"
@@ -32,6 +33,7 @@
 #include "tests/support/seeds.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
+#include "tests/support/waiting.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -114,10 +116,21 @@ protected:
         QCoreApplication::processEvents();
         return w;
     }
-    static void ShowPage(TQueryBuilder* w, QWidget* page) {
+    // The page shown, its preview read.
+    static void ShowPage(TQueryBuilder* w, QWidget* page, bool settle = true) {
         QTabBar* bar = w->PageControl1->tabBar();
         ClickOn(bar, bar->tabRect(w->PageControl1->indexOf(page)).center());
         QCoreApplication::processEvents();
+        if (settle) Settle(w);
+    }
+    static void Settle(TQueryBuilder* w) {
+        EXPECT_TRUE(WaitUntil([w] { return !w->PreviewRunning(); }, 60000));
+    }
+    // A click on the preview's base row; the detail follows.
+    static void ClickPreviewRow(TQueryBuilder* w, int row) {
+        ClickOn(w->PreviewGrid->viewport(),
+                w->PreviewGrid->visualRect(w->PreviewGrid->model()->index(row, 0)).center());
+        Settle(w);
     }
     static void ChooseTable(TQueryBuilder* w, const QString& description) {
         w->CBTables->setCurrentIndex(w->CBTables->findText(description));
@@ -293,11 +306,9 @@ TEST_P(QueryBuilder, DesignPreviewSaveLoadAndDeleteACallsQuery) {
     EXPECT_EQ(Shown(w->PreviewDetailGrid, 1), QStringList({"Rang back", "Sent parts"}));
     SaveScreenshot(w, "querybuilder_preview");
     // The detail follows the base row.
-    ClickOn(w->PreviewGrid->viewport(),
-            w->PreviewGrid->visualRect(w->PreviewGrid->model()->index(1, 0)).center());
+    ClickPreviewRow(w, 1);
     EXPECT_EQ(Shown(w->PreviewDetailGrid, 1), QStringList({"Logged"}));
-    ClickOn(w->PreviewGrid->viewport(),
-            w->PreviewGrid->visualRect(w->PreviewGrid->model()->index(2, 0)).center());
+    ClickPreviewRow(w, 2);
     EXPECT_EQ(Shown(w->PreviewDetailGrid, 1), QStringList());
 
     ShowPage(w, w->TabSheet1);
@@ -708,9 +719,11 @@ TEST_P(QueryBuilder, QueryListOffersWhatTheUserSees) {
 
 // Hand-written texts run read-only as one SELECT: anything else is refused
 // with a message and changes nothing; a SELECT shows its own column names.
+// They run as written: a colon in quoted text is text, and the detail binds
+// only its link.
 TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
     Call(1, "OB", "ADMIN", QDate(2026, 2, 10), 50, "PH");
-    Action(1, 1, "Logged");
+    Action(1, 1, "Logged at 10:30");
     struct Case {
         const char* master;
         bool refused;
@@ -718,10 +731,12 @@ TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
     // Nor can a text load a library into the program.
     LibraryProbe probe;
     const QByteArray load = probe.LoadStatement().toUtf8();
-    for (const Case& c :
-         {Case{"update qxcalls set priority = 1", true},
-          Case{"select callnumber from qxcalls; delete from qxcalls", true},
-          Case{load.constData(), true}, Case{"select callnumber, priority from qxcalls", false}}) {
+    for (const Case& c : {Case{"update qxcalls set priority = 1", true},
+                          Case{"select callnumber from qxcalls; delete from qxcalls", true},
+                          Case{load.constData(), true},
+                          Case{"select callnumber, priority from qxcalls "
+                               "where omethod <> ':callnumber'",
+                               false}}) {
         SCOPED_TRACE(c.master);
         ui::ScriptedAnswerer answers;
         TQueryBuilder* w = Open();
@@ -732,7 +747,8 @@ TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
         Tick(w->CBSQLOverride);
         w->MemSQLMaster->setPlainText(c.master);
         w->MemSQLDetail->setPlainText(
-            "select act_coment from qxaction where callnumber = :callnumber");
+            "select act_coment from qxaction where callnumber = :callnumber "
+            "and act_coment like '%10:30'");
         ShowPage(w, w->TabSheet2);
         EXPECT_EQ(answers.Count(), c.refused ? 1 : 0) << Lines(answers.Texts());
         EXPECT_FALSE(probe.Loaded());
@@ -740,10 +756,53 @@ TEST_P(QueryBuilder, OverrideTextsOnlyRead) {
         if (!c.refused) {
             EXPECT_EQ(Titles(w->PreviewGrid), QStringList({"callnumber", "priority"}));
             EXPECT_EQ(Shown(w->PreviewGrid, 1), QStringList({"50"}));
-            EXPECT_EQ(Shown(w->PreviewDetailGrid, 0), QStringList({"Logged"}));
+            EXPECT_EQ(Shown(w->PreviewDetailGrid, 0), QStringList({"Logged at 10:30"}));
         }
         ClickOn(w->SpeedButton4);
         DeleteClosedWindows();
+    }
+}
+
+// The preview meets statements too long to wait for as the result window
+// does: the first rows and what they are, or a Stop, the program usable
+// meanwhile.
+TEST_P(QueryBuilder, PreviewShowsTheFirstRowsOrStops) {
+    ui::ScriptedAnswerer answers;
+    TQueryBuilder* w = Open();
+    ASSERT_NE(w, nullptr);
+    ChooseTable(w, "Calls");
+    ShowPage(w, w->TabSheet3);
+    Tick(w->CBSQLOverride);
+    for (const LongStatement& c : LongStatements()) {
+        if (c.postgresOnly && GetParam() != Backend::Postgres) continue;
+        SCOPED_TRACE(c.name);
+        ShowPage(w, w->TabSheet3);
+        w->MemSQLMaster->setPlainText(c.sql);
+        ShowPage(w, w->TabSheet2, !c.stop);
+        if (c.stop) {
+            EXPECT_TRUE(w->PreviewRunning());
+            EXPECT_EQ(w->PreviewStatusText(), "Executing...");
+            // Meanwhile the program works on: its connection reads, the
+            // window turns its pages, and the preview runs its text again.
+            EXPECT_EQ(Rows("select count(*) from qxusers"), QStringList({"2"}));
+            ShowPage(w, w->TabSheet1, false);
+            EXPECT_TRUE(w->Fields->isVisible());
+            ShowPage(w, w->TabSheet2, false);
+            EXPECT_TRUE(w->PreviewRunning());
+            ClickOn(w->BtPreviewStop);
+            Settle(w);
+        }
+        EXPECT_EQ(w->PreviewStatusText(), c.status);
+        EXPECT_FALSE(w->BtPreviewStop->isEnabled());
+        EXPECT_EQ(w->PreviewGrid->RowCount(), c.rows);
+        if (c.rows) {
+            EXPECT_EQ(w->PreviewGrid->CellText(c.rows - 1, 0).trimmed(), "10000");
+        }
+        EXPECT_EQ(answers.Count(), 0) << Lines(answers.Texts());
+        if (QString(c.name) == "Million") {
+            QCoreApplication::processEvents();
+            SaveScreenshot(w, "querybuilder_preview_first_rows");
+        }
     }
 }
 

@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       "F",
                       "",
-                      "SELECT QXCALLS.dateopen FROM QXCALLS WHERE  ( QXCALLS.dateopen > {ts "
-                      "'2026-02-01 00::00::00'} )"},
+                      "SELECT QXCALLS.dateopen FROM QXCALLS WHERE  ( QXCALLS.dateopen >= {ts "
+                      "'2026-02-02 00::00::00'} )"},
         StatementCase{"TwoLookupsOnOneTable",
                       {{"callnumber", "", "YES", ""},
                        {"assignedname", "", "YES", ""},
@@ -168,17 +168,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       "F",
                       "",
-                      "SELECT QXCALLS.callnumber,QXUSERS.sname assignedname,QXUSERS.fullname "
-                      "openedname FROM QXCALLS,QXUSERS WHERE QXCALLS.currasgn=QXUSERS.code AND "
-                      "QXCALLS.open_by=QXUSERS.code"},
+                      "SELECT QXCALLS.callnumber,QXUSERS.sname assignedname,QXUSERS_2.fullname "
+                      "openedname FROM QXCALLS LEFT OUTER JOIN QXUSERS ON "
+                      "QXCALLS.currasgn=QXUSERS.code LEFT OUTER JOIN QXUSERS QXUSERS_2 ON "
+                      "QXCALLS.open_by=QXUSERS_2.code"},
         StatementCase{"LookupBesideAQualifiedCriterion",
                       {{"viadesc", "", "YES", ""}, {"omethod", "\"Equal To 'PH'\"", "YES", ""}},
                       {},
                       {},
                       "F",
                       "",
-                      "SELECT QXCTVIA.omethod viadesc,QXCALLS.omethod FROM QXCTVIA,QXCALLS WHERE "
-                      "QXCALLS.omethod=QXCTVIA.code AND (QXCALLS.omethod = 'PH' )"},
+                      "SELECT QXCTVIA.omethod viadesc,QXCALLS.omethod FROM QXCALLS LEFT OUTER "
+                      "JOIN QXCTVIA ON QXCALLS.omethod=QXCTVIA.code WHERE  ( QXCALLS.omethod = "
+                      "'PH' )"},
         StatementCase{"CalculatedColumnOfTheDesktopKind",
                       {{"Hours Open", "\"Greater Than 2\"", "YES", ""}},
                       {"Hours Open"},
@@ -210,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "F",
                       "",
                       "SELECT QXCALLS.dateopen,QXCALLS.priority,QXCLIENT.clname clientname FROM "
-                      "QXCALLS,QXCLIENT WHERE QXCALLS.client_co=QXCLIENT.code ORDER BY "
-                      "clientname,QXCALLS.dateopen DESC"},
+                      "QXCALLS LEFT OUTER JOIN QXCLIENT ON QXCALLS.client_co=QXCLIENT.code ORDER "
+                      "BY clientname,QXCALLS.dateopen DESC"},
         StatementCase{"UnknownColumnsAreSkipped",
                       {{"nosuch", "\"Equal To 5\"", "YES", ""},
                        {"stat", "", "YES", ""},
@@ -228,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       "F",
                       "QXCALLS.callnumber",
-                      "SELECT QXCLIENT.clname clientname,QXCALLS.callnumber FROM QXCLIENT,QXCALLS "
-                      "WHERE QXCALLS.client_co=QXCLIENT.code"},
+                      "SELECT QXCLIENT.clname clientname,QXCALLS.callnumber FROM QXCALLS LEFT "
+                      "OUTER JOIN QXCLIENT ON QXCALLS.client_co=QXCLIENT.code"},
         StatementCase{"LinkColumnAlreadySelected",
                       {{"callnumber", "", "YES", ""}, {"priority", "", "YES", ""}},
                       {},
@@ -257,8 +259,8 @@ TEST(QueryStatement, NamesAreMatchedWhole) {
     t.entries = {status, Stored("code2", "C", "QXCM")};
     EXPECT_EQ(BuildSQL(t, {{"Status", "", "YES", ""}, {"code2", "", "YES", ""}}, {}, {},
                        "QXCM.code", Login(), "Q"),
-              "SELECT QXCMSVTY.descript statusdesc,QXCM.code2,QXCM.code FROM QXCMSVTY,QXCM "
-              "WHERE QXCM.status=QXCMSVTY.code");
+              "SELECT QXCMSVTY.descript statusdesc,QXCM.code2,QXCM.code FROM QXCM LEFT OUTER "
+              "JOIN QXCMSVTY ON QXCM.status=QXCMSVTY.code");
 }
 
 TEST(QueryStatement, DetailGetsItsLinkConditionAheadOfTheOrder) {

@@ -86,7 +86,8 @@ protected:
         h.qrypublic = true;
         return h;
     }
-    void SeedHeader(const QString& name, const QString& owner, const QString& isPublic) {
+    void SeedHeader(const QString& name, const QString& owner, const QString& isPublic,
+                    const QVariant& sortOrder = 3) {
         SeedRow(*db_, "qxqryhed",
                 {{"qryname", name},
                  {"qryowner", owner},
@@ -103,7 +104,7 @@ protected:
                  {"fieldtype", "H"},
                  {"qryfilter", ""},
                  {"visible", "T"},
-                 {"sort_order", 3},
+                 {"sort_order", sortOrder},
                  {"sort_type", "D"}});
     }
 
@@ -183,6 +184,30 @@ TEST_P(SavedQueryStore, LoneSortPositionLoadsAfterTwoBlanks) {
     EXPECT_EQ(loaded.base.sort.directions, QStringList({"Descending"}));
     // Another user does not see a private query.
     EXPECT_FALSE(LoadQuery(*db_, "JANE", "Lone", loaded));
+}
+
+// A stored position outside what a part can sort by (one position per
+// entry of its table) leaves the column unsorted instead of padding the
+// sort lists up to it.
+TEST_P(SavedQueryStore, SortPositionsOutsideTheListLeaveTheColumnUnsorted) {
+    const int entries = ReadQueryTable(*db_, "Client Companies").entries.size();
+    const struct {
+        QVariant position;
+        int sorted;  // entries in the sorted list
+    } cases[] = {{entries, entries}, {entries + 1, 0}, {999999, 0}, {0, 0}, {-2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position.toString().toStdString());
+        SeedHeader("Far", "ADMIN", "T", c.position);
+        TBuilderModel loaded;
+        ASSERT_TRUE(LoadQuery(*db_, "ADMIN", "Far", loaded));
+        ASSERT_EQ(loaded.base.columns.size(), 1);
+        EXPECT_EQ(loaded.base.sort.sorted.Count(), c.sorted);
+        EXPECT_EQ(loaded.base.sort.directions.size(), c.sorted);
+        if (c.sorted) {
+            EXPECT_EQ(loaded.base.sort.sorted.items.last(), "Client Code");
+        }
+        DeleteQuery(*db_, "Far");
+    }
 }
 
 TEST_P(SavedQueryStore, SavingOverAnotherUsersPublicQueryKeepsItsOwner) {
