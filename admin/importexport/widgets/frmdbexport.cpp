@@ -155,7 +155,9 @@ void TFrmDBExport::SetDefaultSetting() {
     for (int i = 0; i < r.ColumnCount(); ++i) {
         const QString name = r.ColumnInfo(i).name;
         tableFields_ << name;
-        defaultWidths_[name] = TExportLine::DefaultWidth(r.ColumnInfo(i));
+        defaultWidths_[name] = r.ColumnInfo(i).kind == odbcvalue::Kind::Memo
+                                   ? exportwizard::MemoWidth(db_, table_, name)
+                                   : TExportLine::DefaultWidth(r.ColumnInfo(i));
         if (!FilterField || !FilterField(table_, name)) fields << name;
     }
     // Other names are exported only when they are fields of the table.
