@@ -255,7 +255,10 @@ QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook,
                 [&](size_t i) {
                     bool brokeLines = false;
                     QString t = ValueText(r, columns_[i], changed ? &brokeLines : nullptr);
-                    if (brokeLines) broken[i] = 1;
+                    // An empty text reads back as no value, as NULL does.
+                    const bool emptied = changed && t.isEmpty() && !r.IsNull(columns_[i]) &&
+                                         IsTextKind(r.ColumnInfo(columns_[i]).kind);
+                    if (brokeLines || emptied) broken[i] = 1;
                     return t;
                 },
                 hook, false, changed ? &broken : nullptr);

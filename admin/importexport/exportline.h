@@ -33,7 +33,7 @@ public:
     // The line of the reader's current record. With `changed` (one count
     // per column), each value the line cannot hold whole is counted: line
     // breaks turned into blanks, a fixed-width value cut, a character code
-    // page 850 lacks.
+    // page 850 lacks, an empty text (read back as no value).
     QString Record(const TOEReader& r, const TFieldExportHook& hook = {},
                    std::vector<int>* changed = nullptr) const;
     // The line the wizard's preview shows for a record read ahead: columns

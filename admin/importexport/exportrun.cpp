@@ -187,7 +187,9 @@ int TExportRun::Execute(const QString& fileName) {
                         hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
                     }
                     values[i] = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
-                    if (lost || !writercodepage::FitsCp1252(t) ||
+                    // An empty text is written as no value.
+                    if (lost || (t.isEmpty() && !r.IsNull(columns[i])) ||
+                        !writercodepage::FitsCp1252(t) ||
                         (outFields[i].type == TWriterField::Text && t.size() > outFields[i].size))
                         ++changed[i];
                 }
