@@ -4,8 +4,11 @@
 // import run, then loaded into an empty copy of the table by sqlite3
 // ".import --csv" or psql "\copy ... csv". Prints records/s and the
 // process's peak memory after each step (flat memory: it does not grow with
-// the file). Each side's figure is the best of three rounds into empty
-// tables, least disturbed by whatever else the machine does.
+// the file). The same import is then made through the wizard, as the
+// administrator makes it (Finish clicked, the progress dialog shown,
+// offscreen): its time should stay close to the run's. Each side's figure
+// is the best of three rounds into empty tables, least disturbed by
+// whatever else the machine does.
 //
 //   bench_import_bench [lines] [sqlite|postgres]     (default: 100000)
 #include <QElapsedTimer>
@@ -17,15 +20,22 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "admin/importexport/dbimportdialog.h"
 #include "admin/importexport/importrun.h"
 #include "admin/importexport/importsource.h"
+#include "admin/importexport/inifile.h"
+#include "admin/importexport/widgets/frmdbimport.h"
+#include "admin/importexport/widgets/importlauncher.h"
 #include "bench/runkinds.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
 #include "platform/odbc/selectvalue.h"
+#include "platform/ui/messages.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/modalwatch.h"
 #include "tests/support/pgcluster.h"
 #include "tests/support/testapp.h"
+#include "tests/support/userinput.h"
 
 namespace {
 
@@ -85,6 +95,30 @@ void WriteCalls(const QString& path, const QList<TImportField>& fields, int line
     }
 }
 
+// The same import through the wizard with the run's setting (kept as the
+// last one): the time from the click on Finish to the summary.
+double WindowRun(THdbc& db, const QString& csv, const TImportSetting& s, const QString& ini) {
+    TIniFile file(ini);
+    SaveImportSetting(file, kLastSetting, s);
+    file.Save();
+    TImportDataSet target{&db, "qxcalls"};
+    TDBImportDialog dialog;
+    dialog.DataSet = &target;
+    dialog.IniFile = ini;
+    dialog.ImportFile = csv;
+    ui::ScriptedAnswerer answers;  // the summary
+    double seconds = 0;
+    auto watch = WhenModalShows<quenadmin::TFrmDBImport>([&](quenadmin::TFrmDBImport* w) {
+        QElapsedTimer t;
+        t.start();
+        ClickOn(w->BtnFinish);
+        seconds = t.nsecsElapsed() / 1e9;
+        ClickOn(w->BtnCancel);
+    });
+    quenadmin::ExecuteImport(dialog, nullptr);
+    return seconds;
+}
+
 double Run(Backend kind, int lines) {
     TestDataArea area(kind);
     auto db = area.Connect();
@@ -117,9 +151,10 @@ double Run(Backend kind, int lines) {
     }
 
     TImportSetting s;
+    s.recSeparator = kRecLf;
     for (int i = 0; i < fields.size(); ++i) s.columns[i] = {fields[i].name, 2};
-    qint64 imported = 0, errors = 0;
-    double import = 1e18, own = 1e18;
+    qint64 imported = 0, errors = 0, windowImported = 0;
+    double import = 1e18, own = 1e18, window = 1e18;
     long peakImport = 0;
     QElapsedTimer t;
     for (int round = 0; round < kRounds; ++round) {
@@ -139,6 +174,10 @@ double Run(Backend kind, int lines) {
         }
         peakImport = PeakMemoryKb();
 
+        db->ExecSQL(kind == Backend::Postgres ? "truncate qxcalls" : "delete from qxcalls");
+        window = std::min(window, WindowRun(*db, csv, s, dir.filePath("import.ini")));
+        windowImported = SelectValue(*db, "select count(*) from qxcalls").toLongLong();
+
         t.restart();
         if (kind == Backend::Postgres) {
             PgCluster::Shared().Psql(db->DatabaseName(),
@@ -156,8 +195,11 @@ double Run(Backend kind, int lines) {
                 lines, int(fields.size()), QFileInfo(csv).size() / 1e6, imported, errors);
     std::printf("  import run        %8.2f s %10.0f records/s   peak memory %ld kB\n", import,
                 lines / import, peakImport);
+    std::printf("  wizard's run      %8.2f s %10.0f records/s   imported %lld\n", window,
+                lines / window, windowImported);
     std::printf("  database CSV load %8.2f s %10.0f records/s\n", own, lines / own);
     std::printf("  import / own load %.2f\n", import / own);
+    std::printf("  wizard / import run %.2f (goal: 1.2 at most)\n", window / import);
     return import;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstring>
 
+#include "platform/dbf/writercodepage.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
 
@@ -35,9 +36,9 @@ QString TExportLine::HtmlEscape(QString text, bool quotes) {
 int TExportLine::DefaultWidth(const TColumnInfo& column) {
     switch (column.kind) {
         case Kind::DateTime:
-            return 16;
+            return 19;  // a date and a time with its seconds
         case Kind::Memo:
-            return 10;
+            return 10;  // the wizard gives a memo its longest value's width
         case Kind::Integer:
             return column.size > 0 ? int(column.size) + 1 : 5;
         case Kind::Float:
@@ -149,13 +150,14 @@ bool TExportLine::TPlainFormat::Write(QString& out, QDate date, QTime time) cons
     return true;
 }
 
-QString TExportLine::ValueText(const TOEReader& r, int column) const {
+QString TExportLine::ValueText(const TOEReader& r, int column, bool* brokeLines) const {
     if (r.IsNull(column)) return QString();
     const TColumnInfo& c = r.ColumnInfo(column);
     switch (c.kind) {
         case Kind::String:
         case Kind::Memo: {
             QString t = r.AsString(column);
+            if (brokeLines && (t.contains(u'\r') || t.contains(u'\n'))) *brokeLines = true;
             t.replace(u'\r', u' ');
             t.replace(u'\n', u' ');
             return t;
@@ -198,8 +200,8 @@ QString TExportLine::ValueText(const TOEReader& r, int column) const {
 }
 
 template <class Info, class Text>
-QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
-                             bool preview) const {
+QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook, bool preview,
+                             std::vector<int>* changed) const {
     const TExportFormat f = s_.format;
     QString line;
     if (f == TExportFormat::HtmlPage) line = QStringLiteral("<TR VALIGN=TOP>\r\n");
@@ -215,7 +217,11 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
             v.append(s_.delimiter);
         }
         if (f == TExportFormat::Fixed) {
-            v = PadOrCut(v, s_.widths.value(c.name, DefaultWidth(c)));
+            const int width = s_.widths.value(c.name, DefaultWidth(c));
+            if (changed && v.size() > width) ++(*changed)[i];
+            v = PadOrCut(v, width);
+        } else if (changed && s_.oemConvert && !writercodepage::FitsCp850(v)) {
+            ++(*changed)[i];
         }
         if (isText && !preview) {
             if (s_.upper) v = v.toUpper();
@@ -240,9 +246,25 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
     return line;
 }
 
-QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook) const {
-    return Compose([&](size_t i) -> const TColumnInfo& { return r.ColumnInfo(columns_[i]); },
-                   [&](size_t i) { return ValueText(r, columns_[i]); }, hook, false);
+QString TExportLine::Record(const TOEReader& r, const TFieldExportHook& hook,
+                            std::vector<int>* changed) const {
+    // A value is counted once: a broken line already counts it.
+    std::vector<int> broken(columns_.size());
+    QString line =
+        Compose([&](size_t i) -> const TColumnInfo& { return r.ColumnInfo(columns_[i]); },
+                [&](size_t i) {
+                    bool brokeLines = false;
+                    QString t = ValueText(r, columns_[i], changed ? &brokeLines : nullptr);
+                    // An empty text reads back as no value, as NULL does.
+                    const bool emptied = changed && t.isEmpty() && !r.IsNull(columns_[i]) &&
+                                         IsTextKind(r.ColumnInfo(columns_[i]).kind);
+                    if (brokeLines || emptied) broken[i] = 1;
+                    return t;
+                },
+                hook, false, changed ? &broken : nullptr);
+    if (changed)
+        for (size_t i = 0; i < broken.size(); ++i) (*changed)[i] += broken[i] > 0 ? 1 : 0;
+    return line;
 }
 
 QString TExportLine::PreviewRecord(const std::vector<TColumnInfo>& columns,

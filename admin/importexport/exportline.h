@@ -30,8 +30,12 @@ public:
     QString HtmlHead(const QStringList& names, const QString& tableName,
                      const QString& bodyAttributes) const;
     static QString HtmlTail();
-    // The line of the reader's current record.
-    QString Record(const TOEReader& r, const TFieldExportHook& hook = {}) const;
+    // The line of the reader's current record. With `changed` (one count
+    // per column), each value the line cannot hold whole is counted: line
+    // breaks turned into blanks, a fixed-width value cut, a character code
+    // page 850 lacks, an empty text (read back as no value).
+    QString Record(const TOEReader& r, const TFieldExportHook& hook = {},
+                   std::vector<int>* changed = nullptr) const;
     // The line the wizard's preview shows for a record read ahead: columns
     // are the selected fields' descriptions, texts their ValueText. Unlike
     // the file, only string fields are quoted, the hook sees every field, and
@@ -39,8 +43,8 @@ public:
     QString PreviewRecord(const std::vector<TColumnInfo>& columns, const QStringList& texts,
                           const TFieldExportHook& hook = {}) const;
     // The text of one value as the record line holds it, before quoting and
-    // padding; CR and LF become blanks.
-    QString ValueText(const TOEReader& r, int column) const;
+    // padding; CR and LF become blanks (`brokeLines` then set).
+    QString ValueText(const TOEReader& r, int column, bool* brokeLines = nullptr) const;
 
     static QString PadOrCut(const QString& text, int width);
     static QString HtmlEscape(QString text, bool quotes);
@@ -66,7 +70,8 @@ public:
 
 private:
     template <class Info, class Text>
-    QString Compose(Info info, Text text, const TFieldExportHook& hook, bool preview) const;
+    QString Compose(Info info, Text text, const TFieldExportHook& hook, bool preview,
+                    std::vector<int>* changed = nullptr) const;
 
     const TExportSettings& s_;
     std::vector<int> columns_;

@@ -62,6 +62,12 @@ QVariant WriterValue(const TOEReader& r, int column) {
     return QDateTime(odbccell::UnpackDate(c.i), odbccell::UnpackTime(c.i), Qt::UTC);
 }
 
+// A dBase date keeps no time: a date-time with one loses it.
+bool LosesTime(TExportFormat f, const TWriterField& field, const QVariant& v) {
+    return f == TExportFormat::DBase && field.type == TWriterField::DateTime &&
+           v.typeId() == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0);
+}
+
 std::unique_ptr<TTableWriter> MakeWriter(TExportFormat f) {
     if (f == TExportFormat::Paradox) return std::make_unique<TParadoxWriter>();
     return std::make_unique<TDbfWriter>();
@@ -144,6 +150,7 @@ int TExportRun::Execute(const QString& fileName) {
     };
 
     const int count = Count(s_, records);
+    std::vector<int> changed(columns.size());  // values the file cannot hold whole
     if (hooks.Begin) hooks.Begin(count);
     int exported = 0;
     try {
@@ -159,22 +166,32 @@ int TExportRun::Execute(const QString& fileName) {
         while (exported < count && r.Next()) {
             QString line;
             if (s_.IsText()) {
-                line = render.Record(r, hooks.BeforeFieldExport);
+                line = render.Record(r, hooks.BeforeFieldExport, &changed);
             } else {
                 for (size_t i = 0; i < columns.size(); ++i) {
                     if (outFields[i].type != TWriterField::Text &&
                         outFields[i].type != TWriterField::Memo) {
                         values[i] = WriterValue(r, columns[i]);
+                        if (LosesTime(s_.format, outFields[i], values[i])) ++changed[i];
                         continue;
                     }
                     QString t = render.ValueText(r, columns[i]);
                     if (s_.upper) t = t.toUpper();
                     if (s_.lower) t = t.toLower();
-                    if (s_.oemConvert) t = writercodepage::FromCp850(writercodepage::ToCp850(t));
+                    bool lost = false;
+                    if (s_.oemConvert) {
+                        lost = !writercodepage::FitsCp850(t);
+                        t = writercodepage::FromCp850(writercodepage::ToCp850(t));
+                    }
                     if (hooks.BeforeFieldExport) {
                         hooks.BeforeFieldExport(names[int(i)], r.ColumnInfo(columns[i]), t);
                     }
                     values[i] = r.IsNull(columns[i]) && t.isEmpty() ? QVariant() : QVariant(t);
+                    // An empty text is written as no value.
+                    if (lost || (t.isEmpty() && !r.IsNull(columns[i])) ||
+                        !writercodepage::FitsCp1252(t) ||
+                        (outFields[i].type == TWriterField::Text && t.size() > outFields[i].size))
+                        ++changed[i];
                 }
             }
             bool cancelRecord = false;
@@ -208,8 +225,15 @@ int TExportRun::Execute(const QString& fileName) {
     if (text.isOpen() && !text.flush() && !writeFailed) Say(hooks.Error, text.errorString());
     text.close();
     if (showSummary && exported > 0) {
-        Say(hooks.Summary,
-            QStringLiteral("End of export\r\nNumber of exported records : %1\r\n").arg(exported));
+        QString summary =
+            QStringLiteral("End of export\r\nNumber of exported records : %1\r\n").arg(exported);
+        for (size_t i = 0; i < changed.size(); ++i)
+            if (changed[i] > 0)
+                summary +=
+                    QStringLiteral("Values changed or cut to fit the file in field %1 : %2\r\n")
+                        .arg(names[int(i)])
+                        .arg(changed[i]);
+        Say(hooks.Summary, summary);
     }
     return exported;
 }

@@ -7,9 +7,11 @@
 #include "admin/importexport/exportline.h"
 #include "admin/importexport/exportrun.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/sql/sqlidentifier.h"
 #include "platform/dbf/writercodepage.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
+#include "platform/odbc/selectvalue.h"
 
 namespace exportwizard {
 
@@ -210,6 +212,15 @@ std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QS
         grid.push_back(row);
     }
     return grid;
+}
+
+int MemoWidth(THdbc& db, const QString& table, const QString& field) {
+    constexpr int kNoValue = 10, kMost = 9999;
+    // Both names go into the statement's text: plain names only.
+    if (!IsPlainIdentifier(field)) return kNoValue;
+    const QVariant longest = SelectValue(db, QStringLiteral("select max(length(%1)) from (%2) t")
+                                                 .arg(field, TExportRun::SourceSelect(table)));
+    return longest.isNull() ? kNoValue : std::clamp(longest.toInt(), 1, kMost);
 }
 
 }  // namespace exportwizard

@@ -64,6 +64,26 @@ QStringList SplitDelimited(const QString& record, const QString& separators, QCh
     return values;
 }
 
+bool EndsInsideQuotes(QStringView record, const QString& separators, QChar delimiter) {
+    bool quoted = false;
+    int count = 0;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar c = record[i];
+        ++count;
+        if (!quoted && separators.contains(c)) {
+            count = 0;
+        } else if (c == delimiter && count == 1 && !quoted) {
+            quoted = true;
+        } else if (quoted && c == delimiter) {
+            if (i + 1 < record.size() && record[i + 1] == delimiter)
+                ++i;
+            else
+                quoted = false;
+        }
+    }
+    return quoted;
+}
+
 QStringList SplitHtml(const QString& record) {
     QStringList values;
     QString text;
@@ -91,6 +111,9 @@ QStringList SplitHtml(const QString& record) {
             text.append(c);
         }
     }
+    // The page's and the table's own tags around the rows hold no value.
+    if (std::all_of(values.begin(), values.end(), [](const QString& v) { return v.isEmpty(); }))
+        values.clear();
     return values;
 }
 
@@ -98,8 +121,10 @@ QStringList SplitFixed(const QString& record, const QList<TFixedColumn>& columns
     QStringList values;
     for (const auto& col : columns) {
         if (values.size() >= kMaxImportColumns) break;
-        values.append(col.length > 0 && col.offset > 0 ? record.mid(col.offset - 1, col.length)
-                                                       : QString());
+        // Blanks pad a value to its width: they are no part of it.
+        values.append(col.length > 0 && col.offset > 0
+                          ? record.mid(col.offset - 1, col.length).trimmed()
+                          : QString());
     }
     return values;
 }

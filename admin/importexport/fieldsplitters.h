@@ -15,8 +15,14 @@ constexpr int kMaxImportColumns = 101;
 // give one; text after a closing quote stays in the field.
 QStringList SplitDelimited(const QString& record, const QString& separators, QChar delimiter);
 
+// True when the quotes of the record's last field are still open (what
+// follows belongs to the same value), by the rules of SplitDelimited.
+bool EndsInsideQuotes(QStringView record, const QString& separators, QChar delimiter);
+
 // One table row on one line: every closing tag after some content closes a
-// cell; text inside tags is dropped; &amp; &lt; &gt; &quot; are decoded.
+// cell; text inside tags is dropped; &amp; &lt; &gt; &quot; are decoded. A
+// line of tags alone (the page's own, around the rows) gives no value: it is
+// no record.
 QStringList SplitHtml(const QString& record);
 
 struct TFixedColumn {
@@ -24,5 +30,5 @@ struct TFixedColumn {
     int length = 0;  // 0: the column is not taken from the record
 };
 // One value per column: `length` characters from `offset` (fewer at the end
-// of the record).
+// of the record), without the blanks that pad it.
 QStringList SplitFixed(const QString& record, const QList<TFixedColumn>& columns);

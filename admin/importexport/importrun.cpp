@@ -30,7 +30,13 @@ constexpr TNumbered kNumbered[] = {
 struct TImportRun::TPending {
     QVariantList values;
     qint64 line = 0;
+    qsizetype width = 0;  // the record's columns: an assigned column past them is not in use
 };
+
+namespace {
+// What the table readers give: ISO dates and times, a point before decimals.
+constexpr TImportFormat kReaderFormat{u'-', u':', u'.', 2};
+}  // namespace
 
 TImportRun::TImportRun(THdbc& db, const QString& table, const QList<TImportField>& fields,
                        const TImportSetting& setting)
@@ -90,6 +96,7 @@ void TImportRun::Execute(TImportSource& source) {
     const bool update = !setting_.appendRecords;
     line_ = done_ = imported_ = errors_ = 0;
     stop_ = false;
+    tableSource_ = !source.IsText();
     if (options.logActivity) {
         log_.setFileName(options.logFile.isEmpty() ? QStringLiteral("Import.log")
                                                    : options.logFile);
@@ -124,7 +131,8 @@ void TImportRun::Execute(TImportSource& source) {
             if (stop_ || (prompts.cancelled && prompts.cancelled())) break;
             if (!source.Next(values)) break;
             if (++line_ < setting_.startingLine) continue;
-            TPending row{{}, line_};
+            if (values.isEmpty()) continue;  // a line of no cell (HTML) is no record
+            TPending row{{}, line_, values.size()};
             if (!Store(values, row)) continue;
             if (!setting_.appendRecords && setting_.maxLines > 0 && done_ >= setting_.maxLines)
                 break;
@@ -172,7 +180,8 @@ bool TImportRun::Store(const QStringList& values, TPending& row) {
         if (events.beforeFieldAssign)
             events.beforeFieldAssign(field.name, field.kind, field.size, text);
         try {
-            row.values << ImportValue(field, text, col.dateOrder, format);
+            row.values << (tableSource_ ? ImportValue(field, text, -1, kReaderFormat)
+                                        : ImportValue(field, text, col.dateOrder, format));
         } catch (const EImportConversion& e) {
             Flush();
             RecordError(QString("Error at line %1, Field '%2' : ").arg(line_).arg(field.name),
@@ -259,7 +268,7 @@ void TImportRun::Flush() {
     while (at < batch_.size()) {
         if (!db_.InTransaction()) db_.StartTransact();
         qsizetype failed = -1;
-        EOdbcError cause{QString()};
+        EBulkInsertError cause{0, EOdbcError(QString())};
         try {
             Insert(names, at, batch_.size());
         } catch (const EBulkInsertError& e) {
@@ -276,7 +285,7 @@ void TImportRun::Flush() {
             AfterPost();
         }
         if (failed < 0) break;
-        RecordError(QString("Error at line %1 : ").arg(batch_[failed].line), cause.Message());
+        RecordError(QString("Error at line %1 : ").arg(batch_[failed].line), cause.DriverMessage());
         at = failed + 1;
         if (stop_) break;
     }
@@ -318,13 +327,24 @@ bool TImportRun::Update(const TPending& row) {
     QStringList sets, where;
     QVariantMap params;
     for (int k = 0; k < targets_.size(); ++k) {
+        // A column the record does not have leaves its field as it is.
+        if (columns_[k] >= row.width) continue;
         const TImportField& f = fields_[targets_[k]];
         const bool append =
             f.kind == TImportKind::Memo || (setting_.appendFields && f.kind == TImportKind::String);
+        if (append && row.values[k].isNull()) continue;  // nothing to add
         sets << (append ? QString("%1 = coalesce(%1, '') || :v%2") : QString("%1 = :v%2"))
                     .arg(f.name)
                     .arg(k);
         params[QString("v%1").arg(k)] = row.values[k];
+    }
+    if (sets.isEmpty()) {
+        // Nothing to write: the record still takes its target row.
+        if (first) db_.Commit();
+        ++imported_;
+        AfterPost();
+        NextTarget();
+        return true;
     }
     for (int i = 0; i < keys_.size(); ++i) {
         where << QString("%1 = :k%2").arg(keys_[i]).arg(i);

@@ -109,6 +109,7 @@ private:
     qint64 highest_ = 0;
     qint64 line_ = 0, done_ = 0, imported_ = 0, errors_ = 0, estimate_ = 0;
     bool stop_ = false;
+    bool tableSource_ = false;  // values as the table readers give them
     QFile log_;
     QTextStream logText_;
 };

@@ -8,7 +8,7 @@
 QList<TImportField> ImportFieldsOf(THdbc& db, const QString& table, const QStringList& dateFields) {
     QList<TImportField> fields;
     for (const TSchemaColumn& c : TOESchema(db).Columns(table)) {
-        TImportField f{c.name, TImportKind::Other, c.size};
+        TImportField f{c.name, TImportKind::Other, c.size, c.nullable};
         switch (c.sqlType) {
             case SQL_CHAR:
             case SQL_VARCHAR:
@@ -168,12 +168,20 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
     const QString t = text.trimmed();
     switch (field.kind) {
         case TImportKind::String:
+            if (field.size > 0 && text.size() > field.size)
+                throw EImportConversion(QString("The text is %1 characters long, the field "
+                                                "holds %2")
+                                            .arg(text.size())
+                                            .arg(field.size));
+            [[fallthrough]];
         case TImportKind::Memo:
         case TImportKind::Other:
+            if (text.isEmpty() && field.nullable) return QVariant();
             return text;
         default:
             break;
     }
+    if (dateOrder < 0) dateOrder = format.dateOrder;
     if (field.kind != TImportKind::Date && t.isEmpty()) return QVariant();
     switch (field.kind) {
         case TImportKind::Integer: {
@@ -212,8 +220,7 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             return time;
         }
         case TImportKind::DateTime: {
-            const QDateTime dt =
-                ConvertDate(t, dateOrder < 0 ? format.dateOrder : dateOrder, format);
+            const QDateTime dt = ConvertDate(t, dateOrder, format);
             return dt.isValid() ? QVariant(dt) : QVariant();
         }
         default:

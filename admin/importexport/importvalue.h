@@ -20,6 +20,7 @@ struct TImportField {
     QString name;
     TImportKind kind = TImportKind::String;
     int size = 0;
+    bool nullable = true;
 };
 
 // The target table's fields, kinds from their SQL types; `dateFields` are
@@ -48,6 +49,8 @@ struct TImportFormat {
 QDateTime ConvertDate(const QString& value, int order, const TImportFormat& format);
 
 // The value stored for `text` in a field of that kind. An empty text stores
-// NULL for every kind but String and Memo.
+// NULL, or '' in a text field that refuses NULL. A text longer than its
+// field raises. A date without an order of its own (below 0) takes the
+// format's.
 QVariant ImportValue(const TImportField& field, const QString& text, int dateOrder,
                      const TImportFormat& format);

@@ -127,8 +127,19 @@ TImportSetting DefaultSetting(const QList<TImportField>& fields, const QString& 
     return s;
 }
 
+QChar DelimiterOf(const TImportSetting& s) {
+    return s.delimiter >= 0 && s.delimiter < kDelimiterCodes.size() ? kDelimiterCodes[s.delimiter]
+                                                                    : QChar();  // 2: none
+}
+
 TRecordFormat RecordFormatOf(const TImportSetting& s) {
-    return {s.recSeparator, s.recSeparator == kRecOther ? s.recSepOther : QString(), s.recLength};
+    TRecordFormat f{s.recSeparator, s.recSeparator == kRecOther ? s.recSepOther : QString(),
+                    s.recLength};
+    if (s.typeFormat == Delimited) {
+        f.quote = DelimiterOf(s);
+        f.separators = s.separators;
+    }
+    return f;
 }
 
 TTextLayout TextLayoutOf(const TImportSetting& s) {
@@ -136,9 +147,7 @@ TTextLayout TextLayoutOf(const TImportSetting& s) {
     layout.format = s.typeFormat;
     layout.records = RecordFormatOf(s);
     layout.separators = s.separators;
-    layout.delimiter = s.delimiter >= 0 && s.delimiter < kDelimiterCodes.size()
-                           ? kDelimiterCodes[s.delimiter]
-                           : QChar();  // 2: none
+    layout.delimiter = DelimiterOf(s);
     for (const TImportColumn& c : s.columns)
         layout.columns << TFixedColumn{c.field.isEmpty() ? 0 : c.offset,
                                        c.field.isEmpty() ? 0 : c.length};
@@ -162,8 +171,15 @@ TTextGuess GuessTextFile(const QString& path, bool dosText) {
     guess.recSeparator = GuessRecordSeparator(file);
     if (!file.ErrorString().isEmpty()) return guess;
     guess.read = true;
-    guess.lines = ReadFileRecords(file, 1, TRecordFormat{guess.recSeparator, {}, 0});
+    // Quoted line breaks are read as data, by the usual separators until
+    // the guessed ones are known.
+    TRecordFormat records{guess.recSeparator, {}, 0, u'"', kOtherSeparators};
+    guess.lines = ReadFileRecords(file, 1, records);
     guess.layout = GuessFileType(guess.lines);
+    if (guess.layout.format == Delimited && records.separators != guess.layout.separator) {
+        records.separators = QString(guess.layout.separator);
+        guess.lines = ReadFileRecords(file, 1, records);
+    }
     return guess;
 }
 

@@ -72,6 +72,8 @@ TSeparatorBoxes SeparatorBoxesOf(const QString& separators);
 // day-month-year when the system's short date format starts with a day.
 TImportSetting DefaultSetting(const QList<TImportField>& fields, const QString& systemDateFormat);
 
+// The quote character of a setting's delimited fields (null: none).
+QChar DelimiterOf(const TImportSetting& s);
 // What a text source is read with.
 TRecordFormat RecordFormatOf(const TImportSetting& s);
 TTextLayout TextLayoutOf(const TImportSetting& s);

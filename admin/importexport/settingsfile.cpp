@@ -7,6 +7,12 @@ const QString kGeneral = QStringLiteral("general");
 const QString kSettings = QStringLiteral("settings");
 }  // namespace
 
+bool IsOwnSection(const QString& name) {
+    const QString t = name.trimmed();
+    return t.compare(kGeneral, Qt::CaseInsensitive) == 0 ||
+           t.compare(kSettings, Qt::CaseInsensitive) == 0;
+}
+
 QStringList ListSettings(const TIniFile& ini) {
     QStringList names = ini.Keys(kSettings);
     names.removeIf(

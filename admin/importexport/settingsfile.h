@@ -18,6 +18,10 @@ inline const QString kLastSetting = QStringLiteral("__LastSetting__");
 inline const QString kSeparatorCodes = QStringLiteral(",; \t");
 inline const QString kDelimiterCodes = QStringLiteral("\"'");
 
+// Whether a setting of that name would take the place of one of the file's
+// own sections ("general", "settings", in any case).
+bool IsOwnSection(const QString& name);
+
 QStringList ListSettings(const TIniFile& ini);  // without "__LastSetting__"
 // Names the setting in "settings".
 void ListSetting(TIniFile& ini, const QString& name);

@@ -1,6 +1,13 @@
 #include "admin/importexport/textrecords.h"
 
+#include "admin/importexport/fieldsplitters.h"
 #include "admin/importexport/textsource.h"
+
+namespace {
+bool InsideQuotes(const QString& record, const TRecordFormat& format) {
+    return !format.quote.isNull() && EndsInsideQuotes(record, format.separators, format.quote);
+}
+}  // namespace
 
 bool ReadRecord(TTextSource& file, QString& record, const TRecordFormat& format) {
     record.resize(0);  // keeps the capacity for the next record
@@ -11,11 +18,17 @@ bool ReadRecord(TTextSource& file, QString& record, const TRecordFormat& format)
         mode == kRecOther ? QStringView(format.other).chopped(1) : QStringView();
     bool any = false;
     // Line ends of one character: whole runs up to the next one at a time.
-    if (mode == kRecLf || mode == kRecCr)
-        return file.AppendUntil(mode == kRecLf ? u'\n' : u'\r', record, any) || any;
+    if (mode == kRecLf || mode == kRecCr) {
+        const QChar end = mode == kRecLf ? u'\n' : u'\r';
+        bool ended = false;
+        while ((ended = file.AppendUntil(end, record, any)) && InsideQuotes(record, format))
+            record.append(end);
+        if (mode == kRecLf && record.endsWith(u'\r')) record.chop(1);
+        return ended || any;
+    }
     if (mode == kRecCrLf) {
         while (file.AppendUntil(u'\n', record, any)) {
-            if (record.endsWith(u'\r')) {
+            if (record.endsWith(u'\r') && !InsideQuotes(record, format)) {
                 record.chop(1);
                 return true;
             }
@@ -63,6 +76,7 @@ int GuessRecordSeparator(TTextSource& file) {
     file.Rewind();
     const auto cr = head.count(u'\r');
     const auto lf = head.count(u'\n');
-    if (cr == lf) return kRecCrLf;
+    const auto crlf = head.count(QLatin1String("\r\n"));
+    if (cr == lf || 2 * crlf > lf) return kRecCrLf;
     return lf > cr ? kRecLf : kRecCr;
 }

@@ -31,14 +31,6 @@ int IndexOf(const QStringList& names, const QString& name) {
     return -1;
 }
 
-// The driver's own words, without the bulk insert's row prefix.
-QString DriverMessage(const EBulkInsertError& e) {
-    const QString prefix = QStringLiteral("Row %1: ").arg(e.Row());
-    QString m = e.Message();
-    if (m.startsWith(prefix)) m = m.mid(prefix.size());
-    return m.trimmed();
-}
-
 // Whether a value cannot fit the column its dictionary entry describes.
 bool TooLarge(const TDictField& f, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return false;
@@ -161,14 +153,15 @@ qint64 TTableCopy::Run(const QString& tableCode) {
             holders.Execute();
             const qint64 sharing = holders.Fetch() ? holders.Column(0).toLongLong() : 0;
             if (sharing > 1)
-                throw ETableCopyError(QStringLiteral("%1, duplicate key: %2 rows have %3: %4")
-                                          .arg(code)
-                                          .arg(sharing)
-                                          .arg(parts.join(QStringLiteral(", ")), DriverMessage(e)));
+                throw ETableCopyError(
+                    QStringLiteral("%1, duplicate key: %2 rows have %3: %4")
+                        .arg(code)
+                        .arg(sharing)
+                        .arg(parts.join(QStringLiteral(", ")), e.DriverMessage().trimmed()));
         }
         QString text = QStringLiteral("%1, %2").arg(code, where);
         if (!column.isEmpty()) text += QStringLiteral(", column %1").arg(column);
-        throw ETableCopyError(text + QStringLiteral(": ") + DriverMessage(e));
+        throw ETableCopyError(text + QStringLiteral(": ") + e.DriverMessage().trimmed());
     }
     return done;
 }

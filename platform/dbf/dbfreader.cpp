@@ -105,7 +105,9 @@ bool TDbfReader::IsNull(int field) const {
         case 'G':
         case 'P':
             if (f.length == 4) return ReadLE32(raw.constData()) == 0;
-            return raw.trimmed().isEmpty() || raw.trimmed().toLongLong() == 0;
+            // A block number that does not read is damage, for Memo to refuse.
+            return raw.trimmed().isEmpty() ||
+                   raw.trimmed() == QByteArray(raw.trimmed().size(), '0');
         default:
             return raw.trimmed().isEmpty();
     }
@@ -114,12 +116,17 @@ bool TDbfReader::IsNull(int field) const {
 QString TDbfReader::Memo(int field) const {
     const TDbfField& f = header_.fields[columns_[field]];
     const QByteArray raw = Raw(field);
-    const qint64 block =
-        f.length == 4 ? qint64(ReadLE32(raw.constData())) : raw.trimmed().toLongLong();
+    bool number = true;
+    const qint64 block = f.length == 4             ? qint64(ReadLE32(raw.constData()))
+                         : raw.trimmed().isEmpty() ? 0
+                                                   : raw.trimmed().toLongLong(&number);
+    if (!number) Damaged("memo block number out of range");
     if (block <= 0) return {};
     QFile& memo = const_cast<QFile&>(memo_);
+    // Checked before it is multiplied: a huge number must not wrap round.
+    if (block > (memo.size() - 1) / memoBlock_) Damaged("memo block past the memo file's end");
     const qint64 at = block * memoBlock_;
-    if (at >= memo.size() || !memo.seek(at)) Damaged("memo block past the memo file's end");
+    if (!memo.seek(at)) Damaged("memo block past the memo file's end");
     QByteArray text;
     if (header_.IsFoxPro()) {
         const QByteArray head = memo.read(8);

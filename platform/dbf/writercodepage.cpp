@@ -1,5 +1,6 @@
 #include "platform/dbf/writercodepage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,12 +54,22 @@ QByteArray Encode(const QString& text, const std::array<char16_t, 128>& high) {
     return out;
 }
 
+bool Fits(const QString& text, const std::array<char16_t, 128>& high) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && std::find(high.begin(), high.end(), u) == high.end()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace writercodepage {
 
 QByteArray ToCp1252(const QString& text) { return Encode(text, kCp1252); }
 QByteArray ToCp850(const QString& text) { return Encode(text, kCp850); }
+bool FitsCp1252(const QString& text) { return Fits(text, kCp1252); }
+bool FitsCp850(const QString& text) { return Fits(text, kCp850); }
 
 QString FromCp850(const QByteArray& bytes) {
     QString text;

@@ -10,6 +10,9 @@ namespace writercodepage {
 
 QByteArray ToCp1252(const QString& text);
 QByteArray ToCp850(const QString& text);
+// Whether the page holds every character of the text (none becomes "?").
+bool FitsCp1252(const QString& text);
+bool FitsCp850(const QString& text);
 // The text a DOS program reads from those bytes.
 QString FromCp850(const QByteArray& bytes);
 // A text a DOS program wrote in code page 850 that was read as code page

@@ -252,7 +252,8 @@ std::optional<EOdbcError> Execute(SQLHSTMT h) {
 EBulkInsertError::EBulkInsertError(qint64 row, const EOdbcError& cause)
     : EOdbcError(QStringLiteral("Row %1: %2").arg(row).arg(cause.Message()), cause.SqlState(),
                  cause.NativeError()),
-      row_(row) {}
+      row_(row),
+      driverMessage_(cause.Message()) {}
 
 struct TBulkInsert::Impl {
     explicit Impl(THdbc& d) : db(d) {}

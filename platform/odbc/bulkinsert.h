@@ -30,9 +30,12 @@ class EBulkInsertError : public EOdbcError {
 public:
     EBulkInsertError(qint64 row, const EOdbcError& cause);
     qint64 Row() const { return row_; }
+    // The driver's own words, without the row.
+    const QString& DriverMessage() const { return driverMessage_; }
 
 private:
     qint64 row_;
+    QString driverMessage_;
 };
 
 class TBulkInsert {

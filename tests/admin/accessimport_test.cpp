@@ -65,7 +65,7 @@ TEST_P(AccessImport, ClientsArriveRowByRow) {
     }
     EXPECT_EQ(rows.join('\n').toStdString(),
               u"ACME|Acme Ltd|Paris|3|2024-03-12|True|Two lines  of notes\n"
-              u"ZOE|Zoë Ćwik||5|2001-02-03 10:15:30|False|"_qs.toStdString());
+              u"ZOE|Zoë Ćwik|NULL|5|2001-02-03 10:15:30|False|NULL"_qs.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AccessImport,

@@ -30,6 +30,8 @@
 #include "tests/admin/adminsession.h"
 #include "tests/admin/importexportwindow.h"
 
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
 namespace {
 
 using odbcvalue::Kind;
@@ -226,8 +228,16 @@ protected:
         });
         ClickOn(window_->Button1);
         EXPECT_EQ(watch.Shown(), 1);
-        EXPECT_EQ(answers.Texts(),
-                  QStringList({"End of export\r\nNumber of exported records : 3\r\n"}));
+        // The summary names what the file could not hold: line breaks in a
+        // text file, the time of a date in a dBase table.
+        QString summary = "End of export\r\nNumber of exported records : 3\r\n";
+        if (format == TExportFormat::DBase)
+            summary += "Values changed or cut to fit the file in field dateopen : 3\r\n";
+        else if (format != TExportFormat::Paradox)
+            summary +=
+                "Values changed or cut to fit the file in field client_co : 1\r\n"
+                "Values changed or cut to fit the file in field probdesc : 1\r\n";
+        EXPECT_EQ(answers.Texts(), QStringList({summary}));
     }
 
     // A text file read by our import into the empty qxcalls of a fresh data

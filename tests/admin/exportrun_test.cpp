@@ -17,6 +17,8 @@ extern "C" {
 #include <paradox.h>
 }
 
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
 namespace {
 
 // Table t: name varchar(40), qty integer, note text, opened timestamp, in
@@ -100,12 +102,49 @@ TEST_P(ExportRun, TextFormatsAreWrittenByteForByte) {
     EXPECT_EQ(progress_.last(), "3/3");
 }
 
+// A file that cannot hold a value whole still gets it as its format allows,
+// and the summary says how many values of which field were changed or cut.
+TEST_P(ExportRun, TheSummaryNamesTheValuesAFileCannotHoldWhole) {
+    Row(u"\u03A9mega \u0141\u00F3d\u017A"_qs, 1, "one\r\ntwo");
+    Row(u"Caf\u00E9"_qs, 2, "plain");
+    struct Case {
+        TExportFormat format;
+        bool dos;
+        const char* file;
+        QString changed;  // the summary's lines after the count
+    } cases[] = {
+        {TExportFormat::DBase, false, "t.dbf",
+         "Values changed or cut to fit the file in field name : 1\r\n"
+         "Values changed or cut to fit the file in field opened : 2\r\n"},
+        {TExportFormat::Paradox, false, "t.db",
+         "Values changed or cut to fit the file in field name : 1\r\n"},
+        {TExportFormat::Delimited, true, "dos.txt",
+         "Values changed or cut to fit the file in field name : 1\r\n"
+         "Values changed or cut to fit the file in field note : 1\r\n"},
+        {TExportFormat::Delimited, false, "t.txt",
+         "Values changed or cut to fit the file in field note : 1\r\n"},
+    };
+    for (const Case& c : cases) {
+        TExportSettings s = Fields(c.format, {"name", "note", "opened"});
+        s.oemConvert = c.dos;
+        Export(s, c.file);
+        EXPECT_EQ(summaries_.last(),
+                  "End of export\r\nNumber of exported records : 2\r\n" + c.changed)
+            << c.file;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+}
+
 TEST_P(ExportRun, FixedDefaultWidthAndMemoOnOneLine) {
     Row("abcdefg", 7, "first line\r\nsecond\nthird");
     TExportSettings s = Fields(TExportFormat::Fixed, {"name", "qty", "opened"});
     s.widths = {{"name", 5}};
-    // qty: ten digits and a sign; a date-time 16, which cuts its seconds.
-    EXPECT_EQ(Export(s), "abcde7          05/03/2026 10:30\r\n");
+    // qty: ten digits and a sign; a date-time 19, with its seconds. The
+    // name cut to its width is named in the summary.
+    EXPECT_EQ(Export(s), "abcde7          05/03/2026 10:30:00\r\n");
+    EXPECT_EQ(summaries_.last(),
+              "End of export\r\nNumber of exported records : 1\r\nValues changed or cut to fit "
+              "the file in field name : 1\r\n");
     TExportSettings memo = Fields(TExportFormat::Delimited, {"note", "qty"});
     EXPECT_EQ(Export(memo), "\"first line  second third\",7\r\n");
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <functional>
+#include <tuple>
 
 #include "admin/importexport/widgets/dbexportdialog.h"
 #include "admin/importexport/widgets/exportlauncher.h"
@@ -190,6 +191,21 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
     EXPECT_FALSE(w.MEdtSize->isEnabled() || w.BtnDefaultField->isEnabled() ||
                  w.BtnDefaultAll->isEnabled());
     EXPECT_FALSE(w.BtnFinish->isEnabled());
+}
+
+// The fixed format's default widths hold a date-time with its seconds and
+// a memo's longest value whole.
+TEST_P(ExportWizard, FixedDefaultWidthsHoldDateTimesAndMemosWhole) {
+    db_->ExecSQL("create table notes (id integer, note text, at timestamp)");
+    db_->ExecSQL("insert into notes values (1, 'short', {ts '2026-03-05 10::00::59'})");
+    db_->ExecSQL("insert into notes values (2, '" + QString(250, u'n') + "', null)");
+    db_->ExecSQL("create table empty (note text)");
+    for (const auto& [table, field, width] :
+         {std::tuple{"notes", "note", 250}, {"notes", "at", 19}, {"empty", "note", 10}}) {
+        TFrmDBExport w(*db_, KindOf(GetParam()), table);
+        w.Prepare();
+        EXPECT_EQ(w.Settings().widths.value(field), width) << table << "." << field;
+    }
 }
 
 TEST_P(ExportWizard, AdvancedParametersApplyToThePreview) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "admin/importexport/importrun.h"
@@ -138,11 +139,16 @@ TEST(ImportGauge, CancelAsksWithTheUpdatesCommitted) {
     answers.Answer(false);  // go on
     auto other = database.Connect();
     bool open = true;
-    qint64 seen = -1;
+    qint64 seen = -1, last = 0, before = -2;
     const auto progress = run.prompts.progress;
+    // The gauge looks at Cancel a few times a second: the records take a
+    // while here, so that it does during the run.
+    run.events.beforePost = [](bool&, bool&) { QThread::msleep(10); };
     run.prompts.progress = [&](qint64 done) {
+        last = done;
         if (done == 10)
             QTimer::singleShot(0, [&] {
+                before = last - 1;  // the records stored before this one
                 ClickOn(gauge.BtnCancel);
                 open = db->InTransaction();
                 seen =
@@ -153,7 +159,8 @@ TEST(ImportGauge, CancelAsksWithTheUpdatesCommitted) {
     TTextImportSource source(dir.filePath("in.csv"), TTextLayout{});
     run.Execute(source);
     EXPECT_FALSE(open);
-    EXPECT_EQ(seen, 9);  // the records stored before the tenth
+    EXPECT_EQ(seen, before);
+    EXPECT_GE(before, 10);
     EXPECT_FALSE(gauge.Cancelled());
     EXPECT_EQ(run.Imported(), 50);
     EXPECT_EQ(answers.Texts().first(), "Are you sur that you want to stop the import process ?");

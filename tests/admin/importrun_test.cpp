@@ -18,6 +18,7 @@
 #include "platform/odbc/selectrows.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/support/backends.h"
+#include "tests/support/python.h"
 
 namespace {
 
@@ -45,8 +46,9 @@ protected:
     }
     // Runs the import of `text`; the questions asked are kept, each answered Yes.
     std::unique_ptr<TImportRun> Run(const QByteArray& text,
-                                    std::function<void(TImportRun&)> tune = {}) {
-        auto run = std::make_unique<TImportRun>(*db, "imp", ImportFieldsOf(*db, "imp"), setting);
+                                    std::function<void(TImportRun&)> tune = {},
+                                    const QString& table = "imp", TTextLayout layout = {}) {
+        auto run = std::make_unique<TImportRun>(*db, table, ImportFieldsOf(*db, table), setting);
         run->options.logActivity = true;
         run->options.logFile = dir.filePath("import.log");
         run->prompts.askContinue = [this](const QString& q) {
@@ -56,7 +58,7 @@ protected:
         run->prompts.showSummary = [this](const QString& s) { summary = s; };
         run->prompts.showError = [this](const QString& s) { shownErrors << s; };
         if (tune) tune(*run);
-        TTextImportSource source(WriteFile(text), TTextLayout{});
+        TTextImportSource source(WriteFile(text), layout);
         run->Execute(source);
         return run;
     }
@@ -71,9 +73,10 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromUtf8(f.readAll()).split('\n');
     }
-    QStringList Rows() {
+    QStringList Rows(
+        const QString& sql = "select id, name, qty, amount, born from imp order by id") {
         QStringList out;
-        const TRows r = SelectRows(*db, "select id, name, qty, amount, born from imp order by id");
+        const TRows r = SelectRows(*db, sql);
         for (const auto& row : r.rows) {
             QStringList cells;
             for (const QVariant& v : row)
@@ -219,6 +222,96 @@ TEST_P(ImportRun, UpdateModeMovesOnOnlyAfterAWrite) {
     ASSERT_EQ(questions.size(), 3);
     EXPECT_TRUE(questions[1].startsWith("Error at line 3 : "));
     EXPECT_TRUE(questions[2].startsWith("Error at line 6 : "));
+}
+
+// A record narrower than the mapping leaves the fields of the columns it
+// lacks as they are: a phone edited between two runs stays.
+TEST_P(ImportRun, UpdateModeWritesOnlyTheColumnsARecordHas) {
+    for (int id : {1, 2, 3})
+        Exec(*db, "insert into imp values (:i, 'old', :i, 2.5, '2024-03-12')", {{"i", id}});
+    setting.appendRecords = false;
+    for (const QByteArray& text : {QByteArray("1,new\r\n2,new,20\r\n3\r\n"), QByteArray("1\r\n")}) {
+        auto run = Run(text);
+        EXPECT_EQ(run->Errors(), 0) << questions.join("\n").toStdString();
+        db->ExecSQL("update imp set qty = 7 where id = 1");  // edited between two runs
+    }
+    EXPECT_EQ(Rows(), QStringList({"1|new|7|2.5|2024-03-12", "2|new|20|2.5|2024-03-12",
+                                   "3|old|3|2.5|2024-03-12"}));
+}
+
+// An empty field is NULL where the column takes NULL, '' where it does
+// not; a text longer than its column is refused on both kinds alike, with
+// its line and field; a refused record is named by its line in the file.
+TEST_P(ImportRun, EmptyAndOverLongTextsAreTreatedAlikeOnBothKinds) {
+    db->ExecSQL(
+        "create table txt (id integer not null primary key, opt varchar(10), "
+        "req varchar(10) not null, note text)");
+    const QStringList fields = {"id", "req", "opt", "note", ""};
+    for (int i = 0; i < fields.size(); ++i) setting.columns[i].field = fields[i];
+    const QByteArray text =
+        "1,,,\r\n"
+        "2,b,a,note\r\n"
+        "3,a,ten chars!!,\r\n"  // 11 characters for 10
+        "2,c,b,\r\n"            // the key again
+        "4,\"\",,\"\"\r\n";
+    auto run = Run(text, {}, "txt");
+    EXPECT_EQ(run->Imported(), 3);
+    EXPECT_EQ(Rows("select id, opt, req, note from txt order by id"),
+              QStringList({"1|NULL||NULL", "2|a|b|note", "4|NULL||NULL"}));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0],
+              "Error at line 3, Field 'opt' : \r\nThe text is 11 characters long, the field "
+              "holds 10\r\nContinue the importation ?");
+    EXPECT_TRUE(questions[1].startsWith("Error at line 4 : \r\n")) << questions[1].toStdString();
+    EXPECT_FALSE(questions[1].contains("Row ")) << questions[1].toStdString();
+}
+
+// A table gives its dates as the reader reads them, year first, whatever
+// the setting's order; a text column left to the default mapping reads its
+// dates in the setting's order.
+TEST_P(ImportRun, DatesOfTablesAndOfDefaultMappedTextColumns) {
+    const QString path = dir.filePath("born.dbf");
+    RunPython(
+        "import sys, dbf, datetime\n"
+        "t = dbf.Table(sys.argv[1], 'ID N(5,0); NAME C(10); BORN D', dbf_type='db3')\n"
+        "t.open(dbf.READ_WRITE)\n"
+        "t.append((1, 'leap', datetime.date(2024, 2, 29)))\n"
+        "t.append((2, 'none', None))\n"
+        "t.close()\n",
+        {path});
+    setting = TImportSetting{};
+    setting.dateOrder = 1;  // MDY
+    setting.columns[0].field = "id";
+    setting.columns[1].field = "name";
+    setting.columns[2].field = "born";  // no order of its own
+    TImportRun table(*db, "imp", ImportFieldsOf(*db, "imp"), setting);
+    table.prompts.askContinue = [this](const QString& q) {
+        questions << q;
+        return true;
+    };
+    table.format.dateOrder = setting.dateOrder;
+    TTableImportSource source(std::make_unique<TDbfReader>(path));
+    table.Execute(source);
+    EXPECT_EQ(table.Imported(), 2) << questions.join("\n").toStdString();
+
+    auto text = Run("3,text,02/29/2024\r\n",
+                    [&](TImportRun& r) { r.format.dateOrder = setting.dateOrder; });
+    EXPECT_EQ(text->Imported(), 1) << questions.join("\n").toStdString();
+    EXPECT_EQ(Rows(), QStringList({"1|leap|NULL|NULL|2024-02-29", "2|none|NULL|NULL|NULL",
+                                   "3|text|NULL|NULL|2024-02-29"}));
+}
+
+// The lines of an HTML file that hold tags alone (the page's and the
+// table's own) are not records.
+TEST_P(ImportRun, HtmlLinesWithoutACellAreNoRecords) {
+    TTextLayout html;
+    html.format = 4;
+    auto run =
+        Run("<html><body><table>\r\n<tr><td>1</td><td>one</td></tr>\r\n\r\n"
+            "<tr><td>2</td><td>two</td></tr>\r\n</table></body></html>\r\n",
+            {}, "imp", html);
+    EXPECT_EQ(run->Errors(), 0) << questions.join("\n").toStdString();
+    EXPECT_EQ(Rows(), QStringList({"1|one|NULL|NULL|NULL", "2|two|NULL|NULL|NULL"}));
 }
 
 TEST_P(ImportRun, ATargetWithoutAKeyIsAppendedToInUpdateMode) {

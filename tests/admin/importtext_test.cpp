@@ -43,7 +43,12 @@ TEST_F(ImportText, RecordsByLineEndMode) {
         {"a\nb\r\n", {kRecCrLf}, {"a\nb"}},      // a lone LF is data
         {"\nab\r\n", {kRecCrLf}, {"\nab"}},      // LF at the start of a record
         {"a\r\nb\n", {kRecCrLf}, {"a", "b\n"}},  // the last record ends at the file's end
-        {"a\r\nb\n", {kRecLf}, {"a\r", "b"}},
+        {"a\r\nb\n", {kRecLf}, {"a", "b"}},      // a record's last CR is no part of it
+        {"\"a\nb\"\r\nc\r\n", {kRecCrLf, {}, 0, u'"', ","}, {"\"a\nb\"", "c"}},
+        {"x,\"a\r\nb\"\r\nc\r\n", {kRecCrLf, {}, 0, u'"', ","}, {"x,\"a\r\nb\"", "c"}},
+        {"x,\"a\nb\"\nc\n", {kRecLf, {}, 0, u'"', ","}, {"x,\"a\nb\"", "c"}},
+        {"x,\"a\rb\"\rc\r", {kRecCr, {}, 0, u'"', ","}, {"x,\"a\rb\"", "c"}},
+        {"x,a\"b\r\nc\r\n", {kRecCrLf, {}, 0, u'"', ","}, {"x,a\"b", "c"}},  // no quotes open
         {"a\rb\rc", {kRecCr}, {"a", "b", "c"}},
         {"a#b##c##", {kRecOther, "##"}, {"a#b", "c"}},
         {"a;b;", {kRecOther, ";"}, {"a", "b"}},
@@ -87,8 +92,13 @@ TEST_F(ImportText, GuessesTheLineEnd) {
         QByteArray text;
         int want;
     } cases[] = {
-        {"a\rb\rc", kRecCr},        {"a\nb\n", kRecLf},      {"a\r\nb\r\n", kRecCrLf},
-        {"no line ends", kRecCrLf}, {"a\r\nb\nc\n", kRecLf},
+        {"a\rb\rc", kRecCr},
+        {"a\nb\n", kRecLf},
+        {"a\r\nb\r\n", kRecCrLf},
+        {"no line ends", kRecCrLf},
+        {"a\r\nb\nc\n", kRecLf},
+        // Most LFs follow a CR: a quoted line break does not change that.
+        {"a\r\n\"b\nc\"\r\nd\r\n", kRecCrLf},
     };
     for (const auto& c : cases) {
         TTextSource src;
@@ -127,6 +137,7 @@ TEST(ImportSplitters, HtmlCells) {
     EXPECT_EQ(SplitHtml("<td>1 &lt; 2 &amp;&amp; 3 &gt; 2</td>"), QStringList({"1 < 2 && 3 > 2"}));
     EXPECT_EQ(SplitHtml("<td>&quot;hi&quot; &amp;quot;</td>"), QStringList({"\"hi\" &quot;"}));
     EXPECT_EQ(SplitHtml("no tags"), QStringList());
+    EXPECT_EQ(SplitHtml("</TABLE></BODY></HTML>"), QStringList());  // tags alone: no record
 }
 
 TEST(ImportSplitters, FixedColumns) {

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <list>
 #include <optional>
 
 #include "admin/importexport/dbimportdialog.h"
@@ -28,9 +29,12 @@
 #include "tests/support/dataarea.h"
 #include "tests/support/itemtexts.h"
 #include "tests/support/modalwatch.h"
+#include "tests/support/python.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testapp.h"
 #include "tests/support/userinput.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace {
 
@@ -310,6 +314,98 @@ TEST_P(ImportWizard, HtmlRowsWithTheDefaultMapping) {
     EXPECT_EQ(answers.Texts(), QStringList{Summary(2)});
     EXPECT_EQ(Rows("select code, clname, ad1 from qxclient where code like 'T%' order by code"),
               QList<QStringList>({{"T20", "Nuts & Bolts", ""}, {"T21", "a <b>", ""}}));
+}
+
+// A CSV file as Python's csv module (and a spreadsheet) writes it: CRLF
+// line ends and a value with a line break inside its quotes.
+TEST_P(ImportWizard, ACrLfFileWithAQuotedLineBreakKeepsEveryValue) {
+    const QString file = Path("clients.csv");
+    RunPython(
+        "import csv, sys\n"
+        "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+        "    w = csv.writer(f)\n"
+        "    w.writerow(['T40', 'Line A\\nLine B', 'Paris'])\n"
+        "    w.writerow(['T41', 'Bolt, \"Co\"', 'Lyon'])\n"
+        "    w.writerow(['T42', 'Cogs', ''])\n",
+        {file});
+    ui::ScriptedAnswerer answers;
+    Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, file);
+        EXPECT_EQ(w.Setting().recSeparator, kRecCrLf);
+        EXPECT_EQ(w.PreviewGrid->rowCount(), 3);
+        ClickOn(w.BtnFinish);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
+    EXPECT_EQ(Rows("select code, clname, ad1, city from qxclient where code like 'T%' order by "
+                   "code"),
+              QList<QStringList>({{"T40", "Line A\nLine B", "Paris", ""},
+                                  {"T41", "Bolt, \"Co\"", "Lyon", ""},
+                                  {"T42", "Cogs", "", ""}}));
+    EXPECT_EQ(SelectValue(*db_, "select count(*) from qxclient where ad1 is null and code = 'T42'")
+                  .toInt(),
+              1);
+}
+
+// Finish on the first page of a fixed-width file imports the columns the
+// guessed markers give, as the mapping page would, without their padding.
+TEST_P(ImportWizard, FixedWidthFinishedOnTheFirstPage) {
+    const QString file = Write(
+        "clients.txt", "TXA  Acme      Paris\r\nTXB  Bolt      Lyon \r\nTXC  Cogs      Nice \r\n");
+    ui::ScriptedAnswerer answers;
+    Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, file);
+        EXPECT_EQ(w.CBoxTypeFormat->currentText(), "Fixed length records (aligned fields)");
+        EXPECT_EQ(w.Markers().Positions(), QList<int>({5, 15}));
+        ClickOn(w.BtnFinish);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
+    // Not trimmed here: the values as they are kept.
+    EXPECT_EQ(Rows("select '<' || code || '|' || clname || '|' || ad1 || '>' from qxclient where "
+                   "code like 'T%' order by code"),
+              QList<QStringList>({{"<TXA|Acme|Paris>"}, {"<TXB|Bolt|Lyon>"}, {"<TXC|Cogs|Nice>"}}));
+}
+
+// A setting may not take the name of one of the settings file's own
+// sections: the name is refused and asked again, the file's own entries stay.
+TEST_P(ImportWizard, SettingNamesOfTheFilesOwnSectionsAreRefused) {
+    const QString file = Write("clients.csv", "T60,Acme\r\n");
+    {
+        TIniFile ini(Path("import.ini"));
+        SetLastFile(ini, file);
+        SaveImportSetting(ini, "alpha", TImportSetting{});
+        ASSERT_TRUE(ini.Save());
+    }
+    ui::ScriptedAnswerer answers;
+    QStringList names = {"General", " settings", "beta"};
+    std::list<ModalWatch> watches;
+    std::function<void()> answerNext = [&] {
+        if (names.isEmpty()) return;
+        const QString name = names.takeFirst();
+        watches.push_back(WhenModalShows<QInputDialog>([&, name](QInputDialog* d) {
+            answerNext();
+            QLineEdit* edit = d->findChild<QLineEdit*>();
+            edit->selectAll();
+            TypeText(edit, name);
+            PressKey(edit, Qt::Key_Return);
+        }));
+    };
+    answerNext();
+    Run([&](TFrmDBImport& w) {
+        EXPECT_EQ(w.EdtFileName->text(), file);  // the last file
+        ClickOn(w.BtnNext);
+        ClickOn(w.BtnNext);
+        ASSERT_TRUE(w.BtnSaveSetting->isEnabled());
+        ClickOn(w.BtnSaveSetting);
+    });
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_EQ(answers.Texts(),
+              QStringList({"The settings file keeps its own entries under the name \"General\": "
+                           "choose another name.",
+                           "The settings file keeps its own entries under the name \"settings\": "
+                           "choose another name."}));
+    const TIniFile saved(Path("import.ini"));
+    EXPECT_EQ(ListSettings(saved), QStringList({"alpha", "beta"}));
+    EXPECT_EQ(LastFile(saved), file);
 }
 
 TEST_P(ImportWizard, DBaseTableWithADateColumn) {

@@ -51,11 +51,11 @@ TEST_P(ParadoxImport, ClientsComeInRowByRow) {
         for (const QVariant& v : row) cells << (v.isNull() ? "NULL" : v.toString());
         rows << cells.join('|');
     }
-    // New rows start with empty texts; a NULL number stays NULL, a zero is 0.
+    // An empty text is NULL, as a NULL number is; a zero is 0.
     EXPECT_EQ(rows.join('\n').toStdString(),
               u"PXACME|Acme Café|Zürich|3|Bon client,  fidèle\n"
-              u"PXBETA|Beta Ltd||NULL|short\n"
-              u"PXGAMMA|Gamma|Oslo|0|"_qs.toStdString());
+              u"PXBETA|Beta Ltd|NULL|NULL|short\n"
+              u"PXGAMMA|Gamma|Oslo|0|NULL"_qs.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ParadoxImport,

@@ -195,4 +195,21 @@ TEST_F(DbfReader, DamagedFilesAreRefused) {
     EXPECT_THROW(TDbfReader{Path("bad.dbf")}, ETableRead);
 }
 
+// A memo's block number must point into the memo file: a huge one (which
+// times the block size wraps round to the file's header) or one that is no
+// number is a damaged record, refused when read.
+TEST_F(DbfReader, MemoBlockNumbersOutOfRangeAreRefused) {
+    TDbfHeader h;
+    h.version = kDBase3Memo;
+    h.fields = {{"NOTES", 'M', 20}};
+    for (const QByteArray& block :
+         {QByteArray("36028797018963968"), QByteArray("99999999999999999999"), QByteArray("1x")}) {
+        Put(Path("big.dbt"), QByteArray(512, 'H') + "text" + kEndOfFile);
+        Put(Path("big.dbf"), Table(h, {block.rightJustified(20, ' ')}));
+        TDbfReader r(Path("big.dbf"));
+        ASSERT_TRUE(r.Next());
+        EXPECT_THROW(r.Text(0), ETableRead) << block.constData();
+    }
+}
+
 }  // namespace

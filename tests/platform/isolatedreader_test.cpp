@@ -90,6 +90,9 @@ TEST(IsolatedReader, FailuresInTheChildBecomeTableReadErrors) {
     } cases[] = {
         {"crash at once",
          [] {
+             // Dies by the signal, as it does without the sanitizers (whose
+             // own handler would report and exit).
+             signal(SIGSEGV, SIG_DFL);
              raise(SIGSEGV);
              return std::make_unique<TMadeUpReader>(3);
          },

@@ -14,6 +14,7 @@
 #include "admin/importexport/widgets/frmsettings.h"
 #include "admin/importexport/widgets/settingname.h"
 #include "framework/sql/sqldialect.h"
+#include "framework/widgets/childsignals.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/reader.h"
@@ -97,7 +98,7 @@ TFrmDBExport::TFrmDBExport(THdbc& db, const QString& dbKind, const QString& tabl
     connect(BtnDefaultAll, &QPushButton::clicked, this, &TFrmDBExport::BtnDefaultAllClick);
 }
 
-TFrmDBExport::~TFrmDBExport() = default;
+TFrmDBExport::~TFrmDBExport() { DisconnectChildren(this); }
 
 void TFrmDBExport::Prepare() {
     // The table is never a desktop-database table: no table page.
@@ -154,7 +155,9 @@ void TFrmDBExport::SetDefaultSetting() {
     for (int i = 0; i < r.ColumnCount(); ++i) {
         const QString name = r.ColumnInfo(i).name;
         tableFields_ << name;
-        defaultWidths_[name] = TExportLine::DefaultWidth(r.ColumnInfo(i));
+        defaultWidths_[name] = r.ColumnInfo(i).kind == odbcvalue::Kind::Memo
+                                   ? exportwizard::MemoWidth(db_, table_, name)
+                                   : TExportLine::DefaultWidth(r.ColumnInfo(i));
         if (!FilterField || !FilterField(table_, name)) fields << name;
     }
     // Other names are exported only when they are fields of the table.

@@ -19,6 +19,7 @@
 #include "admin/importexport/widgets/odbcconnectdialog.h"
 #include "admin/importexport/widgets/settingname.h"
 #include "framework/app/widgets/connectreporting.h"
+#include "framework/widgets/childsignals.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/schema.h"
 #include "platform/ui/messages.h"
@@ -75,7 +76,7 @@ TFrmDBImport::TFrmDBImport(const TDBImportDialog& dialog, QWidget* parent)
     connect(ComBoxDateType, &QComboBox::activated, this, &TFrmDBImport::ComBoxDateTypeChange);
 }
 
-TFrmDBImport::~TFrmDBImport() = default;
+TFrmDBImport::~TFrmDBImport() { DisconnectChildren(this); }
 
 int TFrmDBImport::Show() {
     Prepare();
@@ -687,7 +688,25 @@ void TFrmDBImport::BtnAdvancedClick() {
     if (s_.typeFormat != Odbc) UpdateControls();
 }
 
+// The mapping as the mapping page leaves it: a fixed-width column takes its
+// place from the markers, and no column past a table's fields is assigned.
+void TFrmDBImport::FitMappingToSource() {
+    if (s_.typeFormat == Fixed) {
+        spans_ = UpdateColWidthsFromBreaks(markers_, lines_);
+        importwizard::DisplayFieldNames(s_, int(spans_.size()), &spans_);
+    } else if (IsTableFormat(s_.typeFormat)) {
+        try {
+            const int fields =
+                OpenSourceTable(s_.typeFormat, SourcePath(), sourceTable_)->FieldCount();
+            importwizard::DisplayFieldNames(s_, fields, nullptr);
+        } catch (const std::exception&) {
+            // The run reports the table it cannot read.
+        }
+    }
+}
+
 void TFrmDBImport::DoImport() {
+    FitMappingToSource();
     TDBImportDialog options = dialog_;
     options.DataSet = &target_;
     auto run = options.MakeRun(s_, dateFields_);

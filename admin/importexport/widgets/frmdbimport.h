@@ -77,6 +77,7 @@ private:
     void PreviewGridMouseDown(int column);
     void ComBoxDBFieldsChange(int index);
     void ComBoxDateTypeChange(int index);
+    void FitMappingToSource();
     void DoImport();
 
     void EnableButtons();

@@ -1,10 +1,16 @@
 #include "admin/importexport/widgets/impfrmgauge.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <memory>
 
 #include "admin/importexport/importrun.h"
 #include "admin/importexport/widgets/transferpictures.h"
 #include "platform/ui/messages.h"
+
+namespace {
+constexpr qint64 kRepaintMs = 100;
+}  // namespace
 
 TImpFrmGauge::TImpFrmGauge(QWidget* parent) : QDialog(parent) {
     setupUi(this);
@@ -79,7 +85,12 @@ void BindImportPrompts(TImportRun& run, TImpFrmGauge* gauge, QWidget* parent) {
         gauge->SetMaximum(maximum);
         gauge->show();
     };
-    p.progress = [gauge](qint64 done) {
+    // The dialog is repainted and Cancel looked at a few times a second, not
+    // after every record: that would cost more than the records themselves.
+    auto shown = std::make_shared<QElapsedTimer>();
+    p.progress = [gauge, shown](qint64 done) {
+        if (shown->isValid() && shown->elapsed() < kRepaintMs) return;
+        shown->start();
         gauge->SetPosition(done);
         QCoreApplication::processEvents();
     };

@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 
+#include "admin/importexport/settingsfile.h"
 #include "platform/ui/messages.h"
 
 bool SettingNameFits(const QString& name) {
@@ -25,6 +26,11 @@ std::optional<QString> AskSettingName(const TSettingNamePrompt& prompt, const QS
                 ui::ShowError(prompt.emptyMessage, parent);
             else
                 ui::ShowWarning(prompt.emptyMessage, parent);
+        } else if (IsOwnSection(name)) {
+            ui::ShowWarning(QStringLiteral("The settings file keeps its own entries under the "
+                                           "name \"%1\": choose another name.")
+                                .arg(name.trimmed()),
+                            parent);
         } else if (!SettingNameFits(name)) {
             // The settings file could not give such a name back.
             ui::ShowWarning(
