@@ -19,6 +19,7 @@
 
 #include "admin/importexport/importrun.h"
 #include "admin/importexport/importsource.h"
+#include "bench/procmemory.h"
 #include "bench/runkinds.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
@@ -30,14 +31,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-long PeakMemoryKb() {
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 QByteArray Quoted(QByteArray s) { return '"' + s.replace("\"", "\"\"") + '"'; }
 
@@ -137,7 +130,7 @@ double Run(Backend kind, int lines) {
             imported = run.Imported();
             errors = run.Errors();
         }
-        peakImport = PeakMemoryKb();
+        peakImport = KbOf("VmHWM:");
 
         t.restart();
         if (kind == Backend::Postgres) {

@@ -28,7 +28,7 @@ protected:
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = option->widget
                                      ? static_cast<const QListWidget*>(option->widget)->iconSize()
-                                     : QSize(32, 32);
+                                     : QSize(16, 16);
     }
 
 private:
@@ -69,13 +69,17 @@ void TLookOutBar::SetFolders(const QList<TTaskbarFolder>& folders) {
 
 QListWidget* TLookOutBar::NewFolderList() {
     auto* items = new QListWidget(this);
-    items->setIconSize(QSize(32, 32));
+    // One line an item beside a small picture; a caption too long is cut
+    // short with "...".
+    items->setIconSize(QSize(16, 16));
+    items->setWordWrap(false);
+    items->setTextElideMode(Qt::ElideRight);
+    items->setUniformItemSizes(true);
     // White text on the inactive caption colour.
     QPalette colours = items->palette();
     colours.setColor(QPalette::Base, QColor(122, 150, 223));
     colours.setColor(QPalette::Text, Qt::white);
     items->setPalette(colours);
-    items->setWordWrap(true);
     // A long folder is laid out a hundred rows at a time, between events.
     items->setLayoutMode(QListView::Batched);
     items->setBatchSize(100);

@@ -5,7 +5,10 @@
 //
 // A window keeps its Qt layouts until it is designed or a saved layout is
 // applied; then MakeAbsolute() fixes every control where the layouts had
-// put it, and the controls are placed by geometry from then on.
+// put it, and the controls are placed by geometry from then on. A control
+// keeps following the edges of its container as its layout had it follow
+// (a grid or memo that grew with the window still grows, a button at the
+// right edge stays there).
 //
 //   QWidget* area = DesignArea(window);   // the window's "designArea" child, else the window
 //   MakeAbsolute(area);
@@ -63,7 +66,10 @@ void SetControlProperty(QWidget* control, const QString& property, const QVarian
 TFormLayout CaptureLayout(QWidget* window, QWidget* area);
 // Applies a layout read from a file: its controls matched by name (unknown
 // names skipped), added controls created only of palette kinds and bound
-// only to the window's own data sets. What the program hid stays hidden.
+// only to the window's own data sets. What the program hid stays hidden. A
+// control of the window that the layout does not name keeps its place, or
+// moves to the nearest place in its container that no placed control
+// covers, and shows above the others.
 void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout);
 // Reads the file and applies it (ELayoutFile when it is refused).
 bool LoadLayoutFile(QWidget* window, const QString& fileName);
