@@ -195,7 +195,8 @@ TEST_F(WindowLayout, EveryRegisteredWindowOpensWithItsCaptionsWhole) {
         QMdiSubWindow* sub = FrameOf(main_->MdiArea(), name);
         ASSERT_NE(sub, nullptr);
         cuts << CutCaptions(sub->widget(), name);
-        cuts << OpeningFaults(sub->widget(), name, form, room);
+        cuts << OpeningFaults(sub->widget(), name, form,
+                              room - (sub->size() - sub->widget()->size()));
         SaveScreenshot(sub, QStringLiteral("layout_") + name);
         if (sub != call) {
             sub->close();

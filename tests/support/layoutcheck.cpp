@@ -244,9 +244,13 @@ void CheckShown(QWidget* window, const QString& windowName, QStringList& cuts,
     }
 }
 
+// Posted events, then what they start at once (a header spreads its
+// stretched sections on a zero timer).
 void Settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Checks the window, then each other page of each notebook in turn (pages of
