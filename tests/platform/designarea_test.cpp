@@ -65,12 +65,15 @@ TEST(DesignArea, ControlsFollowTheEdgesAsTheFormsLayoutHadThem) {
         EXPECT_EQ(now.y() - was.y(), c.dy);
         EXPECT_EQ(now.height() - was.height(), c.dh);
     }
-    // Back at the size it opened with, every control is where it was.
-    window.resize(400, 300);
-    Settle();
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        EXPECT_EQ(window.findChild<QWidget*>(it.key())->geometry(), it.value())
-            << it.key().toStdString();
+    // Back at the size it opened with, or smaller, every control is where it
+    // was: nothing shrinks onto another.
+    for (const QSize size : {QSize(400, 300), QSize(250, 150)}) {
+        window.resize(size);
+        Settle();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(window.findChild<QWidget*>(it.key())->geometry(), it.value())
+                << it.key().toStdString() << " at " << size.width();
+    }
 }
 
 TEST(DesignArea, AControlTheLayoutDoesNotNameIsNotCoveredByThoseItPlaces) {

@@ -81,9 +81,9 @@ struct TAnchor {
 
 // Keeps the controls of a container whose layout was removed following its
 // edges as the layout had them follow: once the window has settled at the
-// size it opens with, each resize moves and grows every anchored control by
-// its share of the change. A control placed anew since (by the designer) is
-// taken where it stands.
+// size it opens with, each resize beyond that size moves and grows every
+// anchored control by its share of the growth. A control placed anew since
+// (by the designer) is taken where it stands.
 class TAnchors : public QObject {
 public:
     explicit TAnchors(QWidget* container) : QObject(container), container_(container) {
@@ -118,13 +118,16 @@ private:
     }
 
     void Follow(const QSize& old) {
-        const QSize now = container_->size();
+        if (DesignArea(container_->window())->property(kDesigning).toBool()) return;
+        // Made smaller than it opened, nothing shrinks.
+        const QSize now = container_->size().expandedTo(base_);
+        const QSize before = old.expandedTo(base_);
         for (auto it = placed_.begin(); it != placed_.end(); ++it) {
             QWidget* child = it.key();
             TPlaced& p = it.value();
             if (!container_->children().contains(child)) continue;
             if (old.isValid() && child->geometry() != p.set)
-                p.base = p.anchor.Shifted(child->geometry(), base_ - old);
+                p.base = p.anchor.Shifted(child->geometry(), base_ - before);
             p.set = p.anchor.Shifted(p.base, now - base_);
             child->setGeometry(p.set);
         }
