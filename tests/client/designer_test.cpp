@@ -751,19 +751,14 @@ TEST_P(ScreenDesigner, EveryDesignableWindowRoundTripsAnUnchangedLayout) {
         main_->MdiArea()->closeAllSubWindows();
         DeleteClosedWindows();
     }
-    // The record dialogs are designed on their own (they open from a window).
-    for (const char* dialog : {"TfrmCallAction", "TfrmCMAction", "TfrmPRItem", "TfrmPOItem"}) {
-        SCOPED_TRACE(dialog);
-        tool_ = new TfrmScreenDesigner(*main_);
-        tool_->EditScreen(dialog);
-        ASSERT_TRUE(main_->DesignedForm);
-        EXPECT_TRUE(main_->DesignedForm->isWindow());
-        ChooseMenuItem(tool_, "miSaveChanges");
-        EXPECT_GT(ReadFormLayout(main_->FormLayoutFile(QString(dialog).mid(1))).Controls.size(), 5);
-        ChooseMenuItem(tool_, "miCloseForm");
-        delete tool_.data();
-        DeleteClosedWindows();
-    }
+    // The call action dialog is designed on its own (it opens from a call).
+    tool_ = new TfrmScreenDesigner(*main_);
+    tool_->EditScreen("TfrmCallAction");
+    ASSERT_TRUE(main_->DesignedForm);
+    EXPECT_TRUE(main_->DesignedForm->isWindow());
+    ChooseMenuItem(tool_, "miSaveChanges");
+    EXPECT_GT(ReadFormLayout(main_->FormLayoutFile("frmCallAction")).Controls.size(), 5);
+    ChooseMenuItem(tool_, "miCloseForm");
     EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
 }
 
@@ -1081,6 +1076,37 @@ TEST_P(LayoutPerDataArea, TheDesignerSavesTheAreasOwnAndTheSharedOneStillReads) 
     EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
     CloseMainWindow(main);
 }
+
+// The record dialogs the list of screens names are designed on their own
+// (they open from a window): each opens in the designer and saves.
+class DesignedDialogs : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(DesignedDialogs, EveryRecordDialogOfTheListCanBeDesigned) {
+    ClientSession s(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto main = s.LogIn("ADMIN", s.Area().AdminPassword());
+    QStringList listed;
+    for (const TDesignableScreen& screen : DesignableScreens(s.Db())) listed << screen.FormName;
+    for (const char* dialog : {"TfrmCallAction", "TfrmCMAction", "TfrmPRItem", "TfrmPOItem"}) {
+        SCOPED_TRACE(dialog);
+        EXPECT_TRUE(listed.contains(dialog, Qt::CaseInsensitive));
+        auto* tool = new TfrmScreenDesigner(*main);
+        tool->EditScreen(dialog);
+        ASSERT_TRUE(main->DesignedForm);
+        EXPECT_TRUE(main->DesignedForm->isWindow());
+        ChooseMenuItem(tool, "miSaveChanges");
+        EXPECT_GT(ReadFormLayout(main->FormLayoutFile(QString(dialog).mid(1))).Controls.size(), 5);
+        ChooseMenuItem(tool, "miCloseForm");
+        delete tool;
+        DeleteClosedWindows();
+    }
+    EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
+    CloseMainWindow(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DesignedDialogs,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, LayoutPerDataArea,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),

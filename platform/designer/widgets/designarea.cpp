@@ -154,17 +154,20 @@ void Absolutize(QWidget* container) {
             placed.append({child, child->geometry()});
         // How each control follows the container's edges: the layout laid
         // out once more with room to spare shows what moves and what grows.
+        // A layout never given room has nothing to tell.
         const QRect room = layout->geometry();
-        layout->setGeometry(room.adjusted(0, 0, kProbe, kProbe));
-        for (const auto& [child, geometry] : placed) {
-            const QRect grown = child->geometry();
-            const TAnchor anchor{qreal(grown.x() - geometry.x()) / kProbe,
-                                 qreal(grown.width() - geometry.width()) / kProbe,
-                                 qreal(grown.y() - geometry.y()) / kProbe,
-                                 qreal(grown.height() - geometry.height()) / kProbe};
-            if (!anchor.IsFixed()) child->setProperty(kAnchor, anchor.ToVariant());
+        if (!room.isEmpty()) {
+            layout->setGeometry(room.adjusted(0, 0, kProbe, kProbe));
+            for (const auto& [child, geometry] : placed) {
+                const QRect grown = child->geometry();
+                const TAnchor anchor{qreal(grown.x() - geometry.x()) / kProbe,
+                                     qreal(grown.width() - geometry.width()) / kProbe,
+                                     qreal(grown.y() - geometry.y()) / kProbe,
+                                     qreal(grown.height() - geometry.height()) / kProbe};
+                if (!anchor.IsFixed()) child->setProperty(kAnchor, anchor.ToVariant());
+            }
+            layout->setGeometry(room);
         }
-        layout->setGeometry(room);
         delete layout;
         for (const auto& [child, geometry] : placed) child->setGeometry(geometry);
         // The least size the layout asked for goes with it (a fixed size stays).
