@@ -206,10 +206,12 @@ TEST_P(Taskbar, ShownAtStartNewestFirstAndRefreshedOnRequest) {
     // Each item on one line beside a small picture.
     QListWidget* calls = w->LookOutBar->FolderItems(0);
     EXPECT_EQ(calls->iconSize(), QSize(16, 16));
-    for (int row = 0; row < calls->count(); ++row)
-        EXPECT_LT(calls->visualItemRect(calls->item(row)).height(),
-                  2 * calls->fontMetrics().height())
+    for (int row = 0; row < calls->count(); ++row) {
+        const QRect item = calls->visualItemRect(calls->item(row));
+        EXPECT_LT(item.height(), 2 * calls->fontMetrics().height())
             << calls->item(row)->text().toStdString();
+        EXPECT_LE(item.right(), calls->viewport()->width());  // cut short, not scrolled
+    }
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("\n").toStdString();
     SaveScreenshot(w.get(), "taskbar_jane");
     w->close();

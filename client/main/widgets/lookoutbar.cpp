@@ -21,6 +21,15 @@ public:
     explicit TFolderIconDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
     void SetIcon(const QIcon& icon) { icon_ = icon; }
 
+    // No wider than the folder shows, so that a long caption is cut short
+    // with "..." rather than scrolled.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* list = qobject_cast<const QListWidget*>(option.widget))
+            size.setWidth(qMin(size.width(), list->viewport()->width()));
+        return size;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -75,6 +84,7 @@ QListWidget* TLookOutBar::NewFolderList() {
     items->setWordWrap(false);
     items->setTextElideMode(Qt::ElideRight);
     items->setUniformItemSizes(true);
+    items->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // White text on the inactive caption colour.
     QPalette colours = items->palette();
     colours.setColor(QPalette::Base, QColor(122, 150, 223));
