@@ -26,6 +26,7 @@
 #include "admin/importexport/inifile.h"
 #include "admin/importexport/widgets/frmdbimport.h"
 #include "admin/importexport/widgets/importlauncher.h"
+#include "bench/peakmemory.h"
 #include "bench/runkinds.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
@@ -40,14 +41,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-long PeakMemoryKb() {
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 QByteArray Quoted(QByteArray s) { return '"' + s.replace("\"", "\"\"") + '"'; }
 
@@ -172,7 +165,7 @@ double Run(Backend kind, int lines) {
             imported = run.Imported();
             errors = run.Errors();
         }
-        peakImport = PeakMemoryKb();
+        peakImport = long(PeakMb() * 1024);
 
         db->ExecSQL(kind == Backend::Postgres ? "truncate qxcalls" : "delete from qxcalls");
         window = std::min(window, WindowRun(*db, csv, s, dir.filePath("import.ini")));

@@ -24,6 +24,7 @@
 
 #include "bench/besttime.h"
 #include "bench/durablepostgres.h"
+#include "bench/peakmemory.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
@@ -264,15 +265,6 @@ void Print(int rows, const Figure& f) {
                 f.note);
 }
 
-long KbOf(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ')[0].toLong();
-    return 0;
-}
-
 // A data set of many rows: the memory it holds after opening (the heap in
 // use, and the row store alone) beside the size of the raw values (8 bytes
 // a number, the bytes of each text).
@@ -284,16 +276,14 @@ void Memory(THdbc& db, int rows) {
         raw += 8 + Code(i).toUtf8().size() + Descr(i).toUtf8().size() + 8;
     malloc_trim(0);
     const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-    // The peak resident size counts from here (writing 5 resets it).
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-    clear.close();
-    const long rssBefore = KbOf("VmRSS:");
+    // The peak resident size counts from here.
+    ResetPeak();
+    const long rssBefore = long(HeldMb() * 1024);
     TOEDataSet ds(&db);
     ds.SetSQL(QString::fromLatin1(kSelect));
     ds.Open();
     const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
-    const long peak = KbOf("VmHWM:");
+    const long peak = long(PeakMb() * 1024);
     std::printf(
         "data set of %d rows: raw values %.1f MB, held %.1f MB (%.2fx; row store %.1f MB), "
         "peak while opening %.1f MB (%.2fx the raw values)\n",

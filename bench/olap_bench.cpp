@@ -4,7 +4,10 @@
 // then re-pivoted (a field moved between the axes, every field expanded)
 // and painted. Each step's time is printed beside the database's own
 // GROUP BY over the same fields and the same joins, with the ratio; the
-// goals are a load within 2x and a re-pivot within 1x that GROUP BY.
+// goals are a load within 2x and a re-pivot within 1x that GROUP BY. Then
+// the wide drag (client and contact on the rows, user and minor type on
+// the columns): its time and the memory it takes, run on 100000 calls to
+// compare with earlier figures.
 //
 //   bench_olap_bench [calls] [sqlite|postgres]   (default: 1000000, both)
 #include <QApplication>
@@ -14,6 +17,7 @@
 
 #include "bench/besttime.h"
 #include "bench/cubebenchcalls.h"
+#include "bench/peakmemory.h"
 #include "bench/runkinds.h"
 #include "client/dashboards/widgets/dataware.h"
 #include "framework/app/clock.h"
@@ -83,6 +87,31 @@ void Run(Backend b, int calls) {
         loaded == calls && pivoted == calls && shownTotal == calls && pivotTotal == calls
             ? "agree"
             : "DIFFER");
+    std::fflush(stdout);
+
+    // The wide drag: client > contact down the side, user across, then the
+    // minor type dragged under the user. Its time, and the memory it takes
+    // above what the window held before.
+    for (int i = 0; i < window.Cube().FieldCount(); ++i) window.Cube().Field(i).Collapsed = false;
+    view->MoveField("stat", kNoAxis, 0);
+    view->MoveField("descmajr", kNoAxis, 0);
+    view->MoveField("surname", kRowAxis, 1);
+    view->MoveField("sname", kColumnAxis, 0);
+    ResetPeak();
+    const long before = long(HeldMb() * 1024);
+    const double drag = SecondsOf([&] {
+        view->MoveField("descminr", kColumnAxis, 1);
+        window.repaint();
+    });
+    const long peak = long(PeakMb() * 1024);
+    const TCubeSlice& wide = view->Grid().Slice();
+    std::printf(
+        "%-8s %8d calls: drag client>contact x user>minor type %.3f s, %.1f MB at its peak "
+        "above the window before; %lld x %lld members, %zu cells filled, %d columns shown; "
+        "total %s\n",
+        NameOf(b), calls, drag, (peak - before) / 1024.0, qint64(wide.rows.size()),
+        qint64(wide.columns.size()), wide.cells.Count(), view->Model()->columnCount(),
+        wide.total == calls ? "agrees" : "DIFFERS");
     std::fflush(stdout);
     window.close();
 }

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "framework/app/widgets/desktopicons.h"
+
 QList<QIcon> AgentTrayFrames() {
     QList<QIcon> frames;
     const QColor lights[] = {QColor(0x30, 0xc0, 0x30), QColor(0x30, 0x90, 0xe0),
@@ -12,11 +14,8 @@ QList<QIcon> AgentTrayFrames() {
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
+        p.drawPixmap(0, 0, ApplicationIcon().pixmap(32, 32));
         p.setPen(QPen(Qt::black, 1.5));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(3, 8, 26, 18));
-        p.drawLine(QPointF(3, 8), QPointF(16, 18));
-        p.drawLine(QPointF(29, 8), QPointF(16, 18));
         p.setBrush(light);
         p.drawEllipse(QRectF(20, 1, 10, 10));
         frames << QIcon(pm);

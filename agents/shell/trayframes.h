@@ -1,5 +1,5 @@
-// The frames of the agent's animated tray icon: an envelope whose flap
-// light runs round.
+// The frames of the agent's animated tray icon: the programs' application
+// icon with a light in its corner that changes colour.
 #pragma once
 
 #include <QIcon>

@@ -3,10 +3,27 @@
 #include "framework/sql/storedquery.h"
 #include "platform/odbc/exceptionmessage.h"
 
-QList<TPieSlice> GatherSmallSlices(const QList<TPieSlice>& slices) {
+namespace {
+
+double PositiveTotal(const QList<TPieSlice>& slices) {
     double total = 0;
     for (const TPieSlice& s : slices)
         if (s.Value > 0) total += s.Value;
+    return total;
+}
+
+}  // namespace
+
+QString PieSliceCaption(const TPieSlice& slice, const QList<TPieSlice>& slices) {
+    const double total = PositiveTotal(slices);
+    const QString caption =
+        slice.Label + QStringLiteral(": ") + QString::number(slice.Value, 'g', 15);
+    if (total <= 0) return caption;
+    return caption + QStringLiteral(" (%1%)").arg(slice.Value * 100 / total, 0, 'f', 1);
+}
+
+QList<TPieSlice> GatherSmallSlices(const QList<TPieSlice>& slices) {
+    const double total = PositiveTotal(slices);
     QList<TPieSlice> kept;
     TPieSlice others{QStringLiteral("Others > 1%"), 0};
     int gathered = 0;

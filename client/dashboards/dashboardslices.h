@@ -31,3 +31,8 @@ QList<TPieSlice> DashboardSlices(THdbc& db, const TSqlDialect& dialect, const QS
 // Slices of less than 1 percent of the total (of the positive values)
 // become one slice "Others > 1%" holding their sum, after the others.
 QList<TPieSlice> GatherSmallSlices(const QList<TPieSlice>& slices);
+
+// The slice's caption on the chart: its label, its value and its share of
+// the total (of the positive values) to one decimal: "Smith: 12 (25.0%)".
+// Without a positive total the share is left out.
+QString PieSliceCaption(const TPieSlice& slice, const QList<TPieSlice>& slices);

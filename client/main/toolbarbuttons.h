@@ -11,6 +11,9 @@
 QString ToolbarButtonCommand(const QString& caption);
 // The hint of the button: its caption, unless it has a longer one.
 QString ToolbarButtonHint(const QString& caption);
+// The freedesktop.org name of the button's picture in the icon theme
+// ("document-new"); a saved query's button has that of a document.
+QString ToolbarButtonIconName(const QString& caption);
 
 // The items of the "Setup Toolbar" button's drop-down, in order, with the
 // menu item each runs (empty: no command).

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,25 @@ void ReadBool(const QSettings& ini, const QString& key, bool& value) {
     const QString read = ini.value(key).toString();
     if (read == QLatin1String("true")) value = true;
     if (read == QLatin1String("false")) value = false;
+}
+
+// Reads one section of the array entry `ini` stands at over `section`. A
+// button the saved order does not name (one the user could not see when
+// saving, or one added since) keeps its present state: the file holds the
+// user's own choices only.
+void ReadSection(const QSettings& ini, TToolbarSectionLayout& section) {
+    const bool hasOrder = ini.contains(QStringLiteral("Order"));
+    const QStringList savedOrder = ini.value(QStringLiteral("Order")).toStringList();
+    const QStringList present = section.Shown;
+    if (hasOrder) section.Order = Reordered(section.Order, savedOrder);
+    if (!ini.contains(QStringLiteral("Shown"))) return;
+    const QStringList savedShown = ini.value(QStringLiteral("Shown")).toStringList();
+    QStringList shown;
+    for (const QString& button : section.Order) {
+        const bool chosen = !hasOrder || savedOrder.contains(button);
+        if (chosen ? savedShown.contains(button) : present.contains(button)) shown << button;
+    }
+    section.Shown = shown;
 }
 
 }  // namespace
@@ -109,21 +129,23 @@ bool LoadToolbarLayout(const QString& directory, const QString& userCode, TToolb
     ReadInt(ini, QStringLiteral("Toolbar/Area"), layout.Area);
     ReadInt(ini, QStringLiteral("Toolbar/Left"), layout.Left);
     ReadInt(ini, QStringLiteral("Toolbar/Top"), layout.Top);
-    const int count = ini.beginReadArray(QStringLiteral("Sections"));
-    for (int i = 0; i < count; ++i) {
-        ini.setArrayIndex(i);
+    // The sections the file holds, whatever count it claims.
+    ini.beginGroup(QStringLiteral("Sections"));
+    const int claimed = ini.value(QStringLiteral("size")).toInt();
+    QList<int> held;
+    for (const QString& group : ini.childGroups()) {
+        bool ok = false;
+        const int n = group.toInt(&ok);
+        if (ok && n >= 1 && n <= claimed) held << n;
+    }
+    std::sort(held.begin(), held.end());
+    ini.endGroup();
+    ini.beginReadArray(QStringLiteral("Sections"));
+    for (const int n : held) {
+        ini.setArrayIndex(n - 1);
         const QString caption = ini.value(QStringLiteral("Caption")).toString();
-        for (TToolbarSectionLayout& section : layout.Sections) {
-            if (section.Caption != caption) continue;
-            if (ini.contains(QStringLiteral("Order")))
-                section.Order =
-                    Reordered(section.Order, ini.value(QStringLiteral("Order")).toStringList());
-            if (!ini.contains(QStringLiteral("Shown"))) continue;
-            QStringList shown;
-            for (const QString& button : ini.value(QStringLiteral("Shown")).toStringList())
-                if (section.Order.contains(button) && !shown.contains(button)) shown << button;
-            section.Shown = shown;
-        }
+        for (TToolbarSectionLayout& section : layout.Sections)
+            if (section.Caption == caption) ReadSection(ini, section);
     }
     ini.endArray();
     return true;

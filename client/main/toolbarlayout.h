@@ -40,7 +40,9 @@ bool SaveToolbarLayout(const QString& directory, const QString& userCode,
                        const TToolbarLayout& layout);
 
 // Reads the user's file over `layout`: a section keeps only the buttons it
-// has now (those the file does not name follow in their present order), and
-// a value the file lacks or garbles keeps its present value. A missing or
+// has now (those the file does not name follow in their present order and
+// keep their present state), and a value the file lacks or garbles keeps its
+// present value. Only the sections the file holds are read, whatever count
+// it claims. A missing or
 // unreadable file leaves `layout` as it is and returns false.
 bool LoadToolbarLayout(const QString& directory, const QString& userCode, TToolbarLayout& layout);

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "framework/app/dataareatag.h"
 #include "platform/cube/cube.h"
+#include "platform/odbc/selectvalue.h"
 
 QString CallCubeRecordSource() {
     return QStringLiteral(
@@ -21,14 +23,30 @@ QString CallCubeRecordSource() {
         "left outer join qxptminr on qxcalls.typeminr = qxptminr.code)");
 }
 
+QHash<QString, QString> CallCubeCaptions(THdbc& db) {
+    static const std::pair<const char*, const char*> kColumns[] = {
+        {"stat", "QXCALLS"},      {"surname", "QXCLICON"}, {"clname", "QXCLIENT"},
+        {"depname", "QXCLIDEP"},  {"sname", "QXUSERS"},    {"descmajr", "QXPTMAJR"},
+        {"descminr", "QXPTMINR"}, {"analy_1", "QXCALLS"},  {"analy_2", "QXCALLS"},
+        {"analy_3", "QXCALLS"}};
+    QHash<QString, QString> captions;
+    for (const auto& [column, table] : kColumns) {
+        const QString caption =
+            SelectValue(db, QStringLiteral("select field_alas from qxddflds where code = :code"),
+                        {{QStringLiteral("code"),
+                          QString::fromLatin1(table) + QString::fromLatin1(column).toUpper()}})
+                .toString()
+                .trimmed();
+        if (!caption.isEmpty()) captions.insert(QString::fromLatin1(column), caption);
+    }
+    return captions;
+}
+
 QString CallCubeFile(const QString& cubefile, const QString& dataAreaFolder,
                      const QString& dataArea) {
     const QString name = cubefile.trimmed();
     if (!QDir::isRelativePath(name)) return name;
-    QString area = dataArea;
-    for (QChar& c : area)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
-            c = QLatin1Char('_');
+    const QString area = DataAreaTag(dataArea);
     const QFileInfo file(name);
     const QString suffix = file.suffix().isEmpty() ? QString() : "." + file.suffix();
     const QString own = file.completeBaseName() + "-" + area + suffix;

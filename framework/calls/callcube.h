@@ -7,15 +7,22 @@
 //   SetCallCubeLayout(cube);
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class TCube;
+class THdbc;
 
 // Every call once, open and closed, with its contact's surname, client,
 // department, assignee and call types (empty where a reference is missing)
 // and the year, month and week it was opened. Departments and contacts
 // are looked up within the call's client.
 QString CallCubeRecordSource();
+
+// The descriptions the data dictionary gives the record source's fields
+// ("clname": "Client Name"), for the screen; a field the dictionary does not
+// describe is left out.
+QHash<QString, QString> CallCubeCaptions(THdbc& db);
 
 // The cube file of a data area that the settings row's `cubefile` names. A
 // relative name is taken from the folder that holds the data-area file and

@@ -12,6 +12,7 @@
 //   cube.SaveToFile(path, 1);                        // data and layout
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <memory>
@@ -31,6 +32,10 @@ public:
     // and a file built from another data area is refused on load. Empty:
     // no data area is recorded or checked.
     QString DataArea;
+    // What the screen calls a field (by its name); a field not named here
+    // is shown by its name.
+    QHash<QString, QString> Captions;
+    QString Caption(const QString& name) const { return Captions.value(name, name); }
 
     // Runs the record source and builds the cube from its rows. Fields that
     // keep their name keep their layout. Without a record source nothing

@@ -82,7 +82,8 @@ public:
             Check(dimCount == fieldCount);
             for (quint32 i = 0; i < dimCount; ++i) {
                 TCubeDimension d;
-                in_ >> d.name >> d.numeric >> d.members;
+                in_ >> d.name >> d.numeric;
+                ReadMembers(&d.members);
                 Check(d.name == f.fields[int(i)].Name);
                 f.data.dims.append(d);
             }
@@ -102,6 +103,21 @@ private:
     void Check(bool ok = true) {
         if (!ok || in_.status() != QDataStream::Ok)
             throw ECubeFileError(QStringLiteral("The cube file %1 is damaged").arg(path_));
+    }
+
+    // Each member takes at least its four-byte length: a count beyond what
+    // is left is refused before anything is reserved.
+    void ReadMembers(QStringList* members) {
+        quint32 n = 0;
+        in_ >> n;
+        Check(n <= Left() / sizeof(quint32));
+        members->reserve(qsizetype(n));
+        for (quint32 i = 0; i < n; ++i) {
+            QString member;
+            in_ >> member;
+            Check();
+            members->append(member);
+        }
     }
 
     template <typename T>

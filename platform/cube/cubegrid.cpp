@@ -2,6 +2,8 @@
 
 #include "platform/cube/cube.h"
 
+const QString kNoMember = QStringLiteral("(none)");
+
 namespace {
 
 // The member at `level` of entry `i`, or "" where it repeats the entry
@@ -15,14 +17,14 @@ QString Nested(const QList<QStringList>& entries, qsizetype i, int level) {
         for (int l = 0; l <= level && same; ++l) same = l < before.size() && before[l] == e[l];
         if (same) return QString();
     }
-    return e[level];
+    return e[level].isEmpty() ? kNoMember : e[level];
 }
 
-QStringList ShownNames(const TCube& cube, int axis) {
-    QStringList names;
+QStringList ShownCaptions(const TCube& cube, int axis) {
+    QStringList captions;
     const QList<TCubeField> fields = cube.Fields();
-    for (int i : ShownAxisFields(fields, axis)) names << fields[i].Name;
-    return names;
+    for (int i : ShownAxisFields(fields, axis)) captions << cube.Caption(fields[i].Name);
+    return captions;
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ TCubeGrid::TCubeGrid(TCubeSlice slice, QStringList rowFields, QStringList column
       headerColumns_(int(qMax<qsizetype>(rowFields_.size(), 1))) {}
 
 TCubeGrid TCubeGrid::Of(const TCube& cube) {
-    return TCubeGrid(cube.Slice(), ShownNames(cube, kRowAxis), ShownNames(cube, kColumnAxis));
+    return TCubeGrid(cube.Slice(), ShownCaptions(cube, kRowAxis), ShownCaptions(cube, kColumnAxis));
 }
 
 bool TCubeGrid::IsCount(int row, int column) const {

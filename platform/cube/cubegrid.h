@@ -2,7 +2,8 @@
 // prints and exports them: the shown row fields' members down the left
 // (a member written only where it changes, so the fields nest), the column
 // fields' members across the top, the counts, and a "Total" row and column.
-// The names of the shown row fields head their columns.
+// The captions of the shown row fields head their columns; an empty member
+// shows as "(none)".
 //
 //   TCubeGrid grid(cube.Slice(), rowFieldNames, columnFieldNames);
 //   for (int r = 0; r < grid.RowCount(); ++r) ... grid.Text(r, c), grid.IsCount(r, c)
@@ -15,11 +16,13 @@
 
 class TCube;
 
+extern const QString kNoMember;
+
 class TCubeGrid {
 public:
     TCubeGrid() = default;
     TCubeGrid(TCubeSlice slice, QStringList rowFields, QStringList columnFields);
-    // The shown fields of the cube's layout.
+    // The shown fields of the cube's layout, by their captions.
     static TCubeGrid Of(const TCube& cube);
 
     int RowCount() const { return headerRows_ + int(slice_.rows.size()) + 1; }

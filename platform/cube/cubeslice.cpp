@@ -77,6 +77,37 @@ QList<QStringList> Headers(const TCubeData& data, const TAxis& axis,
 
 }  // namespace
 
+TSliceCells::TSliceCells(qsizetype rowCount, std::vector<TSliceCell> cells) {
+    std::sort(cells.begin(), cells.end(), [](const TSliceCell& a, const TSliceCell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    rowStarts_.assign(size_t(rowCount) + 1, 0);
+    columns_.reserve(cells.size());
+    values_.reserve(cells.size());
+    const TSliceCell* last = nullptr;
+    for (const TSliceCell& c : cells) {
+        if (last && last->row == c.row && last->column == c.column) {
+            values_.back() += c.value;
+            continue;
+        }
+        columns_.push_back(c.column);
+        values_.push_back(c.value);
+        rowStarts_[c.row + 1] = columns_.size();  // the end of the row so far
+        last = &c;
+    }
+    // Rows without cells end where the row before them ends.
+    for (size_t r = 1; r < rowStarts_.size(); ++r)
+        rowStarts_[r] = std::max(rowStarts_[r], rowStarts_[r - 1]);
+}
+
+qint64 TSliceCells::At(qsizetype row, qsizetype column) const {
+    if (row < 0 || size_t(row) + 1 >= rowStarts_.size()) return 0;
+    const auto begin = columns_.begin() + qsizetype(rowStarts_[size_t(row)]);
+    const auto end = columns_.begin() + qsizetype(rowStarts_[size_t(row) + 1]);
+    const auto at = std::lower_bound(begin, end, quint32(column));
+    return at != end && *at == quint32(column) ? values_[size_t(at - columns_.begin())] : 0;
+}
+
 QList<int> AxisFields(const QList<TCubeField>& fields, int axis) {
     QList<int> onAxis;
     for (int i = 0; i < fields.size(); ++i)
@@ -127,10 +158,13 @@ TCubeSlice SliceCube(const TCubeData& data, const QList<TCubeField>& fields) {
     for (size_t c = 0; c < columnOrder.size(); ++c) columnPlace[size_t(columnOrder[c])] = int(c);
     std::vector<int> rowPlace(rowOrder.size());
     for (size_t r = 0; r < rowOrder.size(); ++r) rowPlace[size_t(rowOrder[r])] = int(r);
-    s.cells.assign(rowOrder.size() * columnOrder.size(), 0);
+    std::vector<TSliceCell> placed;
+    placed.reserve(cells.size());
     for (const auto& [at, measure] : cells)
-        s.cells[size_t(rowPlace[size_t(at >> 32)]) * columnOrder.size() +
-                size_t(columnPlace[size_t(at & 0xffffffffu)])] += measure;
+        placed.push_back({quint32(rowPlace[size_t(at >> 32)]),
+                          quint32(columnPlace[size_t(at & 0xffffffffu)]), measure});
+    std::unordered_map<quint64, qint64>().swap(cells);
+    s.cells = TSliceCells(qsizetype(rowOrder.size()), std::move(placed));
     for (int i : rowOrder) s.rowTotals.push_back(rows.totals[size_t(i)]);
     for (int i : columnOrder) s.columnTotals.push_back(columns.totals[size_t(i)]);
     s.total = data.Total();

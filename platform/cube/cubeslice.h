@@ -15,17 +15,40 @@
 
 #include "platform/cube/cubedata.h"
 
+// One cell that holds a measure.
+struct TSliceCell {
+    quint32 row = 0;
+    quint32 column = 0;
+    qint64 value = 0;
+};
+
+// The cells of a slice that hold a measure, row by row: their room grows with
+// those cells, not with rows x columns.
+class TSliceCells {
+public:
+    TSliceCells() = default;
+    // The cells in any order; cells of one place are added up.
+    TSliceCells(qsizetype rowCount, std::vector<TSliceCell> cells);
+
+    qint64 At(qsizetype row, qsizetype column) const;
+    size_t Count() const { return columns_.size(); }
+    bool operator==(const TSliceCells&) const = default;
+
+private:
+    std::vector<size_t> rowStarts_;  // rows + 1: where each row's cells begin
+    std::vector<quint32> columns_;   // ascending within a row
+    std::vector<qint64> values_;
+};
+
 struct TCubeSlice {
     QList<QStringList> rows;     // per row: a member of each shown row field
     QList<QStringList> columns;  // per column: a member of each shown column field
-    std::vector<qint64> cells;   // rows x columns, row by row
+    TSliceCells cells;
     std::vector<qint64> rowTotals;
     std::vector<qint64> columnTotals;
     qint64 total = 0;
 
-    qint64 At(qsizetype row, qsizetype column) const {
-        return cells[size_t(row * columns.size() + column)];
-    }
+    qint64 At(qsizetype row, qsizetype column) const { return cells.At(row, column); }
 };
 
 // The indexes of the fields on an axis, in position order (ties by index).

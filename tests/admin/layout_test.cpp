@@ -28,6 +28,7 @@ TEST(AdminWindowLayout, EveryWindowOpensWithItsCaptionsWhole) {
     auto w = s.LogIn(QStringLiteral("ADMIN"), s.Area().AdminPassword());
     ASSERT_TRUE(w->LoginOK);
     QStringList cuts = CutCaptions(w.get(), QStringLiteral("Tmainscreen"));
+    cuts << OpeningFaults(w.get(), QStringLiteral("Tmainscreen"), w->sizeHint(), QSize(1024, 768));
 
     auto watch = WhenModalShows<TfrmSQL>([&](TfrmSQL* sheet) {
         cuts << CutCaptions(sheet, QStringLiteral("TfrmSQL"));

@@ -1,6 +1,7 @@
 // The agents' windows at the size they open with (each is fixed at its
 // layout's size once made): every caption of quenmail's and qxescal's
-// statistics window shows whole once the agent has started.
+// statistics window shows whole once the agent has started, at no less
+// than its layout's size, with no control outside it or over another.
 #include <gtest/gtest.h>
 
 #include "agents/escalation/mainscreen.h"
@@ -16,7 +17,8 @@ namespace {
 QStringList CutsOfStartedAgent(AgentFixture& f, TAgentWindow& w, const QString& name) {
     EXPECT_TRUE(f.StartAgent());
     w.Restore1Click();
-    const QStringList cuts = CutCaptions(&w, name);
+    QStringList cuts = CutCaptions(&w, name);
+    cuts << OpeningFaults(&w, name, w.sizeHint(), QSize(1024, 768));
     SaveScreenshot(&w, QStringLiteral("layout_") + name);
     w.HideWindow();
     return cuts;

@@ -42,6 +42,24 @@ TEST(PieSlices, SlicesUnderOnePercentAreGathered) {
     for (const Case& c : cases) EXPECT_EQ(GatherSmallSlices(c.in), c.out) << c.what;
 }
 
+TEST(PieSlices, CaptionsGiveTheValueAndTheShare) {
+    const QList<TPieSlice> four = {{"Smith", 12}, {"Jones", 36}, {"", 0}, {"Others > 1%", 0.5}};
+    const QList<TPieSlice> none = {{"A", 0}, {"B", -2}};
+    struct Case {
+        TPieSlice slice;
+        const QList<TPieSlice>& of;
+        const char* caption;
+    } cases[] = {
+        {four[0], four, "Smith: 12 (24.7%)"},
+        {four[1], four, "Jones: 36 (74.2%)"},
+        {four[2], four, ": 0 (0.0%)"},
+        {four[3], four, "Others > 1%: 0.5 (1.0%)"},
+        {none[0], none, "A: 0"},
+        {none[1], none, "B: -2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PieSliceCaption(c.slice, c.of), c.caption);
+}
+
 TEST(CubeStart, SettingsAndTheFileChooseHowTheCubeIsMade) {
     struct Case {
         const char* live;

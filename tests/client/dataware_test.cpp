@@ -188,6 +188,7 @@ protected:
         for (QMdiSubWindow* sub : w_->MdiArea()->subWindowList())
             if (auto* t = qobject_cast<TDataware*>(sub->widget())) found = t;
         if (found) {
+            openedSize_ = found->size();
             found->parentWidget()->resize(1000, 600);
             QCoreApplication::processEvents();
         }
@@ -204,67 +205,107 @@ protected:
     ClientSession session_{GetParam()};
     THdbc& db_ = session_.Db();
     std::unique_ptr<TMainScreen> w_;
+    QSize openedSize_;
 };
 
 TEST_P(Dataware, SettingsAndTheFileDecideWhereTheCubeComesFrom) {
+    enum File { kNone, kGood, kDamaged, kOtherArea };
+    const QString file = CubeFile();
+    const QString unavailable =
+        "Data Warehouse Cube not currently available - please contact your system "
+        "administrator";
     struct Case {
         const char* what;
         const char* live;
         const char* rebuild;
-        bool file;
+        File file;
         int answer;         // -1: no question; else the answer (1 OK)
-        const char* shown;  // the message shown, if any
+        QStringList shown;  // the messages shown before any question
         bool open;
         bool fromFile;  // the cells are the file's, not today's
     } cases[] = {
-        {"live", "T", "F", true, -1, nullptr, true, false},
-        {"file", "F", "F", true, -1, nullptr, true, true},
-        {"missing, rebuilt", "F", "T", false, 1, nullptr, true, false},
-        {"missing, not rebuilt", "F", "T", false, 0, nullptr, false, false},
-        {"missing, no rebuild allowed", "F", "F", false, -1,
-         "Data Warehouse Cube not currently available - please contact your system "
-         "administrator",
-         false, false},
+        {"live", "T", "F", kGood, -1, {}, true, false},
+        {"file", "F", "F", kGood, -1, {}, true, true},
+        {"missing, rebuilt", "F", "T", kNone, 1, {}, true, false},
+        {"missing, not rebuilt", "F", "T", kNone, 0, {}, false, false},
+        {"missing, no rebuild allowed", "F", "F", kNone, -1, {unavailable}, false, false},
+        // A refused file is told, then treated as missing.
+        {"damaged, rebuilt",
+         "F",
+         "T",
+         kDamaged,
+         1,
+         {"The cube file " + file + " is damaged"},
+         true,
+         false},
+        {"another area's, rebuilt",
+         "F",
+         "T",
+         kOtherArea,
+         1,
+         {"The cube file " + file + " was built from data area Other, not from Main"},
+         true,
+         false},
+        {"damaged, no rebuild allowed",
+         "F",
+         "F",
+         kDamaged,
+         -1,
+         {"The cube file " + file + " is damaged", unavailable},
+         false,
+         false},
     };
     BuildCubeFile();
     const QMap<QStringList, qint64> fileCells = DatabaseCells();
     AddCalls(500, 3);  // the database moves on after the file was built
     const QMap<QStringList, qint64> todayCells = DatabaseCells();
     ASSERT_NE(fileCells, todayCells);
-    const QString file = CubeFile();
     ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    {
+        TCube other(db_);
+        other.RecordSource = CallCubeRecordSource();
+        other.DataArea = "Other";
+        other.Refresh();
+        other.SaveToFile(file + ".other", 1);
+    }
+    QFile good(file + ".away");
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QByteArray damaged = good.readAll();
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x10);
     int entered = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Settings(c.live, c.rebuild);
-        if (c.file) QFile::copy(file + ".away", file);
+        if (c.file == kGood) QFile::copy(file + ".away", file);
+        if (c.file == kOtherArea) QFile::copy(file + ".other", file);
+        if (c.file == kDamaged) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(damaged);
+        }
         ui::ScriptedAnswerer answers;
         if (c.answer >= 0) answers.Answer(c.answer == 1);
         TDataware* w = Open();
         ++entered;
         EXPECT_EQ(Logged("User entered DataWarehouse"), entered);
         EXPECT_EQ(answers.PendingAnswers(), 0);
-        if (c.answer >= 0) {
-            EXPECT_EQ(answers.Texts().value(0),
-                      "Prebuilt DataWarehouse cube not available - do you want to temporarily "
-                      "rebuild the DataWarehouse now");
-        }
-        if (c.shown) {
-            EXPECT_EQ(answers.Texts(), QStringList{c.shown});
-        }
+        QStringList expected = c.shown;
+        if (c.answer >= 0)
+            expected << "Prebuilt DataWarehouse cube not available - do you want to "
+                        "temporarily rebuild the DataWarehouse now";
+        EXPECT_EQ(answers.Texts(), expected);
         ASSERT_EQ(w != nullptr, c.open);
         if (w) {
-            EXPECT_EQ(Cells(w->DCube1->Grid().Slice()), c.fromFile ? fileCells : todayCells);
-            if (c.fromFile) {
-                // "Refresh Data" builds it from the database.
-                ClickOn(w->btnRefresh);
-                EXPECT_EQ(Cells(w->DCube1->Grid().Slice()), todayCells);
-            }
+            EXPECT_EQ(Cells(w->DCube1->Grid().Slice()), c.fromFile ? fileCells : DatabaseCells());
+            // "Refresh Data" shows the database's figures.
+            AddCalls(600 + entered * 10, 1);
+            ClickOn(w->btnRefresh);
+            EXPECT_EQ(Cells(w->DCube1->Grid().Slice()), DatabaseCells());
             w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         // A cube built after the question is not saved.
-        if (!c.file) {
+        if (c.file == kNone) {
             EXPECT_FALSE(QFileInfo::exists(file));
         }
         QFile::remove(file);
@@ -276,9 +317,16 @@ TEST_P(Dataware, CellsMatchTheDatabaseAndFieldsMoveByDragAndMenu) {
     TDataware* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Quenrix! OLAP Analysis");
+    // At its designed size, fields by the dictionary's names, the calls
+    // without a client under "(none)".
+    EXPECT_EQ(openedSize_, QSize(900, 560));
     TPivotView* view = w->DCube1;
     EXPECT_EQ(Names(view->FieldList(kRowAxis)), QStringList{"clname"});
     EXPECT_EQ(Names(view->FieldList(kColumnAxis)), QStringList{"stat"});
+    EXPECT_EQ(view->FieldList(kRowAxis)->item(0)->text(), "Client Name");
+    EXPECT_EQ(view->FieldList(kColumnAxis)->item(0)->text(), "Call Status");
+    EXPECT_EQ(view->Grid().Text(view->Grid().HeaderRows() - 1, 0), "Client Name");
+    EXPECT_EQ(view->Grid().Text(view->Grid().HeaderRows(), 0), "(none)");
     EXPECT_EQ(Cells(view->Grid().Slice()), DatabaseCells());
     // Two clients share department IT: each counted once under its own client.
     DragField(view, "depname", kColumnAxis, 0);
@@ -293,14 +341,14 @@ TEST_P(Dataware, CellsMatchTheDatabaseAndFieldsMoveByDragAndMenu) {
     EXPECT_EQ(nested.total, SelectValue(db_, "select count(*) from qxcalls").toLongLong());
     // The grid's text: the row fields head their columns, members nest.
     const TCubeGrid& grid = view->Grid();
-    EXPECT_EQ(grid.Text(grid.HeaderRows() - 1, 0), "clname");
-    EXPECT_EQ(grid.Text(grid.HeaderRows() - 1, 1), "sname");
+    EXPECT_EQ(grid.Text(grid.HeaderRows() - 1, 0), "Client Name");
+    EXPECT_EQ(grid.Text(grid.HeaderRows() - 1, 1), "Surname");
     EXPECT_EQ(grid.Text(grid.RowCount() - 1, 0), "Total");
     // Collapsing the client totals the assignees away, expanding brings
     // them back; the field's menu moves it too.
     ChooseFieldMenuItem(view, kRowAxis, "clname", "Collapse");
     EXPECT_EQ(view->Grid().Slice().rows.first().size(), 1);
-    EXPECT_EQ(view->FieldList(kRowAxis)->item(0)->text(), "+ clname");
+    EXPECT_EQ(view->FieldList(kRowAxis)->item(0)->text(), "+ Client Name");
     ChooseFieldMenuItem(view, kRowAxis, "clname", "Expand");
     EXPECT_EQ(view->Grid().Slice().rows.first().size(), 2);
     ChooseFieldMenuItem(view, kNoAxis, "descmajr", "Move to Columns");
@@ -457,7 +505,7 @@ TEST_P(Dataware, LayoutsSaveAndLoadAndBadFilesAreRefused) {
         other.SaveToFile(Temp("other.cub"), 1);
     }
     const QStringList rowsBefore = Names(view->FieldList(kRowAxis));
-    const std::vector<qint64> cellsBefore = view->Grid().Slice().cells;
+    const TSliceCells cellsBefore = view->Grid().Slice().cells;
     const struct {
         const char* file;
         const char* says;

@@ -39,6 +39,7 @@
 #include "framework/databinding/widgets/dbimage.h"
 #include "framework/databinding/widgets/fieldbinding.h"
 #include "framework/databinding/widgets/nullabledateedit.h"
+#include "framework/forms/formlayoutfile.h"
 #include "framework/forms/widgets/designcontrols.h"
 #include "framework/lookup/widgets/codelookup.h"
 #include "platform/designer/formlayout.h"
@@ -688,7 +689,7 @@ TEST_P(ScreenDesigner, EdgeCases) {
              main_.reset();
              DeleteClosedWindows();
              main_ = s_->LogIn("ANNE", "pw");
-             EXPECT_TRUE(LayoutFile().endsWith("/formsCallEntry.sfm"));
+             EXPECT_TRUE(LayoutFile().endsWith("/formsMain/CallEntry.sfm"));
              TCallEntry* call = Design();
              ASSERT_TRUE(call);
              nudge(call);
@@ -979,6 +980,137 @@ TEST_P(DesignedSize, IsWrittenToTheWindowsDictionaryRow) {
     }));
     for (const TDesignableScreen& screen : screens) EXPECT_FALSE(screen.FormName.isEmpty());
 }
+
+TEST(FormLayoutFiles, ARelativeFolderIsEachDataAreasOwn) {
+    const struct {
+        const char* formsDir;
+        const char* area;
+        QString own;
+        QString shared;
+    } cases[] = {
+        {"forms/", "Main", "/srv/qx/forms/Main/CallEntry.sfm", "/srv/qx/forms/CallEntry.sfm"},
+        {" forms/ ", "Training", "/srv/qx/forms/Training/CallEntry.sfm",
+         "/srv/qx/forms/CallEntry.sfm"},
+        {"forms/", "Sales 2/3", "/srv/qx/forms/Sales_2_3/CallEntry.sfm",
+         "/srv/qx/forms/CallEntry.sfm"},
+        {"/srv/layouts/", "Main", "/srv/layouts/CallEntry.sfm", "/srv/layouts/CallEntry.sfm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        const TFormLayoutFiles files = FormLayoutFiles(c.formsDir, "/srv/qx", c.area, "CallEntry");
+        EXPECT_EQ(QDir::cleanPath(files.Own), c.own);
+        EXPECT_EQ(QDir::cleanPath(files.Shared), c.shared);
+        EXPECT_EQ(files.Readable(), files.Shared);  // neither file is there
+    }
+}
+
+// The layouts of one data area: the designer saves into the area's own
+// folder; a layout saved before in the folder all areas share still applies
+// until the area has its own.
+class LayoutPerDataArea : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(LayoutPerDataArea, TheDesignerSavesTheAreasOwnAndTheSharedOneStillReads) {
+    ClientSession s(GetParam());
+    ExecWith(s.Db(),
+             "insert into qxcalls (callnumber, dateopen, stat, probdesc) values (1, :d, 'O', 'x')",
+             {{"d", QDateTime(QDate(2026, 1, 5), QTime(9, 0))}});
+    ui::ScriptedAnswerer answers;
+    auto main = s.LogIn("ADMIN", s.Area().AdminPassword());
+    const QString folder = QFileInfo(s.IniFile()).absolutePath();
+    const QString own = main->FormLayoutFile("CallEntry");
+    const QString shared = QDir(folder).filePath("forms/CallEntry.sfm");
+    EXPECT_EQ(QDir::cleanPath(own), QDir(folder).filePath("forms/Main/CallEntry.sfm"));
+
+    // A layout of the shared folder moves the call number's label.
+    ASSERT_TRUE(main->OpenCall(1));
+    auto* call = LatestWindow<TCallEntry>(main->MdiArea());
+    ASSERT_TRUE(call);
+    TFormLayout layout = CaptureLayout(call, DesignArea(call));
+    main->MdiArea()->closeAllSubWindows();
+    DeleteClosedWindows();
+    const auto moveLabel = [&](const QString& file, QPoint to) {
+        for (TDesignedControl& c : layout.Controls)
+            if (c.Name == "lbCallNo") c.Geometry.moveTopLeft(to);
+        WriteFormLayout(file, layout);
+    };
+    const struct {
+        const char* what;
+        const QString& file;
+        QPoint at;
+    } steps[] = {{"shared only", shared, {300, 300}}, {"the area's own first", own, {320, 340}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        moveLabel(step.file, step.at);
+        ASSERT_TRUE(main->OpenCall(1));
+        call = LatestWindow<TCallEntry>(main->MdiArea());
+        ASSERT_TRUE(call);
+        QWidget* label = call->findChild<QWidget*>("lbCallNo");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->pos(), step.at);
+        // The laid-out window still stretches its notebook when made larger.
+        QWidget* notebook = call->findChild<QWidget*>("OvcNotebook1");
+        const QSize was = notebook->size();
+        call->parentWidget()->resize(call->parentWidget()->size() + QSize(120, 80));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notebook->width(), was.width() + 120);
+        EXPECT_GT(notebook->height(), was.height());
+        main->MdiArea()->closeAllSubWindows();
+        DeleteClosedWindows();
+    }
+    // Saved by the designer: the area's own file, the shared one untouched.
+    QFile::remove(own);
+    const QByteArray before = [&] {
+        QFile f(shared);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    auto* tool = new TfrmScreenDesigner(*main);
+    tool->EditScreen("TCallEntry");
+    ChooseMenuItem(tool, "miSaveChanges");
+    ChooseMenuItem(tool, "miCloseForm");
+    delete tool;
+    DeleteClosedWindows();
+    EXPECT_TRUE(QFileInfo::exists(own));
+    QFile after(shared);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
+    CloseMainWindow(main);
+}
+
+// The record dialogs the list of screens names are designed on their own
+// (they open from a window): each opens in the designer and saves.
+class DesignedDialogs : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(DesignedDialogs, EveryRecordDialogOfTheListCanBeDesigned) {
+    ClientSession s(GetParam());
+    ui::ScriptedAnswerer answers;
+    auto main = s.LogIn("ADMIN", s.Area().AdminPassword());
+    QStringList listed;
+    for (const TDesignableScreen& screen : DesignableScreens(s.Db())) listed << screen.FormName;
+    for (const char* dialog : {"TfrmCallAction", "TfrmCMAction", "TfrmPRItem", "TfrmPOItem"}) {
+        SCOPED_TRACE(dialog);
+        EXPECT_TRUE(listed.contains(dialog, Qt::CaseInsensitive));
+        auto* tool = new TfrmScreenDesigner(*main);
+        tool->EditScreen(dialog);
+        ASSERT_TRUE(main->DesignedForm);
+        EXPECT_TRUE(main->DesignedForm->isWindow());
+        ChooseMenuItem(tool, "miSaveChanges");
+        EXPECT_GT(ReadFormLayout(main->FormLayoutFile(QString(dialog).mid(1))).Controls.size(), 5);
+        ChooseMenuItem(tool, "miCloseForm");
+        delete tool;
+        DeleteClosedWindows();
+    }
+    EXPECT_EQ(answers.Count(ui::Kind::Error), 0) << answers.Texts().join("|").toStdString();
+    CloseMainWindow(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DesignedDialogs,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+INSTANTIATE_TEST_SUITE_P(Backends, LayoutPerDataArea,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, DesignedSize,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),

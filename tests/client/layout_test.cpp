@@ -2,7 +2,8 @@
 // a 1024 x 768 screen: every module window it registers (opened as a user
 // opens it, on a call), the dialogs those windows open and the login window.
 // No caption of a label, check box, radio button, button, group box, tab or
-// column heading may be cut.
+// column heading may be cut; every window opens no smaller than its form
+// (within the window area), with no control outside it or over another.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -156,6 +157,14 @@ protected:
     }
     void TearDown() override { CloseMainWindow(main_); }
 
+    // The size the window's form gives it: as designed, or what its layout
+    // asks for.
+    QSize FormSize(const QString& className) {
+        std::unique_ptr<QWidget> w(FindFormClass(className)(nullptr, main_->LoginContext()));
+        return w->testAttribute(Qt::WA_Resized) ? w->size().expandedTo(w->sizeHint())
+                                                : w->sizeHint();
+    }
+
     ClientSession s_{Backend::Sqlite};
     ui::ScriptedAnswerer answers_{false};
     std::unique_ptr<TMainScreen> main_;
@@ -177,13 +186,17 @@ TEST_F(WindowLayout, EveryRegisteredWindowOpensWithItsCaptionsWhole) {
     QMdiSubWindow* call = main_->MdiArea()->currentSubWindow();
 
     QStringList cuts;
+    const QSize room = main_->MdiArea()->viewport()->size();
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
+        const QSize form = FormSize(name);
         main_->MdiArea()->setActiveSubWindow(call);
         ASSERT_TRUE(main_->ShowForm(name.mid(1)));
         QMdiSubWindow* sub = FrameOf(main_->MdiArea(), name);
         ASSERT_NE(sub, nullptr);
         cuts << CutCaptions(sub->widget(), name);
+        cuts << OpeningFaults(sub->widget(), name, form,
+                              room - (sub->size() - sub->widget()->size()));
         SaveScreenshot(sub, QStringLiteral("layout_") + name);
         if (sub != call) {
             sub->close();

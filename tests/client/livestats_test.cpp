@@ -49,7 +49,8 @@ QList<T*> Windows(TMainScreen* w) {
 
 QList<TPieSlice> Drawn(QPieSeries* series) {
     QList<TPieSlice> slices;
-    for (QPieSlice* s : series->slices()) slices << TPieSlice{s->label(), s->value()};
+    for (QPieSlice* s : series->slices())
+        slices << TPieSlice{s->property("name").toString(), s->value()};
     return slices;
 }
 
@@ -108,6 +109,16 @@ TEST_P(LiveStats, DeliveredDashboardsDrawAndEveryOpeningIsANewWindow) {
     EXPECT_EQ(stats->cbDashboards->currentText(), "Open Calls by Support Person");
     EXPECT_EQ(Drawn(stats->Series()), Expected("OPENCALLS"));
     EXPECT_GE(stats->Series()->count(), 2);
+    // Opened at its designed size, the chart titled, each slice with its
+    // count and share.
+    EXPECT_GE(stats->width(), 640);
+    EXPECT_GE(stats->height(), 480);
+    SaveScreenshot(stats, "live_statistics_opened");
+    EXPECT_EQ(stats->Series()->chart()->title(), "Open Calls by Support Person");
+    const QList<TPieSlice> expected = Expected("OPENCALLS");
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(stats->Series()->slices().value(i)->label(),
+                  PieSliceCaption(expected[i], expected));
     // The others by the drop-down, as a user picks them.
     const char* codes[] = {"OPENCLIENT", "OPENTYPES"};
     for (const char* code : codes) {

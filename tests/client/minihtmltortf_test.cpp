@@ -144,6 +144,32 @@ TEST(MiniHtmlToRtf, TextStaysAsWrittenAndTheEditKeepsItsDefaults) {
     EXPECT_TRUE(edit->updatesEnabled());
 }
 
+// A tip reaches the shown document in a fixed number of changes, however
+// many runs it has: no layout follows each run.
+TEST(MiniHtmlToRtf, ManyRunsReachTheEditInAFewChanges) {
+    TestApplication();
+    QTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    QList<int> changes;
+    for (const int runs : {20, 2000}) {
+        int count = 0;
+        const auto counting = QObject::connect(edit.document(), &QTextDocument::contentsChange,
+                                               [&count](int, int, int) { ++count; });
+        TMiniHtmlToRtfParser converter;
+        converter.SetRichEdit(&edit);
+        converter.Strings = {QStringLiteral("<B>x</B>y ").repeated(runs)};
+        converter.Execute();
+        QObject::disconnect(counting);
+        changes << count;
+        EXPECT_EQ(edit.toPlainText(), QString("xy ").repeated(runs));
+    }
+    EXPECT_EQ(changes[1], changes[0]);
+    EXPECT_LE(changes[1], 3);
+    EXPECT_TRUE(Bold(FormatOf(edit, "xy")));
+    EXPECT_FALSE(Bold(FormatOf(edit, "y x")));
+}
+
 TEST(MiniHtmlToRtf, ForgetsAnEditThatIsGone) {
     TestApplication();
     TMiniHtmlToRtfParser converter;

@@ -203,6 +203,15 @@ TEST_P(Taskbar, ShownAtStartNewestFirstAndRefreshedOnRequest) {
               (QList<TFolderRows>{
                   {"Your Calls", {"104 : Someone else's", "102 : No mail", "101 : Printer jam"}},
                   {"Your CM Projects", {"7 : Upgrade"}}}));
+    // Each item on one line beside a small picture.
+    QListWidget* calls = w->LookOutBar->FolderItems(0);
+    EXPECT_EQ(calls->iconSize(), QSize(16, 16));
+    for (int row = 0; row < calls->count(); ++row) {
+        const QRect item = calls->visualItemRect(calls->item(row));
+        EXPECT_LT(item.height(), 2 * calls->fontMetrics().height())
+            << calls->item(row)->text().toStdString();
+        EXPECT_LE(item.right(), calls->viewport()->width());  // cut short, not scrolled
+    }
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("\n").toStdString();
     SaveScreenshot(w.get(), "taskbar_jane");
     w->close();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "client/main/toolbarbuttons.h"
 #include "client/main/toolbarlayout.h"
 #include "client/main/widgets/mainmenu.h"
 #include "client/main/widgets/mainscreen.h"
@@ -140,7 +142,14 @@ TEST_P(Toolbar, DeliveredButtonsShowAndRunTheirMenuCommands) {
             if (QWidget* tool = bar->widgetForAction(button); tool && tool->isVisible()) {
                 EXPECT_EQ(tool->size(), QSize(25, 25)) << caption.toStdString();
             }
+            // The icon theme's picture of the command.
+            EXPECT_EQ(button->icon().name(), ToolbarButtonIconName(caption))
+                << caption.toStdString();
+            EXPECT_FALSE(button->icon().pixmap(20, 20).isNull()) << caption.toStdString();
         }
+    // One application icon for the programs' windows.
+    EXPECT_EQ(w->windowIcon().name(), "help-browser");
+    EXPECT_EQ(QApplication::windowIcon().name(), "help-browser");
     w->resize(1100, 640);
     SaveScreenshot(w.get(), "main_toolbar");
     // A button runs its menu item's command.
@@ -280,6 +289,21 @@ TEST_P(Toolbar, AButtonHiddenByRightsStaysGoneThoughTheSavedLayoutShowedIt) {
         EXPECT_EQ(FindMenuItem(w.get(), "miReports")->isVisible(), admin);
         w->close();
     }
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+}
+
+TEST_P(Toolbar, AButtonGrantedAfterSavingShowsAsDelivered) {
+    ui::ScriptedAnswerer answers;
+    {
+        auto w = LogIn("JANE");
+        ASSERT_EQ(w->Toolbar2->Button("Call Centre", "Calls"), nullptr);
+        ChooseMenuItem(w.get(), "miSaveToolbarLayout");
+        w->close();
+    }
+    SeedGroup::Of(db_, "DESK").Right("CADT");
+    auto w = LogIn("JANE");
+    EXPECT_EQ(w->Toolbar2->ShownCaptions(), QStringList({"Calls", "Exit"}));
+    w->close();
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
 }
 

@@ -156,6 +156,48 @@ TEST(ToolbarLayout, GarbledValuesKeepTheirPresentValue) {
     EXPECT_EQ(layout, expected);
 }
 
+TEST(ToolbarLayout, OnlyTheSectionsTheFileHoldsAreRead) {
+    struct Case {
+        const char* size;
+        QStringList shown;  // of "Misc" after reading
+    } cases[] = {
+        {"2000000000", {"About"}}, {"2147483647", {"About"}},
+        {"2", {"About"}},          {"1", {"Exit"}},  // the second entry lies beyond the count
+        {"-5", {"Exit"}},          {"lots", {"Exit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        WriteFile(dir.filePath("ANN.INI"),
+                  QByteArray("[Toolbar]\nVisible=true\n[Sections]\nsize=") + c.size +
+                      "\n1\\Caption=Window\n2\\Caption=Misc\n"
+                      "2\\Shown=About\n");
+        TToolbarLayout layout = DeliveredToolbarLayout();
+        ASSERT_TRUE(LoadToolbarLayout(dir.path(), "ANN", layout));
+        EXPECT_EQ(SectionOf(layout, "Misc").Shown, c.shown);
+    }
+}
+
+// A button missing from the saved order (the user had no right to it when
+// saving) keeps its delivered state; the named ones keep the user's choice.
+TEST(ToolbarLayout, AButtonTheSavedOrderDoesNotNameKeepsItsPresentState) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TToolbarLayout saved = DeliveredToolbarLayout();
+    SectionOf(saved, "Call Centre").Order = {"BookMarks", "New Call", "Query Builder",
+                                             "Standard Problems", "Standard Resolutions"};
+    SectionOf(saved, "Call Centre").Shown = {"BookMarks", "Query Builder"};
+    ASSERT_TRUE(SaveToolbarLayout(dir.path(), "ANN", saved));
+    TToolbarLayout layout = DeliveredToolbarLayout();
+    ASSERT_TRUE(LoadToolbarLayout(dir.path(), "ANN", layout));
+    EXPECT_EQ(SectionOf(layout, "Call Centre").Order,
+              QStringList({"BookMarks", "New Call", "Query Builder", "Standard Problems",
+                           "Standard Resolutions", "Calls"}));
+    EXPECT_EQ(SectionOf(layout, "Call Centre").Shown,
+              QStringList({"BookMarks", "Query Builder", "Calls"}));
+}
+
 TEST(ToolbarLayout, AUserCodeNamingAnotherPlaceKeepsNoFile) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());

@@ -10,13 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QtEndian>
 
 #include "framework/calls/callcube.h"
 #include "platform/cube/cubefile.h"
+#include "platform/cube/widgets/pivotview.h"
 #include "platform/odbc/selectvalue.h"
 #include "tests/platform/cube_calls.h"
 #include "tests/support/dataarea.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/testapp.h"
 
 namespace {
 
@@ -232,11 +237,22 @@ TEST_P(CubeTest, DamagedForeignAndNewerFilesAreRefusedAndTheCubeStays) {
     newer = newer.left(newer.size() - 32);
     newer += QCryptographicHash::hash(newer, QCryptographicHash::Sha256);
 
+    // The last dimension's member count made far larger than the file, the
+    // checksum made to fit: the count alone tells.
+    QByteArray members = bytes.left(bytes.size() - 32);
+    const QString lastDim = cube->Field(cube->FieldCount() - 1).Name;
+    const qsizetype name = members.lastIndexOf(
+        QByteArray(reinterpret_cast<const char*>(lastDim.utf16()), lastDim.size() * 2));
+    ASSERT_GT(name, 0);
+    qToLittleEndian(quint32(0x7ffffff0), members.data() + name + lastDim.size() * 2 + 1);
+    members += QCryptographicHash::hash(members, QCryptographicHash::Sha256);
+
     const struct {
         const char* what;
         QByteArray bytes;
         const char* says;
     } cases[] = {
+        {"member count beyond the file", members, "is damaged"},
         {"empty", QByteArray(), "is not a cube file"},
         {"foreign", QByteArray("\x89PNG\r\n\x1a\n and more bytes of a picture"),
          "is not a cube file"},
@@ -324,6 +340,56 @@ TEST_P(CubeTest, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(ReadAll(path), "the previous cube");
     EXPECT_THROW(cube->SaveToFile(FilePath("no/such/folder/x.cub"), 1), ECubeFileError);
     EXPECT_EQ(QDir(area_->Dir()).entryList({"*.cub*"}, QDir::Files), QStringList());
+}
+
+// A slice keeps the cells that hold calls, not rows x columns; a slice wider
+// than the view shows at once shows its first columns with a note.
+TEST_P(CubeTest, ASliceKeepsItsFilledCellsAndAWideOneShowsItsFirstColumns) {
+    TestApplication();
+    TCube cube(Db());
+    cube.RecordSource =
+        "select a.callnumber, a.callnumber r, b.callnumber * 100 + c.callnumber w "
+        "from qxcalls a join qxcalls b on b.callnumber = a.callnumber, qxcalls c";
+    cube.Captions = {{"r", "Call"}, {"w", "Pair"}};
+    cube.Refresh();
+    TPivotView view;
+    view.resize(800, 600);
+    view.show();
+    const struct {
+        const char* rows;
+        const char* columns;
+        qsizetype columnCount;
+        size_t cells;
+        bool cut;
+    } cases[] = {{"r", "w", 62 * 62, 62 * 62, true}, {"w", "r", 62, 62 * 62, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        LayOut(cube, c.rows, c.columns);
+        view.SetCube(&cube);
+        const TCubeSlice& s = view.Grid().Slice();
+        EXPECT_EQ(s.columns.size(), c.columnCount);
+        EXPECT_EQ(s.cells.Count(), c.cells);
+        EXPECT_EQ(s.total, 62 * 62);
+        // A call's own pairs hold it once, every other cell is empty.
+        const bool rowsR = QLatin1String(c.rows) == "r";
+        for (const qsizetype col : {qsizetype(0), qsizetype(1), s.columns.size() - 1}) {
+            const int r = (rowsR ? s.rows[0][0] : s.columns[col][0]).toInt();
+            const int w = (rowsR ? s.columns[col][0] : s.rows[0][0]).toInt();
+            EXPECT_EQ(s.At(0, col), w / 100 == r ? 1 : 0) << r << " " << w;
+        }
+        const int shown = view.Model()->columnCount();
+        EXPECT_EQ(shown, c.cut ? 1 + TPivotModel::kShownColumns : 1 + c.columnCount + 1);
+        auto* note = view.findChild<QLabel*>("CutNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), c.cut);
+        if (c.cut) {
+            EXPECT_EQ(note->text(),
+                      "Showing the first 200 of 3844 columns: put fewer fields across, or "
+                      "collapse one, to see them all.");
+        }
+        EXPECT_EQ(view.FieldList(kRowAxis)->item(0)->text(), cube.Caption(c.rows));
+    }
+    SaveScreenshot(&view, "pivot_wide_slice");
 }
 
 TEST_P(CubeTest, RefreshWithoutRecordSourceBuildsNothing) {

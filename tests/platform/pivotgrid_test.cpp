@@ -25,13 +25,15 @@ TCubeSlice Slice(int rows, int columns, int rowLevels = 1) {
     for (int c = 0; c < columns; ++c) s.columns << QStringList{QString("C%1").arg(c)};
     s.rowTotals.assign(size_t(rows), 0);
     s.columnTotals.assign(size_t(columns), 0);
+    std::vector<TSliceCell> cells;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            s.cells.push_back(r * 100 + c);
+            cells.push_back({quint32(r), quint32(c), r * 100 + c});
             s.rowTotals[size_t(r)] += r * 100 + c;
             s.columnTotals[size_t(c)] += r * 100 + c;
             s.total += r * 100 + c;
         }
+    s.cells = TSliceCells(rows, std::move(cells));
     return s;
 }
 

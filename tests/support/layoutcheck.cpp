@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -243,9 +244,13 @@ void CheckShown(QWidget* window, const QString& windowName, QStringList& cuts,
     }
 }
 
+// Posted events, then what they start at once (a header spreads its
+// stretched sections on a zero timer).
 void Settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Checks the window, then each other page of each notebook in turn (pages of
@@ -277,4 +282,55 @@ QStringList CutCaptions(QWidget* window, const QString& windowName) {
     CheckPages(window, windowName, cuts, turned);
     cuts.removeDuplicates();
     return cuts;
+}
+
+namespace {
+
+bool IsPlainContainer(const QWidget* w) {
+    const QByteArray cls = w->metaObject()->className();
+    return cls == "QWidget" || cls == "QFrame" || cls == "QGroupBox" || cls == "QTabWidget" ||
+           cls == "QStackedWidget" || cls == "QScrollArea" || cls == "QSplitter";
+}
+
+// A named, shown control of the window's own (not a part of Qt's).
+bool IsOwnControl(const QWidget* w) {
+    return w->isVisible() && !w->objectName().isEmpty() &&
+           !w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+}  // namespace
+
+QStringList OpeningFaults(QWidget* window, const QString& windowName, QSize formSize, QSize room) {
+    Settle();
+    QStringList faults;
+    const QSize least = formSize.boundedTo(room);
+    if (window->width() < least.width() || window->height() < least.height())
+        faults << QStringLiteral("%1: opens at %2 x %3, its form is %4 x %5")
+                      .arg(windowName)
+                      .arg(window->width())
+                      .arg(window->height())
+                      .arg(formSize.width())
+                      .arg(formSize.height());
+    const QString prefix = windowName + QLatin1Char('/');
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!IsOwnControl(w) || InStatusBar(w)) continue;
+        // Only what the window lays out itself: not the parts of a compound control.
+        QWidget* parent = w->parentWidget();
+        if (parent != window && !IsPlainContainer(parent) &&
+            !parent->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (VisibleRect(w, window) != w->rect())
+            faults << prefix + NameOf(w, window) + QStringLiteral(": outside the window");
+        for (QWidget* other :
+             parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!std::less<QWidget*>()(w, other) || !IsOwnControl(other)) continue;
+            if (IsPlainContainer(w) || IsPlainContainer(other)) continue;
+            const QRect both = w->geometry() & other->geometry();
+            if (both.width() > 2 && both.height() > 2)
+                faults << prefix + NameOf(w, window) + QStringLiteral(" overlaps ") +
+                              NameOf(other, window);
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
 }

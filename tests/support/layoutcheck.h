@@ -14,6 +14,7 @@
 // and word-wrapped labels whose wrapped text fits their height.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +23,13 @@ class QWidget;
 // "window/objectName: text" for each caption that does not fit; the object
 // name of an unnamed widget is its class and its nearest named ancestor's.
 QStringList CutCaptions(QWidget* window, const QString& windowName);
+
+// Whether a window opened as it should: no smaller than its form's size
+// (`formSize`, bounded by the `room` the main window gives it), no named
+// control pushed out of the window or out of the container it stands in,
+// and no two controls standing side by side in one container overlapping
+// (a container and what it holds aside).
+//
+//   for (const QString& fault : OpeningFaults(window, "TSResources", {640, 480}, {1000, 700}))
+//       ADD_FAILURE() << fault;   // "TSResources: opens at 118 x 125, its form is 640 x 480"
+QStringList OpeningFaults(QWidget* window, const QString& windowName, QSize formSize, QSize room);

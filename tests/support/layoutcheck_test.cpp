@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -124,6 +125,42 @@ TEST(LayoutCheck, NamesEachCaptionThatDoesNotFitAndNoOther) {
     EXPECT_EQ(cuts.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     // The notebook is back on the page it showed.
     EXPECT_EQ(notebook->currentIndex(), 0);
+}
+
+TEST(LayoutCheck, OpeningFaultsNameASmallWindowAndMisplacedControls) {
+    TestApplication();
+    const struct {
+        const char* what;
+        QSize size;  // the window's
+        QRect edit;  // a line edit's, beside a button at 10,10 80x24
+        QStringList faults;
+    } cases[] = {
+        {"as designed", {300, 200}, {10, 40, 80, 24}, {}},
+        {"smaller than the room",
+         {200, 100},
+         {10, 40, 80, 24},
+         {"W: opens at 200 x 100, its form is 300 x 200"}},
+        {"pushed out", {300, 200}, {250, 40, 80, 24}, {"W/edName: outside the window"}},
+        {"overlapping", {300, 200}, {50, 20, 80, 24}, {"W/btOK overlaps edName"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(c.size);
+        Put<QPushButton>(&window, "btOK", QStringLiteral("OK"), {10, 10, 80, 24});
+        auto* edit = new QLineEdit(&window);
+        edit->setObjectName(QStringLiteral("edName"));
+        edit->setGeometry(c.edit);
+        window.show();
+        QStringList faults = OpeningFaults(&window, "W", {300, 200}, {1000, 700});
+        // Either order of a pair names the same overlap.
+        faults.replaceInStrings("W/edName overlaps btOK", "W/btOK overlaps edName");
+        EXPECT_EQ(faults, c.faults);
+        // A room smaller than the form bounds what is asked.
+        if (c.size == QSize(200, 100)) {
+            EXPECT_TRUE(OpeningFaults(&window, "W", {300, 200}, {200, 100}).isEmpty());
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/calls/callcube.h"
 #include "framework/login/logincontext.h"
+#include "platform/cube/cubefile.h"
 #include "platform/cube/cubexlsx.h"
 #include "platform/cube/widgets/pivotprint.h"
 #include "platform/ui/messages.h"
@@ -24,6 +25,7 @@ TDataware::TDataware(TLoginContext& context, TWindowHost* host, TDataAreaPlace p
       cube_(std::make_unique<TCube>(context.Db())) {
     setupUi(this);
     cube_->DataArea = place_.Name;
+    DCube1->SetCube(cube_.get());
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     const std::pair<QPushButton*, void (TDataware::*)()> commands[] = {
         {btnTopLevel, &TDataware::TopLevel},     {btnRefresh, &TDataware::RefreshData},
@@ -43,11 +45,23 @@ void TDataware::CloseLater() { QTimer::singleShot(0, this, &QWidget::close); }
 void TDataware::FirstShow() {
     Context().AuditEvent(QStringLiteral("RPDW"), QStringLiteral("User entered DataWarehouse"));
     cube_->RecordSource = CallCubeRecordSource();
+    cube_->Captions = CallCubeCaptions(Context().Db());
     const TCubeSettings settings = ReadCubeSettings(Context().Db());
     cubeFile_ = CallCubeFile(settings.CubeFile, place_.Folder, place_.Name);
-    switch (ChooseCubeStart(settings, QFileInfo::exists(cubeFile_))) {
-        case TCubeStart::File:
+    bool fileUsable = QFileInfo::exists(cubeFile_);
+    if (ChooseCubeStart(settings, fileUsable) == TCubeStart::File) {
+        try {
             cube_->LoadFromFile(cubeFile_);
+            DCube1->Redraw();
+            return;
+        } catch (const ECubeFileError& e) {
+            // Told once, then as though there were no file.
+            ui::ShowError(QString::fromUtf8(e.what()), this);
+            fileUsable = false;
+        }
+    }
+    switch (ChooseCubeStart(settings, fileUsable)) {
+        case TCubeStart::File:
             break;
         case TCubeStart::AskRebuild:
             if (!ui::ConfirmOkCancel(QString::fromLatin1(kCubeRebuildQuestion), this)) {
@@ -66,7 +80,7 @@ void TDataware::FirstShow() {
             SetCallCubeLayout(*cube_);
             break;
     }
-    DCube1->SetCube(cube_.get());
+    DCube1->Redraw();
 }
 
 void TDataware::resizeEvent(QResizeEvent* event) {

@@ -43,7 +43,9 @@ void TLivestats::FirstShow() {
 }
 
 void TLivestats::ShowDashboard(int index) {
-    if (index < 0 || index >= dashboards_.size()) {
+    const bool known = index >= 0 && index < dashboards_.size();
+    series_->chart()->setTitle(known ? dashboards_[index].Description : QString());
+    if (!known) {
         Draw({});
         return;
     }
@@ -59,7 +61,8 @@ void TLivestats::Draw(const QList<TPieSlice>& slices) {
     slices_ = slices;
     series_->clear();
     for (const TPieSlice& s : slices) {
-        QPieSlice* slice = series_->append(s.Label, s.Value);
+        QPieSlice* slice = series_->append(PieSliceCaption(s, slices), s.Value);
+        slice->setProperty("name", s.Label);
         slice->setLabelVisible(true);
     }
 }

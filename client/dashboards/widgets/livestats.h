@@ -1,6 +1,8 @@
 // TLivestats: the "Quenrix! Live Statistics" window: a pie chart of the
 // dashboard chosen in the drop-down (qxdashbd in code order), the first one
-// shown as the window opens. A dashboard whose statement is refused or
+// shown as the window opens, titled with the dashboard's description, each
+// slice captioned with its value and share (its "name" property holds its
+// label alone). A dashboard whose statement is refused or
 // fails shows its error and leaves the chart empty; the window stays open.
 #pragma once
 

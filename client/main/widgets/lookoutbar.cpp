@@ -21,6 +21,15 @@ public:
     explicit TFolderIconDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
     void SetIcon(const QIcon& icon) { icon_ = icon; }
 
+    // No wider than the folder shows, so that a long caption is cut short
+    // with "..." rather than scrolled.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* list = qobject_cast<const QListWidget*>(option.widget))
+            size.setWidth(qMin(size.width(), list->viewport()->width()));
+        return size;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -28,7 +37,7 @@ protected:
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = option->widget
                                      ? static_cast<const QListWidget*>(option->widget)->iconSize()
-                                     : QSize(32, 32);
+                                     : QSize(16, 16);
     }
 
 private:
@@ -69,13 +78,18 @@ void TLookOutBar::SetFolders(const QList<TTaskbarFolder>& folders) {
 
 QListWidget* TLookOutBar::NewFolderList() {
     auto* items = new QListWidget(this);
-    items->setIconSize(QSize(32, 32));
+    // One line an item beside a small picture; a caption too long is cut
+    // short with "...".
+    items->setIconSize(QSize(16, 16));
+    items->setWordWrap(false);
+    items->setTextElideMode(Qt::ElideRight);
+    items->setUniformItemSizes(true);
+    items->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // White text on the inactive caption colour.
     QPalette colours = items->palette();
     colours.setColor(QPalette::Base, QColor(122, 150, 223));
     colours.setColor(QPalette::Text, Qt::white);
     items->setPalette(colours);
-    items->setWordWrap(true);
     // A long folder is laid out a hundred rows at a time, between events.
     items->setLayoutMode(QListView::Batched);
     items->setBatchSize(100);

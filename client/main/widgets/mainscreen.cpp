@@ -60,9 +60,11 @@
 #include "client/users/widgets/adminwindows.h"
 #include "client/users/widgets/userwindows.h"
 #include "framework/app/widgets/connectreporting.h"
+#include "framework/app/widgets/desktopicons.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/databinding/displayformats.h"
 #include "framework/forms/documentview.h"
+#include "framework/forms/formlayoutfile.h"
 #include "framework/forms/formregistry.h"
 #include "framework/forms/widgets/designcontrols.h"
 #include "framework/help/widgets/helpkey.h"
@@ -189,9 +191,9 @@ void TMainScreen::BuildToolbar() {
         Toolbar2->AddSection(section.Caption);
         for (const QString& caption : section.Order) {
             const QString command = ToolbarButtonCommand(caption);
-            QAction* button =
-                Toolbar2->AddButton(section.Caption, caption,
-                                    command.isEmpty() ? nullptr : FindMenuItem(this, command));
+            QAction* button = Toolbar2->AddButton(
+                section.Caption, caption, command.isEmpty() ? nullptr : FindMenuItem(this, command),
+                ThemeIcon(ToolbarButtonIconName(caption)));
             button->setToolTip(ToolbarButtonHint(caption));
             button->setStatusTip(ToolbarButtonHint(caption));
         }
@@ -653,8 +655,12 @@ bool TMainScreen::ShowForm(const QString& name) {
 
 void TMainScreen::AddModuleWindow(QWidget* w) {
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // The form's size as designed, or what its layout asks for.
+    const QSize formSize =
+        w->testAttribute(Qt::WA_Resized) ? w->size().expandedTo(w->sizeHint()) : w->sizeHint();
     QMdiSubWindow* sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (formSize.isValid()) FitFrameToForm(mdi_, sub, formSize);
     // A window that closes itself takes its frame with it.
     connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
     w->show();
@@ -1082,18 +1088,19 @@ bool TMainScreen::LaunchRemoteControl(const QString& contactCode, const QString&
     return true;
 }
 
+TFormLayoutFiles TMainScreen::LayoutFiles(const QString& windowName) const {
+    return FormLayoutFiles(Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString(),
+                           DataAreaDirectory(), state_.DataAreaName, windowName);
+}
+
 QString TMainScreen::FormLayoutFile(const QString& windowName) const {
-    QString dir = Data->TSystemParams.FieldByName(QStringLiteral("forms_dir")).AsString().trimmed();
-    if (!dir.isEmpty() && QFileInfo(dir).isRelative())
-        dir = DataAreaDirectory() + QLatin1Char('/') + dir;
-    // The folder is used as stored: it ends with its separator.
-    return dir + windowName + QStringLiteral(".sfm");
+    return LayoutFiles(windowName).Own;
 }
 
 void TMainScreen::LoadFormDesign(QWidget* form) {
     if (!form || !Data || !FormDesignLoader) return;
     ReportingErrors(this, [&] {
-        const QString file = FormLayoutFile(form->objectName());
+        const QString file = LayoutFiles(form->objectName()).Readable();
         if (!QFileInfo(file).isFile() || !FormDesignLoader(form, file)) return;
         const QSize size = Data->FormSize(QStringLiteral("T") + form->objectName());
         const QSize before = form->size();

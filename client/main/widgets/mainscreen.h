@@ -20,6 +20,7 @@
 #include "client/main/widgets/wallpaperarea.h"
 #include "client/queries/querywindowhost.h"
 #include "framework/app/clock.h"
+#include "framework/forms/formlayoutfile.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
 
@@ -151,8 +152,8 @@ public:
     // dictionary; nothing happens without a layout file or a loader.
     void LoadFormDesign(QWidget* form) override;
     std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
-    // The layout file of a window: forms_dir (below the data area when
-    // relative) + the window's name + ".sfm".
+    // The layout file a window's design is saved in: forms_dir (below the
+    // data area's own folder when relative) + the window's name + ".sfm".
     QString FormLayoutFile(const QString& windowName) const;
     // The screen designer: the window being designed (a top-level window,
     // owned by the application), its designer, and whether the designer
@@ -224,6 +225,8 @@ private:
     void BuildTimers();
     void ConnectMenuCommands();
     void Startup();
+    // The window's layout files in this data area.
+    TFormLayoutFiles LayoutFiles(const QString& windowName) const;
     void ApplyUserPreferences();
     void ShowAbout();
     void ReadWindowRights();

@@ -49,3 +49,11 @@ void ArrangeIcons(QMdiArea* area) {
         x += size.width();
     }
 }
+
+void FitFrameToForm(QMdiArea* area, QMdiSubWindow* frame, QSize formSize) {
+    frame->ensurePolished();
+    QSize size = formSize.grownBy(frame->contentsMargins());
+    const QSize room = area->viewport()->size();
+    if (area->isVisible() && !room.isEmpty()) size = size.boundedTo(room);
+    frame->resize(size.expandedTo(frame->minimumSizeHint()));
+}

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 
@@ -12,17 +14,24 @@ void TMiniHtmlToRtfParser::Execute() {
     if (!edit_) return;
     defaults_ = edit_->currentCharFormat();
     if (defaults_.fontPointSize() <= 0) defaults_.setFontPointSize(edit_->font().pointSizeF());
-    edit_->setUpdatesEnabled(false);
-    edit_->clear();
-    cursor_ = QTextCursor(edit_->document());
+    // Built off screen in one edit block, where no layout follows each run,
+    // then handed to the edit in one change.
+    QTextDocument built;
+    built.setUndoRedoEnabled(false);
+    built.setDefaultFont(edit_->document()->defaultFont());
+    cursor_ = QTextCursor(&built);
+    cursor_.beginEditBlock();
+    cursor_.setBlockCharFormat(defaults_);
     format_ = defaults_;
     parser_.HtmlStrings = Strings;
     parser_.OnTagEvent = [this](const QString& tag, int) { Tag(tag); };
     parser_.OnTextEvent = [this](const QString& text, int) { Text(text); };
     parser_.Execute();
-    edit_->setCurrentCharFormat(defaults_);
-    edit_->setUpdatesEnabled(true);
+    cursor_.endEditBlock();
     cursor_ = QTextCursor();
+    edit_->clear();
+    QTextCursor(edit_->document()).insertFragment(QTextDocumentFragment(&built));
+    edit_->setCurrentCharFormat(defaults_);
 }
 
 void TMiniHtmlToRtfParser::Text(const QString& text) { cursor_.insertText(text, format_); }

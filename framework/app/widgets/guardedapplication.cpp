@@ -2,9 +2,12 @@
 
 #include <exception>
 
+#include "framework/app/widgets/desktopicons.h"
 #include "framework/app/widgets/handlererror.h"
 
-TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    UseDesktopIcons();
+}
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -28,8 +28,10 @@ int TPivotModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TPivotModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : grid_.ColumnCount();
+    return parent.isValid() ? 0 : qMin(grid_.ColumnCount(), grid_.HeaderColumns() + kShownColumns);
 }
+
+bool TPivotModel::Cut() const { return columnCount() < grid_.ColumnCount(); }
 
 QVariant TPivotModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -130,6 +132,10 @@ TPivotView::TPivotView(QWidget* parent) : QWidget(parent) {
     grid->addWidget(new QLabel(QStringLiteral("Row fields"), this), 2, 0);
     grid->addWidget(rows_, 3, 0);
     grid->addWidget(table_, 2, 1, 2, 1);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("CutNote"));
+    note_->hide();
+    grid->addWidget(note_, 4, 1);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
 
@@ -153,12 +159,14 @@ void TPivotView::Redraw() {
     for (TPivotFieldList* list : {rows_, columns_, unused_}) list->clear();
     if (!cube_) {
         model_->SetGrid(TCubeGrid());
+        note_->hide();
         return;
     }
     const QList<TCubeField> fields = cube_->Fields();
     const auto add = [&](TPivotFieldList* list, int index) {
         const TCubeField& f = fields[index];
-        auto* item = new QListWidgetItem(f.Collapsed ? kCollapsedMark + f.Name : f.Name, list);
+        const QString caption = cube_->Caption(f.Name);
+        auto* item = new QListWidgetItem(f.Collapsed ? kCollapsedMark + caption : caption, list);
         item->setData(Qt::UserRole, f.Name);
     };
     for (int i : AxisFields(fields, kRowAxis)) add(rows_, i);
@@ -168,6 +176,13 @@ void TPivotView::Redraw() {
             add(unused_, i);
     model_->SetGrid(TCubeGrid::Of(*cube_));
     table_->resizeColumnsToContents();
+    note_->setVisible(model_->Cut());
+    if (model_->Cut())
+        note_->setText(
+            QStringLiteral("Showing the first %1 of %2 columns: put fewer fields across, or "
+                           "collapse one, to see them all.")
+                .arg(TPivotModel::kShownColumns)
+                .arg(Grid().Slice().columns.size()));
 }
 
 void TPivotView::MoveField(const QString& name, int axis, int position) {

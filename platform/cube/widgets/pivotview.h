@@ -3,7 +3,9 @@
 // the row fields' members nested down the side, the column fields' across,
 // counts and totals. A field moves between the lists by drag and drop or by
 // its context menu, which also collapses and expands it (a collapsed field
-// is marked "+" and totals the fields after it). The view owns no cube.
+// is marked "+" and totals the fields after it). Fields show by the cube's
+// captions. A slice of more columns than the table shows at once shows its
+// first ones with a note below. The view owns no cube.
 //
 //   TPivotView* view = new TPivotView(parent);
 //   view->SetCube(&cube);          // shows it
@@ -16,6 +18,7 @@
 
 #include "platform/cube/cubegrid.h"
 
+class QLabel;
 class QTableView;
 class TCube;
 
@@ -24,8 +27,13 @@ class TPivotModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
+    // A grid wider than this many columns of members shows its first ones.
+    static constexpr int kShownColumns = 200;
+
     void SetGrid(TCubeGrid grid);
     const TCubeGrid& Grid() const { return grid_; }
+    // Whether columns of the grid are left out.
+    bool Cut() const;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -86,4 +94,5 @@ private:
     TPivotFieldList* unused_;
     QTableView* table_;
     TPivotModel* model_;
+    QLabel* note_;
 };

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/designer/palette.h"
@@ -22,6 +25,8 @@
 namespace {
 
 const char* const kAddedKind = "designKind";
+const char* const kAnchor = "designAnchor";
+constexpr int kProbe = 200;
 const char* const kEdited = "designEdited";
 const char* const kItems = "designItems";
 
@@ -55,6 +60,91 @@ void Collect(QWidget* container, QList<QWidget*>& into) {
     }
 }
 
+// The share of a container's change in width or height by which a control
+// moves (x, y) and grows (w, h).
+struct TAnchor {
+    qreal x = 0, w = 0, y = 0, h = 0;
+
+    bool IsFixed() const { return x == 0 && w == 0 && y == 0 && h == 0; }
+    QRect Shifted(const QRect& r, const QSize& change) const {
+        return QRect(r.x() + qRound(x * change.width()), r.y() + qRound(y * change.height()),
+                     qMax(1, r.width() + qRound(w * change.width())),
+                     qMax(1, r.height() + qRound(h * change.height())));
+    }
+    QVariant ToVariant() const { return QVariantList{x, w, y, h}; }
+    static TAnchor Of(const QVariant& v) {
+        const QVariantList l = v.toList();
+        if (l.size() != 4) return {};
+        return {l[0].toReal(), l[1].toReal(), l[2].toReal(), l[3].toReal()};
+    }
+};
+
+// Keeps the controls of a container whose layout was removed following its
+// edges as the layout had them follow: once the window has settled at the
+// size it opens with, each resize beyond that size moves and grows every
+// anchored control by its share of the growth. A control placed anew since
+// (by the designer) is taken where it stands.
+class TAnchors : public QObject {
+public:
+    explicit TAnchors(QWidget* container) : QObject(container), container_(container) {
+        container->installEventFilter(this);
+        // The layout is applied and the window sized within the same event.
+        QTimer::singleShot(0, this, [this] { Settle(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == container_ && event->type() == QEvent::Resize && settled_)
+            Follow(static_cast<QResizeEvent*>(event)->oldSize());
+        return false;
+    }
+
+private:
+    struct TPlaced {
+        TAnchor anchor;
+        QRect base;  // at the base size
+        QRect set;   // where it was put last
+    };
+
+    void Settle() {
+        settled_ = true;
+        base_ = container_->size();
+        for (QWidget* child :
+             container_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const TAnchor anchor = TAnchor::Of(child->property(kAnchor));
+            if (!anchor.IsFixed())
+                placed_.insert(child, {anchor, child->geometry(), child->geometry()});
+        }
+    }
+
+    void Follow(const QSize& old) {
+        if (DesignArea(container_->window())->property(kDesigning).toBool()) return;
+        // Made smaller than it opened, nothing shrinks.
+        const QSize now = container_->size().expandedTo(base_);
+        const QSize before = old.expandedTo(base_);
+        for (auto it = placed_.begin(); it != placed_.end(); ++it) {
+            QWidget* child = it.key();
+            TPlaced& p = it.value();
+            if (!container_->children().contains(child)) continue;
+            if (old.isValid() && child->geometry() != p.set)
+                p.base = p.anchor.Shifted(child->geometry(), base_ - before);
+            p.set = p.anchor.Shifted(p.base, now - base_);
+            child->setGeometry(p.set);
+        }
+    }
+
+    QWidget* container_;
+    bool settled_ = false;
+    QSize base_;
+    QHash<QWidget*, TPlaced> placed_;
+};
+
+void FollowResizes(QWidget* container) {
+    if (container->property("designFollows").toBool()) return;
+    container->setProperty("designFollows", true);
+    new TAnchors(container);
+}
+
 void Absolutize(QWidget* container) {
     if (QLayout* layout = container->layout()) {
         layout->activate();
@@ -62,10 +152,27 @@ void Absolutize(QWidget* container) {
         for (QWidget* child :
              container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             placed.append({child, child->geometry()});
+        // How each control follows the container's edges: the layout laid
+        // out once more with room to spare shows what moves and what grows.
+        // A layout never given room has nothing to tell.
+        const QRect room = layout->geometry();
+        if (!room.isEmpty()) {
+            layout->setGeometry(room.adjusted(0, 0, kProbe, kProbe));
+            for (const auto& [child, geometry] : placed) {
+                const QRect grown = child->geometry();
+                const TAnchor anchor{qreal(grown.x() - geometry.x()) / kProbe,
+                                     qreal(grown.width() - geometry.width()) / kProbe,
+                                     qreal(grown.y() - geometry.y()) / kProbe,
+                                     qreal(grown.height() - geometry.height()) / kProbe};
+                if (!anchor.IsFixed()) child->setProperty(kAnchor, anchor.ToVariant());
+            }
+            layout->setGeometry(room);
+        }
         delete layout;
         for (const auto& [child, geometry] : placed) child->setGeometry(geometry);
         // The least size the layout asked for goes with it (a fixed size stays).
         if (container->minimumSize() != container->maximumSize()) container->setMinimumSize(0, 0);
+        FollowResizes(container);
     }
 }
 
@@ -329,6 +436,56 @@ bool IsFieldName(const QString& name) {
     return identifier.match(name).hasMatch();
 }
 
+// The place nearest `wanted` inside `room` (in steps of 4 pixels) that
+// overlaps none of `taken`; below them all where there is none.
+QRect FreePlace(const QRect& wanted, const QRect& room, const QList<QRect>& taken) {
+    const auto free = [&](const QRect& r) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const QRect& t) { return t.intersects(r); });
+    };
+    if (free(wanted)) return wanted;
+    QRect best;
+    qint64 bestDistance = -1;
+    for (int y = room.top(); y + wanted.height() <= room.bottom() + 1; y += 4)
+        for (int x = room.left(); x + wanted.width() <= room.right() + 1; x += 4) {
+            const QRect r(QPoint(x, y), wanted.size());
+            const qint64 dx = x - wanted.x(), dy = y - wanted.y();
+            const qint64 distance = dx * dx + dy * dy;
+            if ((bestDistance < 0 || distance < bestDistance) && free(r)) {
+                best = r;
+                bestDistance = distance;
+            }
+        }
+    if (bestDistance >= 0) return best;
+    int bottom = room.top();
+    for (const QRect& t : taken) bottom = qMax(bottom, t.bottom() + 1);
+    return QRect(QPoint(wanted.x(), bottom + 4), wanted.size());
+}
+
+// The window's own controls that the layout does not name (added to the
+// window since the layout was saved) keep their place where no control the
+// layout placed covers it, else move to the nearest free place in their
+// container; they show above the others.
+void PlaceUnknownControls(QWidget* area, const QSet<QWidget*>& placed) {
+    for (QWidget* control : DesignableControls(area)) {
+        if (placed.contains(control) || control->isHidden()) continue;
+        QWidget* parent = control->parentWidget();
+        // A page, or the content of a scroll area, has its place from its owner.
+        if (!parent || qobject_cast<QStackedWidget*>(parent) ||
+            parent->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QList<QRect> taken;
+        for (QWidget* sibling :
+             parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (sibling != control && placed.contains(sibling) && !sibling->isHidden())
+                taken << sibling->geometry();
+        QRect room = parent->rect();
+        for (const QRect& t : taken) room |= t;
+        control->setGeometry(FreePlace(control->geometry(), room, taken));
+        control->raise();
+    }
+}
+
 }  // namespace
 
 void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout) {
@@ -376,7 +533,12 @@ void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout) {
     }
     std::stable_sort(stacking.begin(), stacking.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, control] : stacking) control->raise();
+    QSet<QWidget*> placed;
+    for (const auto& [order, control] : stacking) {
+        control->raise();
+        placed.insert(control);
+    }
+    PlaceUnknownControls(area, placed);
 }
 
 bool LoadLayoutFile(QWidget* window, const QString& fileName) {

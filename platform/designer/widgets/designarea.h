@@ -5,7 +5,11 @@
 //
 // A window keeps its Qt layouts until it is designed or a saved layout is
 // applied; then MakeAbsolute() fixes every control where the layouts had
-// put it, and the controls are placed by geometry from then on.
+// put it, and the controls are placed by geometry from then on. Outside the
+// designer a control keeps following the edges of its container as its
+// layout had it follow when the window is made larger than it opened (a
+// grid or memo grows with the window, a button at the right edge stays
+// there); made smaller, the window shows less of them.
 //
 //   QWidget* area = DesignArea(window);   // the window's "designArea" child, else the window
 //   MakeAbsolute(area);
@@ -46,6 +50,9 @@ bool IsContainer(const QWidget* control);
 // The name a control's parent is known by in a layout (the area's when none).
 QString DesignParentName(const QWidget* control, const QWidget* area);
 void MakeAbsolute(QWidget* area);
+// The area's property that is true while the designer is at work on it: its
+// controls then stay where they are put as the window is resized.
+inline constexpr char kDesigning[] = "designActive";
 
 // The palette kind of a control the designer added ("" for the program's own).
 QString AddedKind(const QWidget* control);
@@ -63,7 +70,10 @@ void SetControlProperty(QWidget* control, const QString& property, const QVarian
 TFormLayout CaptureLayout(QWidget* window, QWidget* area);
 // Applies a layout read from a file: its controls matched by name (unknown
 // names skipped), added controls created only of palette kinds and bound
-// only to the window's own data sets. What the program hid stays hidden.
+// only to the window's own data sets. What the program hid stays hidden. A
+// control of the window that the layout does not name keeps its place, or
+// moves to the nearest place in its container that no placed control
+// covers, and shows above the others.
 void ApplyLayout(QWidget* window, QWidget* area, const TFormLayout& layout);
 // Reads the file and applies it (ELayoutFile when it is refused).
 bool LoadLayoutFile(QWidget* window, const QString& fileName);

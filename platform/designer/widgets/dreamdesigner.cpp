@@ -94,6 +94,8 @@ void TDreamDesigner::Watch(QWidget* widget) {
 void TDreamDesigner::SetActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    // Controls stay where the designer puts them while the border is dragged.
+    area_->setProperty(kDesigning, active);
     if (active) {
         MakeAbsolute(area_);
         Watch(window_);
