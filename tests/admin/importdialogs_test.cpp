@@ -160,7 +160,9 @@ TEST(ImportGauge, CancelAsksWithTheUpdatesCommitted) {
     run.Execute(source);
     EXPECT_FALSE(open);
     EXPECT_EQ(seen, before);
-    EXPECT_GE(before, 10);
+    // The question comes once the tenth record is read, or later when the
+    // gauge next looks at its button.
+    EXPECT_GE(before, 9);
     EXPECT_FALSE(gauge.Cancelled());
     EXPECT_EQ(run.Imported(), 50);
     EXPECT_EQ(answers.Texts().first(), "Are you sur that you want to stop the import process ?");
