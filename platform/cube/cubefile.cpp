@@ -92,6 +92,11 @@ public:
             Check(f.data.codes.size() == f.data.counts.size() * dimCount);
             for (size_t i = 0; i < f.data.codes.size(); ++i)
                 Check(f.data.codes[i] < quint32(f.data.dims[int(i % dimCount)].members.size()));
+            // Measures count rows: none is negative and all of them add up
+            // without overflow, so every total a slice makes of them does.
+            qint64 total = 0;
+            for (qint64 count : f.data.counts)
+                Check(count >= 0 && !__builtin_add_overflow(total, count, &total));
         }
         Check(in_.atEnd());
         return f;

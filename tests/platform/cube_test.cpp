@@ -247,12 +247,27 @@ TEST_P(CubeTest, DamagedForeignAndNewerFilesAreRefusedAndTheCubeStays) {
     qToLittleEndian(quint32(0x7ffffff0), members.data() + name + lastDim.size() * 2 + 1);
     members += QCryptographicHash::hash(members, QCryptographicHash::Sha256);
 
+    // The measures end the data, the checksum made to fit: two that
+    // overflow when added, and one below zero.
+    const auto measures = [&](std::initializer_list<qint64> last) {
+        QByteArray b = bytes.left(bytes.size() - 32);
+        qsizetype at = b.size() - qsizetype(last.size()) * 8;
+        for (qint64 m : last) {
+            qToLittleEndian(m, b.data() + at);
+            at += 8;
+        }
+        return b + QCryptographicHash::hash(b, QCryptographicHash::Sha256);
+    };
+    ASSERT_GE(cube->Data().RowCount(), 2);
+
     const struct {
         const char* what;
         QByteArray bytes;
         const char* says;
     } cases[] = {
         {"member count beyond the file", members, "is damaged"},
+        {"measures that overflow", measures({INT64_MAX, INT64_MAX}), "is damaged"},
+        {"a measure below zero", measures({-1}), "is damaged"},
         {"empty", QByteArray(), "is not a cube file"},
         {"foreign", QByteArray("\x89PNG\r\n\x1a\n and more bytes of a picture"),
          "is not a cube file"},
