@@ -1,5 +1,6 @@
 #include "client/queries/resultparts.h"
 
+#include "framework/databinding/datasource.h"
 #include "platform/odbc/dataset.h"
 
 TResultParts::TResultParts(TOEDataSet& master, TOEDataSet& detail, const TSqlDialect& dialect,
@@ -50,4 +51,14 @@ void TResultParts::DetailEnded() {
     const QString error = detail_.Error();
     if (!error.isEmpty()) detailSql_.clear();
     Q_EMIT DetailRead(error);
+}
+
+void MoveDetail(TResultParts& parts, TDataSource& shown) {
+    try {
+        parts.MasterMoved();
+    } catch (...) {
+        shown.Notify();
+        throw;
+    }
+    shown.Notify();
 }

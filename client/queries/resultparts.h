@@ -16,6 +16,7 @@
 
 #include "client/queries/storedselectrun.h"
 
+class TDataSource;
 class TOEDataSet;
 class TSqlDialect;
 
@@ -52,3 +53,8 @@ private:
     TStoredSelectRun detail_;
     QString detailSql_;  // empty while the detail shows nothing
 };
+
+// The master's current row changed: the detail reads for it, and `shown`
+// (the source the detail's grid shows) is told of the detail's change even
+// when the read fails.
+void MoveDetail(TResultParts& parts, TDataSource& shown);

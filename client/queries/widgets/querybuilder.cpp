@@ -496,13 +496,7 @@ void TQueryBuilder::PreviewMasterRead(const QString& error) {
 }
 
 void TQueryBuilder::DetailFollowsMaster() {
-    try {
-        preview_.MasterMoved();
-    } catch (...) {
-        Detail.Notify();
-        throw;
-    }
-    Detail.Notify();
+    MoveDetail(preview_, Detail);
     ShowPreviewStatus();
 }
 

@@ -114,13 +114,7 @@ void TSViewCalls::MasterRead(const QString& error) {
 }
 
 void TSViewCalls::TMasterAfterScroll() {
-    try {
-        parts_.MasterMoved();
-    } catch (...) {
-        Detail.Notify();
-        throw;
-    }
-    Detail.Notify();
+    MoveDetail(parts_, Detail);
     ShowStatus();
 }
 
