@@ -81,11 +81,22 @@ QList<TColumnSpan> UpdateColWidthsFromBreaks(TColumnMarkers& markers, const QStr
     return spans;
 }
 
-static bool IsWordChar(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u'"' || u == u'\'' || u == u',' || (u >= u'0' && u <= u'9') ||
-           (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+namespace {
+bool BlankAt(const QString& line, qsizetype p) { return p >= line.size() || line.at(p) == u' '; }
+
+// A column of the file starts at p (counted from 0) when every line is blank
+// just before it, and some line has a character at p that follows at least
+// two blanks: a single blank between two characters is read as
+// part of a value (two words, a date and its time), not as a boundary.
+bool ColumnStartsAt(const QStringList& lines, qsizetype p) {
+    bool starts = false;
+    for (const QString& line : lines) {
+        if (!BlankAt(line, p - 1)) return false;
+        if (!BlankAt(line, p) && BlankAt(line, p - 2)) starts = true;
+    }
+    return starts;
 }
+}  // namespace
 
 TFileTypeGuess GuessFileType(const QStringList& lines) {
     TFileTypeGuess guess;
@@ -96,30 +107,19 @@ TFileTypeGuess GuessFileType(const QStringList& lines) {
         return guess;
     }
     const QString& longest = lines[index];
-    auto at = [&](qsizetype p) { return longest.at(p - 1); };  // p from 1
-    for (qsizetype p = 1; p <= length; ++p) {
-        const QChar c = at(p);
-        if (IsWordChar(c)) continue;
-        const bool previousDigit = p >= 2 && at(p - 1) >= u'0' && at(p - 1) <= u'9';
-        if (p < length && !IsWordChar(at(p + 1)) && p >= 2 && !previousDigit) continue;
-        bool everywhere = true;
-        for (const QString& line : lines)
-            if (line.size() >= p && line.at(p - 1) != c) {
-                everywhere = false;
-                break;
-            }
-        if (!everywhere) continue;
-        const int position = int(previousDigit ? p - 1 : p);
-        if (!guess.markers.contains(position) && guess.markers.size() < TColumnMarkers::kSlots)
-            guess.markers.append(position);
+    // The first column starts with the lines' first character.
+    qsizetype first = length;
+    for (const QString& line : lines) {
+        qsizetype i = 0;
+        while (i < line.size() && line.at(i) == u' ') ++i;
+        if (i < line.size()) first = std::min(first, i);
     }
+    for (qsizetype p = first + 3; p < length && guess.markers.size() < TColumnMarkers::kSlots; ++p)
+        if (ColumnStartsAt(lines, p)) guess.markers.append(int(p));
     const auto commas = longest.count(u',');
     const auto semicolons = longest.count(u';');
-    if (guess.markers.size() <= commas) {
-        guess.separator = u',';
-        guess.markers.clear();
-    } else if (guess.markers.size() <= semicolons) {
-        guess.separator = u';';
+    if (guess.markers.size() <= std::max(commas, semicolons)) {
+        guess.separator = semicolons > commas ? u';' : u',';
         guess.markers.clear();
     } else {
         guess.format = 1;

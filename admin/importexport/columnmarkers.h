@@ -45,7 +45,12 @@ struct TColumnSpan {
 // the next; the last to the end of the longest line plus 50 characters.
 QList<TColumnSpan> UpdateColWidthsFromBreaks(TColumnMarkers& markers, const QStringList& lines);
 
-// The guessed layout of a new file from its preview lines.
+// The guessed layout of a new file from its preview lines. A fixed-width
+// column starts where every line is blank just before it and some line has
+// a character there after at least two blanks; a single blank between two
+// characters belongs to the value. Delimited when the longest line holds at
+// least as many commas or semicolons as columns were found, by the more
+// frequent of the two.
 struct TFileTypeGuess {
     int format = 0;      // 0 delimited, 1 fixed width
     QChar separator;     // delimited: ',' or ';'

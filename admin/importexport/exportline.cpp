@@ -36,9 +36,11 @@ QString TExportLine::HtmlEscape(QString text, bool quotes) {
 int TExportLine::DefaultWidth(const TColumnInfo& column) {
     switch (column.kind) {
         case Kind::DateTime:
-            return 19;  // a date and a time with its seconds
+            // A date and a time with its seconds, then the two blanks that
+            // tell a reader the column's end from the blank inside it.
+            return 21;
         case Kind::Memo:
-            return 10;  // the wizard gives a memo its longest value's width
+            return 10;  // the wizard gives a memo its longest value's width and two blanks
         case Kind::Integer:
             return column.size > 0 ? int(column.size) + 1 : 5;
         case Kind::Float:

@@ -220,7 +220,8 @@ int MemoWidth(THdbc& db, const QString& table, const QString& field) {
     if (!IsPlainIdentifier(field)) return kNoValue;
     const QVariant longest = SelectValue(db, QStringLiteral("select max(length(%1)) from (%2) t")
                                                  .arg(field, TExportRun::SourceSelect(table)));
-    return longest.isNull() ? kNoValue : std::clamp(longest.toInt(), 1, kMost);
+    // Two blanks after the longest value end the column for a reader.
+    return longest.isNull() ? kNoValue : std::clamp(longest.toInt() + 2, 1, kMost);
 }
 
 }  // namespace exportwizard

@@ -84,7 +84,7 @@ std::vector<QStringList> PreviewTable(THdbc& db, const QString& dbKind, const QS
                                       const TExportSettings& s);
 
 // The fixed-width format's default width of a memo field: its longest
-// value's, at most 9999 characters (10 when it holds none).
+// value's and two blanks, at most 9999 characters (10 when it holds none).
 int MemoWidth(THdbc& db, const QString& table, const QString& field);
 
 }  // namespace exportwizard

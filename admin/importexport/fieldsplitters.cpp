@@ -16,6 +16,13 @@ QString DecodeEntities(QString text) {
     text.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return text;
 }
+// The element's name of a tag's inside ("TD BORDERCOLOR=..", "/TD").
+QStringView TagName(QStringView inside) {
+    if (inside.startsWith(u'/')) inside = inside.mid(1);
+    qsizetype n = 0;
+    while (n < inside.size() && !inside[n].isSpace() && inside[n] != u'/') ++n;
+    return inside.left(n);
+}
 }  // namespace
 
 QStringList SplitDelimited(const QString& record, const QString& separators, QChar delimiter) {
@@ -87,32 +94,37 @@ bool EndsInsideQuotes(QStringView record, const QString& separators, QChar delim
 QStringList SplitHtml(const QString& record) {
     QStringList values;
     QString text;
-    bool inTag = false;
-    int count = 0;
+    bool afterClose = false;  // the last tag closed an element
+    int headings = 0;         // <TH> elements open
+    bool anyValue = false;    // a cell that is no heading
     for (qsizetype i = 0; i < record.size(); ++i) {
         const QChar c = record.at(i);
-        const QChar n = i + 1 < record.size() ? record.at(i + 1) : QChar();
-        ++count;
-        if (inTag) {
-            if (c == u'>') {
-                inTag = false;
-                text.clear();
-                count = 0;
-            }
-        } else if (c == u'<' && n == u'/' && count > 0) {
+        if (c != u'<') {
+            text.append(c);
+            continue;
+        }
+        const bool closes = i + 1 < record.size() && record.at(i + 1) == u'/';
+        // The closing tag of an element around a cell (</FONT></TD>) closes
+        // no other cell.
+        if (closes && (!afterClose || !text.trimmed().isEmpty())) {
+            if (headings == 0) anyValue = true;
             QString cell = DecodeEntities(text);
             Put(values, cell);
-            text.clear();
-            inTag = true;
-            count = 0;
-        } else if (c == u'<') {
-            inTag = true;
-        } else {
-            text.append(c);
         }
+        text.clear();
+        afterClose = closes;
+        const qsizetype end = record.indexOf(u'>', i);
+        const QStringView inside =
+            QStringView(record).mid(i + 1, (end < 0 ? record.size() : end) - i - 1);
+        if (TagName(inside).compare(QLatin1String("TH"), Qt::CaseInsensitive) == 0)
+            headings = std::max(0, headings + (closes ? -1 : 1));
+        if (end < 0) break;  // text inside a tag is dropped
+        i = end;
     }
-    // The page's and the table's own tags around the rows hold no value.
-    if (std::all_of(values.begin(), values.end(), [](const QString& v) { return v.isEmpty(); }))
+    // The page's and the table's own tags around the rows hold no value, and
+    // a row of headings names the columns: neither is a record.
+    if (!anyValue ||
+        std::all_of(values.begin(), values.end(), [](const QString& v) { return v.isEmpty(); }))
         values.clear();
     return values;
 }

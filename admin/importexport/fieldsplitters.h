@@ -19,10 +19,11 @@ QStringList SplitDelimited(const QString& record, const QString& separators, QCh
 // follows belongs to the same value), by the rules of SplitDelimited.
 bool EndsInsideQuotes(QStringView record, const QString& separators, QChar delimiter);
 
-// One table row on one line: every closing tag after some content closes a
-// cell; text inside tags is dropped; &amp; &lt; &gt; &quot; are decoded. A
-// line of tags alone (the page's own, around the rows) gives no value: it is
-// no record.
+// One table row on one line: every closing tag after some content or after
+// its opening tag closes a cell (a closing tag right after another, as in
+// </FONT></TD>, closes none); text inside tags is dropped; &amp; &lt; &gt;
+// &quot; are decoded. A line of tags alone (the page's own, around the rows)
+// or of headings alone (<TH> cells) gives no value: it is no record.
 QStringList SplitHtml(const QString& record);
 
 struct TFixedColumn {

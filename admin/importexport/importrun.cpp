@@ -31,6 +31,7 @@ struct TImportRun::TPending {
     QVariantList values;
     qint64 line = 0;
     qsizetype width = 0;  // the record's columns: an assigned column past them is not in use
+    int inUse = 0;        // the assigned columns the record has (the first ones)
 };
 
 namespace {
@@ -132,7 +133,7 @@ void TImportRun::Execute(TImportSource& source) {
             if (!source.Next(values)) break;
             if (++line_ < setting_.startingLine) continue;
             if (values.isEmpty()) continue;  // a line of no cell (HTML) is no record
-            TPending row{{}, line_, values.size()};
+            TPending row{{}, source.Line() > 0 ? source.Line() : line_, values.size()};
             if (!Store(values, row)) continue;
             if (!setting_.appendRecords && setting_.maxLines > 0 && done_ >= setting_.maxLines)
                 break;
@@ -174,6 +175,12 @@ bool TImportRun::Store(const QStringList& values, TPending& row) {
     for (int k = 0; k < columns_.size(); ++k) {
         const TImportColumn& col = setting_.columns[columns_[k]];
         const TImportField& field = fields_[targets_[k]];
+        // A column the record does not have is not written.
+        if (columns_[k] >= values.size()) {
+            row.values << QVariant();
+            continue;
+        }
+        ++row.inUse;
         QString text = values.value(columns_[k]);
         if (setting_.upper) text = text.toUpper();
         if (setting_.lower) text = text.toLower();
@@ -184,7 +191,7 @@ bool TImportRun::Store(const QStringList& values, TPending& row) {
                                         : ImportValue(field, text, col.dateOrder, format));
         } catch (const EImportConversion& e) {
             Flush();
-            RecordError(QString("Error at line %1, Field '%2' : ").arg(line_).arg(field.name),
+            RecordError(QString("Error at line %1, Field '%2' : ").arg(row.line).arg(field.name),
                         e.Message(), field.name, text);
             return false;
         }
@@ -245,46 +252,69 @@ void TImportRun::AfterPost() {
     if (cancel) stop_ = true;
 }
 
-// Puts the batch's records [from, to) in as one unit. The bulk insert is
-// kept from batch to batch, so its statements are prepared once a run.
-void TImportRun::Insert(const QStringList& names, qsizetype from, qsizetype to) {
+// Puts the batch's records [from, to), which all have their first `inUse`
+// assigned columns, in as one unit: the fields of the columns they lack are
+// not named, so they take the table's defaults. The bulk insert of each
+// width is kept from batch to batch, so its statements are prepared once a
+// run.
+void TImportRun::Insert(int inUse, qsizetype from, qsizetype to) {
+    if (inUse == 0) {
+        // No field written: a row of defaults each.
+        for (qsizetype j = from; j < to; ++j) {
+            try {
+                db_.ExecSQL(QString("insert into %1 default values").arg(table_));
+            } catch (const EOdbcError& e) {
+                throw EBulkInsertError(j - from, e);
+            }
+        }
+        return;
+    }
+    std::unique_ptr<TBulkInsert>& bulk = bulks_[inUse];
     try {
-        if (bulk_)
-            bulk_->Restart();
-        else
-            bulk_ = std::make_unique<TBulkInsert>(db_, table_, names);
-        for (qsizetype j = from; j < to; ++j) bulk_->Add(batch_[j].values);
-        bulk_->Finish();
+        if (bulk) {
+            bulk->Restart();
+        } else {
+            QStringList names;
+            for (int k = 0; k < inUse; ++k) names << fields_[targets_[k]].name;
+            bulk = std::make_unique<TBulkInsert>(db_, table_, names);
+        }
+        for (qsizetype j = from; j < to; ++j) bulk->Add(batch_[j].values.mid(0, inUse));
+        bulk->Finish();
     } catch (...) {
-        bulk_.reset();  // undoes what it holds; the next batch starts afresh
+        bulk.reset();  // undoes what it holds; the next batch starts afresh
         throw;
     }
 }
 
 void TImportRun::Flush() {
-    QStringList names;
-    for (int f : targets_) names << fields_[f].name;
     qsizetype at = 0;
     while (at < batch_.size()) {
+        // Records of the same width go in together.
+        const int inUse = batch_[at].inUse;
+        qsizetype end = at;
+        while (end < batch_.size() && batch_[end].inUse == inUse) ++end;
         if (!db_.InTransaction()) db_.StartTransact();
         qsizetype failed = -1;
         EBulkInsertError cause{0, EOdbcError(QString())};
         try {
-            Insert(names, at, batch_.size());
+            Insert(inUse, at, end);
         } catch (const EBulkInsertError& e) {
             failed = at + e.Row();
             cause = e;
         }
-        const qsizetype good = failed < 0 ? batch_.size() : failed;
+        const qsizetype good = failed < 0 ? end : failed;
         // The batch went back whole: put in again what came before the failure.
-        if (failed >= 0 && good > at) Insert(names, at, good);
+        if (failed >= 0 && good > at) Insert(inUse, at, good);
         for (qsizetype j = at; j < good; ++j) Note(batch_[j].values);
         Commit();
         for (qsizetype j = at; j < good; ++j) {
             ++imported_;
             AfterPost();
         }
-        if (failed < 0) break;
+        if (failed < 0) {
+            at = end;
+            continue;
+        }
         RecordError(QString("Error at line %1 : ").arg(batch_[failed].line), cause.DriverMessage());
         at = failed + 1;
         if (stop_) break;

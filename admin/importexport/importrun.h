@@ -16,6 +16,7 @@
 #include <QTextStream>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "admin/importexport/importsetting.h"
@@ -82,7 +83,7 @@ private:
     struct TPending;
     bool Store(const QStringList& values, TPending& row);
     void Flush();
-    void Insert(const QStringList& names, qsizetype from, qsizetype to);
+    void Insert(int inUse, qsizetype from, qsizetype to);
     bool Update(const TPending& row);
     bool NextTarget();
     void RecordError(const QString& head, const QString& message, const QString& field = {},
@@ -103,8 +104,8 @@ private:
     QVariantList lastKey_;
     bool endOfTarget_ = false;
     QList<TPending> batch_;
-    std::unique_ptr<TBulkInsert> bulk_;
-    int numberAt_ = -1;  // the imported number of a numbered table
+    std::map<int, std::unique_ptr<TBulkInsert>> bulks_;  // by the columns written
+    int numberAt_ = -1;                                  // the imported number of a numbered table
     QString counter_;
     qint64 highest_ = 0;
     qint64 line_ = 0, done_ = 0, imported_ = 0, errors_ = 0, estimate_ = 0;

@@ -13,6 +13,15 @@ bool TTextImportSource::Next(QStringList& values) {
         if (!file_.ErrorString().isEmpty()) throw EImportRead(file_.ErrorString());
         return false;
     }
+    // A line break inside a value is a line of the file too.
+    line_ = nextLine_;
+    const int mode = layout_.records.mode;
+    if (mode == kRecCrLf || mode == kRecLf)
+        nextLine_ += 1 + record_.count(u'\n');
+    else if (mode == kRecCr)
+        nextLine_ += 1 + record_.count(u'\r');
+    else
+        ++nextLine_;
     switch (layout_.format) {
         case 1:
             values = SplitFixed(record_, layout_.columns);

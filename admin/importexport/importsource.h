@@ -23,6 +23,9 @@ public:
     // The progress bar's maximum: records expected, or -1 when unknown.
     virtual qint64 Estimate() = 0;
     virtual bool IsText() const { return false; }
+    // The file's line where the last record read begins (from 1), counting
+    // the line breaks inside values; 0 where the source has no lines.
+    virtual qint64 Line() const { return 0; }
 };
 
 // A source that could not be opened: the run reports its error as it does
@@ -52,11 +55,13 @@ public:
     bool Next(QStringList& values) override;
     qint64 Estimate() override;
     bool IsText() const override { return true; }
+    qint64 Line() const override { return line_; }
 
 private:
     TTextSource file_;
     TTextLayout layout_;
     QString record_;
+    qint64 line_ = 0, nextLine_ = 1;
 };
 
 // A desktop or ODBC table: every field's text in field order, line ends in

@@ -246,8 +246,6 @@ protected:
         if (!back_) back_ = std::make_unique<TestDataArea>(GetParam());
         std::unique_ptr<THdbc> db = back_->Connect();
         db->ExecSQL("delete from qxcalls");
-        // An HTML page holds each value in a cell followed by an empty one.
-        const int step = format == TExportFormat::HtmlPage ? 2 : 1;
         TImportSetting setting;
         TTextLayout layout;
         layout.format = format == TExportFormat::Fixed       ? 1
@@ -255,7 +253,7 @@ protected:
                                                              : 4;
         int offset = 1;
         for (int i = 0; i < names_.size(); ++i) {
-            TImportColumn& column = setting.columns[i * step];
+            TImportColumn& column = setting.columns[i];
             column.field = names_[i];
             if (kinds_[i] == Kind::DateTime) column.dateOrder = 0;
             if (format == TExportFormat::Fixed) {

@@ -139,9 +139,9 @@ TEST_P(ExportRun, FixedDefaultWidthAndMemoOnOneLine) {
     Row("abcdefg", 7, "first line\r\nsecond\nthird");
     TExportSettings s = Fields(TExportFormat::Fixed, {"name", "qty", "opened"});
     s.widths = {{"name", 5}};
-    // qty: ten digits and a sign; a date-time 19, with its seconds. The
-    // name cut to its width is named in the summary.
-    EXPECT_EQ(Export(s), "abcde7          05/03/2026 10:30:00\r\n");
+    // qty: ten digits and a sign; a date-time 19, with its seconds, and two
+    // blanks. The name cut to its width is named in the summary.
+    EXPECT_EQ(Export(s), "abcde7          05/03/2026 10:30:00  \r\n");
     EXPECT_EQ(summaries_.last(),
               "End of export\r\nNumber of exported records : 1\r\nValues changed or cut to fit "
               "the file in field name : 1\r\n");

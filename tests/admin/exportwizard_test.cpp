@@ -194,14 +194,15 @@ TEST_P(ExportWizard, FixedWidthsAndTablePreview) {
 }
 
 // The fixed format's default widths hold a date-time with its seconds and
-// a memo's longest value whole.
+// a memo's longest value whole, with two blanks after them that end the
+// column for a reader.
 TEST_P(ExportWizard, FixedDefaultWidthsHoldDateTimesAndMemosWhole) {
     db_->ExecSQL("create table notes (id integer, note text, at timestamp)");
     db_->ExecSQL("insert into notes values (1, 'short', {ts '2026-03-05 10::00::59'})");
     db_->ExecSQL("insert into notes values (2, '" + QString(250, u'n') + "', null)");
     db_->ExecSQL("create table empty (note text)");
     for (const auto& [table, field, width] :
-         {std::tuple{"notes", "note", 250}, {"notes", "at", 19}, {"empty", "note", 10}}) {
+         {std::tuple{"notes", "note", 252}, {"notes", "at", 21}, {"empty", "note", 10}}) {
         TFrmDBExport w(*db_, KindOf(GetParam()), table);
         w.Prepare();
         EXPECT_EQ(w.Settings().widths.value(field), width) << table << "." << field;

@@ -132,8 +132,18 @@ TEST(ImportSplitters, Delimited) {
 }
 
 TEST(ImportSplitters, HtmlCells) {
-    EXPECT_EQ(SplitHtml("<tr><td>a</td><td>b c</td></tr>"), QStringList({"a", "b c", ""}));
-    EXPECT_EQ(SplitHtml("<TR><TD><b>x</b>y</TD></TR>"), QStringList({"x", "y", ""}));
+    EXPECT_EQ(SplitHtml("<tr><td>a</td><td>b c</td></tr>"), QStringList({"a", "b c"}));
+    EXPECT_EQ(SplitHtml("<TR><TD><b>x</b>y</TD></TR>"), QStringList({"x", "y"}));
+    // An element around a cell's text closes one cell; an empty cell is one.
+    EXPECT_EQ(SplitHtml("<TR><TD A=1><FONT B=\"2\">x</FONT></TD><TD><FONT></FONT></TD>"
+                        "<td> <i>z</i> </td></TR>"),
+              QStringList({"x", "", "z"}));
+    EXPECT_EQ(SplitHtml("<a></a><b>1</b>"), QStringList({"", "1"}));
+    // Headings name the columns: a row of them is no record; beside values
+    // they are values.
+    EXPECT_EQ(SplitHtml("<TH BGCOLOR=#c0c0c0><FONT>id</FONT></TH>"), QStringList());
+    EXPECT_EQ(SplitHtml("<tr><th>name</th><th>city</th></tr>"), QStringList());
+    EXPECT_EQ(SplitHtml("<tr><th>Ann</th><td>Oslo</td></tr>"), QStringList({"Ann", "Oslo"}));
     EXPECT_EQ(SplitHtml("<td>1 &lt; 2 &amp;&amp; 3 &gt; 2</td>"), QStringList({"1 < 2 && 3 > 2"}));
     EXPECT_EQ(SplitHtml("<td>&quot;hi&quot; &amp;quot;</td>"), QStringList({"\"hi\" &quot;"}));
     EXPECT_EQ(SplitHtml("no tags"), QStringList());
@@ -200,13 +210,34 @@ TEST(ImportGuess, FileType) {
     auto semi = GuessFileType({"a;b;c;d", "e;f;g;h"});
     EXPECT_EQ(semi.format, 0);
     EXPECT_EQ(semi.separator, u';');
-    // Columns lined up with blanks: fixed width, a marker before each word
-    // and after each number.
+    // Columns lined up with blanks: fixed width, a marker where each column
+    // starts.
     auto fixed = GuessFileType({"abc  12  x", "def  34  y", "ghi  56  z"});
     EXPECT_EQ(fixed.format, 1);
-    EXPECT_EQ(fixed.markers, QList<int>({5, 7, 9}));
-    // A column that differs in one line gets no marker; shorter lines do not count.
-    EXPECT_EQ(GuessFileType({"ab cd-ef gh", "ab cd ef gh", "ab-cd ef"}).markers, QList<int>({9}));
+    EXPECT_EQ(fixed.markers, QList<int>({5, 9}));
+    struct Case {
+        QStringList lines;
+        QList<int> markers;
+    } cases[] = {
+        // Blanks inside values (words, a date and its time, a negative
+        // number, slashes and colons) start no column, even where every
+        // line has one.
+        {{"1   Café Zoë    05/03/2026 10:15:30  -12.5", "2   Ann Lee     06/03/2026 11:00:00  7"},
+         {4, 16, 37}},
+        // A column that has a character in one line gets no marker; shorter
+        // lines do not count; a column starts after two blanks in one line.
+        {{"ab  cd ef  gh", "ab  cdxef", "ab  cd ef   h"}, {4, 11}},
+        // Numbers lined up on the right, behind a first column that starts
+        // with blanks.
+        {{"  ab     12  x", "  cde  1234  y"}, {7, 13}},
+        // One blank between columns everywhere is read as one value.
+        {{"abc def", "ghi jkl"}, {}},
+    };
+    for (const Case& c : cases) {
+        const TFileTypeGuess guess = GuessFileType(c.lines);
+        EXPECT_EQ(guess.markers, c.markers) << c.lines.join("|").toStdString();
+        EXPECT_EQ(guess.format, c.markers.isEmpty() ? 0 : 1);
+    }
 }
 
 }  // namespace

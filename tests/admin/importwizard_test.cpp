@@ -68,6 +68,18 @@ protected:
         f.write(bytes);
         return f.fileName();
     }
+    // A file written by Python's csv module (CRLF line ends) from rows given
+    // as a Python list, with the writer's `options` (e.g. "delimiter='\\t'").
+    QString WriteCsv(const QString& name, const QString& rows, const QString& options = {}) {
+        const QString file = Path(name);
+        RunPython(
+            "import csv, sys\n"
+            "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+            "    csv.writer(f" +
+                (options.isEmpty() ? QString() : ", " + options) + ").writerows(" + rows + ")\n",
+            {file});
+        return file;
+    }
     // Runs the import component with the wizard driven by `step`; the wizard
     // is cancelled afterwards when the step leaves it open.
     bool Run(const std::function<void(TFrmDBImport&)>& step) {
@@ -290,7 +302,7 @@ TEST_P(ImportWizard, HtmlRowsWithTheDefaultMapping) {
         ClickOn(w.BtnNext);
         ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxLastPage);
         EXPECT_EQ(w.PreviewGrid->item(0, 1)->text(), "Nuts & Bolts");
-        EXPECT_EQ(w.PreviewGrid->item(1, 2)->text(), "");
+        EXPECT_EQ(w.PreviewGrid->item(1, 2), nullptr);  // the row's end closes no cell
         ClickOn(w.BtnPrev);
         EXPECT_EQ(w.NbkFormats->currentWidget(), w.IdxSelectTypePage);
         ClickOn(w.BtnFinish);
@@ -304,8 +316,8 @@ TEST_P(ImportWizard, HtmlRowsWithTheDefaultMapping) {
         EXPECT_FALSE(w.lstTables->isEnabled());
         EXPECT_FALSE(w.BtnNext->isEnabled());
         EXPECT_EQ(w.LblPreview->text(), "Table preview");
-        Pick(w.CBoxTypeFormat, "Fixed length records (aligned fields)");
-        EXPECT_EQ(w.Setting().typeFormat, Fixed);  // as guessed
+        Pick(w.CBoxTypeFormat, "Variable length records (delimited fields)");
+        EXPECT_EQ(w.Setting().typeFormat, Delimited);  // as guessed
         EXPECT_EQ(w.BtnBrowseFiles->text(), "&Browse...");
         EXPECT_TRUE(w.EdtFileName->isVisible());
         EXPECT_TRUE(w.BtnNext->isEnabled());
@@ -319,15 +331,9 @@ TEST_P(ImportWizard, HtmlRowsWithTheDefaultMapping) {
 // A CSV file as Python's csv module (and a spreadsheet) writes it: CRLF
 // line ends and a value with a line break inside its quotes.
 TEST_P(ImportWizard, ACrLfFileWithAQuotedLineBreakKeepsEveryValue) {
-    const QString file = Path("clients.csv");
-    RunPython(
-        "import csv, sys\n"
-        "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
-        "    w = csv.writer(f)\n"
-        "    w.writerow(['T40', 'Line A\\nLine B', 'Paris'])\n"
-        "    w.writerow(['T41', 'Bolt, \"Co\"', 'Lyon'])\n"
-        "    w.writerow(['T42', 'Cogs', ''])\n",
-        {file});
+    const QString file = WriteCsv("clients.csv",
+                                  "[['T40', 'Line A\\nLine B', 'Paris'], ['T41', 'Bolt, \"Co\"', "
+                                  "'Lyon'], ['T42', 'Cogs', '']]");
     ui::ScriptedAnswerer answers;
     Run([&](TFrmDBImport& w) {
         TypeText(w.EdtFileName, file);
@@ -344,6 +350,97 @@ TEST_P(ImportWizard, ACrLfFileWithAQuotedLineBreakKeepsEveryValue) {
     EXPECT_EQ(SelectValue(*db_, "select count(*) from qxclient where ad1 is null and code = 'T42'")
                   .toInt(),
               1);
+}
+
+// A tab-separated file as Python's csv module writes it, with a line break
+// inside a quoted value: the comma is guessed, and once the separators are
+// set right the preview reads its records again, the break inside the value.
+TEST_P(ImportWizard, TheDelimitedPageReadsItsRecordsAgainWhenTheSeparatorsChange) {
+    const QString file = WriteCsv("clients.tsv",
+                                  "[['T50', 'He said \"hi\", then\\r\\nleft', 'Paris'], "
+                                  "['T51', 'Bolt', 'Lyon']]",
+                                  "delimiter='\\t'");
+    ui::ScriptedAnswerer answers;
+    Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, file);
+        ClickOn(w.BtnNext);
+        ASSERT_EQ(w.NbkFormats->currentWidget(), w.IdxVarPage);
+        EXPECT_EQ(w.Setting().separators, ",");
+        EXPECT_EQ(w.PreviewGrid->rowCount(), 3);  // cut at the break, as the comma reads it
+        Tick(w.CBoxComma);
+        Tick(w.CBoxTab);
+        EXPECT_EQ(w.Setting().separators, "\t");
+        ASSERT_EQ(w.PreviewGrid->rowCount(), 2);
+        EXPECT_EQ(w.PreviewGrid->item(0, 1)->text(), "He said \"hi\", then\r\nleft");
+        EXPECT_EQ(w.PreviewGrid->item(1, 2)->text(), "Lyon");
+        QCoreApplication::processEvents();
+        SaveScreenshot(&w, "import_wizard_tab_separated");
+        ClickOn(w.BtnFinish);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(2)});
+    EXPECT_EQ(Rows("select code, clname, ad1 from qxclient where code like 'T%' order by code"),
+              QList<QStringList>(
+                  {{"T50", "He said \"hi\", then\r\nleft", "Paris"}, {"T51", "Bolt", "Lyon"}}));
+}
+
+class ImportWizardStock : public ImportWizard {
+protected:
+    void SetUp() override {
+        ImportWizard::SetUp();
+        db_->ExecSQL(
+            "create table stock (code varchar(10) not null primary key, name varchar(40), "
+            "qty integer default 7, city varchar(20) default 'Paris' not null, note varchar(20))");
+        target_ = {db_.get(), "stock"};
+    }
+    QList<QStringList> Stock() {
+        return Rows(
+            "select code, coalesce(name, 'NULL'), coalesce(qty, -1), city, coalesce(note, 'NULL') "
+            "from stock order by code");
+    }
+};
+
+// Appending, a record narrower than the mapping leaves the fields it lacks
+// to the table's defaults, as an insert that does not name them.
+TEST_P(ImportWizardStock, ANarrowRecordLeavesTheFieldsItLacksToTheirDefaults) {
+    const QString file =
+        WriteCsv("stock.csv",
+                 "[['S1', 'Nuts', '3', 'Lyon', 'x'], ['S2', 'Bolts'], ['S3', 'Cogs', '5'], "
+                 "['S4', 'Pins', '', 'Oslo', '']]");
+    ui::ScriptedAnswerer answers;
+    Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, file);
+        EXPECT_TRUE(w.Setting().appendRecords);
+        ClickOn(w.BtnFinish);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(4)});
+    // An empty field is a value: NULL where the column takes it.
+    EXPECT_EQ(Stock(), QList<QStringList>({{"S1", "Nuts", "3", "Lyon", "x"},
+                                           {"S2", "Bolts", "7", "Paris", "NULL"},
+                                           {"S3", "Cogs", "5", "Paris", "NULL"},
+                                           {"S4", "Pins", "-1", "Oslo", "NULL"}}));
+}
+
+// The questions about a record name the file's line where it begins: the
+// line breaks inside a quoted value are lines of the file.
+TEST_P(ImportWizardStock, QuestionsNameTheFilesOwnLine) {
+    const QString file =
+        WriteCsv("stock.csv",
+                 "[['S1', 'two\\r\\nline\\r\\nbreaks', '3', 'Lyon', 'x'], "
+                 "['S2', 'Bolts', 'many', 'Nice', 'y'], ['S1', 'Again', '5', 'Oslo', 'z'], "
+                 "['S4', 'Pins', '6', 'Rome', 'w']]");
+    ui::ScriptedAnswerer answers;
+    Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, file);
+        ClickOn(w.BtnFinish);
+    });
+    const QStringList texts = answers.Texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join("\n").toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Error at line 4, Field 'qty' : \r\n"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith("Error at line 5 : \r\n")) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], Summary(2, 2));
+    EXPECT_EQ(Stock(), QList<QStringList>({{"S1", "two\r\nline\r\nbreaks", "3", "Lyon", "x"},
+                                           {"S4", "Pins", "6", "Rome", "w"}}));
 }
 
 // Finish on the first page of a fixed-width file imports the columns the
@@ -575,6 +672,9 @@ TEST_P(ImportWizard, OdbcTableFromTheLastSetting) {
     EXPECT_EQ(answers.Count(ui::Kind::Error), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Backends, ImportWizardStock,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Backends, ImportWizard,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return std::string(NameOf(info.param)); });

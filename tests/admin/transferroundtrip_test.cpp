@@ -78,7 +78,7 @@ protected:
         return answers.Texts().value(0);
     }
     // Imports the file into back through the wizard with its default
-    // choices (an HTML file is named as such); the summary.
+    // choices (an HTML file, of tags or a page, is named as such); the summary.
     QString Import(const QString& file, bool html) {
         db_->ExecSQL("delete from back");
         TImportDataSet target{db_.get(), "back"};
@@ -112,9 +112,10 @@ TEST_P(TransferRoundTrip, EveryFormatGivesBackEveryValueOrNamesIt) {
         const char* file;
         QStringList named;  // the fields the export's summary names
     } cases[] = {
-        {0, "rt.csv", {"note"}},  // the empty text
-        {2, "tags.txt", {"note"}},
-        {4, "rt.db", {"note"}},         // Paradox
+        {0, "rt.csv", {"note"}},                                // the empty text
+        {1, "rt.txt", {"note"}},                                // columns guessed from the blanks
+        {3, "rt.htm", {"note"}},                                // read as HTML cells
+        {2, "tags.txt", {"note"}},     {4, "rt.db", {"note"}},  // Paradox
         {5, "rt.dbf", {"note", "at"}},  // dBase: no Ω, Ł; a date without its time
     };
     for (const Case& c : cases) {
@@ -125,7 +126,7 @@ TEST_P(TransferRoundTrip, EveryFormatGivesBackEveryValueOrNamesIt) {
         const QRegularExpression field("in field (\\w+) : ");
         for (auto m = field.globalMatch(summary); m.hasNext();) named << m.next().captured(1);
         EXPECT_EQ(named, c.named) << summary.toStdString();
-        EXPECT_EQ(Import(file, c.format == 2), Summary(3));
+        EXPECT_EQ(Import(file, c.format == 2 || c.format == 3), Summary(3));
         const QList<QStringList> back = Rows("back");
         ASSERT_EQ(back.size(), original.size());
         for (int r = 0; r < back.size(); ++r)

@@ -637,11 +637,18 @@ void TFrmDBImport::CBoxCommaClick() {
     boxes.other = CBoxOther->isChecked();
     if (!EdtOther->text().isEmpty()) boxes.otherChar = EdtOther->text().at(0);
     s_.separators = SeparatorString(boxes);
-    UpdateVarPreview();
+    RereadVarPreview();
 }
 
 void TFrmDBImport::CBoxDelimiterChange(int index) {
     s_.delimiter = index;
+    RereadVarPreview();
+}
+
+// The records themselves follow the separators and the quote: a line break
+// inside a quoted value is no record's end.
+void TFrmDBImport::RereadVarPreview() {
+    if (loaded_ && IsText(s_.typeFormat)) lines_ = PreviewLines(fileName_, s_);
     UpdateVarPreview();
 }
 

@@ -86,6 +86,7 @@ private:
     void SetGrid(const QStringList& headers, const QList<QStringList>& rows, int width);
     void UpdateTextLinesPreview();
     void UpdateVarPreview();
+    void RereadVarPreview();
     void UpdateHtmlPreview();
     void UpdateFixPreview();
     void UpdateMappingPreview();
