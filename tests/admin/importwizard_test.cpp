@@ -420,6 +420,34 @@ TEST_P(ImportWizardStock, ANarrowRecordLeavesTheFieldsItLacksToTheirDefaults) {
                                            {"S4", "Pins", "-1", "Oslo", "NULL"}}));
 }
 
+// A fixed-width file as another tool writes it (Python's format here): texts
+// on the left with blanks inside them, numbers on the right, a date with
+// its time. The wizard's guess keeps each value whole.
+TEST_P(ImportWizardStock, AFixedWidthFileOfAnotherToolKeepsValuesWithBlanks) {
+    const QString file = Path("stock.txt");
+    RunPython(
+        "import sys\n"
+        "rows = [('S1', 'Nuts and bolts', 3, 'New York', '05/03/2026 10:15'),\n"
+        "        ('S2', 'Cogs', 1250, 'Oslo', '06/03/2026 08:00'),\n"
+        "        ('S3', 'Big red pins', 40, 'Le Mans', '')]\n"
+        "with open(sys.argv[1], 'w', newline='\\r\\n', encoding='utf-8') as f:\n"
+        "    for r in rows:\n"
+        "        f.write('%-4s%-16s%6d  %-10s%s\\n' % r)\n",
+        {file});
+    ui::ScriptedAnswerer answers;
+    Run([&](TFrmDBImport& w) {
+        TypeText(w.EdtFileName, file);
+        EXPECT_EQ(w.CBoxTypeFormat->currentText(), "Fixed length records (aligned fields)");
+        EXPECT_EQ(w.Markers().Positions(), QList<int>({4, 22, 28, 38}));
+        ClickOn(w.BtnFinish);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{Summary(3)});
+    EXPECT_EQ(Stock(),
+              QList<QStringList>({{"S1", "Nuts and bolts", "3", "New York", "05/03/2026 10:15"},
+                                  {"S2", "Cogs", "1250", "Oslo", "06/03/2026 08:00"},
+                                  {"S3", "Big red pins", "40", "Le Mans", "NULL"}}));
+}
+
 // The questions about a record name the file's line where it begins: the
 // line breaks inside a quoted value are lines of the file.
 TEST_P(ImportWizardStock, QuestionsNameTheFilesOwnLine) {
