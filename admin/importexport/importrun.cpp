@@ -253,19 +253,27 @@ void TImportRun::AfterPost() {
 }
 
 // Puts the batch's records [from, to), which all have their first `inUse`
-// assigned columns, in as one unit: the fields of the columns they lack are
+// assigned columns (none: a single record), in as one unit: the fields of the columns they lack are
 // not named, so they take the table's defaults. The bulk insert of each
 // width is kept from batch to batch, so its statements are prepared once a
 // run.
 void TImportRun::Insert(int inUse, qsizetype from, qsizetype to) {
     if (inUse == 0) {
-        // No field written: a row of defaults each.
-        for (qsizetype j = from; j < to; ++j) {
-            try {
-                db_.ExecSQL(QString("insert into %1 default values").arg(table_));
-            } catch (const EOdbcError& e) {
-                throw EBulkInsertError(j - from, e);
-            }
+        // No field written: a row of defaults, one record at a time, undone
+        // alone when it fails. A savepoint cannot be the first statement of
+        // a transaction (see Update).
+        const bool first = !db_.InTransaction();
+        if (first) db_.StartTransact();
+        if (!first) db_.ExecSQL("savepoint qx_import_row");
+        try {
+            db_.ExecSQL(QString("insert into %1 default values").arg(table_));
+            if (!first) db_.ExecSQL("release savepoint qx_import_row");
+        } catch (const EOdbcError& e) {
+            if (first)
+                db_.Rollback();
+            else
+                db_.ExecSQL("rollback to savepoint qx_import_row");
+            throw EBulkInsertError(0, e);
         }
         return;
     }
@@ -291,9 +299,9 @@ void TImportRun::Flush() {
     while (at < batch_.size()) {
         // Records of the same width go in together.
         const int inUse = batch_[at].inUse;
-        qsizetype end = at;
-        while (end < batch_.size() && batch_[end].inUse == inUse) ++end;
-        if (!db_.InTransaction()) db_.StartTransact();
+        qsizetype end = at + 1;
+        while (inUse > 0 && end < batch_.size() && batch_[end].inUse == inUse) ++end;
+        if (inUse > 0 && !db_.InTransaction()) db_.StartTransact();
         qsizetype failed = -1;
         EBulkInsertError cause{0, EOdbcError(QString())};
         try {

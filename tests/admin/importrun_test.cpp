@@ -239,6 +239,27 @@ TEST_P(ImportRun, UpdateModeWritesOnlyTheColumnsARecordHas) {
                                    "3|old|3|2.5|2024-03-12"}));
 }
 
+// Appending, the fields of the columns a record lacks take the table's
+// defaults, as an insert that does not name them gives; a record without
+// any assigned column is a row of defaults. Records of each width keep
+// their errors, named by their lines.
+TEST_P(ImportRun, ANarrowRecordLeavesTheFieldsItLacksToTheirDefaults) {
+    db->ExecSQL(
+        "create table defs (id integer default 0 unique, name varchar(20) default 'none', "
+        "qty integer default 7)");
+    setting = TImportSetting{};
+    setting.columns[1].field = "id";  // the first column is not imported
+    setting.columns[2].field = "name";
+    setting.columns[3].field = "qty";
+    auto run = Run("x,1,a,3\r\nx,2,b\r\nx\r\nx,3\r\nx,4,b,zz\r\nx\r\nx,5,c,\r\n", {}, "defs");
+    EXPECT_EQ(run->Imported(), 5);
+    EXPECT_EQ(Rows("select id, name, qty from defs order by id"),
+              QStringList({"0|none|7", "1|a|3", "2|b|7", "3|none|7", "5|c|NULL"}));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].startsWith("Error at line 5, Field 'qty' : "));
+    EXPECT_TRUE(questions[1].startsWith("Error at line 6 : "));
+}
+
 // An empty field is NULL where the column takes NULL, '' where it does
 // not; a text longer than its column is refused on both kinds alike, with
 // its line and field; a refused record is named by its line in the file.
