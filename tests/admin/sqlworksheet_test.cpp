@@ -282,6 +282,15 @@ int RunningOnTheServer(THdbc& db) {
         .toInt();
 }
 
+// The rows sequential scans of calls and actions have read, as far as the
+// server's statistics hold them yet.
+qint64 RowsScanned(THdbc& db) {
+    return SelectValue(db,
+                       "select coalesce(sum(seq_tup_read), 0) from pg_stat_user_tables where "
+                       "relname in ('qxcalls', 'qxaction')")
+        .toLongLong();
+}
+
 // 20,000 calls by 60,000 actions on a server: the first rows are shown from
 // a statement the server still runs, without the whole result being made
 // first, and Stop ends a statement that has not given a row yet at once.
@@ -306,13 +315,21 @@ TEST(SqlWorksheetPostgres, FirstRowsOfAHugeJoinAndStopAtOnce) {
     const QString join = "select a.callnumber, b.act_coment from qxcalls a, qxaction b";
     auto watch = WhenModalShows<TfrmSQL>([&](TfrmSQL* sheet) {
         TypeText(sheet->Memo1, join);
+        const qint64 scannedBefore = RowsScanned(s.Db());
         ClickOn(sheet->btnExecute);  // returns when the statement ended
         EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
         EXPECT_EQ(sheet->StatusText(), "First 10000 rows shown");
         EXPECT_EQ(sheet->DBGrid1->RowCount(), 10000);
         EXPECT_FALSE(sheet->DBGrid1->CellText(9999, 1).isEmpty());
-        // The rest of the join is not made once the first rows are read.
+        // The rest of the join is not made once the first rows are read:
+        // the whole join would read every call and every action.
         EXPECT_EQ(RunningOnTheServer(s.Db()), 0);
+        qint64 scanned = 0;
+        EXPECT_TRUE(WaitUntil([&] {  // the server reports its reads in its own time
+            scanned = RowsScanned(s.Db()) - scannedBefore;
+            return scanned >= 10000;
+        })) << scanned;
+        EXPECT_LT(scanned, 20000 + 60000);
 
         // Calls, actions and calls again give no row for hours: Stop, while
         // the server runs the statement, ends it.
