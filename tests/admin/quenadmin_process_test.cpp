@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "platform/odbc/errors.h"
+#include "platform/odbc/selectvalue.h"
 #include "tests/admin/verify_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/testapp.h"
@@ -63,7 +64,18 @@ TEST_P(QuenadminProcess, ARepairKilledHalfwayLeavesRowsAndIndexes) {
     auto run = q.Start({"Main", "ADMIN", q.Area().AdminPassword()});
     ASSERT_TRUE(WaitUntil([&] { return ReadFile(log).contains("Fixing QXVTEST."); }, 60000))
         << run->readAll().toStdString() << ReadFile(log).toStdString();
-    QThread::msleep(50);
+    if (desktop) {
+        QThread::msleep(50);
+    } else {  // killed inside a repair's transaction, its changes to the table made
+        ASSERT_TRUE(WaitUntil([&] {
+            return SelectValue(db,
+                               "select count(*) from pg_locks l join pg_class c on c.oid = "
+                               "l.relation where c.relname = 'qxvtest' and l.mode = "
+                               "'AccessExclusiveLock' and l.granted and l.pid <> "
+                               "pg_backend_pid()")
+                       .toInt() > 0;
+        }));
+    }
     ::kill(static_cast<pid_t>(run->processId()), SIGKILL);
     ASSERT_TRUE(run->waitForFinished(10000));
     const QString output = QString::fromUtf8(run->readAll());
