@@ -58,9 +58,9 @@ TEST_P(QuenadminProcess, ARepairKilledHalfwayLeavesRowsAndIndexes) {
 
     QTemporaryDir dir;
     const QString log = dir.filePath("verify.log");
-    DriveWindows(
-        q.Environment(), dir.filePath("steps"),
-        {"menu VerifyDatabase1", "tick cbFixNow", "type cblogfile " + log, "click Button1"});
+    DriveWindows(q.Environment(), dir.filePath("steps"),
+                 {"menu VerifyDatabase1", "click cbFixOption0", "tick cbFixNow",
+                  "type cblogfile " + log, "click Button1"});
     auto run = q.Start({"Main", "ADMIN", q.Area().AdminPassword()});
     ASSERT_TRUE(WaitUntil([&] { return ReadFile(log).contains("Fixing QXVTEST."); }, 60000))
         << run->readAll().toStdString() << ReadFile(log).toStdString();
@@ -80,7 +80,7 @@ TEST_P(QuenadminProcess, ARepairKilledHalfwayLeavesRowsAndIndexes) {
     ASSERT_TRUE(run->waitForFinished(10000));
     const QString output = QString::fromUtf8(run->readAll());
     ASSERT_EQ(run->exitStatus(), QProcess::CrashExit) << "the repair ended before it was killed";
-    EXPECT_TRUE(output.contains("windowdriver: did menu VerifyDatabase1")) << output.toStdString();
+    EXPECT_TRUE(output.contains("windowdriver: does click Button1")) << output.toStdString();
     EXPECT_FALSE(ReadFile(log).contains("End Database Verify"));
 
     EXPECT_EQ(IndexNames(db, "qxvtest", desktop).join(", ").toStdString(),

@@ -56,6 +56,11 @@ private:
         std::fflush(stderr);
     }
 
+    // Said before the step is done, as the step may not return (a long run).
+    static void Doing(const QString& verb, const QString& name) {
+        Say(QStringLiteral("does ") + verb + ' ' + name);
+    }
+
     void Poll() {
         if (busy_ || next_ >= steps_.size()) return;
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -67,10 +72,7 @@ private:
         const QString name = step.section(' ', 1, 1);
         const QString text = step.section(' ', 2);
         busy_ = true;  // a step may run the event loop (a run, a modal window)
-        if (Do(verb, name, text)) {
-            ++next_;
-            Say(QStringLiteral("did ") + step);
-        }
+        if (Do(verb, name, text)) ++next_;
         busy_ = false;
     }
 
@@ -85,6 +87,7 @@ private:
                 return false;
             QWidget* owner = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
             if (!owner || !owner->isVisible()) return false;
+            Doing(verb, name);
             menu->popup(owner->mapToGlobal(QPoint(0, 0)));
             menu->setActiveAction(item);
             QTest::keyClick(menu, Qt::Key_Return);
@@ -94,6 +97,7 @@ private:
         if (verb == QLatin1String("tick") || verb == QLatin1String("click")) {
             auto* button = Find<QAbstractButton>(name);
             if (!Reachable(button)) return false;
+            Doing(verb, name);
             const QPoint at =
                 verb == QLatin1String("tick") ? QPoint(8, button->height() / 2) : QPoint();
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
@@ -102,6 +106,7 @@ private:
         if (verb == QLatin1String("type")) {
             auto* edit = Find<QLineEdit>(name);
             if (!Reachable(edit)) return false;
+            Doing(verb, name);
             edit->setFocus();
             QTest::keyClicks(edit, text);
             return true;
