@@ -4,15 +4,10 @@
 #include "admin/verify/dataverify.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "admin/odbc/schemareader.h"
 #include "framework/sql/sqldialect.h"
@@ -137,9 +132,6 @@ TEST_P(DataVerify, FixingTheDictionaryMakesItMatchTheTable) {
         SelectValue(*db_, "select field_type from qxddflds where code = 'QXVTESTEXTRA'").toString(),
         "C");
 }
-
-// The columns of the damaged table that a repair keeps as they are.
-const QStringList kKeptColumns = {"code", "client", "opened", "amount", "note", "mand"};
 
 // Repairs that would cut, round or fill values are findings instead, and
 // the table keeps every value; a dictionary size the dictionary window
@@ -272,51 +264,6 @@ TEST_P(DataVerify, AMissingTableIsOneFindingAndRepairingTheDatabaseMakesIt) {
     o.fixNow = false;
     EXPECT_EQ(Run(o), QStringList());
     EXPECT_EQ(SelectValue(*db_, "select count(*) from qxvtest").toInt(), 0);
-}
-
-// A repair killed in the middle (kill -9) leaves the table as it was: its
-// rows and its indexes.
-TEST_P(DataVerify, ARepairKilledHalfwayLeavesRowsAndIndexes) {
-    const bool desktop = GetParam() == Backend::Sqlite;
-    MakeDamagedTable(*db_);
-    Only("'QXVTEST'");
-    // Enough rows that the repair takes a while.
-    db_->ExecSQL(desktop ? "insert into qxvtest (code, note, mand) with recursive n(i) as (select "
-                           "1 union all select i + 1 from n where i < 300000) select 'K' || i, "
-                           "'note ' || i, 'm' from n"
-                         : "insert into qxvtest (code, note, mand) select 'K' || i, 'note ' || "
-                           "i, 'm' from generate_series(1, 300000) i");
-    db_->ExecSQL("create index qxvtestnote on qxvtest (note)");
-    const QStringList indexes = IndexNames(*db_, "qxvtest", desktop);
-    const QStringList before = EveryRow(*db_, "qxvtest", kKeptColumns);
-
-    QTemporaryDir dir;
-    const QString log = dir.filePath("verify.log");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto db = area_->Connect();
-        RecordingProgress progress;
-        TDataVerify verify(*db, TSqlDialect::ForKind(area_->Kind()), progress);
-        TVerifyOptions o;
-        o.definitions = o.fixNow = true;
-        o.logFile = log;
-        verify.Run(o, area_->ConnectString());
-        ::_exit(0);
-    }
-    // Killed once the first repair has begun.
-    QElapsedTimer clock;
-    clock.start();
-    while (!ReadFile(log).contains("Fixing QXVTEST.") && clock.elapsed() < 60000)
-        QThread::msleep(2);
-    QThread::msleep(50);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the repair ended before it was killed";
-
-    EXPECT_EQ(IndexNames(*db_, "qxvtest", desktop), indexes);
-    EXPECT_EQ(EveryRow(*db_, "qxvtest", kKeptColumns), before);
-    EXPECT_THROW(db_->ExecSQL("insert into qxvtest (code, mand) values ('K1', 'q')"), EOdbcError);
 }
 
 TEST_P(DataVerify, FileThatCannotBeWrittenEndsTheRun) {

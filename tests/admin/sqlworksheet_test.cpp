@@ -23,6 +23,7 @@
 #include "tests/support/modalwatch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/userinput.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -272,9 +273,27 @@ TEST_P(SqlWorksheetTest, StopEndsAStatementThatWouldRunForEver) {
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
 }
 
-// 20,000 calls by 60,000 actions on a server: the first rows are shown as
-// soon as the server makes them, without waiting for the whole result, and
-// Stop ends a statement that has not given its first row yet.
+// How many of the server's backends, other than the test's own, run a
+// statement on calls and actions now.
+int RunningOnTheServer(THdbc& db) {
+    return SelectValue(db,
+                       "select count(*) from pg_stat_activity where query like '%from qxcalls a, "
+                       "qxaction b%' and state = 'active' and pid <> pg_backend_pid()")
+        .toInt();
+}
+
+// The rows sequential scans of calls and actions have read, as far as the
+// server's statistics hold them yet.
+qint64 RowsScanned(THdbc& db) {
+    return SelectValue(db,
+                       "select coalesce(sum(seq_tup_read), 0) from pg_stat_user_tables where "
+                       "relname in ('qxcalls', 'qxaction')")
+        .toLongLong();
+}
+
+// 20,000 calls by 60,000 actions on a server: the first rows are shown from
+// a statement the server still runs, without the whole result being made
+// first, and Stop ends a statement that has not given a row yet at once.
 TEST(SqlWorksheetPostgres, FirstRowsOfAHugeJoinAndStopAtOnce) {
     AdminSession s(Backend::Postgres);
     ui::ScriptedAnswerer answers;
@@ -284,38 +303,61 @@ TEST(SqlWorksheetPostgres, FirstRowsOfAHugeJoinAndStopAtOnce) {
     s.Db().ExecSQL(
         "insert into qxaction (callnumber, actnumber, act_coment) select (n - 1) / 3 + 1, "
         "(n - 1) % 3 + 1, 'action ' || n from generate_series(1, 60000) n");
+    // A result the server makes whole before giving its first row (a cursor
+    // kept past its transaction, a sort) is written to temporary files: on
+    // this database that fails the statement. Reading the join as it is
+    // made needs none.
+    s.Db().ExecSQL(
+        "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET temp_file_limit = ''1MB''', "
+        "current_database()); END $$");
     auto w = s.LogIn("ADMIN", s.Area().AdminPassword());
     ASSERT_TRUE(w->LoginOK) << answers.Texts().join("|").toStdString();
     const QString join = "select a.callnumber, b.act_coment from qxcalls a, qxaction b";
     auto watch = WhenModalShows<TfrmSQL>([&](TfrmSQL* sheet) {
         TypeText(sheet->Memo1, join);
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 scannedBefore = RowsScanned(s.Db());
         ClickOn(sheet->btnExecute);  // returns when the statement ended
-        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
         EXPECT_EQ(sheet->StatusText(), "First 10000 rows shown");
         EXPECT_EQ(sheet->DBGrid1->RowCount(), 10000);
+        EXPECT_FALSE(sheet->DBGrid1->CellText(9999, 1).isEmpty());
+        // The rest of the join is not made once the first rows are read:
+        // the whole join would read every call and every action.
+        EXPECT_EQ(RunningOnTheServer(s.Db()), 0);
+        qint64 scanned = 0;
+        EXPECT_TRUE(WaitUntil([&] {  // the server reports its reads in its own time
+            scanned = RowsScanned(s.Db()) - scannedBefore;
+            return scanned >= 10000;
+        })) << scanned;
+        EXPECT_LT(scanned, 20000 + 60000);
 
-        // Sorted, the join gives no row before all of it is made.
+        // Calls, actions and calls again give no row for hours: Stop, while
+        // the server runs the statement, ends it.
         sheet->Memo1->clear();
-        TypeText(sheet->Memo1, join + " order by b.act_coment desc, a.callnumber");
-        WhileRunning(sheet, [sheet] { ClickOn(sheet->btnStop); });
-        clock.restart();
+        TypeText(sheet->Memo1, "select count(*) from qxcalls a, qxaction b, qxcalls c");
+        int runningAtStop = -1;
+        bool ended = false;
+        WhileRunning(sheet, [&] {
+            runningAtStop = RunningOnTheServer(s.Db());
+            ClickOn(sheet->btnStop);
+            ended = WaitUntil([&] { return !sheet->Running(); });
+            // Whatever failed, the statement does not go on for hours.
+            if (!ended)
+                s.Db().ExecSQL(
+                    "select pg_cancel_backend(pid) from pg_stat_activity where query like '%from "
+                    "qxcalls a, qxaction b%' and pid <> pg_backend_pid()");
+        });
         ClickOn(sheet->btnExecute);
-        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(runningAtStop, 1);
+        EXPECT_TRUE(ended) << "the statement went on after Stop";
         EXPECT_EQ(sheet->StatusText(), "Stopped");
+        // Ended on the server too, not only in the window.
+        EXPECT_EQ(RunningOnTheServer(s.Db()), 0);
         EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
         PressKey(sheet, Qt::Key_Escape);
     });
     ChooseMenuItem(w.get(), "SQLWorksheet1");
     EXPECT_EQ(watch.Shown(), 1);
-    // No statement of the worksheet is left running on the server.
-    EXPECT_EQ(SelectValue(s.Db(),
-                          "select count(*) from pg_stat_activity where query like "
-                          "'%qxcalls a, qxaction b%' and state = 'active' and pid <> "
-                          "pg_backend_pid()")
-                  .toInt(),
-              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SqlWorksheetTest,

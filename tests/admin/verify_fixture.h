@@ -79,6 +79,9 @@ inline const QStringList kRowFindings = {
     "ERROR - Table QXVTEST, Row 2 : Field mand is blank",
 };
 
+// The columns of the damaged table that a repair keeps as they are.
+inline const QStringList kKeptColumns = {"code", "client", "opened", "amount", "note", "mand"};
+
 // Every row of the table as text over the given columns, sorted: the same
 // list before and after a repair when no value was lost or changed.
 inline QStringList EveryRow(THdbc& db, const QString& table, const QStringList& columns) {
