@@ -1,4 +1,4 @@
-// qxescal works through the calls of a condition in batches of about 100,
+// qxescal works through the calls of a condition in batches of up to 1,000,
 // one transaction each: a call that fails in the middle of a batch is
 // undone alone, the calls before it (in its batch and the batches before)
 // stay done, and the tick ends.
@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kCalls = 250;
-constexpr int kFailing = 150;  // in the second batch
+constexpr int kCalls = 1250;
+constexpr int kFailing = 1150;  // in the second batch
 
 struct FailureCase {
     const char* name;
