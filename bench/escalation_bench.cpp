@@ -5,17 +5,24 @@
 // through THstmt, every row read and nothing done to the calls, and (b) a
 // hand-written set-based reference doing the same writes in one
 // transaction: per action kind one UPDATE of the calls and one INSERT ...
-// SELECT of the action rows (and of the queued messages). The tick's time
-// per acted-on call shows whether it grows linearly.
+// SELECT of the action rows (and of the queued messages), on a connection
+// that commits as the programs do (SQLite: write-ahead log, synchronous
+// FULL). Each round works on a new data area; the lines give the least,
+// middle and most of the rounds. The tick's time per acted-on call at each
+// size shows whether it grows linearly.
 //
-//   bench_escalation_bench [sqlite|postgres] [calls...]
+//   bench_escalation_bench [sqlite|postgres] [rounds=N] [calls...]
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "agents/escalation/escalationdata.h"
 #include "agents/shell/lednumber.h"
 #include "bench/durablepostgres.h"
+#include "bench/rounds.h"
+#include "framework/sql/desktopjournal.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/exec.h"
 #include "platform/odbc/hdbc.h"
@@ -52,7 +59,7 @@ double RawSelects(EscalationFixture& f, qint64& rows) {
         s.Execute();
         while (s.Fetch()) ++rows;
     }
-    return t.elapsed() / 1000.0;
+    return t.nsecsElapsed() / 1e9;
 }
 
 // The tick's writes done by hand as sets, in one transaction: the bump
@@ -102,10 +109,17 @@ double SetBasedReference(EscalationFixture& f) {
     bump(kBumped);
     bump(kNone);
     transaction.Commit();
-    return t.elapsed() / 1000.0;
+    return t.nsecsElapsed() / 1e9;
 }
 
-void Run(Backend backend, int calls) {
+constexpr double kGoal = 4;  // the tick at most this many times the reference (median)
+
+struct TRound {
+    double tick = 0, raw = 0, reference = 0;
+    qint64 actedOn = 0, errors = 0, rows = 0;
+};
+
+TRound Round(Backend backend, int calls) {
     EscalationFixture f(backend);
     AddCalls(f, calls);
     f.AddAction("NOTE", "N",
@@ -121,29 +135,53 @@ void Run(Backend backend, int calls) {
     f.AddCondition("NONE", 1, "T", QString::fromLatin1(kNone));
     f.Link("NONE", "BUMP", 0);
     if (backend == Backend::Postgres) f.Exec("analyze");
+    // The reference commits as durably as the agent does.
+    UseDesktopJournal(f.Db());
+    TRound r;
     if (!f.StartAgent()) {
         std::fprintf(stderr, "the agent did not start\n");
-        return;
+        r.errors = 1;
+        return r;
     }
-    qint64 rows = 0;
-    const double raw = RawSelects(f, rows);
+    r.raw = RawSelects(f, r.rows);
     QElapsedTimer t;
     t.start();
     f.Agent().Timer1Timer();
-    const double tick = t.elapsed() / 1000.0;
-    const qint64 notified = f.Agent().VrOutMail->Value();
-    const qint64 bumped = f.Agent().VrPriorityEscal->Value();
-    const double reference = SetBasedReference(f);
-    const qint64 actedOn = notified + bumped;
-    std::printf(
-        "%-8s %7d calls: tick %8.3f s (%lld notified, %lld bumped, %lld errors; %.3f ms per "
-        "acted-on call) | (a) raw selects %6.3f s for %lld rows | (b) set-based reference "
-        "%6.3f s | tick = %.1fx (a), %.1fx (b)\n",
-        NameOf(backend), calls, tick, qlonglong(notified), qlonglong(bumped),
-        qlonglong(f.Agent().VrNumErrors->Value()), actedOn ? tick * 1000.0 / actedOn : 0.0, raw,
-        qlonglong(rows), reference, raw > 0 ? tick / raw : 0.0,
-        reference > 0 ? tick / reference : 0.0);
+    r.tick = t.nsecsElapsed() / 1e9;
+    r.actedOn = f.Agent().VrOutMail->Value() + f.Agent().VrPriorityEscal->Value();
+    r.errors = f.Agent().VrNumErrors->Value();
+    r.reference = SetBasedReference(f);
+    return r;
+}
+
+// The median time per acted-on call, in ms, for the linearity line.
+double Run(Backend backend, int calls, int rounds) {
+    TRounds tick, raw, reference, ratio, rawRatio, perCall;
+    qint64 actedOn = 0, errors = 0, rows = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const TRound r = Round(backend, calls);
+        tick.Add(r.tick);
+        raw.Add(r.raw);
+        reference.Add(r.reference);
+        ratio.Add(r.reference > 0 ? r.tick / r.reference : 0);
+        rawRatio.Add(r.raw > 0 ? r.tick / r.raw : 0);
+        perCall.Add(r.actedOn ? r.tick * 1000.0 / r.actedOn : 0);
+        actedOn = r.actedOn;
+        errors += r.errors;
+        rows = r.rows;
+    }
+    std::printf("%-8s %7d calls, %d rounds, %lld acted on, %lld errors\n", NameOf(backend), calls,
+                rounds, qlonglong(actedOn), qlonglong(errors));
+    std::printf("  tick                  %s s (%s ms per acted-on call)\n",
+                tick.Text("%.3f").c_str(), perCall.Text("%.3f").c_str());
+    std::printf("  (a) raw selects       %s s for %lld rows\n", raw.Text("%.3f").c_str(),
+                qlonglong(rows));
+    std::printf("  (b) set-based ref.    %s s\n", reference.Text("%.3f").c_str());
+    std::printf("  tick / (a)            %s\n", rawRatio.Text("%.1fx").c_str());
+    std::printf("  tick / (b)            %s   goal: median <= %.0fx: %s\n",
+                ratio.Text("%.2fx").c_str(), kGoal, ratio.Median() <= kGoal ? "met" : "NOT met");
     std::fflush(stdout);
+    return perCall.Median();
 }
 
 }  // namespace
@@ -152,17 +190,27 @@ int main(int argc, char** argv) {
     TestApplication();
     QList<Backend> backends = {Backend::Sqlite, Backend::Postgres};
     QList<int> sizes;
+    int rounds = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "sqlite") == 0)
             backends = {Backend::Sqlite};
         else if (std::strcmp(argv[i], "postgres") == 0)
             backends = {Backend::Postgres};
+        else if (std::strncmp(argv[i], "rounds=", 7) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 7));
         else
             sizes << std::atoi(argv[i]);
     }
     if (sizes.isEmpty()) sizes = {10000, 100000};
     UseDurablePostgres(backends.contains(Backend::Postgres));
-    for (Backend b : backends)
-        for (int n : sizes) Run(b, n);
+    for (Backend b : backends) {
+        QList<double> perCall;
+        for (int n : sizes) perCall << Run(b, n, rounds);
+        if (sizes.size() > 1 && perCall.first() > 0)
+            std::printf(
+                "%-8s linear: per acted-on call %.3f ms at %d calls, %.3f ms at %d (%.2fx)\n",
+                NameOf(b), perCall.first(), sizes.first(), perCall.last(), sizes.last(),
+                perCall.last() / perCall.first());
+    }
     return 0;
 }

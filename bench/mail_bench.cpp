@@ -3,11 +3,12 @@
 // rows a second that an outgoing pass sends (aiosmtpd sink, SMTP), on each
 // database kind. Beside each rate stands its reference, the same work with
 // no database: the same messages fetched and deleted over POP3, and as many
-// messages sent to the sink, and the ratio of the two. Each kind's line says
-// how durable its commits are, as the database itself reports it. Every
-// figure is the best of three rounds.
+// messages sent to the sink, and the ratio of the two, taken within each
+// round. Each kind's line says how durable its commits are, as the database
+// itself reports it. Every figure is given as the least, middle and most of
+// its rounds (5 unless told), the goal beside the ratio.
 //
-//   bench_mail_bench [messages] [sqlite|postgres]
+//   bench_mail_bench [messages] [sqlite|postgres|both] [rounds]
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "agents/mail/pop3session.h"
 #include "agents/mail/smtpsession.h"
 #include "bench/durablepostgres.h"
+#include "bench/rounds.h"
 #include "framework/calls/callroutines.h"
 #include "tests/support/dovecot.h"
 #include "tests/support/mailagent.h"
@@ -108,9 +110,10 @@ QString Durability(MailAgentFixture& f) {
                          : QStringLiteral("NOT a durable cluster (%1)").arg(off.join(", "));
 }
 
-constexpr int kRounds = 3;
+// The incoming ratio's goal (median, at least), by kind.
+double IncomingGoal(Backend backend) { return backend == Backend::Sqlite ? 0.4 : 0.3; }
 
-void Run(Backend backend, int count) {
+void Run(Backend backend, int count, int rounds) {
     DovecotServer pop;
     pop.AddUser("bench", "bench pw");
     pop.Start();
@@ -133,23 +136,26 @@ void Run(Backend backend, int count) {
     f.Exec(
         "insert into qxclicon (clpercode, cl_code, cldp_code, surname, email, email_sys) values "
         "('BENCH', 'ACME', 'IT', 'Bench', 'bench@example.com', 'BENCH')");
-    // On a shared machine a single run says more about the others' disk
-    // work than about the agent's: each figure is the best of a few rounds,
-    // the references' included.
-    double popBare = 1e9, in = 1e9, out = 1e9, smtpBare = 1e9;
+    // On a shared machine one run says more about the others' disk work
+    // than about the agent's: each round sets the pass beside its reference
+    // run just before it.
+    TRounds popRate, inRate, inRatio, smtpRate, outRate, outRatio;
     qint64 calls = 0, sent = 0, received = 0, receivedBefore = 0;
     int mailboxLeft = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         f.Exec("update qx_email set param1 = :p", {{"p", pop.HostAndPort()}});
-        popBare = std::min(popBare, BarePop(pop, count));
+        const double popBare = BarePop(pop, count);
         for (int i = 0; i < count; ++i) pop.Deliver("bench", Message(i));
         const qint64 callsBefore = f.Count("select count(*) from qxcalls");
         QElapsedTimer t;
         t.start();
         f.Agent().Button1Click();
-        in = std::min(in, t.nsecsElapsed() / 1e9);
+        const double in = t.nsecsElapsed() / 1e9;
         calls = f.Count("select count(*) from qxcalls") - callsBefore;
-        mailboxLeft = pop.MessageCount("bench");
+        mailboxLeft += pop.MessageCount("bench");
+        popRate.Add(count / popBare);
+        inRate.Add(calls / in);
+        inRatio.Add((calls / in) / (count / popBare));
 
         // The outgoing pass sends through the SMTP sink.
         f.Exec("update qx_email set param1 = :p", {{"p", smtp.HostAndPort()}});
@@ -162,22 +168,32 @@ void Run(Backend backend, int count) {
             f.Count("select count(*) from qxoutmes where datesent is not null");
         t.restart();
         f.Agent().Button2Click();
-        out = std::min(out, t.nsecsElapsed() / 1e9);
+        const double out = t.nsecsElapsed() / 1e9;
         sent = f.Count("select count(*) from qxoutmes where datesent is not null") - sentBefore;
         received = smtp.Messages().size() - receivedBefore;
-        smtpBare = std::min(smtpBare, BareSmtp(smtp, count));
+        const double smtpBare = BareSmtp(smtp, count);
         receivedBefore = smtp.Messages().size();
+        smtpRate.Add(count / smtpBare);
+        outRate.Add(sent / out);
+        outRatio.Add((sent / out) / (count / smtpBare));
     }
+    const double goal = IncomingGoal(backend);
     std::printf(
-        "%-8s incoming: %lld of %d messages to calls in %.2f s = %.1f messages/s (mailbox left: "
-        "%d); POP3 alone %.1f messages/s; ratio %.2f\n",
-        NameOf(backend), calls, count, in, calls / in, mailboxLeft, count / popBare,
-        (calls / in) / (count / popBare));
+        "%-8s incoming, %d rounds of %d messages (last round: %lld calls; mailbox left "
+        "in all rounds: %d)\n",
+        NameOf(backend), rounds, count, qlonglong(calls), mailboxLeft);
+    std::printf("  to calls    %s messages/s\n", inRate.Text("%.1f").c_str());
+    std::printf("  POP3 alone  %s messages/s\n", popRate.Text("%.1f").c_str());
+    std::printf("  ratio       %s   goal: median >= %.1f: %s\n", inRatio.Text("%.2f").c_str(), goal,
+                inRatio.Median() >= goal ? "met" : "NOT met");
     std::printf(
-        "%-8s outgoing: %lld of %d queue rows sent in %.2f s = %.1f rows/s (sink received %lld); "
-        "SMTP alone %.1f messages/s; ratio %.2f\n",
-        NameOf(backend), sent, count, out, sent / out, received, count / smtpBare,
-        (sent / out) / (count / smtpBare));
+        "%-8s outgoing, %d rounds of %d queue rows (last round: %lld sent, sink received "
+        "%lld)\n",
+        NameOf(backend), rounds, count, qlonglong(sent), qlonglong(received));
+    std::printf("  sent        %s rows/s\n", outRate.Text("%.1f").c_str());
+    std::printf("  SMTP alone  %s messages/s\n", smtpRate.Text("%.1f").c_str());
+    std::printf("  ratio       %s   (no goal set)\n", outRatio.Text("%.2f").c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -185,9 +201,10 @@ void Run(Backend backend, int count) {
 int main(int argc, char** argv) {
     MailTestApp();
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
-    const char* only = argc > 2 ? argv[2] : nullptr;
+    const char* only = argc > 2 && std::strcmp(argv[2], "both") != 0 ? argv[2] : nullptr;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     UseDurablePostgres(!only || std::strcmp(only, "postgres") == 0);
-    if (!only || std::strcmp(only, "sqlite") == 0) Run(Backend::Sqlite, count);
-    if (!only || std::strcmp(only, "postgres") == 0) Run(Backend::Postgres, count);
+    if (!only || std::strcmp(only, "sqlite") == 0) Run(Backend::Sqlite, count, rounds);
+    if (!only || std::strcmp(only, "postgres") == 0) Run(Backend::Postgres, count, rounds);
     return 0;
 }

@@ -1,6 +1,8 @@
 // TBatchCalls: the calls of one batch of the escalation agent, read in one
 // statement inside the batch's transaction, and the one being worked on.
 // The agent keeps the values it writes in step, so a call is read once.
+// Rows are kept as the driver sent them; a value becomes a QVariant only
+// when it is asked for.
 //
 //   TBatchCalls calls;
 //   calls.Read(db, {1001, 1002});
@@ -8,12 +10,15 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-#include "platform/odbc/selectrows.h"
+#include "platform/odbc/rowstore.h"
+#include "platform/odbc/value.h"
 
 class THdbc;
+class THstmt;
 
 namespace qxescal {
 
@@ -32,10 +37,16 @@ public:
 
 private:
     int Column(const QString& name) const;
+    // Executes the read of the calls and stores their rows; the row of the
+    // first, -1 when none came.
+    int Store(THstmt& s);
 
-    TRows rows_;
-    QHash<QString, int> columns_;  // lower-case name -> position
-    QHash<qint64, int> byNumber_;
+    TRowStore rows_;
+    QStringList names_;                     // the columns as the driver named them
+    QVector<odbcvalue::Kind> kinds_;        // by column
+    QHash<QString, int> columns_;           // lower-case name -> position
+    QHash<qint64, int> byNumber_;           // call -> row
+    QHash<int, QHash<int, QVariant>> set_;  // values set since the read, by row and column
     int current_ = -1;
     qint64 number_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "framework/sql/storedquery.h"
 #include "framework/sql/storedqueryerror.h"
 #include "platform/odbc/dataset.h"
+#include "platform/odbc/selectrows.h"
 
 namespace qxescal {
 
@@ -100,7 +101,8 @@ TConditionText BuildConditionText(TOEDataSet& ruleLines, const QString& database
     return c;
 }
 
-TRows SelectOpenCalls(THdbc& db, const TSqlDialect& dialect, const TConditionText& condition) {
+QVector<qint64> SelectOpenCalls(THdbc& db, const TSqlDialect& dialect,
+                                const TConditionText& condition) {
     // The condition stays inside its parentheses, so it only narrows the
     // open calls; a "--" comment at its end stops at the line break.
     try {
@@ -108,10 +110,16 @@ TRows SelectOpenCalls(THdbc& db, const TSqlDialect& dialect, const TConditionTex
     } catch (const EStoredQuery& e) {
         throw ECondition(e.Message());
     }
-    return RunStoredSelect(db, dialect,
-                           QStringLiteral("select * from qxcalls where stat='O' and (") +
-                               condition.text + QStringLiteral("\n)"),
-                           condition.params);
+    // Only the numbers: the batches read the calls themselves.
+    const TRows rows =
+        RunStoredSelect(db, dialect,
+                        QStringLiteral("select callnumber from qxcalls where stat='O' and (") +
+                            condition.text + QStringLiteral("\n)"),
+                        condition.params);
+    QVector<qint64> numbers;
+    numbers.reserve(rows.Count());
+    for (int i = 0; i < rows.Count(); ++i) numbers << rows.Value(i, 0).toLongLong();
+    return numbers;
 }
 
 }  // namespace qxescal

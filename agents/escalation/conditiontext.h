@@ -5,15 +5,14 @@
 //
 //   TConditionText c = BuildConditionText(data.TConDetail, kind, data.TDDFields);
 //   // c.text: " (severity = :v1)  AND (priority >= :v2 AND priority <= :v3) "
-//   TRows calls = SelectOpenCalls(db, dialect, c);
+//   QVector<qint64> calls = SelectOpenCalls(db, dialect, c);
 #pragma once
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <QVector>
 #include <stdexcept>
-
-#include "platform/odbc/selectrows.h"
 
 class THdbc;
 class TOEDataSet;
@@ -59,10 +58,12 @@ QVariant ParseTestValue(const QString& literal);
 TConditionText BuildConditionText(TOEDataSet& ruleLines, const QString& databaseKind,
                                   TOEDataSet& dictionaryFields);
 
-// The open calls meeting the condition text, as one read-only SELECT (a
+// The numbers of the open calls meeting the condition text, in the order
+// the database gives them, as one read-only SELECT (a
 // second statement is refused with EStoredQuery). A text that could reach
 // beyond the open calls (a parenthesis, quote or comment it does not close
 // itself) is refused with ECondition. Outside transactions.
-TRows SelectOpenCalls(THdbc& db, const TSqlDialect& dialect, const TConditionText& condition);
+QVector<qint64> SelectOpenCalls(THdbc& db, const TSqlDialect& dialect,
+                                const TConditionText& condition);
 
 }  // namespace qxescal

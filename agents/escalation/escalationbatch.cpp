@@ -21,8 +21,9 @@ const QString kErrorPrefix = QStringLiteral("Escl Agent Error - ");
 QString Marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); }
 }  // namespace
 
-TEscalationBatch::TEscalationBatch(Tdata& data, const TClock& clock, TEscalationReport& report)
-    : data_(data), clock_(clock), report_(report) {}
+TEscalationBatch::TEscalationBatch(Tdata& data, const TClock& clock, TEscalationReport& report,
+                                   THistoryInserts* inserts)
+    : data_(data), clock_(clock), report_(report), inserts_(inserts) {}
 
 TEscalationBatch::~TEscalationBatch() = default;
 
@@ -49,7 +50,7 @@ TEscalationBatch::TPass TEscalationBatch::Pass(const QVector<qint64>& calls, boo
         QElapsedTimer held;
         held.start();
         calls_.Read(db, calls);
-        history_ = std::make_unique<TCallHistoryBatch>(db, calls);
+        history_ = std::make_unique<TCallHistoryBatch>(db, calls, inserts_);
         history_->SetDirect(direct);
         priorities_.clear();
         for (qint64 number : calls) {

@@ -1,6 +1,6 @@
 // TEscalationBatch: the current condition's actions on one batch of its
-// selected calls, in one transaction: about 100 calls, fewer when the batch
-// has held the write lock for about 100 ms. The batch's calls, their action
+// selected calls, in one transaction: up to 1,000 calls, fewer when the
+// batch has held the write lock for about 100 ms. The batch's calls, their action
 // numbers and the last message number are read once; priority moves, action
 // rows and queued messages are kept and written at the end as sets (an
 // UPDATE per new priority, bulk inserts). A call whose work stays in memory
@@ -17,9 +17,10 @@
 // written at once, so that the failing call is the one undone. Log lines and
 // counters follow the commit.
 //
+//   THistoryInserts inserts(db);
 //   int at = 0;
 //   while (at < calls.size())
-//       if (!TEscalationBatch(data, clock, report).Run(calls, at)) break;   // a call failed
+//       if (!TEscalationBatch(data, clock, report, &inserts).Run(calls, at)) break;  // failed
 #pragma once
 
 #include <QMap>
@@ -32,6 +33,7 @@
 
 class TCallHistoryBatch;
 class TClock;
+class THistoryInserts;
 struct TQueuedMessage;
 
 namespace qxescal {
@@ -41,10 +43,13 @@ class TEscalationReport;
 
 class TEscalationBatch {
 public:
-    static constexpr int kCalls = 100;
+    static constexpr int kCalls = 1000;
     static constexpr int kLockMs = 100;
 
-    TEscalationBatch(Tdata& data, const TClock& clock, TEscalationReport& report);
+    // inserts: the statements of the action rows and messages, kept over
+    // the batches of a condition (none: the batch prepares its own).
+    TEscalationBatch(Tdata& data, const TClock& clock, TEscalationReport& report,
+                     THistoryInserts* inserts = nullptr);
     ~TEscalationBatch();
 
     // Works on the calls from `at` on, one batch; `at` moves past the calls
@@ -92,6 +97,7 @@ private:
     Tdata& data_;
     const TClock& clock_;
     TEscalationReport& report_;
+    THistoryInserts* inserts_;
     TBatchCalls calls_;
     std::unique_ptr<TCallHistoryBatch> history_;
     QMap<qint64, double> priorities_;  // kept priority moves, by call

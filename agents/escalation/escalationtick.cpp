@@ -4,6 +4,7 @@
 #include "agents/escalation/escalationbatch.h"
 #include "agents/escalation/escalationdata.h"
 #include "agents/escalation/escalationreport.h"
+#include "framework/calls/historyinserts.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/exceptionmessage.h"
 #include "platform/odbc/exec.h"
@@ -56,25 +57,22 @@ bool TEscalationTick::SelectCondition(const QString& code) {
 
 bool TEscalationTick::Fire() {
     TOEDataSet& condition = data_.TConditions;
-    TRows calls;
+    QVector<qint64> numbers;
     try {
         TConditionText text;
         if (condition.FieldByName(QStringLiteral("sqloveride")).AsString() == QLatin1String("F"))
             text = BuildConditionText(data_.TConDetail, data_.DatabaseKind(), data_.TDDFields);
         else
             text.text = condition.FieldByName(QStringLiteral("sqlrules")).AsString();
-        calls = SelectOpenCalls(data_.Hdbc1, data_.Dialect(), text);
+        numbers = SelectOpenCalls(data_.Hdbc1, data_.Dialect(), text);
     } catch (const std::exception& e) {
         report_.CountError();
         report_.Log(kErrorPrefix + ExceptionMessage(e));
         return true;  // the other conditions run
     }
-    const int column = calls.ColumnIndex(QStringLiteral("callnumber"));
-    QVector<qint64> numbers;
-    numbers.reserve(calls.Count());
-    for (int i = 0; i < calls.Count(); ++i) numbers << calls.Value(i, column).toLongLong();
+    THistoryInserts inserts(data_.Hdbc1);
     for (int at = 0; at < numbers.size();)
-        if (!TEscalationBatch(data_, clock_, report_).Run(numbers, at)) return false;
+        if (!TEscalationBatch(data_, clock_, report_, &inserts).Run(numbers, at)) return false;
     return true;
 }
 

@@ -332,10 +332,7 @@ void TIncomingMail::StoreGroup(QList<TGroupItem>& items) {
             QStringList files;
             for (const TGroupItem* item : calls)
                 if (item->call) files += item->written;
-            if (!files.isEmpty()) {
-                SyncFiles(files);
-                SyncDirectory(AttachmentDirectory());
-            }
+            if (!files.isEmpty()) SyncFiles(files, AttachmentDirectory());
         }
         if (BeforeGroupCommit) BeforeGroupCommit();
         t.Commit();

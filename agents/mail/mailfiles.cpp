@@ -1,6 +1,8 @@
 #include "agents/mail/mailfiles.h"
 
 #include <fcntl.h>
+#include <linux/aio_abi.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -8,7 +10,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "agents/mail/mailerror.h"
@@ -19,6 +23,7 @@ namespace {
 
 constexpr int kNameBytes = 255;  // longest file name the file system takes
 constexpr int kMaxTries = 10000;
+constexpr int kPending = -1;  // a file's flush result before it is known
 
 bool IsUnwanted(QChar c) {
     switch (c.category()) {
@@ -94,6 +99,73 @@ QString Fitted(const QString& name, const QString& suffix, int maxChars) {
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// The program's context for the kernel's asynchronous requests, made at its
+// first use and kept: tearing one down waits on the kernel for tens of
+// milliseconds. Unusable after a failure it cannot account for.
+class TFlushContext {
+public:
+    static constexpr long kSlots = 256;
+
+    static TFlushContext& Program() {
+        static TFlushContext context;
+        return context;
+    }
+    // Flushes the open files whose result is kPending side by side; each
+    // result becomes 0 or the file's errno. Files not taken stay pending.
+    void Flush(const std::vector<int>& fds, std::vector<int>& results) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!usable_) return;
+        std::vector<size_t> waiting;
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (results[i] == kPending) waiting.push_back(i);
+        for (size_t at = 0; usable_ && at < waiting.size(); at += size_t(kSlots))
+            FlushSome(fds, results,
+                      std::vector<size_t>(
+                          waiting.begin() + long(at),
+                          waiting.begin() + long(std::min(waiting.size(), at + size_t(kSlots)))));
+    }
+
+private:
+    TFlushContext() { usable_ = ::syscall(SYS_io_setup, kSlots, &id_) == 0; }
+
+    void FlushSome(const std::vector<int>& fds, std::vector<int>& results,
+                   const std::vector<size_t>& which) {
+        std::vector<iocb> requests(which.size());
+        std::vector<iocb*> pointers;
+        for (size_t k = 0; k < which.size(); ++k) {
+            iocb& r = requests[k];
+            r = iocb{};
+            r.aio_data = which[k];
+            r.aio_lio_opcode = IOCB_CMD_FSYNC;
+            r.aio_fildes = std::uint32_t(fds[which[k]]);
+            pointers.push_back(&r);
+        }
+        const long taken = ::syscall(SYS_io_submit, id_, long(pointers.size()), pointers.data());
+        if (taken < 0) return;  // none taken: flushed one by one
+        std::vector<io_event> events(size_t(std::max(taken, 1L)));
+        long done = 0;
+        while (done < taken) {
+            const long n =
+                ::syscall(SYS_io_getevents, id_, 1L, taken - done, events.data(), nullptr);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                // Requests may still run: this context is not used again.
+                usable_ = false;
+                return;
+            }
+            for (long k = 0; k < n; ++k) {
+                const io_event& e = events[size_t(k)];
+                results[size_t(e.data)] = e.res < 0 ? int(-e.res) : 0;
+            }
+            done += n;
+        }
+    }
+
+    std::mutex mutex_;
+    aio_context_t id_ = 0;
+    bool usable_ = false;
+};
+
 }  // namespace
 
 QString SafeFileName(const QString& given, const QString& mimeType) {
@@ -163,35 +235,41 @@ TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByte
     throw EMailError(QStringLiteral("no free file name for %1 in %2").arg(wanted, base));
 }
 
-void SyncFiles(const QStringList& paths) {
-    // All writes are started first, so that the disk takes them together;
-    // each file's flush then mostly waits for its own.
+void SyncFiles(const QStringList& paths, const QString& dir) {
+    // All writes are started first, so that the disk takes them together.
     std::vector<int> fds;
-    fds.reserve(size_t(paths.size()));
+    fds.reserve(size_t(paths.size()) + 1);
+    // kPending, else 0 or an errno.
+    std::vector<int> results;
+    results.reserve(size_t(paths.size()) + 1);
     auto closeAll = [&] {
         for (const int fd : fds)
             if (fd >= 0) ::close(fd);
     };
     for (const QString& path : paths) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        results.push_back(fd >= 0 ? kPending : errno);
         if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         fds.push_back(fd);
     }
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (fds[size_t(i)] < 0 || ::fsync(fds[size_t(i)]) != 0) {
-            const QString why = ErrnoText();
-            closeAll();
-            throw EMailError(QStringLiteral("cannot write %1: %2").arg(paths[i], why));
-        }
+    if (!dir.isEmpty()) {
+        fds.push_back(
+            ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        results.push_back(fds.back() >= 0 ? kPending : errno);
+    }
+    // Then every flush at once, so that the disk empties its cache once for
+    // the lot; one by one where that cannot be.
+    TFlushContext::Program().Flush(fds, results);
+    for (size_t i = 0; i < fds.size(); ++i) {
+        int& result = results[i];
+        if (result == kPending) result = ::fsync(fds[i]) == 0 ? 0 : errno;
+        // The directory's entries are flushed where its file system can.
+        if (result == 0 || qsizetype(i) >= paths.size()) continue;
+        const QString why = QString::fromLocal8Bit(std::strerror(result));
+        closeAll();
+        throw EMailError(QStringLiteral("cannot write %1: %2").arg(paths[qsizetype(i)], why));
     }
     closeAll();
-}
-
-void SyncDirectory(const QString& dir) {
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace quenmail

@@ -42,11 +42,9 @@ enum class TFlush { Now, Later };
 TWrittenFile WriteNewFile(const QString& dir, const QString& wanted, const QByteArray& data,
                           bool avoidCallTextNames, int firstSuffix = 0, TFlush flush = TFlush::Now);
 
-// Flushes files written with TFlush::Later to disk: after the first, the
-// others mostly ride along. Throws EMailError for a file that cannot be.
-void SyncFiles(const QStringList& paths);
-
-// Flushes the directory's entries to disk (after new files were made).
-void SyncDirectory(const QString& dir);
+// Flushes files written with TFlush::Later to disk, all at once, and with
+// them the entries of `dir` (the folder they were made in) where its file
+// system can. Throws EMailError for a file that cannot be flushed.
+void SyncFiles(const QStringList& paths, const QString& dir = QString());
 
 }  // namespace quenmail

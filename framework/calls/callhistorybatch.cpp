@@ -4,12 +4,13 @@
 
 #include "framework/app/clock.h"
 #include "framework/calls/callroutines.h"
+#include "framework/calls/historyinserts.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/hstmt.h"
 #include "platform/odbc/selectvalue.h"
 
-TCallHistoryBatch::TCallHistoryBatch(THdbc& db, QVector<qint64> calls)
-    : db_(db), calls_(std::move(calls)) {}
+TCallHistoryBatch::TCallHistoryBatch(THdbc& db, QVector<qint64> calls, THistoryInserts* inserts)
+    : db_(db), calls_(std::move(calls)), inserts_(inserts) {}
 
 void TCallHistoryBatch::ReadActionNumbers(const QVector<qint64>& calls) {
     if (calls.isEmpty()) return;
@@ -19,13 +20,27 @@ void TCallHistoryBatch::ReadActionNumbers(const QVector<qint64>& calls) {
                  .arg(QStringList(calls.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     for (int i = 0; i < calls.size(); ++i) {
         s.Param(i) = calls[i];
-        nextAction_.insert(calls[i], 1);
+        SetNextAction(calls[i], 1);
     }
     s.Execute();
     while (s.Fetch()) {
         const QVariant last = s.Column(1);
-        if (!last.isNull()) nextAction_.insert(s.Column(0).toLongLong(), last.toLongLong() + 1);
+        if (!last.isNull()) SetNextAction(s.Column(0).toLongLong(), last.toLongLong() + 1);
     }
+}
+
+void TCallHistoryBatch::SetNextAction(qint64 call, qint64 next) {
+    const auto it = nextAction_.constFind(call);
+    const bool had = it != nextAction_.constEnd();
+    numberChanges_.push_back({call, had, had ? it.value() : 0});
+    nextAction_.insert(call, next);
+}
+
+void TCallHistoryBatch::ForgetNextAction(qint64 call) {
+    const auto it = nextAction_.constFind(call);
+    if (it == nextAction_.constEnd()) return;
+    numberChanges_.push_back({call, true, it.value()});
+    nextAction_.remove(call);
 }
 
 qint64 TCallHistoryBatch::NextAction(qint64 call) {
@@ -33,12 +48,10 @@ qint64 TCallHistoryBatch::NextAction(qint64 call) {
         numbersRead_ = true;
         ReadActionNumbers(calls_);
     }
-    auto it = nextAction_.find(call);
-    if (it == nextAction_.end()) {
-        ReadActionNumbers({call});
-        it = nextAction_.find(call);
-    }
-    return it.value()++;
+    if (!nextAction_.contains(call)) ReadActionNumbers({call});
+    const qint64 next = nextAction_.value(call);
+    SetNextAction(call, next + 1);
+    return next;
 }
 
 void TCallHistoryBatch::AddAction(const TCallActionRow& row) {
@@ -65,13 +78,20 @@ void TCallHistoryBatch::Queue(const TQueuedMessage& message) {
 }
 
 TCallHistoryBatch::TMark TCallHistoryBatch::Mark() const {
-    return {int(actions_.size()), int(messages_.size()), nextAction_, nextMessage_};
+    return {int(actions_.size()), int(messages_.size()), int(numberChanges_.size()), nextMessage_};
 }
 
 void TCallHistoryBatch::BackTo(const TMark& mark) {
     actions_.resize(mark.actions);
     messages_.resize(mark.messages);
-    nextAction_ = mark.nextAction;
+    while (numberChanges_.size() > mark.numberChanges) {
+        const TNumberChange& change = numberChanges_.constLast();
+        if (change.had)
+            nextAction_.insert(change.call, change.before);
+        else
+            nextAction_.remove(change.call);
+        numberChanges_.removeLast();
+    }
     nextMessage_ = mark.nextMessage;
 }
 
@@ -80,7 +100,8 @@ void TCallHistoryBatch::WriteCall(qint64 call) {
         return !a.written && a.row.call == call;
     });
     if (any) {
-        TBulkInsert bulk(db_, QStringLiteral("QXACTION"), TCallActionRow::Columns());
+        THistoryInserts own(db_);
+        TBulkInsert& bulk = (inserts_ ? *inserts_ : own).Actions();
         for (TNumberedAction& a : actions_) {
             if (a.written || a.row.call != call) continue;
             bulk.Add(a.row.Values(a.number));
@@ -88,20 +109,22 @@ void TCallHistoryBatch::WriteCall(qint64 call) {
         }
         bulk.Finish();
     }
-    nextAction_.remove(call);
+    ForgetNextAction(call);
 }
 
 void TCallHistoryBatch::Write() {
     const bool anyAction = std::any_of(actions_.cbegin(), actions_.cend(),
                                        [](const TNumberedAction& a) { return !a.written; });
+    THistoryInserts own(db_);
+    THistoryInserts& inserts = inserts_ ? *inserts_ : own;
     if (anyAction) {
-        TBulkInsert bulk(db_, QStringLiteral("QXACTION"), TCallActionRow::Columns());
+        TBulkInsert& bulk = inserts.Actions();
         for (const TNumberedAction& a : actions_)
             if (!a.written) bulk.Add(a.row.Values(a.number));
         bulk.Finish();
     }
     if (!messages_.isEmpty()) {
-        TBulkInsert bulk(db_, QStringLiteral("QXOUTMES"), TQueuedMessage::Columns());
+        TBulkInsert& bulk = inserts.Messages();
         for (const auto& m : messages_) bulk.Add(m.first.Values(m.second));
         bulk.Finish();
     }

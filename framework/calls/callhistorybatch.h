@@ -7,7 +7,9 @@
 // lock from the reading of the numbers to the write; on PostgreSQL a number
 // another program took meanwhile fails the write, and the caller redoes its
 // work direct (SetDirect), where every row is written at once and the next
-// number is tried, as AddCallAction and QueueOutgoingMessage do.
+// number is tried, as AddCallAction and QueueOutgoingMessage do. Given
+// THistoryInserts, the rows go through its statements, kept from batch to
+// batch.
 //
 //   TCallHistoryBatch history(db, {1001, 1002});
 //   auto mark = history.Mark();
@@ -23,10 +25,11 @@
 #include "framework/calls/historyrows.h"
 
 class THdbc;
+class THistoryInserts;
 
 class TCallHistoryBatch {
 public:
-    TCallHistoryBatch(THdbc& db, QVector<qint64> calls);
+    TCallHistoryBatch(THdbc& db, QVector<qint64> calls, THistoryInserts* inserts = nullptr);
 
     // Rows are written as they come (one statement each), not kept.
     void SetDirect(bool direct) { direct_ = direct; }
@@ -38,7 +41,7 @@ public:
     struct TMark {
         int actions = 0;
         int messages = 0;
-        QHash<qint64, qint64> nextAction;
+        int numberChanges = 0;  // of the next action numbers, undone back to here
         qint64 nextMessage = 0;
     };
     TMark Mark() const;
@@ -62,13 +65,24 @@ private:
     };
     qint64 NextAction(qint64 call);
     void ReadActionNumbers(const QVector<qint64>& calls);
+    // Changes of nextAction_, each kept with what it replaced, so that a
+    // mark is taken in constant time and undone step by step.
+    void SetNextAction(qint64 call, qint64 next);
+    void ForgetNextAction(qint64 call);
+    struct TNumberChange {
+        qint64 call = 0;
+        bool had = false;
+        qint64 before = 0;
+    };
 
     THdbc& db_;
     QVector<qint64> calls_;
+    THistoryInserts* inserts_;
     bool direct_ = false;
     bool numbersRead_ = false;
     QVector<TNumberedAction> actions_;
     QVector<QPair<TQueuedMessage, qint64>> messages_;
     QHash<qint64, qint64> nextAction_;
+    QVector<TNumberChange> numberChanges_;
     qint64 nextMessage_ = 0;  // 0: not read yet
 };

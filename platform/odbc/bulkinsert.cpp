@@ -339,6 +339,8 @@ SQLHSTMT TBulkInsert::Impl::PrepareText(const QByteArray& text) {
 }
 
 SQLHSTMT TBulkInsert::Impl::PreparePart(int rows) {
+    // A unit after Restart often ends in as many rows as the one before.
+    if (part != SQL_NULL_HSTMT && partRows == rows) return part;
     if (part != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, part);
     part = SQL_NULL_HSTMT;
     partRows = rows;
@@ -598,6 +600,7 @@ void TBulkInsert::SetRowsPerStatement(int rows) {
 }
 
 int TBulkInsert::RowsPerStatement() const { return d->rowsPer; }
+bool TBulkInsert::Finished() const { return d->finished; }
 qint64 TBulkInsert::Count() const { return d->written + d->pending; }
 
 void TBulkInsert::Add(const QVariantList& values) {

@@ -54,6 +54,8 @@ public:
     // would, but on the statements already prepared. Rows are counted from
     // 0 again. (After a failure, make a new one.)
     void Restart();
+    // Finish ran and nothing undid the unit since: Restart can follow.
+    bool Finished() const;
 
     qint64 Count() const;  // rows added so far
     // Rows per statement (the default suits the driver); for measuring.

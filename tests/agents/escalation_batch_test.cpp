@@ -1,4 +1,4 @@
-// qxescal works through the calls of a condition in batches of about 100,
+// qxescal works through the calls of a condition in batches of up to 1,000,
 // one transaction each: a call that fails in the middle of a batch is
 // undone alone, the calls before it (in its batch and the batches before)
 // stay done, and the tick ends.
@@ -7,11 +7,12 @@
 #include "agents/shell/lednumber.h"
 #include "platform/odbc/bulkinsert.h"
 #include "tests/agents/escalation_fixture.h"
+#include "tests/support/refuserows.h"
 
 namespace {
 
-constexpr int kCalls = 250;
-constexpr int kFailing = 150;  // in the second batch
+constexpr int kCalls = 1250;
+constexpr int kFailing = 1150;  // in the second batch
 
 struct FailureCase {
     const char* name;
@@ -27,21 +28,7 @@ void PlaceholderCannotBeRead(EscalationFixture& f) { f.AddBrokenReferenceField()
 
 // The database refuses a row the batch writes for that call.
 void Refuse(EscalationFixture& f, const char* event) {
-    const bool sqlite = f.Area().backend() == Backend::Sqlite;
-    if (sqlite) {
-        f.Exec(QStringLiteral("create trigger refuse_call before %1 when new.callnumber = %2 "
-                              "begin select raise(abort, 'refused by the test'); end")
-                   .arg(QLatin1String(event))
-                   .arg(kFailing));
-    } else {
-        f.Exec(QStringLiteral("create function refuse_call() returns trigger language plpgsql as "
-                              "$$ begin if new.callnumber = %1 then raise exception 'refused by "
-                              "the test'; end if; return new; end $$")
-                   .arg(kFailing));
-        f.Exec(QStringLiteral("create trigger refuse_call before %1 for each row execute "
-                              "function refuse_call()")
-                   .arg(QLatin1String(event)));
-    }
+    RefuseRowsOfCall(f.Db(), f.Area().backend(), event, kFailing);
 }
 void ActionRowRefused(EscalationFixture& f) { Refuse(f, "insert on qxaction"); }
 void PriorityRefused(EscalationFixture& f) { Refuse(f, "update on qxcalls"); }

@@ -76,6 +76,46 @@ TEST(MailFiles, NewFilesNeverReplaceOrFollowAnything) {
     EXPECT_THROW(WriteNewFile(d + "/" + QString(250, QChar('d')), "z.txt", "x", true), EMailError);
 }
 
+// A group's files are flushed together (more of them than the kernel takes
+// in one go, too); a file that cannot be flushed, wherever it stands in the
+// group, fails the group and is named.
+TEST(MailFiles, AGroupsFilesAreFlushedTogetherAndOneThatCannotBeIsNamed) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    QStringList paths;
+    for (int i = 0; i < 300; ++i)
+        paths << WriteNewFile(d, QStringLiteral("%1.txt").arg(i), QByteArray::number(i), true, 0,
+                              TFlush::Later)
+                     .path;
+    EXPECT_NO_THROW(SyncFiles(paths, d));
+    QFile f(d + "/299.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "299");
+    // A folder that cannot be flushed is no failure of its files.
+    EXPECT_NO_THROW(SyncFiles(paths.mid(0, 3), d + "/no such folder"));
+
+    const struct {
+        const char* name;
+        QString path;
+    } failing[] = {
+        {"gone", d + "/gone.txt"},
+        {"no flush", QStringLiteral("/dev/null")},  // a device without a disk behind it
+    };
+    for (const auto& c : failing) {
+        for (const int at : {0, 150, 300}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            QStringList group = paths;
+            group.insert(at, c.path);
+            try {
+                SyncFiles(group, d);
+                ADD_FAILURE() << "no error";
+            } catch (const EMailError& e) {
+                EXPECT_TRUE(e.Message().contains(c.path)) << e.Message().toStdString();
+            }
+        }
+    }
+}
+
 TEST(MessageText, EverythingABrowserReadsIsEscaped) {
     EXPECT_EQ(EscapeHtml("<a href=\"x\">'&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
