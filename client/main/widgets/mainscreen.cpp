@@ -36,7 +36,7 @@
 #include "client/designer/widgets/designerwindows.h"
 #include "client/designer/widgets/dsgnmenu.h"
 #include "client/knowledge/widgets/knowledgewindows.h"
-#include "client/main/menuevents.h"
+#include "client/main/menurights.h"
 #include "client/main/qxdata.h"
 #include "client/main/taskbarrows.h"
 #include "client/main/toolbarbuttons.h"
@@ -621,16 +621,13 @@ bool TMainScreen::HasRight(const QString& eventId) {
 
 void TMainScreen::ApplyMenuRights() {
     if (!Data) return;
-    const QSet<QString> granted = GrantedEvents(Data->Hdbc1, UserCode);
-    for (const TMenuEvent& e : ReadMenuEvents(Data->Hdbc1)) {
-        if (e.MenuItem.isEmpty()) continue;
-        QAction* a = FindMenuItem(this, e.MenuItem);
+    for (const TMenuItemsShown& e : rights_.ItemsShown(GrantedEvents(Data->Hdbc1, UserCode))) {
+        QAction* a = FindMenuItem(this, e.Item);
         if (!a) continue;
-        const bool allowed = granted.contains(e.Id);
-        for (QAction* item : {a, e.MenuItem2.isEmpty() ? nullptr : FindMenuItem(this, e.MenuItem2)})
-            if (item) item->setVisible(allowed);
+        for (QAction* item : {a, e.Item2.isEmpty() ? nullptr : FindMenuItem(this, e.Item2)})
+            if (item) item->setVisible(e.Shown);
         // The buttons that run a hidden item go with it.
-        if (!allowed) Toolbar2->RemoveFirstButtonsOf(a);
+        if (!e.Shown) Toolbar2->RemoveFirstButtonsOf(a);
     }
 }
 
@@ -692,30 +689,15 @@ QWidget* TMainScreen::CreateModuleWindow(const QString& name) {
 }
 
 void TMainScreen::ReadWindowRights() {
-    itemEvent_.clear();
-    formEvent_.clear();
-    if (!Data) return;
-    for (const TMenuEvent& e : ReadMenuEvents(Data->Hdbc1))
-        for (const QString& item : {e.MenuItem, e.MenuItem2})
-            if (!item.isEmpty() && !itemEvent_.contains(item)) itemEvent_.insert(item, e.Id);
-    // A window needs the right of the first menu item that opens it, by
-    // whatever route it is opened.
-    for (QAction* a : findChildren<QAction*>()) {
-        const QString form = a->property("form").toString().toUpper();
-        const QString id = itemEvent_.value(a->objectName());
-        if (!form.isEmpty() && !id.isEmpty() && !formEvent_.contains(form))
-            formEvent_.insert(form, id);
-    }
+    rights_ = Data ? TMenuRights(ReadMenuEvents(Data->Hdbc1), MainMenuItems()) : TMenuRights();
 }
 
 bool TMainScreen::WindowAllowed(const QString& name) {
-    const QString id = formEvent_.value(name.toUpper());
-    return id.isEmpty() || HasRight(id);
+    return rights_.WindowAllowed(name, [this](const QString& id) { return HasRight(id); });
 }
 
 bool TMainScreen::ItemAllowed(const QString& itemName) {
-    const QString id = itemEvent_.value(itemName);
-    return id.isEmpty() || HasRight(id);
+    return rights_.ItemAllowed(itemName, [this](const QString& id) { return HasRight(id); });
 }
 
 void TMainScreen::SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey) {

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "client/main/menurights.h"
 #include "client/main/toolbarlayout.h"
 #include "client/main/widgets/wallpaperarea.h"
 #include "client/queries/querywindowhost.h"
@@ -258,9 +259,8 @@ private:
     bool requestsReview_ = false;
     TOEDataSet* activeCallData_ = nullptr;
     TWallpaperArea* mdi_;
-    QIcon callsGlyph_;                   // the "Calls" button's, for the query buttons
-    QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
-    QHash<QString, QString> itemEvent_;  // menu item name -> event id
+    QIcon callsGlyph_;  // the "Calls" button's, for the query buttons
+    TMenuRights rights_;
     bool loggedOut_ = false;
     bool forcedClose_ = false;  // the shutdown countdown closes without asking
     // The menus, disabled until the login.
