@@ -53,3 +53,13 @@ void SetItemsVisible(QWidget* owner, std::initializer_list<const char*> names, b
     for (const char* name : names)
         if (QAction* a = FindMenuItem(owner, QString::fromLatin1(name))) a->setVisible(visible);
 }
+
+void FlipBar(QWidget* owner, bool& visible, QWidget* bar, const QString& name,
+             std::initializer_list<const char*> toggles,
+             std::initializer_list<const char*> withBar) {
+    SetItemsText(owner, toggles,
+                 (visible ? QStringLiteral("Show ") : QStringLiteral("Hide ")) + name);
+    visible = !visible;
+    bar->setVisible(visible);
+    SetItemsVisible(owner, withBar, visible);
+}
