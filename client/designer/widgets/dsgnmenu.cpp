@@ -8,9 +8,8 @@
 #include <QToolButton>
 
 #include "client/designer/designablescreens.h"
+#include "client/designer/widgets/designhost.h"
 #include "client/designer/widgets/scrndsgn.h"
-#include "client/main/qxdata.h"
-#include "client/main/widgets/mainscreen.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/app/widgets/handlererror.h"
 #include "framework/login/logincontext.h"
@@ -19,8 +18,8 @@
 #include "platform/designer/widgets/inspector.h"
 #include "platform/ui/messages.h"
 
-TfrmScreenDesigner::TfrmScreenDesigner(TMainScreen& main, QWidget* parent)
-    : QMainWindow(parent), main_(main) {
+TfrmScreenDesigner::TfrmScreenDesigner(TDesignHost& host, QWidget* parent)
+    : QMainWindow(parent), host_(host) {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     BuildPalette();
@@ -42,7 +41,7 @@ void TfrmScreenDesigner::BuildPalette() {
             button->setText(kind.mid(1));
             button->setToolTip(kind);
             connect(button, &QToolButton::clicked, this, [this, kind] {
-                if (main_.FormDesigner) main_.FormDesigner->SetPendingKind(kind);
+                if (host_.Design().Designer) host_.Design().Designer->SetPendingKind(kind);
             });
             row->addWidget(button);
         }
@@ -70,38 +69,38 @@ void TfrmScreenDesigner::SetDesigning(bool designing) {
 
 void TfrmScreenDesigner::miLoadFormClick() {
     if (miCloseForm->isEnabled()) return;
-    TScreenDesigner list(main_.LoginContext().Db(), this);
+    TScreenDesigner list(host_.LoginContext().Db(), this);
     if (list.exec() != QDialog::Accepted) return;
     EditScreen(list.FormName());
 }
 
 void TfrmScreenDesigner::EditScreen(const QString& formName) {
-    main_.LoginContext().AuditEvent(QStringLiteral("ADSD"),
+    host_.LoginContext().AuditEvent(QStringLiteral("ADSD"),
                                     QStringLiteral("Entered design mode for screen ") + formName);
-    main_.DesignForm(formName);
-    if (!main_.FormDesigner) return;
+    host_.DesignForm(formName);
+    if (!host_.Design().Designer) return;
     // Below the tool window.
     if (isVisible()) {
-        QWidget* form = main_.DesignedForm;
+        QWidget* form = host_.Design().Form;
         form->move(x(), frameGeometry().bottom() + 8);
-        if (QWidget* inspector = main_.FormDesigner->Inspector())
+        if (QWidget* inspector = host_.Design().Designer->Inspector())
             inspector->move(form->frameGeometry().right() + 8, form->y());
     }
-    connect(main_.FormDesigner, &TDreamDesigner::CloseForm, this,
+    connect(host_.Design().Designer, &TDreamDesigner::CloseForm, this,
             [this] { ReportingErrors(this, [this] { miCloseFormClick(); }); });
     SetDesigning(true);
-    main_.DesignChanged = false;
+    host_.Design().Changed = false;
 }
 
 bool TfrmScreenDesigner::miSaveChangesClick() {
-    QWidget* form = main_.DesignedForm;
-    if (!form || !main_.FormDesigner) return false;
+    QWidget* form = host_.Design().Form;
+    if (!form || !host_.Design().Designer) return false;
     bool saved = false;
     ReportingErrors(this, [&] {
-        main_.FormDesigner->SaveToFile(main_.FormLayoutFile(form->objectName()));
-        SaveDesignedSize(main_.LoginContext().Db(), form->objectName(), form->width(),
+        host_.Design().Designer->SaveToFile(host_.FormLayoutFile(form->objectName()));
+        SaveDesignedSize(host_.LoginContext().Db(), form->objectName(), form->width(),
                          form->height());
-        main_.DesignChanged = false;
+        host_.Design().Changed = false;
         saved = true;
     });
     return saved;
@@ -109,20 +108,20 @@ bool TfrmScreenDesigner::miSaveChangesClick() {
 
 bool TfrmScreenDesigner::CloseDesignedForm() {
     if (!miCloseForm->isEnabled()) return true;
-    if (main_.DesignChanged &&
+    if (host_.Design().Changed &&
         ui::ConfirmOkCancel(QStringLiteral("Save form before closing?"), this) &&
         !miSaveChangesClick())
         return false;
-    if (main_.FormDesigner) main_.FormDesigner->SetActive(false);
+    if (host_.Design().Designer) host_.Design().Designer->SetActive(false);
     // Freed once the event that asked for it is done (it may be the
     // window's own close box).
-    if (QWidget* form = main_.DesignedForm) {
+    if (QWidget* form = host_.Design().Form) {
         form->hide();
         form->deleteLater();
     }
-    main_.DesignedForm = nullptr;
-    main_.FormDesigner = nullptr;
-    main_.DesignChanged = false;
+    host_.Design().Form = nullptr;
+    host_.Design().Designer = nullptr;
+    host_.Design().Changed = false;
     SetDesigning(false);
     return true;
 }
@@ -136,6 +135,6 @@ void TfrmScreenDesigner::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    main_.show();
+    host_.ShowMainWindow();
     QMainWindow::closeEvent(event);
 }

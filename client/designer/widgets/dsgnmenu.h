@@ -10,12 +10,12 @@
 
 #include "ui_dsgnmenu.h"
 
-class TMainScreen;
+class TDesignHost;
 
 class TfrmScreenDesigner : public QMainWindow, public Ui::TfrmScreenDesigner {
     Q_OBJECT
 public:
-    explicit TfrmScreenDesigner(TMainScreen& main, QWidget* parent = nullptr);
+    explicit TfrmScreenDesigner(TDesignHost& host, QWidget* parent = nullptr);
 
     void miLoadFormClick();
     // Opens the screen of a window class in design mode.
@@ -36,6 +36,6 @@ private:
     // a save was asked for and refused.
     bool CloseDesignedForm();
 
-    TMainScreen& main_;
+    TDesignHost& host_;
     bool shown_ = false;
 };

@@ -1,45 +1,66 @@
 // TMainScreen: quenrix's main window, the MDI frame every module window
 // lives in. Its first show runs the login and the whole start-up; its close
-// logs the user out. It holds the login state and is the login window's host.
+// logs the user out. It holds the login state, the status bar and the two
+// timers, and is the login window's and every module window's host. Each
+// other job is a piece of its own beside it, which reaches the frame only
+// through TMainFrame: the module windows and the menu's rights
+// (modulewindows.h), the document openings (documentopenings.h), the call
+// commands (callmenucommands.h), the tool bar (toolbarcontroller.h), the
+// task bar (taskbarcontroller.h), the Queries menu (querymenu.h), the tips
+// (tipscontroller.h), the screen designer's entry (designerentry.h) and the
+// remote control (remotecontrollaunch.h).
 //
 //   TMainScreen w;
 //   w.showMaximized();      // the first show logs in
 #pragma once
 
-#include <QHash>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
-#include <QVariant>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 
-#include "client/main/toolbarlayout.h"
+#include "client/designer/widgets/designhost.h"
+#include "client/main/widgets/callmenucommands.h"
+#include "client/main/widgets/designerentry.h"
+#include "client/main/widgets/documentopenings.h"
+#include "client/main/widgets/mainframe.h"
+#include "client/main/widgets/modulewindows.h"
+#include "client/main/widgets/querymenu.h"
+#include "client/main/widgets/taskbarcontroller.h"
+#include "client/main/widgets/tipscontroller.h"
+#include "client/main/widgets/toolbarcontroller.h"
 #include "client/main/widgets/wallpaperarea.h"
 #include "client/queries/querywindowhost.h"
 #include "framework/app/clock.h"
-#include "framework/forms/formlayoutfile.h"
 #include "framework/login/loginstate.h"
 #include "framework/login/widgets/datamodulehost.h"
 
-class QAction;
 class QLabel;
 class QMdiArea;
 class QTimer;
 class TData;
-class TDreamDesigner;
 class TLoginContext;
 class TLoginMenuLock;
-class TLookOutBar;
-class TSpeedBar;
-class TTips;
-class QMenu;
 class Tswdbnavigator;
 
-class TMainScreen : public QMainWindow, public TDataModuleHost, public TQueryWindowHost {
+class TMainScreen : public QMainWindow,
+                    public TDataModuleHost,
+                    public TQueryWindowHost,
+                    public TMainFrame,
+                    public TDesignHost {
     Q_OBJECT
+    // The pieces, before the members that name their parts.
+    TLoginState state_;
+    TModuleWindows windows_{*this};
+    TDocumentOpenings openings_{*this, windows_};
+    TCallMenuCommands callCommands_{*this, windows_};
+    TToolbarController toolbar_{*this};
+    TTaskbarController taskbar_{*this, openings_};
+    TTipsController tips_{*this};
+    TQueryMenu queries_{*this, toolbar_, windows_};
+    TDesignerEntry designer_{*this, *this};
+
 public:
     explicit TMainScreen(QWidget* parent = nullptr);
     ~TMainScreen() override;
@@ -54,144 +75,123 @@ public:
     bool StartupDone = false;
     QString UserLockName;
 
-    // The query the query menu last chose.
-    QString SelectedQueryName;
-    QString SelectedQuery() const override { return SelectedQueryName; }
-
     // Where the login window reads its data areas and arguments (tests set
-    // them; by default the program's own), and a connection string that
-    // replaces the data source (tests).
+    // them; by default the program's own).
     QString DataAreaFile;
     QStringList Arguments;
 
-    // Published handlers.
+    // The frame's life cycle: the first show, the availability and shutdown
+    // timers, the status bar, the user's lock and the logout.
     void FormShow();
     void FormClose();
     void SysAvailTimerTimer();
     void SysShutdownTimerTimer();
     void OpenUserLock();
-    void RefreshStatus();
+    void RefreshStatus() override;
     // "Toggle Availability": asks, then stores the user's acptcalls flipped.
     void miAcceptToggleClick();
     // Edit > Cut, Copy and Paste: act on the editor that has the focus.
     void EditCommand(const char* command);
-
-    // Brings the module window `name` to the front, or creates it from the
-    // registered class "T" + name. False when it could not be opened (or the
-    // user lacks the right of the menu item that opens it).
-    bool ShowForm(const QString& name) override;
-    // An administrator passes; otherwise a 'T' row of qxsysper for the user
-    // or one of the user's groups grants the event.
-    bool HasRight(const QString& eventId);
-    // Whether the user may open the module window `name`: the right of the
-    // first menu item that opens it (windows without one are free).
-    bool WindowAllowed(const QString& name);
+    // The help window on the page of a help context.
+    void ShowHelpContext(int context);
     // Shows a navigator's Insert, Edit and Delete by the user's rights on
     // eventKey + "AD", "ED", "DL"; Save and Cancel stay while Insert or Edit
     // does. Administrators keep every button.
     void SetNavigatorRights(Tswdbnavigator* navigator, const QString& eventKey);
 
-    // The call commands: "New Call" (a new call window that starts a new
-    // call), "Call Centre" (a new call window), and opening a call by number
-    // (every call window that is browsing moves to it; without one a new
-    // call window opens on it). All check the right of their menu item.
-    bool NewCall();
-    bool CallCentre();
-    bool OpenCall(double callNumber) override;
-    // Opening a change project or a purchase request by number: every
-    // window of its kind that is browsing comes to the front and the last
-    // one moves to it; without one a new window opens on it.
-    bool OpenChangeProject(double cmNumber);
-    bool OpenPurchaseRequest(double prNumber);
-    // The task bar: rebuilt from the user's open work; an item click opens
-    // what it names by its folder; showing or hiding stores the choice.
-    void RefreshTaskbar();
-    void OvcLookOutBar1ItemClick(const QString& folderCaption, const QString& itemCaption);
-    void ToggleTaskBar();
-    // The tool bar: showing or hiding stores the choice; its layout is kept
-    // per user in "<current directory>/<trimmed user code>.INI" (false when
-    // there is no such file to read or it cannot be written).
-    void ToggleToolBar();
-    bool Saveini(const QString& userCode);
-    bool Loadini(const QString& userCode);
-    // "Setup Toolbar": the dialog that shows, hides and orders the buttons.
-    void miSetupToolbarClick();
-    // "Save Current Toolbar Layout".
-    void miSaveToolbarLayoutClick();
-    // The button of a saved query: opens its result window.
-    void QueryButtonClick(QAction* button);
-    // The result window of a saved query, as its menu item and button open it.
-    void OpenQueryResult(const QString& queryName);
-    // The help window on the page of a help context.
-    void ShowHelpContext(int context);
-    // The pop-up menu of the background and the task bar: "Refresh Taskbar"
-    // while the task bar shows, "Setup Toolbar" while the tool bar does.
-    void PopupMenu3Popup();
-    // "Show Tips at Startup" (already flipped by the click) and the tips
-    // window's show-next-time box: both store the user's choice.
-    void miStartTipsClick();
-    void Tips1ShowAgainCheckBoxClick(bool checked);
-    // Bookmarks the active call window's call.
-    void miBookMarkCallClick();
-    // Every call window showing the call reads it and its actions again.
-    void RefreshCallScreen(double callNumber) override;
-    // Every change-project window showing the project reads its calls again.
-    void RefreshCMScreen(double cmNumber);
-    // The change-management commands on the active call window's call: a
-    // new project from the call, and linking the call to a project (or
-    // removing its link, as the item's caption says).
-    void cmPromoteCallClick();
-    void cmLinkCallClick();
-    // Starts the settings row's remote-control program for a client contact,
-    // with the contact's parameter as its one argument (no shell). False,
-    // after saying why, when it cannot be started.
-    bool LaunchRemoteControl(const QString& contactCode,
-                             const QString& clientCode = QString()) override;
-    // Applies the saved layout of a module window (forms_dir + the window's
-    // name + ".sfm") through FormDesignLoader, then its size from the
-    // dictionary; nothing happens without a layout file or a loader.
-    void LoadFormDesign(QWidget* form) override;
-    std::function<bool(QWidget* form, const QString& layoutFile)> FormDesignLoader;
-    // The layout file a window's design is saved in: forms_dir (below the
-    // data area's own folder when relative) + the window's name + ".sfm".
-    QString FormLayoutFile(const QString& windowName) const;
-    // The screen designer: the window being designed (a top-level window,
-    // owned by the application), its designer, and whether the designer
-    // changed it since it was opened or saved.
-    QPointer<TDreamDesigner> FormDesigner;
-    QPointer<QWidget> DesignedForm;
-    bool DesignChanged = false;
-    // Creates the registered class `formName` and switches it to design mode.
-    void DesignForm(const QString& formName);
-    // "Form Designer": hides this window and opens the designer's tool window.
-    void miFormDesignerClick();
-    // The folder that holds the data-area file; relative paths of the
-    // settings row are taken from here.
-    QString DataAreaDirectory() const;
-    // Hides the menu items of events the user is not granted.
-    void ApplyMenuRights();
-    void BuildQueryMenu() override;
-    void AddQueryMenuItem(const QString& queryName);
-    void UpdateMenuItems();
-
+    // TMainFrame
+    QMainWindow* FrameWindow() override { return this; }
     QMdiArea* MdiArea() const override { return mdi_; }
-    // The login context the module windows are created with (after login).
-    TLoginContext& LoginContext();
+    TLoginContext& LoginContext() override;
+    TData* UserData() const override;
+    QString CurrentUser() const override { return state_.UserCode; }
+    QString DataAreaDirectory() const override;
+    QString DataAreaName() const override { return state_.DataAreaName; }
+    bool HasRight(const QString& eventId) override;
     TClock& Clock() { return clock_; }
 
-    // TCallWindowHost
-    TCallWindowStart TakeCallWindowStart() override;
-    void SetActiveCallData(TOEDataSet* calls) override { activeCallData_ = calls; }
-    TOEDataSet* ActiveCallData() const override { return activeCallData_; }
-    void ShowCallCommands(const TCallCommands& commands) override;
+    // The module windows (modulewindows.h).
+    bool ShowForm(const QString& name) override { return windows_.ShowForm(name); }
+    bool WindowAllowed(const QString& name) { return windows_.WindowAllowed(name); }
+    void UpdateMenuItems() { windows_.UpdateMenuItems(); }
+
+    // The document openings (documentopenings.h).
+    bool NewCall() { return openings_.NewCall(); }
+    bool CallCentre() { return openings_.CallCentre(); }
+    bool OpenCall(double callNumber) override { return openings_.OpenCall(callNumber); }
+    bool OpenChangeProject(double cmNumber) { return openings_.OpenChangeProject(cmNumber); }
+    bool OpenPurchaseRequest(double prNumber) { return openings_.OpenPurchaseRequest(prNumber); }
+    bool PurchaseRequests() { return openings_.PurchaseRequests(); }
+    TCallWindowStart TakeCallWindowStart() override { return openings_.TakeCallWindowStart(); }
+    bool TakeRequestsReview() override { return openings_.TakeRequestsReview(); }
+
+    // The call commands of the main menu (callmenucommands.h).
+    void SetActiveCallData(TOEDataSet* calls) override { callCommands_.ActiveCallData = calls; }
+    TOEDataSet* ActiveCallData() const override { return callCommands_.ActiveCallData; }
+    void ShowCallCommands(const TCallCommands& commands) override { callCommands_.Show(commands); }
+    void miBookMarkCallClick() { callCommands_.BookMarkCall(); }
+    void cmPromoteCallClick() { callCommands_.PromoteCall(); }
+    void cmLinkCallClick() { callCommands_.LinkCall(); }
+    void RefreshCallScreen(double callNumber) override {
+        callCommands_.RefreshCallScreen(callNumber);
+    }
+    void RefreshCMScreen(double cmNumber) { callCommands_.RefreshCMScreen(cmNumber); }
     void CallsChanged() override { RefreshStatus(); }
     // The user the last call was forwarded to.
     QString ForwardToUser;
     void SetForwardToUser(const QString& userCode) override { ForwardToUser = userCode; }
-    // "Purchase Requests" of the main menu: the requests window it opens
-    // offers the requests awaiting the user's approval.
-    bool PurchaseRequests();
-    bool TakeRequestsReview() override;
+    bool LaunchRemoteControl(const QString& contactCode,
+                             const QString& clientCode = QString()) override;
+
+    // The tool bar (toolbarcontroller.h).
+    TSpeedBar*& Toolbar2 = toolbar_.Bar;
+    bool& ToolbarVisible = toolbar_.Visible;
+    void ToggleToolBar() { toolbar_.Toggle(); }
+    bool Saveini(const QString& userCode) { return toolbar_.Save(userCode); }
+    bool Loadini(const QString& userCode) { return toolbar_.Load(userCode); }
+    void miSetupToolbarClick() { toolbar_.Setup(); }
+    void miSaveToolbarLayoutClick() { toolbar_.SaveLayout(); }
+
+    // The task bar and the pop-up menu (taskbarcontroller.h).
+    TLookOutBar*& LookOutBar = taskbar_.Bar;
+    QMenu*& PopupMenu3 = taskbar_.Popup;
+    bool& TaskbarVisible = taskbar_.Visible;
+    void RefreshTaskbar() { taskbar_.Refresh(); }
+    void OvcLookOutBar1ItemClick(const QString& folderCaption, const QString& itemCaption) {
+        taskbar_.ItemClick(folderCaption, itemCaption);
+    }
+    void ToggleTaskBar() { taskbar_.Toggle(); }
+    void PopupMenu3Popup() { taskbar_.PopupShown(); }
+
+    // The tips (tipscontroller.h).
+    TTips*& Tips1 = tips_.Tips;
+    bool& TipsAutoLoad = tips_.AutoLoad;
+    void miStartTipsClick() { tips_.StartTipsClick(); }
+    void Tips1ShowAgainCheckBoxClick(bool checked) { tips_.ShowAgainClick(checked); }
+
+    // The Queries menu (querymenu.h).
+    QString& SelectedQueryName = queries_.SelectedQueryName;
+    QString SelectedQuery() const override { return queries_.SelectedQueryName; }
+    void BuildQueryMenu() override { queries_.Build(); }
+    void AddQueryMenuItem(const QString& queryName) { queries_.AddItem(queryName); }
+    void QueryButtonClick(QAction* button) { queries_.ButtonClick(button); }
+    void OpenQueryResult(const QString& queryName) { queries_.OpenResult(queryName); }
+
+    // The screen designer and the saved layouts (designerentry.h).
+    QPointer<TDreamDesigner>& FormDesigner = designer_.Session.Designer;
+    QPointer<QWidget>& DesignedForm = designer_.Session.Form;
+    bool& DesignChanged = designer_.Session.Changed;
+    std::function<bool(QWidget* form, const QString& layoutFile)>& FormDesignLoader =
+        designer_.Loader;
+    void LoadFormDesign(QWidget* form) override { designer_.LoadFormDesign(form); }
+    QString FormLayoutFile(const QString& windowName) const override {
+        return designer_.FormLayoutFile(windowName);
+    }
+    void DesignForm(const QString& formName) override { designer_.DesignForm(formName); }
+    void miFormDesignerClick() { designer_.OpenDesigner(); }
+    TDesignSession& Design() override { return designer_.Session; }
+    void ShowMainWindow() override { show(); }
+
     QTimer* SysAvailTimer;
     QTimer* SysShutdownTimer;
     QLabel* StatusPanel0;
@@ -200,13 +200,6 @@ public:
     QLabel* StatusPanel3;
     QLabel* StatusGlyph1;
     QLabel* StatusGlyph2;
-    TLookOutBar* LookOutBar;
-    TSpeedBar* Toolbar2;
-    QMenu* PopupMenu3;
-    TTips* Tips1;
-    bool TaskbarVisible = false;
-    bool ToolbarVisible = false;
-    bool TipsAutoLoad = false;
 
     // TLoginHost
     TLoginState& LoginState() override { return state_; }
@@ -217,50 +210,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The constructor's parts: every area's module windows registered, the
-    // status panels, the availability and shutdown timers, and the menu
-    // commands that need no module window or open one by name.
-    void RegisterModuleWindows();
+    // The constructor's parts: the status panels, the availability and
+    // shutdown timers, and the menu commands of the frame itself.
     void BuildStatusBar();
     void BuildTimers();
     void ConnectMenuCommands();
     void Startup();
-    // The window's layout files in this data area.
-    TFormLayoutFiles LayoutFiles(const QString& windowName) const;
     void ApplyUserPreferences();
     void ShowAbout();
-    void ReadWindowRights();
-    bool ItemAllowed(const QString& itemName);
-    QWidget* CreateModuleWindow(const QString& name);
-    // Shows the window in a frame of the main window; both go when it closes.
-    void AddModuleWindow(QWidget* w);
-    // OpenChangeProject and OpenPurchaseRequest: the window `name` (without
-    // its "T") that shows documents by number.
-    bool OpenDocument(const QString& name, double number);
-    void BuildTaskbar();
-    // Shows or hides a bar, with its show/hide items' caption and the items
-    // that go with it.
-    void FlipBar(bool& visible, QWidget* bar, const QString& name,
-                 std::initializer_list<const char*> toggles,
-                 std::initializer_list<const char*> withBar);
-    // The tool bar's sections and buttons as delivered, hidden.
-    void BuildToolbar();
-    // 27 pixels across the bar, whichever way it stands.
-    void SizeToolbar();
-    TToolbarLayout CurrentToolbarLayout() const;
-    void BuildPopupMenu();
-    void BuildTips();
 
-    TLoginState state_;
     TClock clock_;
     std::unique_ptr<TLoginContext> context_;
-    TCallWindowStart callStart_;
-    bool requestsReview_ = false;
-    TOEDataSet* activeCallData_ = nullptr;
     TWallpaperArea* mdi_;
-    QIcon callsGlyph_;                   // the "Calls" button's, for the query buttons
-    QHash<QString, QString> formEvent_;  // upper-case window name -> event id of its menu item
-    QHash<QString, QString> itemEvent_;  // menu item name -> event id
     bool loggedOut_ = false;
     bool forcedClose_ = false;  // the shutdown countdown closes without asking
     // The menus, disabled until the login.
