@@ -148,11 +148,13 @@ TReportFile LoadReportFile(const QString& path) {
     return file;
 }
 
-TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db) {
+const TSqlDialect& ConnectionDialect(THdbc& db) {
     db.Connect();
-    return RunReport(
-        file, selection, db,
-        TSqlDialect::ForKind(db.IsSqlite() ? QStringLiteral("F") : QStringLiteral("C2")));
+    return TSqlDialect::ForKind(db.IsSqlite() ? QStringLiteral("F") : QStringLiteral("C2"));
+}
+
+TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db) {
+    return RunReport(file, selection, db, ConnectionDialect(db));
 }
 
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,

@@ -34,7 +34,9 @@ TReportFile LoadReportFile(const QString& path);
 // The statements' check alone, for a file read otherwise; EReportError.
 void CheckReportStatements(const TReportFile& file);
 
-// The kind is the connection's own (desktop or server).
+// The dialect of the connection's own kind (desktop or server); connects it.
+const TSqlDialect& ConnectionDialect(THdbc& db);
+// The kind is the connection's own.
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db);
 // progress: see TReadOptions::Progress. running is told each statement
 // before it runs and null once it ended, so that another thread can cancel

@@ -158,9 +158,8 @@ public:
             texts.reserve(line.size());
             for (int i : line) texts << ReportText(row.at(i));
             TReportBand band;
-            band.Line = data_.Lines.size();
-            data_.Lines << texts;
-            data_.Bands << band;
+            band.Texts = std::move(texts);
+            data_.Bands << std::move(band);
         }
         for (int i = 0; i < subs_.size(); ++i) AddSubreport(i, row);
     }
@@ -235,7 +234,7 @@ private:
         band.Type = kind;
         band.Level = level;
         band.Texts << text;
-        data_.Bands << band;
+        data_.Bands << std::move(band);
     }
 
     void CloseGroups(int from) {
@@ -257,7 +256,7 @@ private:
                 h.Type = TReportBand::SubHeadings;
                 h.Level = i;
                 h.Texts = sub.Headings;
-                data_.Bands << h;
+                data_.Bands << std::move(h);
             }
             for (const QVector<QVariant>& child : *found) {
                 totals.Add(child, s.Summed);
@@ -266,7 +265,7 @@ private:
                     d.Type = TReportBand::SubDetail;
                     d.Level = i;
                     for (int c : line) d.Texts << ReportText(child.at(c));
-                    data_.Bands << d;
+                    data_.Bands << std::move(d);
                 }
             }
         }

@@ -42,6 +42,14 @@ int PdfPages(const QString& file) {
     return pages;
 }
 
+// The cells of every detail line, in order.
+QVector<QStringList> DetailLines(const TReportData& data) {
+    QVector<QStringList> lines;
+    for (const TReportBand& b : data.Bands.All())
+        if (b.Type == TReportBand::Detail) lines << b.Texts;
+    return lines;
+}
+
 TReportFile Nodes(const QString& selection, int copies = 1) {
     TReportFile r;
     r.Title = "Network nodes";
@@ -88,7 +96,7 @@ protected:
         TSelection s = CheckSelection(file);
         const TReportData data = RunReport(file, s, *db_);
         QList<int> ids;
-        for (const QStringList& line : data.Lines) ids << line.at(0).toInt();
+        for (const QStringList& line : DetailLines(data)) ids << line.at(0).toInt();
         return ids;
     }
 
@@ -175,7 +183,7 @@ TEST_P(ReportEngine, TheQueryRunsAsWrittenAndOnlyReads) {
     file.Sql = "select nodeid, '10:30' as at from netnodes where nodename = 'PC1'";
     file.Detail = {{"nodeid", "at"}};
     TSelection s = CheckSelection(file);
-    EXPECT_EQ(RunReport(file, s, *db_).Lines, (QVector<QStringList>{{"1", "10:30"}}));
+    EXPECT_EQ(DetailLines(RunReport(file, s, *db_)), (QVector<QStringList>{{"1", "10:30"}}));
 
     const char* refused[] = {
         "select nodeid, nodename into copied from netnodes",
@@ -233,7 +241,8 @@ TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
     TSelection s = CheckSelection(file);
     const TReportData data = RunReport(file, s, *db_);
     EXPECT_EQ(data.Records, 100);
-    EXPECT_TRUE(data.Lines.contains(QStringList{"2", "PC2", "2001-01-20", "1024", "O'Brien OS"}));
+    EXPECT_TRUE(
+        DetailLines(data).contains(QStringList{"2", "PC2", "2001-01-20", "1024", "O'Brien OS"}));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("nodes.pdf");
@@ -248,6 +257,34 @@ TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
     TReportPreview preview(data);
     EXPECT_EQ(preview.windowTitle(), "Network nodes");
     EXPECT_GE(preview.PageCount(), 2);
+}
+
+// A long report holds only a few hundred of its lines in memory, while it
+// is read and while its pages are painted; every page still shows its own
+// lines, in order, and the totals count every record.
+TEST_P(ReportEngine, ALongReportHoldsOnlyAPagesWorthOfLines) {
+    TReportFile file = Nodes("");
+    file.Sql =  // 3125 records
+        "select n.nodeid, n.nodename, n.ram from netnodes n, netnodes m, netnodes o, netnodes p, "
+        "netnodes q order by n.nodeid, m.nodeid, o.nodeid, p.nodeid, q.nodeid";
+    file.Detail = {{"nodeid", "nodename"}};
+    file.Summary = {"{count} nodes, {sum:netnodes.ram} MB"};
+    TSelection s = CheckSelection(file);
+    const TReportData data = RunReport(file, s, *db_);
+    EXPECT_EQ(data.Records, 3125);
+    EXPECT_LE(data.Bands.Held(), 512);
+    const QVector<TReportBand> all = data.Bands.All();
+    ASSERT_EQ(all.size(), 3126);
+    EXPECT_EQ(all.first().Texts, (QStringList{"1", "PC1"}));
+    EXPECT_EQ(all.at(3124).Texts, (QStringList{"5", "SPARE"}));
+    EXPECT_EQ(all.last().Texts, QStringList{"3125 nodes, 3680000 MB"});
+    for (const qsizetype from : {0, 250, 255, 256, 3000, 3120})
+        EXPECT_EQ(data.Bands.Range(from, 60), all.mid(from, 60)) << from;
+
+    TReportPreview preview(data);
+    EXPECT_GE(preview.PageCount(), 40);
+    for (int page = preview.PageCount() - 1; page >= 0; --page) preview.ShowPage(page);
+    EXPECT_LE(data.Bands.Held(), 512);
 }
 
 // A file of the newer version: its statement for the database kind, a
@@ -286,8 +323,7 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
               (QStringList{"Only \"named\" systems", "Note 42", "[]", "{nosuch}"}));
     EXPECT_EQ(data.Records, 3);
     QStringList printed;
-    for (const TReportBand& b : data.Bands)
-        printed << (b.Type == TReportBand::Detail ? data.Lines.at(b.Line) : b.Texts).join("|");
+    for (const TReportBand& b : data.Bands.All()) printed << b.Texts.join("|");
     EXPECT_EQ(printed, (QStringList{"System Linux", "1|PC1|" + kind, "Part|Price", "Disk|40.5",
                                     "Fan|9.5", "Parts: 2, 50", "4|PC3|" + kind, "Part|Price",
                                     "Screen|100", "Parts: 1, 100", "2 nodes of Linux, 768 MB",
@@ -331,7 +367,8 @@ TEST_P(ReportEngine, TheSelectionsNumbersNarrowTheStatement) {
         file.Selection = c.selection;
         TSelection s = CheckSelection(file);
         QStringList lines;
-        for (const QStringList& line : RunReport(file, s, *db_).Lines) lines << line.join("|");
+        for (const QStringList& line : DetailLines(RunReport(file, s, *db_)))
+            lines << line.join("|");
         lines.sort();
         EXPECT_EQ(lines, c.lines);
     }
@@ -359,7 +396,7 @@ TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
     const TReportData data = RunReport(file, s, *db_);
     EXPECT_EQ(data.Records, 500);
     QMap<QString, int> printed;
-    for (const TReportBand& b : data.Bands)
+    for (const TReportBand& b : data.Bands.All())
         if (b.Type != TReportBand::Detail) ++printed[b.Texts.join("|")];
     EXPECT_EQ(printed,
               (QMap<QString, int>{{"10", 125}, {"20", 125}, {"Notes: 1", 250}, {"Notes: 0", 250}}));
@@ -372,12 +409,9 @@ TEST(ReportPages, EveryTextPrintsInItsCell) {
     TReportData data;
     data.Title = "Names";
     data.Headings = {"Name", "Note"};
-    data.Lines = {{"Ωmega Straße", QString("x").repeated(300)}, {"O'Brien", "plain"}};
-    for (int i = 0; i < data.Lines.size(); ++i) {
-        TReportBand b;
-        b.Line = i;
-        data.Bands << b;
-    }
+    for (const QStringList& line :
+         {QStringList{"Ωmega Straße", QString("x").repeated(300)}, QStringList{"O'Brien", "plain"}})
+        data.Bands << TReportBand{TReportBand::Detail, 0, line};
     QTemporaryDir dir;
     const QString pdf = dir.filePath("names.pdf");
     ASSERT_EQ(WriteReportPdf(data, pdf), 1);
