@@ -2,9 +2,8 @@
 // as written (a ':' in it is only text), on the connection given, whose kind
 // decides how it is kept read-only and which of the file's statements runs.
 // The main query is read under one read-only guard, narrowed by the
-// selection's comparisons with numbers (see TSelection::NumberConditions;
-// the rest of the selection is applied to the rows read); a subreport's
-// query runs
+// selection's comparisons of columns with values (see selectedstatement.h;
+// the selection still decides on the rows read); a subreport's query runs
 // on the same connection for each batch of selected records, narrowed to
 // their link values (the query as a derived table, the values as
 // parameters), so only the linked rows are read. A subreport whose link

@@ -314,6 +314,13 @@ QString ReportText(const QVariant& v) {
     }
 }
 
+QVector<TSelectionColumn> SelectionColumns(THstmt& s) {
+    QVector<TSelectionColumn> columns;
+    for (int i = 0; i < s.ColumnCount(); ++i)
+        columns.push_back({s.ColumnInfo(i).name, KindOf(s.ColumnInfo(i).kind)});
+    return columns;
+}
+
 TSelection CheckSelection(const TReportFile& file) { return TSelection(file.Selection); }
 
 TSubreportRows ReadSubreport(const TSubreport& sub, THstmt& s) {
@@ -335,10 +342,7 @@ TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& s
                        const TReadOptions& options) {
     if (!s.HasResult()) throw EReportError(QStringLiteral("The report's query returns no rows"));
     const QVector<QString> names = ColumnNames(s);
-    QVector<TSelectionColumn> columns;
-    for (int i = 0; i < s.ColumnCount(); ++i)
-        columns.push_back({names.at(i), KindOf(s.ColumnInfo(i).kind)});
-    selection.Bind(columns);
+    selection.Bind(SelectionColumns(s));
     TReportData data;
     data.Title = file.Title;
     data.Headings = file.Headings;

@@ -25,6 +25,7 @@
 class THstmt;
 class TSelection;
 struct TReportFile;
+struct TSelectionColumn;
 struct TSubreport;
 
 struct TReportData {
@@ -68,6 +69,8 @@ TSubreportRows ReadSubreport(const TSubreport& subreport, THstmt& query);
 // EReportError.
 TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& query,
                        const TReadOptions& options = TReadOptions());
+// The statement's columns as the selection sees them (after Execute).
+QVector<TSelectionColumn> SelectionColumns(THstmt& query);
 // A value as the report prints it: dates as yyyy-MM-dd (with the time when
 // it has one), numbers as they are, texts without trailing blanks.
 QString ReportText(const QVariant& value);

@@ -374,6 +374,72 @@ TEST_P(ReportEngine, TheSelectionsNumbersNarrowTheStatement) {
     }
 }
 
+// The selection's comparisons with texts and date-times go into the
+// statement too: the rows they leave out are never read (reading one would
+// fail the statement), and the records are those the selection alone
+// chooses from every row: texts without their trailing blanks (a tab
+// too), case-sensitively in code-point order; date-times in any form
+// SQLite keeps them.
+TEST_P(ReportEngine, TheSelectionsTextsAndDatesNarrowTheStatement) {
+    const struct {
+        int id;
+        const char* name;
+        const char* installed;  // as text, read by either kind
+        const char* os;
+    } more[] = {{6, "PC2\t", nullptr, "Linux \t"},
+                {7, "pc2", nullptr, "linux"},
+                {8, "PC\U0001F600", nullptr, nullptr},
+                {9, "DAY", "2001-01-21", nullptr}};
+    for (const auto& r : more)
+        ExecWith(*db_,
+                 "insert into netnodes (nodeid, nodename, installed, os) values (:id, :name, "
+                 "cast(:installed as timestamp), :os)",
+                 {{"id", r.id},
+                  {"name", QString::fromUtf8(r.name)},
+                  {"installed", r.installed ? QVariant(QString(r.installed)) : QVariant()},
+                  {"os", r.os ? QVariant(QString(r.os)) : QVariant()}});
+    if (GetParam() == Backend::Sqlite)  // a day alone, as SQLite may keep it
+        db_->ExecSQL("update netnodes set installed = '2001-01-21' where nodeid = 9");
+    const struct {
+        QString selection;
+        QString readable;  // the rows the statement may read
+        QList<int> ids;
+    } cases[] = {
+        {"{os} = 'Linux'", "1, 4, 6", {1, 4, 6}},
+        {"{netnodes.os} <> 'Linux '", "2, 3, 7", {2, 3, 7}},
+        {"{nodename} >= 'PC2' AND {nodename} < 'PC3'", "2, 6", {2, 6}},
+        {"{nodename} > 'PC\uFFFD' AND 'Q' > {nodename}", "8", {8}},
+        {"{installed} >= DATETIME(2001,1,10) AND {installed} < DATE(2001,3,1)", "2, 3, 9", {2, 9}},
+        {"{installed} = DATETIME(2002,6,1,0,0,0)", "4", {4}},
+        {"'Linux' = {os} AND {installed} > DATE(2001,2,1) AND {ram} > 0", "4", {4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection.toStdString());
+        TReportFile file = Nodes(c.selection);
+        // Every record the selection alone chooses from all the rows.
+        file.Selection = "NOT (NOT (" + c.selection + "))";
+        TSelection whole = CheckSelection(file);
+        QList<int> chosen;
+        for (const QStringList& line : DetailLines(RunReport(file, whole, *db_)))
+            chosen << line.at(0).toInt();
+        EXPECT_EQ(chosen, c.ids);
+
+        file.Selection = c.selection;
+        const QString j =
+            QString("case when nodeid in (%1) then '1' else nodename end").arg(c.readable);
+        file.SqlByKind = {{"F", "select nodeid, nodename, installed, ram, os, json(" + j +
+                                    ") as j "
+                                    "from netnodes order by nodeid"},
+                          {"C2", "select nodeid, nodename, installed, ram, os, cast(" + j +
+                                     " as integer) as j from netnodes order by nodeid"}};
+        TSelection s = CheckSelection(file);
+        QList<int> ids;
+        for (const QStringList& line : DetailLines(RunReport(file, s, *db_)))
+            ids << line.at(0).toInt();
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
 // A subreport reads only the rows linked to the records selected, batch by
 // batch: the row of a node no record shows is never read (reading it would
 // fail the statement on either kind).
