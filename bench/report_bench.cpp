@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -99,9 +100,9 @@ void Run(Backend backend, int calls) {
         "+%.0f MB)\n"
         "         of which the report's read, groups and counts %.3f s (%.2fx the bare "
         "read), %d pages painted into the PDF file in %.3f s (%.0f pages/s, %.1f MB)\n",
-        NameOf(backend), calls, bare, rows, barePeak - bareBefore, report, report / bare, peak,
-        before, peak - before, read, read / bare, pages, report - read, pages / (report - read),
-        QFileInfo(pdf).size() / 1e6);
+        NameOf(backend), calls, bare, rows, std::max(0.0, barePeak - bareBefore), report,
+        report / bare, peak, before, std::max(0.0, peak - before), read, read / bare, pages,
+        report - read, pages / (report - read), QFileInfo(pdf).size() / 1e6);
 }
 
 // Three actions for each call.

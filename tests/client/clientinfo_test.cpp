@@ -338,6 +338,8 @@ TEST_P(ClientInformation, AnInventoryReportRunsOffTheWindowAndStops) {
                               EXPECT_EQ(p->objectName(), "ReportProgress");
                               EXPECT_EQ(p->windowTitle(), "Nodes");
                               EXPECT_TRUE(w->Running());
+                              p->resize(420, 120);
+                              SaveScreenshot(p, "inventory_report_progress");
                               // The window answers while the statement runs.
                               w->PageControl1->setCurrentIndex(0);
                               QCoreApplication::processEvents();
@@ -361,6 +363,7 @@ TEST_P(ClientInformation, AnInventoryReportRunsOffTheWindowAndStops) {
                   auto* preview = w->findChild<TReportPreview*>();
                   ASSERT_NE(preview, nullptr);
                   EXPECT_EQ(preview->lbPage->text(), "Page 1 of 1");
+                  SaveScreenshot(preview, "inventory_report_stopped_then_run");
                   delete preview;
               }),
               1);
