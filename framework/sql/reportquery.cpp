@@ -71,7 +71,7 @@ QString NarrowedSql(const QString& checked, const TSubreport& sub, int values) {
         }
         where = alternatives.join(QStringLiteral(" or "));
     }
-    return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") + where;
+    return QStringLiteral("select * from (") + inner + QStringLiteral("\n) q where ") + where;
 }
 
 // The statements running now, innermost last: the caller is told the
@@ -177,7 +177,7 @@ TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,
                                                 [](const auto& c) { return NeedsColumnKind(c); })) {
             THstmt probe(db);
             probe.SetRawSQL(QStringLiteral("select * from (") + main +
-                            QStringLiteral(") q where 1 = 0"));
+                            QStringLiteral("\n) q where 1 = 0"));
             const TRunningStatements::Told told(open, probe);
             probe.Execute();
             for (const TSelectionColumn& c : SelectionColumns(probe))

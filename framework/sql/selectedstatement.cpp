@@ -117,6 +117,6 @@ TSelectedStatement SelectedStatement(const QString& checked,
     const QString inner = AsWrittenSql(checked);
     if (!ParseSql(inner).markers.isEmpty()) return {};
     return {
-        QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") + where.Where(),
+        QStringLiteral("select * from (") + inner + QStringLiteral("\n) q where ") + where.Where(),
         where.Params()};
 }

@@ -379,7 +379,7 @@ TEST_P(ReportEngine, TheSelectionsNumbersNarrowTheStatement) {
 // fail the statement), and the records are those the selection alone
 // chooses from every row: texts without their trailing blanks (a tab
 // too), case-sensitively in code-point order; date-times in any form
-// SQLite keeps them.
+// SQLite keeps them. A comment at the statement's end stays a comment.
 TEST_P(ReportEngine, TheSelectionsTextsAndDatesNarrowTheStatement) {
     const struct {
         int id;
@@ -429,9 +429,9 @@ TEST_P(ReportEngine, TheSelectionsTextsAndDatesNarrowTheStatement) {
             QString("case when nodeid in (%1) then '1' else nodename end").arg(c.readable);
         file.SqlByKind = {{"F", "select nodeid, nodename, installed, ram, os, json(" + j +
                                     ") as j "
-                                    "from netnodes order by nodeid"},
+                                    "from netnodes order by nodeid -- by node"},
                           {"C2", "select nodeid, nodename, installed, ram, os, cast(" + j +
-                                     " as integer) as j from netnodes order by nodeid"}};
+                                     " as integer) as j from netnodes order by nodeid -- by node"}};
         TSelection s = CheckSelection(file);
         QList<int> ids;
         for (const QStringList& line : DetailLines(RunReport(file, s, *db_)))
@@ -442,7 +442,8 @@ TEST_P(ReportEngine, TheSelectionsTextsAndDatesNarrowTheStatement) {
 
 // A subreport reads only the rows linked to the records selected, batch by
 // batch: the row of a node no record shows is never read (reading it would
-// fail the statement on either kind).
+// fail the statement on either kind), also when its statement ends in a
+// comment.
 TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
     db_->ExecSQL("create table nodenotes (nodeid integer, note varchar(20))");
     for (const auto& [id, note] : {std::pair{1, "10"}, {4, "20"}, {99, "not a number"}})
@@ -452,8 +453,9 @@ TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
     file.Selection = "{netnodes.nodeid} <= 4";  // 500 records of 625
     file.Detail = {{"nodeid"}};
     TSubreport notes;
-    notes.SqlByKind = {{"F", "select nodeid, json(note) as n from nodenotes"},
-                       {"C2", "select nodeid, cast(note as integer) as n from nodenotes"}};
+    notes.SqlByKind = {
+        {"F", "select nodeid, json(note) as n from nodenotes -- by node"},
+        {"C2", "select nodeid, cast(note as integer) as n from nodenotes -- by node"}};
     notes.Link = {{"nodeid", "nodeid"}};
     notes.Detail = {{"n"}};
     notes.Footer = "Notes: {count}";
