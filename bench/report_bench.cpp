@@ -1,10 +1,13 @@
 // The "Calls by Client" report over 1,000,000 calls to a PDF file, on
 // SQLite and on PostgreSQL, beside a bare read of the report's own SELECT
 // through platform/odbc (every row fetched, nothing laid out). The report's
-// time covers its run on the program's connection (one read-only SELECT),
+// time covers its run on a streaming connection, as the program runs it
+// (one read-only SELECT),
 // the groups and counts, and every page painted into the PDF file; its
 // peak memory is the most the process held meanwhile (beside what it held
-// before).
+// before), next to the bare read's own. The report holds a page's worth
+// of lines, so its memory beyond the bare read's does not grow with the
+// calls: compare runs of 100000 and 1000000.
 //
 // Then "Call History" for 10 calls on an area of 100,000 calls and 300,000
 // actions, beside a bare SELECT of the same 30 actions.
@@ -13,6 +16,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -57,10 +61,15 @@ void Run(Backend backend, int calls) {
     TReportFile file = LoadReportFile(SourceDataDir() + "/reports/callsbyclient.qxr");
     PrepareReportFile(file, {"CALLSCLI", "CALLS", "Calls by Client", "callsbyclient.qxr", "A", "A"},
                       TFilterResult());
+    // Both read on a connection that streams its rows, as a report run in
+    // the program does (TStoppableRun).
+    const std::unique_ptr<THdbc> stream = db->TakeStreamingTwin();
 
     long rows = 0;
+    ResetPeak();
+    const double bareBefore = HeldMb();
     const double bare = SecondsOf([&] {
-        THstmt s(*db);
+        THstmt s(*stream);
         s.SetSQL(file.SqlFor(area.Kind()));
         s.Execute();
         QVector<QVariant> row;
@@ -69,6 +78,8 @@ void Run(Backend backend, int calls) {
             ++rows;
         }
     });
+
+    const double barePeak = PeakMb();
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("calls.pdf");
@@ -79,17 +90,19 @@ void Run(Backend backend, int calls) {
     const double report = SecondsOf([&] {
         TSelection selection = CheckSelection(file);
         TReportData data;
-        read = SecondsOf([&] { data = RunReport(file, selection, *db, dialect); });
+        read = SecondsOf([&] { data = RunReport(file, selection, *stream, dialect); });
         pages = WriteReportPdf(data, pdf);
     });
     const double peak = PeakMb();
     std::printf(
-        "%-8s %d calls: bare SELECT %.3f s (%ld rows); report to PDF %.3f s = %.2fx the "
-        "bare read (goal <= 3x), peak memory %.0f MB (%.0f MB before)\n"
+        "%-8s %d calls: bare SELECT %.3f s (%ld rows, peak memory +%.0f MB); report to PDF "
+        "%.3f s = %.2fx the bare read (goal <= 3x), peak memory %.0f MB (%.0f MB before: "
+        "+%.0f MB)\n"
         "         of which the report's read, groups and counts %.3f s (%.2fx the bare "
         "read), %d pages painted into the PDF file in %.3f s (%.0f pages/s, %.1f MB)\n",
-        NameOf(backend), calls, bare, rows, report, report / bare, peak, before, read, read / bare,
-        pages, report - read, pages / (report - read), QFileInfo(pdf).size() / 1e6);
+        NameOf(backend), calls, bare, rows, std::max(0.0, barePeak - bareBefore), report,
+        report / bare, peak, before, std::max(0.0, peak - before), read, read / bare, pages,
+        report - read, pages / (report - read), QFileInfo(pdf).size() / 1e6);
 }
 
 // Three actions for each call.

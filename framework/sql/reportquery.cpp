@@ -1,11 +1,13 @@
 #include "framework/sql/reportquery.h"
 
+#include <QHash>
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "framework/sql/readonlyrun.h"
+#include "framework/sql/selectedstatement.h"
 #include "framework/sql/singleselect.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/storedqueryerror.h"
@@ -69,35 +71,7 @@ QString NarrowedSql(const QString& checked, const TSubreport& sub, int values) {
         }
         where = alternatives.join(QStringLiteral(" or "));
     }
-    return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") + where;
-}
-
-// The report's statement narrowed by the selection's comparisons with
-// numbers: the checked SELECT as a derived table, each number a parameter.
-// Empty when there are none or it cannot be narrowed safely (a column that
-// is not a plain name, a "?" in the text).
-QString SelectedSql(const QString& checked, const QVector<TNumberCondition>& conditions) {
-    if (conditions.isEmpty()) return QString();
-    QStringList where;
-    for (int i = 0; i < conditions.size(); ++i) {
-        if (!IsPlainName(conditions.at(i).Column)) return QString();
-        where << QStringLiteral("q.%1 %2 :s%3")
-                     .arg(conditions.at(i).Column, conditions.at(i).Op)
-                     .arg(i);
-    }
-    const QString inner = AsWrittenSql(checked);
-    if (!ParseSql(inner).markers.isEmpty()) return QString();
-    return QStringLiteral("select * from (") + inner + QStringLiteral(") q where ") +
-           where.join(QStringLiteral(" and "));
-}
-
-// A whole number read as a double is bound as an exact number, so that a
-// server compares it with an exact key through its index.
-QVariant ExactNumber(const QVariant& value) {
-    if (value.typeId() != QMetaType::Double) return value;
-    const double d = value.toDouble();
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15) return qlonglong(d);
-    return value;
+    return QStringLiteral("select * from (") + inner + QStringLiteral("\n) q where ") + where;
 }
 
 // The statements running now, innermost last: the caller is told the
@@ -148,11 +122,13 @@ TReportFile LoadReportFile(const QString& path) {
     return file;
 }
 
-TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db) {
+const TSqlDialect& ConnectionDialect(THdbc& db) {
     db.Connect();
-    return RunReport(
-        file, selection, db,
-        TSqlDialect::ForKind(db.IsSqlite() ? QStringLiteral("F") : QStringLiteral("C2")));
+    return TSqlDialect::ForKind(db.IsSqlite() ? QStringLiteral("F") : QStringLiteral("C2"));
+}
+
+TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db) {
+    return RunReport(file, selection, db, ConnectionDialect(db));
 }
 
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,
@@ -191,15 +167,33 @@ TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db,
     };
     TReportData data;
     RunReadOnly(db, dialect, [&] {
+        const QVector<TColumnCondition> conditions = selection.ColumnConditions();
+        const bool sqlite = db.IsSqlite();
+        const bool postgres = !sqlite && dialect.Kind() != QLatin1String("C1");
+        // A text or a date-time goes into the statement only for a column of
+        // its kind: the statement's columns are learnt without reading a row.
+        QHash<QString, TSelectionColumn::Kind> kinds;
+        if ((sqlite || postgres) && std::any_of(conditions.begin(), conditions.end(),
+                                                [](const auto& c) { return NeedsColumnKind(c); })) {
+            THstmt probe(db);
+            probe.SetRawSQL(QStringLiteral("select * from (") + main +
+                            QStringLiteral("\n) q where 1 = 0"));
+            const TRunningStatements::Told told(open, probe);
+            probe.Execute();
+            for (const TSelectionColumn& c : SelectionColumns(probe))
+                kinds.insert(c.Name.toLower(), kinds.contains(c.Name.toLower())
+                                                   ? TSelectionColumn::Boolean  // named twice
+                                                   : c.Type);
+        }
+        const TSelectedStatement narrowed =
+            SelectedStatement(main, conditions, kinds, sqlite, postgres);
         THstmt s(db);
-        const QVector<TNumberCondition> conditions = selection.NumberConditions();
-        const QString narrowed = SelectedSql(main, conditions);
-        if (narrowed.isEmpty()) {
+        if (narrowed.Sql.isEmpty()) {
             s.SetRawSQL(main);
         } else {
-            s.SetSQL(narrowed);
-            for (int i = 0; i < conditions.size(); ++i)
-                s.ParamByName(QStringLiteral("s%1").arg(i)) = ExactNumber(conditions.at(i).Value);
+            s.SetSQL(narrowed.Sql);
+            for (auto p = narrowed.Params.begin(); p != narrowed.Params.end(); ++p)
+                s.ParamByName(p.key()) = p.value();
         }
         const TRunningStatements::Told told(open, s);
         s.Execute();

@@ -2,9 +2,8 @@
 // as written (a ':' in it is only text), on the connection given, whose kind
 // decides how it is kept read-only and which of the file's statements runs.
 // The main query is read under one read-only guard, narrowed by the
-// selection's comparisons with numbers (see TSelection::NumberConditions;
-// the rest of the selection is applied to the rows read); a subreport's
-// query runs
+// selection's comparisons of columns with values (see selectedstatement.h;
+// the selection still decides on the rows read); a subreport's query runs
 // on the same connection for each batch of selected records, narrowed to
 // their link values (the query as a derived table, the values as
 // parameters), so only the linked rows are read. A subreport whose link
@@ -34,7 +33,9 @@ TReportFile LoadReportFile(const QString& path);
 // The statements' check alone, for a file read otherwise; EReportError.
 void CheckReportStatements(const TReportFile& file);
 
-// The kind is the connection's own (desktop or server).
+// The dialect of the connection's own kind (desktop or server); connects it.
+const TSqlDialect& ConnectionDialect(THdbc& db);
+// The kind is the connection's own.
 TReportData RunReport(const TReportFile& file, TSelection& selection, THdbc& db);
 // progress: see TReadOptions::Progress. running is told each statement
 // before it runs and null once it ended, so that another thread can cancel

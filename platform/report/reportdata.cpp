@@ -158,9 +158,8 @@ public:
             texts.reserve(line.size());
             for (int i : line) texts << ReportText(row.at(i));
             TReportBand band;
-            band.Line = data_.Lines.size();
-            data_.Lines << texts;
-            data_.Bands << band;
+            band.Texts = std::move(texts);
+            data_.Bands << std::move(band);
         }
         for (int i = 0; i < subs_.size(); ++i) AddSubreport(i, row);
     }
@@ -235,7 +234,7 @@ private:
         band.Type = kind;
         band.Level = level;
         band.Texts << text;
-        data_.Bands << band;
+        data_.Bands << std::move(band);
     }
 
     void CloseGroups(int from) {
@@ -257,7 +256,7 @@ private:
                 h.Type = TReportBand::SubHeadings;
                 h.Level = i;
                 h.Texts = sub.Headings;
-                data_.Bands << h;
+                data_.Bands << std::move(h);
             }
             for (const QVector<QVariant>& child : *found) {
                 totals.Add(child, s.Summed);
@@ -266,7 +265,7 @@ private:
                     d.Type = TReportBand::SubDetail;
                     d.Level = i;
                     for (int c : line) d.Texts << ReportText(child.at(c));
-                    data_.Bands << d;
+                    data_.Bands << std::move(d);
                 }
             }
         }
@@ -315,6 +314,13 @@ QString ReportText(const QVariant& v) {
     }
 }
 
+QVector<TSelectionColumn> SelectionColumns(THstmt& s) {
+    QVector<TSelectionColumn> columns;
+    for (int i = 0; i < s.ColumnCount(); ++i)
+        columns.push_back({s.ColumnInfo(i).name, KindOf(s.ColumnInfo(i).kind)});
+    return columns;
+}
+
 TSelection CheckSelection(const TReportFile& file) { return TSelection(file.Selection); }
 
 TSubreportRows ReadSubreport(const TSubreport& sub, THstmt& s) {
@@ -336,10 +342,7 @@ TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& s
                        const TReadOptions& options) {
     if (!s.HasResult()) throw EReportError(QStringLiteral("The report's query returns no rows"));
     const QVector<QString> names = ColumnNames(s);
-    QVector<TSelectionColumn> columns;
-    for (int i = 0; i < s.ColumnCount(); ++i)
-        columns.push_back({names.at(i), KindOf(s.ColumnInfo(i).kind)});
-    selection.Bind(columns);
+    selection.Bind(SelectionColumns(s));
     TReportData data;
     data.Title = file.Title;
     data.Headings = file.Headings;

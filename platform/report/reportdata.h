@@ -1,7 +1,9 @@
 // Reading a report: the records of its executed query, each checked against
 // the selection, laid out as the bands that will be printed: group headers
 // and footers with their counts and sums, the detail lines of each record,
-// the lines of its subreports and the summary at the end. The queries
+// the lines of its subreports and the summary at the end. The records are
+// read one by one and their bands stored as they come (TReportBands), so
+// the memory a read takes does not grow with the records. The queries
 // themselves are run by RunReport (framework/sql/reportquery.h), which lets
 // only one reading SELECT through.
 //
@@ -18,25 +20,19 @@
 #include <QVector>
 #include <functional>
 
+#include "platform/report/reportbands.h"
+
 class THstmt;
 class TSelection;
 struct TReportFile;
+struct TSelectionColumn;
 struct TSubreport;
-
-struct TReportBand {
-    enum Kind { GroupHeader, Detail, GroupFooter, SubHeadings, SubDetail, SubFooter, Summary };
-    Kind Type = Detail;
-    int Level = 0;      // the group's depth (0 outermost); a subreport's number
-    int Line = -1;      // Detail: the index into TReportData::Lines
-    QStringList Texts;  // every kind but Detail
-};
 
 struct TReportData {
     QString Title;
     QStringList PageHeader;  // filled lines under the title
     QStringList Headings;
-    QVector<QStringList> Lines;  // every detail line of every record selected
-    QVector<TReportBand> Bands;  // everything printed, in order
+    TReportBands Bands;  // everything printed, in order (kept mostly on disk)
     int Records = 0;
     QDateTime Printed = QDateTime::currentDateTime();
 };
@@ -73,6 +69,8 @@ TSubreportRows ReadSubreport(const TSubreport& subreport, THstmt& query);
 // EReportError.
 TReportData ReadReport(const TReportFile& file, TSelection& selection, THstmt& query,
                        const TReadOptions& options = TReadOptions());
+// The statement's columns as the selection sees them (after Execute).
+QVector<TSelectionColumn> SelectionColumns(THstmt& query);
 // A value as the report prints it: dates as yyyy-MM-dd (with the time when
 // it has one), numbers as they are, texts without trailing blanks.
 QString ReportText(const QVariant& value);

@@ -262,13 +262,40 @@ const char* KindName(TSelectionColumn::Kind k) {
     return "";
 }
 
+// Orders two texts by their characters' code points: UTF-16 units order
+// them so except for characters past U+FFFF, whose surrogates come before
+// U+E000 to U+FFFF.
+int CompareCodePoints(const QString& a, const QString& b) {
+    auto order = [](char16_t u) -> int {
+        if (u >= 0xE000) return u - 0x800;
+        if (u >= 0xD800) return u + 0x2000;
+        return u;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y) return order(x) < order(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+}  // namespace
+
 QString RightTrimmed(const QString& s) {
-    int n = s.size();
+    qsizetype n = s.size();
     while (n > 0 && s.at(n - 1).isSpace()) --n;
     return s.left(n);
 }
 
-}  // namespace
+const QString& TrailingBlanks() {
+    static const QString blanks = [] {
+        QString out;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (QChar::isSpace(c)) out += QChar(char16_t(c));
+        return out;
+    }();
+    return blanks;
+}
 
 TSelection::TSelection(const QString& text) {
     if (text.trimmed().isEmpty()) return;
@@ -285,8 +312,8 @@ QStringList TSelection::Fields() const {
     return out;
 }
 
-QVector<TNumberCondition> TSelection::NumberConditions() const {
-    QVector<TNumberCondition> out;
+QVector<TColumnCondition> TSelection::ColumnConditions() const {
+    QVector<TColumnCondition> out;
     std::vector<int> pending;
     if (!IsEmpty()) pending.push_back(root_);
     while (!pending.empty()) {
@@ -300,19 +327,25 @@ QVector<TNumberCondition> TSelection::NumberConditions() const {
         if (n.type != Node::Compare) continue;
         const Node& l = nodes_[n.left];
         const Node& r = nodes_[n.right];
-        const bool numberRight = r.type == Node::Literal && r.kind == TSelectionColumn::Number;
-        const bool numberLeft = l.type == Node::Literal && l.kind == TSelectionColumn::Number;
-        if (l.type == Node::Field && numberRight) {
-            out.push_back({l.name, n.op, r.value.toDouble()});
-        } else if (r.type == Node::Field && numberLeft) {
-            // The number on the left: the same comparison seen from the column.
+        QString op = n.op;
+        const Node* field = &l;
+        const Node* value = &r;
+        if (r.type == Node::Field && l.type == Node::Literal) {
+            // The value on the left: the same comparison seen from the column.
             static const QHash<QString, QString> mirrored = {
                 {QStringLiteral("<"), QStringLiteral(">")},
                 {QStringLiteral(">"), QStringLiteral("<")},
                 {QStringLiteral("<="), QStringLiteral(">=")},
                 {QStringLiteral(">="), QStringLiteral("<=")}};
-            out.push_back({r.name, mirrored.value(n.op, n.op), l.value.toDouble()});
+            op = mirrored.value(op, op);
+            field = &r;
+            value = &l;
         }
+        if (field->type != Node::Field || value->type != Node::Literal) continue;
+        QVariant v = value->value;
+        if (value->kind == TSelectionColumn::Text) v = RightTrimmed(v.toString());
+        if (value->kind == TSelectionColumn::Number) v = v.toDouble();
+        out.push_back({field->name, op, v, value->kind});
     }
     return out;
 }
@@ -410,7 +443,7 @@ bool TSelection::Truth(int node, const QVector<QVariant>& row) const {
             order = int(a.toBool()) - int(b.toBool());
             break;
         case TSelectionColumn::Text:
-            order = RightTrimmed(a.toString()).compare(RightTrimmed(b.toString()));
+            order = CompareCodePoints(RightTrimmed(a.toString()), RightTrimmed(b.toString()));
             break;
     }
     if (n.op == QLatin1String("=")) return order == 0;

@@ -9,7 +9,9 @@
 //
 // A reference names a column of the report's query (the table part is
 // optional and only read); comparisons need values of one kind; a null value
-// compares as false. Texts compare without trailing blanks, case-sensitively.
+// compares as false. Texts compare without trailing blanks (RightTrimmed),
+// case-sensitively, character by character in the order of their code
+// points (as databases compare UTF-8 text byte by byte).
 // A formula nested more than 100 levels deep (parentheses, NOT, a chain of
 // AND or OR) is refused.
 #pragma once
@@ -25,11 +27,14 @@ struct TSelectionColumn {
     Kind Type = Text;
 };
 
-// A comparison of a column with a number, the column on the left.
-struct TNumberCondition {
+// A comparison of a column with a value, the column on the left.
+struct TColumnCondition {
     QString Column;
     QString Op;  // = <> < <= > >=
-    double Value = 0;
+    // A number (double), a text (without trailing blanks), a date-time or a
+    // boolean, as Type says.
+    QVariant Value;
+    TSelectionColumn::Kind Type = TSelectionColumn::Number;
 };
 
 class TSelection {
@@ -42,11 +47,11 @@ public:
     bool IsEmpty() const { return root_ < 0; }
     // Column names referred to, as written (without the table part).
     QStringList Fields() const;
-    // The comparisons of a column with a number that every selected record
+    // The comparisons of a column with a value that every selected record
     // meets: those joined to the rest of the formula by AND at its top, the
-    // number on either side. A database can apply them before the records
+    // value on either side. A database can apply them before the records
     // are read; Matches still decides.
-    QVector<TNumberCondition> NumberConditions() const;
+    QVector<TColumnCondition> ColumnConditions() const;
     // Resolves references against the query's columns and checks the kinds;
     // throws ESelectionError.
     void Bind(const QVector<TSelectionColumn>& columns);
@@ -72,3 +77,9 @@ private:
     std::vector<Node> nodes_;
     int root_ = -1;
 };
+
+// The text without the blanks at its end (every character QChar::isSpace
+// calls a blank), as texts are compared.
+QString RightTrimmed(const QString& text);
+// The characters RightTrimmed takes off.
+const QString& TrailingBlanks();

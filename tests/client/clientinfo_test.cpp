@@ -5,11 +5,13 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -265,6 +267,107 @@ TEST_P(ClientInformation, InventoryReportsViewPrintAndFail) {
                           {{"pw", "%" + kInventoryPassword + "%"}})
                   .toInt(),
               0);
+}
+
+// An inventory report reads its rows off the window's thread, on an
+// inventory database of each kind: while its statement runs the window
+// answers, and the progress window's Cancel stops the statement; nothing is
+// shown, no error box, and the next report runs.
+TEST_P(ClientInformation, AnInventoryReportRunsOffTheWindowAndStops) {
+    QTemporaryDir dir;
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    const QString nodes =
+        "create table netnodes (nodeid integer, nodename varchar(20), os varchar(20))";
+    QString dsn = "QxInventoryRun_" + QString(NameOf(GetParam()));
+    if (sqlite) {
+        THdbc inventory;
+        inventory.ConnectString = "Driver=SQLite3;Database=" + dir.filePath("inventory.db");
+        inventory.Connect();
+        inventory.ExecSQL(nodes);
+        inventory.ExecSQL("insert into netnodes values (1, 'PC1', 'Linux')");
+        TOEAdministrator::AddUserDataSource(dsn, "SQLite3",
+                                            {{"Database", dir.filePath("inventory.db")}});
+    } else {
+        if (!PgCluster::Available()) GTEST_SKIP() << "no PostgreSQL";
+        PgCluster& pg = PgCluster::Shared();
+        const QString database = pg.CreateDatabase();
+        user_ = database + "_reader";
+        pg.Psql(database, QString("create role %1 login password '%2'; %3; "
+                                  "insert into netnodes values (1, 'PC1', 'Linux'); "
+                                  "grant select on netnodes to %1")
+                              .arg(user_, kInventoryPassword, nodes));
+        dsn += "_" + database;
+        TOEAdministrator::AddUserDataSource(
+            dsn, "PostgreSQL Unicode",
+            {{"Servername", pg.SocketDir()}, {"Port", "5432"}, {"Database", database}});
+    }
+    Integrate("T", dsn, "PC1");
+    const QString endless = sqlite
+                                ? "with recursive r(n) as (select 1 union all select n + 1 from r) "
+                                  "select count(*) as nodeid, 'x' as nodename, 'y' as os from r"
+                                : "select pg_sleep(100000) as nodeid, 'x' as nodename, 'y' as os";
+    auto write = [&](const QString& name, const QString& sql) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString(R"({"qxr": 1, "title": "Nodes", "sql": "%1",
+            "headings": ["Node", "Name", "System"], "detail": [["nodeid", "nodename", "os"]]})")
+                    .arg(sql)
+                    .toUtf8());
+        return f.fileName();
+    };
+    SeedRow(
+        Db(), "qxinvrep",
+        {{"code", "R1"}, {"repdesc", "1 Endless"}, {"filename", write("endless.qxr", endless)}});
+    SeedRow(Db(), "qxinvrep",
+            {{"code", "R2"},
+             {"repdesc", "2 Nodes"},
+             {"filename", write("nodes.qxr", "select nodeid, nodename, os from netnodes")}});
+
+    EXPECT_EQ(WithClientInfo([&](TfrmClientInfo* w) {
+                  w->PageControl1->setCurrentWidget(w->tsInventory);
+                  ASSERT_EQ(w->DBGrid1->RowCount(), 2);
+                  auto pick = [&](int row) {
+                      ClickOn(w->DBGrid1->viewport(),
+                              w->DBGrid1->visualRect(w->DBGrid1->model()->index(row, 0)).center());
+                  };
+                  pick(0);
+                  int shown = 0;
+                  {
+                      auto cancel = WhenModalShows<QProgressDialog>(
+                          [&](QProgressDialog* p) {
+                              EXPECT_EQ(p->objectName(), "ReportProgress");
+                              EXPECT_EQ(p->windowTitle(), "Nodes");
+                              EXPECT_TRUE(w->Running());
+                              p->resize(420, 120);
+                              SaveScreenshot(p, "inventory_report_progress");
+                              // The window answers while the statement runs.
+                              w->PageControl1->setCurrentIndex(0);
+                              QCoreApplication::processEvents();
+                              EXPECT_EQ(w->PageControl1->currentIndex(), 0);
+                              w->PageControl1->setCurrentWidget(w->tsInventory);
+                              ClickOn(p->findChild<QPushButton*>());
+                          },
+                          &shown);
+                      QElapsedTimer clock;
+                      clock.start();
+                      ClickOn(w->btInvView);  // returns when the run ended
+                      EXPECT_LT(clock.elapsed(), 60000);
+                  }
+                  EXPECT_EQ(shown, 1);
+                  EXPECT_FALSE(w->Running());
+                  EXPECT_EQ(w->findChild<TReportPreview*>(), nullptr);
+                  EXPECT_EQ(answers_.Count(), 0) << answers_.Texts().join("\n").toStdString();
+
+                  pick(1);
+                  ClickOn(w->btInvView);
+                  auto* preview = w->findChild<TReportPreview*>();
+                  ASSERT_NE(preview, nullptr);
+                  EXPECT_EQ(preview->lbPage->text(), "Page 1 of 1");
+                  SaveScreenshot(preview, "inventory_report_stopped_then_run");
+                  delete preview;
+              }),
+              1);
+    EXPECT_EQ(answers_.Count(), 0) << answers_.Texts().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClientInformation,

@@ -94,31 +94,31 @@ double Ink(const QString& file) {
     return dark;
 }
 
-TReportData Report() {
+// The first call's "Opened" cell may be given.
+TReportData Report(const QString& firstOpened = "2024-01-02 08:00") {
     TReportData data;
     data.Title = "Calls by Client";
     data.Printed = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
     data.PageHeader = {"Opened in March, Zürich – Łódź office"};
     data.Headings = {"Call", "Opened", "Assigned To", "Call Type", "Status"};
     for (int client = 0; client < 3; ++client) {
-        data.Bands << TReportBand{TReportBand::GroupHeader,
-                                  0,
-                                  -1,
-                                  {QStringLiteral("Client: CL%1 Müller & Søn").arg(client)}};
-        for (int i = 0; i < 40; ++i) {
-            data.Bands << TReportBand{TReportBand::Detail, 0, int(data.Lines.size()), {}};
-            data.Lines << QStringList{
-                QString::number(client * 100 + i), "2024-01-02 08:00",
-                i % 7 ? QStringLiteral("USER%1").arg(i) : QStringLiteral("Paweł Świątek"),
-                i % 5 ? "HARDWARE" : "A call type far too long to fit in its own column", "C"};
-        }
-        data.Bands << TReportBand{TReportBand::SubHeadings, 0, -1, {"Part", "Quantity"}};
-        data.Bands << TReportBand{TReportBand::SubDetail, 0, -1, {"Toner €", "2"}};
-        data.Bands << TReportBand{TReportBand::SubFooter, 0, -1, {"Parts: 1"}};
         data.Bands << TReportBand{
-            TReportBand::GroupFooter, 0, -1, {QStringLiteral("Calls of CL%1: 40").arg(client)}};
+            TReportBand::GroupHeader, 0, {QStringLiteral("Client: CL%1 Müller & Søn").arg(client)}};
+        for (int i = 0; i < 40; ++i)
+            data.Bands << TReportBand{
+                TReportBand::Detail,
+                0,
+                {QString::number(client * 100 + i),
+                 client == 0 && i == 0 ? firstOpened : QStringLiteral("2024-01-02 08:00"),
+                 i % 7 ? QStringLiteral("USER%1").arg(i) : QStringLiteral("Paweł Świątek"),
+                 i % 5 ? "HARDWARE" : "A call type far too long to fit in its own column", "C"}};
+        data.Bands << TReportBand{TReportBand::SubHeadings, 0, {"Part", "Quantity"}};
+        data.Bands << TReportBand{TReportBand::SubDetail, 0, {"Toner €", "2"}};
+        data.Bands << TReportBand{TReportBand::SubFooter, 0, {"Parts: 1"}};
+        data.Bands << TReportBand{
+            TReportBand::GroupFooter, 0, {QStringLiteral("Calls of CL%1: 40").arg(client)}};
     }
-    data.Bands << TReportBand{TReportBand::Summary, 0, -1, {"Total calls: 120"}};
+    data.Bands << TReportBand{TReportBand::Summary, 0, {"Total calls: 120"}};
     data.Records = 120;
     return data;
 }
@@ -193,9 +193,8 @@ TEST(QuickPdf, AReportItCannotWriteAsPaintedGoesThroughQtsWriter) {
 TEST(QuickPdf, ATextNoFontDrawsIsDrawnAsShapesAlone) {
     TestApplication();
     QTemporaryDir dir;
-    TReportData data = Report();
+    TReportData data = Report(QStringLiteral("Client \U0010FFFD"));
     data.PageHeader = {QStringLiteral("March \uE123")};
-    data.Lines[0][1] = QStringLiteral("Client \U0010FFFD");
     const QString file = dir.filePath("shapes.pdf");
     ASSERT_EQ(WriteReportPdf(data, file), QtPdf(data, dir.filePath("qt.pdf")));
     EXPECT_FALSE(RunTool("pdfinfo", {file}).contains("Producer:        Qt"));

@@ -42,6 +42,14 @@ int PdfPages(const QString& file) {
     return pages;
 }
 
+// The cells of every detail line, in order.
+QVector<QStringList> DetailLines(const TReportData& data) {
+    QVector<QStringList> lines;
+    for (const TReportBand& b : data.Bands.All())
+        if (b.Type == TReportBand::Detail) lines << b.Texts;
+    return lines;
+}
+
 TReportFile Nodes(const QString& selection, int copies = 1) {
     TReportFile r;
     r.Title = "Network nodes";
@@ -88,7 +96,7 @@ protected:
         TSelection s = CheckSelection(file);
         const TReportData data = RunReport(file, s, *db_);
         QList<int> ids;
-        for (const QStringList& line : data.Lines) ids << line.at(0).toInt();
+        for (const QStringList& line : DetailLines(data)) ids << line.at(0).toInt();
         return ids;
     }
 
@@ -175,7 +183,7 @@ TEST_P(ReportEngine, TheQueryRunsAsWrittenAndOnlyReads) {
     file.Sql = "select nodeid, '10:30' as at from netnodes where nodename = 'PC1'";
     file.Detail = {{"nodeid", "at"}};
     TSelection s = CheckSelection(file);
-    EXPECT_EQ(RunReport(file, s, *db_).Lines, (QVector<QStringList>{{"1", "10:30"}}));
+    EXPECT_EQ(DetailLines(RunReport(file, s, *db_)), (QVector<QStringList>{{"1", "10:30"}}));
 
     const char* refused[] = {
         "select nodeid, nodename into copied from netnodes",
@@ -233,7 +241,8 @@ TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
     TSelection s = CheckSelection(file);
     const TReportData data = RunReport(file, s, *db_);
     EXPECT_EQ(data.Records, 100);
-    EXPECT_TRUE(data.Lines.contains(QStringList{"2", "PC2", "2001-01-20", "1024", "O'Brien OS"}));
+    EXPECT_TRUE(
+        DetailLines(data).contains(QStringList{"2", "PC2", "2001-01-20", "1024", "O'Brien OS"}));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("nodes.pdf");
@@ -248,6 +257,34 @@ TEST_P(ReportEngine, PreviewAndPrinterPaintEveryRecord) {
     TReportPreview preview(data);
     EXPECT_EQ(preview.windowTitle(), "Network nodes");
     EXPECT_GE(preview.PageCount(), 2);
+}
+
+// A long report holds only a few hundred of its lines in memory, while it
+// is read and while its pages are painted; every page still shows its own
+// lines, in order, and the totals count every record.
+TEST_P(ReportEngine, ALongReportHoldsOnlyAPagesWorthOfLines) {
+    TReportFile file = Nodes("");
+    file.Sql =  // 3125 records
+        "select n.nodeid, n.nodename, n.ram from netnodes n, netnodes m, netnodes o, netnodes p, "
+        "netnodes q order by n.nodeid, m.nodeid, o.nodeid, p.nodeid, q.nodeid";
+    file.Detail = {{"nodeid", "nodename"}};
+    file.Summary = {"{count} nodes, {sum:netnodes.ram} MB"};
+    TSelection s = CheckSelection(file);
+    const TReportData data = RunReport(file, s, *db_);
+    EXPECT_EQ(data.Records, 3125);
+    EXPECT_LE(data.Bands.Held(), 512);
+    const QVector<TReportBand> all = data.Bands.All();
+    ASSERT_EQ(all.size(), 3126);
+    EXPECT_EQ(all.first().Texts, (QStringList{"1", "PC1"}));
+    EXPECT_EQ(all.at(3124).Texts, (QStringList{"5", "SPARE"}));
+    EXPECT_EQ(all.last().Texts, QStringList{"3125 nodes, 3680000 MB"});
+    for (const qsizetype from : {0, 250, 255, 256, 3000, 3120})
+        EXPECT_EQ(data.Bands.Range(from, 60), all.mid(from, 60)) << from;
+
+    TReportPreview preview(data);
+    EXPECT_GE(preview.PageCount(), 40);
+    for (int page = preview.PageCount() - 1; page >= 0; --page) preview.ShowPage(page);
+    EXPECT_LE(data.Bands.Held(), 512);
 }
 
 // A file of the newer version: its statement for the database kind, a
@@ -286,8 +323,7 @@ TEST_P(ReportEngine, AVersionTwoFileGroupsSumsAndLinksSubreports) {
               (QStringList{"Only \"named\" systems", "Note 42", "[]", "{nosuch}"}));
     EXPECT_EQ(data.Records, 3);
     QStringList printed;
-    for (const TReportBand& b : data.Bands)
-        printed << (b.Type == TReportBand::Detail ? data.Lines.at(b.Line) : b.Texts).join("|");
+    for (const TReportBand& b : data.Bands.All()) printed << b.Texts.join("|");
     EXPECT_EQ(printed, (QStringList{"System Linux", "1|PC1|" + kind, "Part|Price", "Disk|40.5",
                                     "Fan|9.5", "Parts: 2, 50", "4|PC3|" + kind, "Part|Price",
                                     "Screen|100", "Parts: 1, 100", "2 nodes of Linux, 768 MB",
@@ -331,15 +367,83 @@ TEST_P(ReportEngine, TheSelectionsNumbersNarrowTheStatement) {
         file.Selection = c.selection;
         TSelection s = CheckSelection(file);
         QStringList lines;
-        for (const QStringList& line : RunReport(file, s, *db_).Lines) lines << line.join("|");
+        for (const QStringList& line : DetailLines(RunReport(file, s, *db_)))
+            lines << line.join("|");
         lines.sort();
         EXPECT_EQ(lines, c.lines);
     }
 }
 
+// The selection's comparisons with texts and date-times go into the
+// statement too: the rows they leave out are never read (reading one would
+// fail the statement), and the records are those the selection alone
+// chooses from every row: texts without their trailing blanks (a tab
+// too), case-sensitively in code-point order; date-times in any form
+// SQLite keeps them. A comment at the statement's end stays a comment.
+TEST_P(ReportEngine, TheSelectionsTextsAndDatesNarrowTheStatement) {
+    const struct {
+        int id;
+        const char* name;
+        const char* installed;  // as text, read by either kind
+        const char* os;
+    } more[] = {{6, "PC2\t", nullptr, "Linux \t"},
+                {7, "pc2", nullptr, "linux"},
+                {8, "PC\U0001F600", nullptr, nullptr},
+                {9, "DAY", "2001-01-21", nullptr}};
+    for (const auto& r : more)
+        ExecWith(*db_,
+                 "insert into netnodes (nodeid, nodename, installed, os) values (:id, :name, "
+                 "cast(:installed as timestamp), :os)",
+                 {{"id", r.id},
+                  {"name", QString::fromUtf8(r.name)},
+                  {"installed", r.installed ? QVariant(QString(r.installed)) : QVariant()},
+                  {"os", r.os ? QVariant(QString(r.os)) : QVariant()}});
+    if (GetParam() == Backend::Sqlite)  // a day alone, as SQLite may keep it
+        db_->ExecSQL("update netnodes set installed = '2001-01-21' where nodeid = 9");
+    const struct {
+        QString selection;
+        QString readable;  // the rows the statement may read
+        QList<int> ids;
+    } cases[] = {
+        {"{os} = 'Linux'", "1, 4, 6", {1, 4, 6}},
+        {"{netnodes.os} <> 'Linux '", "2, 3, 7", {2, 3, 7}},
+        {"{nodename} >= 'PC2' AND {nodename} < 'PC3'", "2, 6", {2, 6}},
+        {"{nodename} > 'PC\uFFFD' AND 'Q' > {nodename}", "8", {8}},
+        {"{installed} >= DATETIME(2001,1,10) AND {installed} < DATE(2001,3,1)", "2, 3, 9", {2, 9}},
+        {"{installed} = DATETIME(2002,6,1,0,0,0)", "4", {4}},
+        {"'Linux' = {os} AND {installed} > DATE(2001,2,1) AND {ram} > 0", "4", {4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection.toStdString());
+        TReportFile file = Nodes(c.selection);
+        // Every record the selection alone chooses from all the rows.
+        file.Selection = "NOT (NOT (" + c.selection + "))";
+        TSelection whole = CheckSelection(file);
+        QList<int> chosen;
+        for (const QStringList& line : DetailLines(RunReport(file, whole, *db_)))
+            chosen << line.at(0).toInt();
+        EXPECT_EQ(chosen, c.ids);
+
+        file.Selection = c.selection;
+        const QString j =
+            QString("case when nodeid in (%1) then '1' else nodename end").arg(c.readable);
+        file.SqlByKind = {{"F", "select nodeid, nodename, installed, ram, os, json(" + j +
+                                    ") as j "
+                                    "from netnodes order by nodeid -- by node"},
+                          {"C2", "select nodeid, nodename, installed, ram, os, cast(" + j +
+                                     " as integer) as j from netnodes order by nodeid -- by node"}};
+        TSelection s = CheckSelection(file);
+        QList<int> ids;
+        for (const QStringList& line : DetailLines(RunReport(file, s, *db_)))
+            ids << line.at(0).toInt();
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
 // A subreport reads only the rows linked to the records selected, batch by
 // batch: the row of a node no record shows is never read (reading it would
-// fail the statement on either kind).
+// fail the statement on either kind), also when its statement ends in a
+// comment.
 TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
     db_->ExecSQL("create table nodenotes (nodeid integer, note varchar(20))");
     for (const auto& [id, note] : {std::pair{1, "10"}, {4, "20"}, {99, "not a number"}})
@@ -349,8 +453,9 @@ TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
     file.Selection = "{netnodes.nodeid} <= 4";  // 500 records of 625
     file.Detail = {{"nodeid"}};
     TSubreport notes;
-    notes.SqlByKind = {{"F", "select nodeid, json(note) as n from nodenotes"},
-                       {"C2", "select nodeid, cast(note as integer) as n from nodenotes"}};
+    notes.SqlByKind = {
+        {"F", "select nodeid, json(note) as n from nodenotes -- by node"},
+        {"C2", "select nodeid, cast(note as integer) as n from nodenotes -- by node"}};
     notes.Link = {{"nodeid", "nodeid"}};
     notes.Detail = {{"n"}};
     notes.Footer = "Notes: {count}";
@@ -359,7 +464,7 @@ TEST_P(ReportEngine, ASubreportReadsOnlyTheLinkedRows) {
     const TReportData data = RunReport(file, s, *db_);
     EXPECT_EQ(data.Records, 500);
     QMap<QString, int> printed;
-    for (const TReportBand& b : data.Bands)
+    for (const TReportBand& b : data.Bands.All())
         if (b.Type != TReportBand::Detail) ++printed[b.Texts.join("|")];
     EXPECT_EQ(printed,
               (QMap<QString, int>{{"10", 125}, {"20", 125}, {"Notes: 1", 250}, {"Notes: 0", 250}}));
@@ -372,12 +477,9 @@ TEST(ReportPages, EveryTextPrintsInItsCell) {
     TReportData data;
     data.Title = "Names";
     data.Headings = {"Name", "Note"};
-    data.Lines = {{"Ωmega Straße", QString("x").repeated(300)}, {"O'Brien", "plain"}};
-    for (int i = 0; i < data.Lines.size(); ++i) {
-        TReportBand b;
-        b.Line = i;
-        data.Bands << b;
-    }
+    for (const QStringList& line :
+         {QStringList{"Ωmega Straße", QString("x").repeated(300)}, QStringList{"O'Brien", "plain"}})
+        data.Bands << TReportBand{TReportBand::Detail, 0, line};
     QTemporaryDir dir;
     const QString pdf = dir.filePath("names.pdf");
     ASSERT_EQ(WriteReportPdf(data, pdf), 1);

@@ -15,6 +15,7 @@
 #include "framework/forms/windowhost.h"
 #include "framework/login/logincontext.h"
 #include "framework/sql/reportquery.h"
+#include "framework/sql/widgets/reportprogress.h"
 #include "framework/widgets/centre.h"
 #include "framework/widgets/datagrid.h"
 #include "platform/odbc/exceptionmessage.h"
@@ -175,14 +176,23 @@ void TfrmClientInfo::Fill(QWidget* page, const TRows& rows) {
                               : TClientInfo::Text(rows, box->objectName()));
 }
 
-void TfrmClientInfo::SpeedButton1Click() { accept(); }
+void TfrmClientInfo::SpeedButton1Click() {
+    if (!running_) accept();
+}
+
+void TfrmClientInfo::reject() {
+    // Esc waits while a report reads its rows: its progress window stops it.
+    if (!running_) QDialog::reject();
+}
 
 void TfrmClientInfo::btInvViewClick() { RunInvReport(0); }
 
 void TfrmClientInfo::btInvPrintClick() { RunInvReport(1); }
 
 void TfrmClientInfo::RunInvReport(int destination) {
+    if (running_) return;
     TInventoryLink link;
+    running_ = true;
     try {
         link = TInventoryLink::Read(context_.Db());
         const QString file =
@@ -202,7 +212,8 @@ void TfrmClientInfo::RunInvReport(int destination) {
         const std::unique_ptr<THdbc> db = link.Connect();
         TReportData data;
         try {
-            data = RunReport(report, selection, *db);
+            // Off the window's thread, stopped by its progress window's Cancel.
+            data = ReadReportWithProgress(this, *db, ConnectionDialect(*db), report, selection);
         } catch (const ESelectionError&) {
             throw EReportError(badSelection);
         }
@@ -212,7 +223,9 @@ void TfrmClientInfo::RunInvReport(int destination) {
         } else {
             PrintReport(data);
         }
+    } catch (const EReportCancelled&) {
     } catch (const std::exception& e) {
         ui::ShowError(link.Masked(ExceptionMessage(e)), this);
     }
+    running_ = false;
 }

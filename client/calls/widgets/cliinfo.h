@@ -24,9 +24,13 @@ public:
     void SpeedButton1Click();
     void btInvViewClick();
     void btInvPrintClick();
-    // destination 0: a preview window, 1: the printer. Failures are shown;
-    // the window stays open.
+    // destination 0: a preview window, 1: the printer. The report reads its
+    // rows off the window's thread, with a progress window whose Cancel
+    // stops it; meanwhile the window stays usable but does not close.
+    // Failures are shown; the window stays open.
     void RunInvReport(int destination);
+    bool Running() const { return running_; }
+    void reject() override;
 
     TClientInfo Info;
     TOEDataSet TInvReps;
@@ -41,4 +45,5 @@ private:
     TLoginContext& context_;
     TWindowHost* host_;
     bool shown_ = false;
+    bool running_ = false;
 };

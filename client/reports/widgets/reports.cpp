@@ -1,21 +1,13 @@
 #include "client/reports/widgets/reports.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QPrinter>
-#include <QProgressDialog>
-#include <QTimer>
-#include <atomic>
-#include <exception>
 
 #include "client/reports/reportrun.h"
 #include "client/reports/widgets/reportfilter.h"
 #include "framework/app/widgets/connectreporting.h"
 #include "framework/login/logincontext.h"
-#include "framework/sql/reportquery.h"
-#include "framework/sql/sqldialect.h"
-#include "platform/odbc/hstmt.h"
-#include "platform/odbc/stoppablerun.h"
+#include "framework/sql/widgets/reportprogress.h"
 #include "platform/report/reportdata.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportfile.h"
@@ -70,50 +62,7 @@ QList<TReportPreview*> TSReports::Previews() const {
 
 TReportData TSReports::ReadWithProgress(TReportFile& file) {
     TSelection selection = CheckSelection(file);
-    const TSqlDialect& dialect = Context().Dialect();
-    TStoppableRun run(Context().Db());
-    std::atomic<int> records{0};
-    TReportData data;
-    std::exception_ptr failure;
-    // The statements run and the rows are read off the window's thread; the
-    // window waits for the run, and Cancel stops it in the driver.
-    run.Start([&](THdbc& db) {
-        try {
-            data = RunReport(
-                file, selection, db, dialect,
-                [&](int read) {
-                    records = read;
-                    return !run.Stopping();
-                },
-                [&](THstmt* statement) {
-                    run.SetCancel(statement
-                                      ? std::function<void()>([statement] { statement->Cancel(); })
-                                      : std::function<void()>());
-                });
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    QProgressDialog progress(QStringLiteral("Reading the report's rows"), QStringLiteral("Cancel"),
-                             0, 0, this);
-    progress.setObjectName(QStringLiteral("ReportProgress"));
-    progress.setWindowTitle(file.Title);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    connect(&progress, &QProgressDialog::canceled, &run, &TStoppableRun::Stop);
-    QTimer count;
-    connect(&count, &QTimer::timeout, &progress, [&] {
-        progress.setLabelText(QStringLiteral("Reading the report's rows: %1").arg(records.load()));
-    });
-    count.start(200);
-    QEventLoop wait;
-    connect(&run, &TStoppableRun::Finished, &wait, &QEventLoop::quit);
-    if (run.Running()) wait.exec();
-    count.stop();
-    progress.reset();
-    if (run.Stopping()) throw EReportCancelled();
-    if (failure) std::rethrow_exception(failure);
-    return data;
+    return ReadReportWithProgress(this, Context().Db(), Context().Dialect(), file, selection);
 }
 
 void TSReports::btRunReportClick() {

@@ -12,6 +12,8 @@
 #include <QtEndian>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/report/widgets/fontsubset.h"
@@ -361,8 +363,14 @@ public:
         page_ += ">] TJ ET\n";
     }
 
+    ~TPdfTextEngine() override {
+        if (spool_) std::fclose(spool_);
+    }
+
+    // The page painted goes to the spool file: a report of many thousand
+    // pages is held on disk, not in memory, until it is written.
     void NewPage() {
-        pages_ << qCompress(page_, 1).mid(4);
+        KeepPage();
         const qsizetype size = page_.size();
         page_.clear();
         page_.reserve(size + size / 4);
@@ -371,14 +379,26 @@ public:
 
     bool Complete() const { return complete_; }
 
-    QByteArray Document(const QString& title, const QString& creator) const {
-        QList<QByteArray> pages = pages_;
-        pages << qCompress(page_, 1).mid(4);
+    // Writes the document to the file as it goes, a page at a time; false
+    // when a page cannot be read back or the file cannot be written.
+    bool Write(QFile& file, const QString& title, const QString& creator) {
+        if (!lastKept_) KeepPage();
+        lastKept_ = true;
+        if (!spoolOk_) return false;
+        qint64 written = 0;
         QByteArray out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-        std::vector<qsizetype> offsets(4, 0);  // objects 1 to 3 are written last
+        // What is gathered in `out` goes to the file once it is large.
+        auto flush = [&](bool always) {
+            if (!always && out.size() < (1 << 20)) return true;
+            if (file.write(out) != out.size()) return false;
+            written += out.size();
+            out.clear();
+            return true;
+        };
+        std::vector<qint64> offsets(4, 0);  // objects 1 to 3 are written last
         auto object = [&](qsizetype id) {
             if (qsizetype(offsets.size()) <= id) offsets.resize(id + 1, 0);
-            offsets[id] = out.size();
+            offsets[id] = written + out.size();
             out += QByteArray::number(id) + " 0 obj\n";
         };
         auto stream = [&](const QByteArray& dict, const QByteArray& data) {
@@ -392,7 +412,12 @@ public:
         box += ' ';
         Number(box, height_);
         box += ']';
-        for (const QByteArray& content : pages) {
+        if (spool_ && std::fflush(spool_) != 0) return false;
+        for (const auto& [at, length] : pages_) {
+            QByteArray content(length, Qt::Uninitialized);
+            if (std::fseek(spool_, long(at), SEEK_SET) != 0 ||
+                std::fread(content.data(), 1, size_t(length), spool_) != size_t(length))
+                return false;
             const qsizetype page = next++, data = next++;
             object(page);
             out += "<< /Type /Page /Parent 2 0 R /MediaBox " + box + " /Contents " +
@@ -400,6 +425,7 @@ public:
             object(data);
             stream({}, content);
             kids += QByteArray::number(page) + " 0 R ";
+            if (!flush(false)) return false;
         }
         QByteArray resources = "/Font <<";
         for (const auto& f : fonts_) {
@@ -470,21 +496,33 @@ public:
         object(1);
         out += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
         object(2);
-        out += "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) +
+        out += "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages_.size()) +
                " /Resources << " + resources + " /ProcSet [/PDF /Text] >> >>\nendobj\n";
         object(3);
         out += "<< /Title " + TextString(title) + " /Creator " + TextString(creator) +
                " /Producer " + TextString(creator) + " >>\nendobj\n";
-        const qsizetype xref = out.size();
+        const qint64 xref = written + out.size();
         out += "xref\n0 " + QByteArray::number(offsets.size()) + "\n0000000000 65535 f \n";
         for (size_t id = 1; id < offsets.size(); ++id)
             out += QByteArray::number(offsets[id]).rightJustified(10, '0') + " 00000 n \n";
         out += "trailer\n<< /Size " + QByteArray::number(offsets.size()) +
                " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-        return out;
+        return flush(true);
     }
 
 private:
+    // The page painted, compressed, to the spool file.
+    void KeepPage() {
+        const QByteArray content = qCompress(page_, 1).mid(4);
+        if (!spool_) spool_ = std::tmpfile();
+        if (!spool_ || std::fseek(spool_, long(spoolEnd_), SEEK_SET) != 0 ||
+            std::fwrite(content.constData(), 1, size_t(content.size()), spool_) !=
+                size_t(content.size()))
+            spoolOk_ = false;
+        pages_.push_back({spoolEnd_, content.size()});
+        spoolEnd_ += content.size();
+    }
+
     // Whether what is drawn now is written as it is: not clipped, in solid
     // colours. Otherwise the document is written some other way.
     bool Plain() {
@@ -534,7 +572,11 @@ private:
     QColor textColor_ = Qt::black;
     bool complete_ = true;
     QByteArray page_;
-    QList<QByteArray> pages_;
+    std::FILE* spool_ = nullptr;  // the pages painted; removed by the system once closed
+    qint64 spoolEnd_ = 0;
+    bool spoolOk_ = true;
+    bool lastKept_ = false;                         // the page painted last is in the spool file
+    std::vector<std::pair<qint64, qint64>> pages_;  // each page in the spool file and its size
     std::vector<std::unique_ptr<TPdfFont>> fonts_;
     QHash<QString, TPdfFont*> byKey_;
     struct TLaidOut {
@@ -565,8 +607,7 @@ bool TPdfTextDevice::Complete() const { return engine_->Complete(); }
 bool TPdfTextDevice::Save(const QString& file, const QString& creator) const {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray pdf = engine_->Document(title_, creator);
-    return out.write(pdf) == pdf.size() && out.flush();
+    return engine_->Write(out, title_, creator) && out.flush();
 }
 
 TPdfTextDevice* TPdfTextDevice::Of(QPainter& painter) {

@@ -6,6 +6,8 @@
 // glyphs' shapes, that text alone not searchable; when a page paints what
 // this device does not write (an image, clipped or translucent drawing)
 // Complete() is false and the caller writes the document some other way.
+// Finished pages wait in a temporary file, so a document of many thousand
+// pages takes no more memory than one of a few.
 //
 //   TPdfTextDevice pdf(QPageSize(QPageSize::A4), 300, QMarginsF(12, 12, 12, 12), "Calls");
 //   QPainter painter(&pdf);

@@ -29,12 +29,7 @@ QFont Bold(qreal size = 9) {
 }
 
 int ColumnCount(const TReportData& data) {
-    qsizetype n = data.Headings.size();
-    for (const QStringList& line : data.Lines) n = std::max(n, line.size());
-    for (const TReportBand& b : data.Bands)
-        if (b.Type == TReportBand::SubDetail || b.Type == TReportBand::SubHeadings)
-            n = std::max(n, b.Texts.size());
-    return static_cast<int>(std::max<qsizetype>(n, 1));
+    return std::max({int(data.Headings.size()), data.Bands.Cells(), 1});
 }
 
 }  // namespace
@@ -151,7 +146,7 @@ TReportLayout::TReportLayout(QPaintDevice* device, const QRectF& page, const TRe
     top_ = page.top() + title + line_ * (data.PageHeader.size() + 1) + line_ / 4;
     const qreal bottom = page.bottom() - line_ * 1.5;
     perPage_ = std::max(1, int((bottom - top_) / line_));
-    pages_ = std::max<int>(1, int((data.Bands.size() + perPage_ - 1) / perPage_));
+    pages_ = std::max<int>(1, int((data.Bands.Size() + perPage_ - 1) / perPage_));
 }
 
 void TReportLayout::PaintPage(QPainter& p, int index) const {
@@ -194,14 +189,13 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
         p.setFont(font);
         current = &font;
     };
-    const int first = index * perPage_;
-    const int last = std::min<int>(first + perPage_, data_.Bands.size());
-    for (int i = first; i < last; ++i, y += line_) {
-        const TReportBand& b = data_.Bands.at(i);
+    // Only the page's bands are read.
+    const QVector<TReportBand> bands = data_.Bands.Range(qsizetype(index) * perPage_, perPage_);
+    for (const TReportBand& b : bands) {
         switch (b.Type) {
             case TReportBand::Detail:
                 use(body);
-                PaintRow(p, data_.Lines.at(b.Line), page.left(), y, page.width(), line_, columns_,
+                PaintRow(p, b.Texts, page.left(), y, page.width(), line_, columns_,
                          bodyGlyphs_.get());
                 break;
             case TReportBand::SubHeadings:
@@ -223,6 +217,7 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
                 break;
             }
         }
+        y += line_;
     }
     p.setFont(body);
     p.drawText(QRectF(page.left(), page.bottom() - line_, page.width(), line_),

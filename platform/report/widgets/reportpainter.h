@@ -2,7 +2,9 @@
 // preview, the printer and PDF. Every page shows the title with the date
 // printed, the page header lines and the column headings; then the bands
 // (group headers and footers, detail lines, subreport lines, the summary),
-// one line each; "Page n of m" at the foot.
+// one line each; "Page n of m" at the foot. A page reads only its own bands
+// (TReportBands::Range), so painting takes no more memory for a long report
+// than for a short one.
 //
 //   int pages = PaintReport(painter, pageRect, data, [&] { printer.newPage(); });
 //
