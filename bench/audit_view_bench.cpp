@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "bench/besttime.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/users/auditlogmodel.h"
 #include "client/users/widgets/auditview.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kUsers = 50;
-constexpr int kRepeats = 5;
 
 QString User(int i) { return QStringLiteral("U%1").arg(i % kUsers, 2, 10, QLatin1Char('0')); }
 
@@ -47,7 +47,7 @@ void Fill(THdbc& db, int lines) {
     b.Finish();
 }
 
-double Millis(const std::function<void()>& work) { return BestMillis(kRepeats, work); }
+TRounds Millis(const std::function<void()>& work) { return MillisRounds(work); }
 
 qint64 Raw(THdbc& db, const TSqlDialect& d, const QString& user, int offset) {
     QString sql = QStringLiteral("select * from qxsyslog");
@@ -78,40 +78,43 @@ void Run(Backend backend, int lines) {
     context.UserCode = QStringLiteral("ADMIN");
     context.IsAdmin = true;
     int shown = 0;
-    const double open = Millis([&] {
+    const TRounds open = Millis([&] {
         TfrmAuditView w(context);
         w.resize(800, 600);
         w.show();
         QCoreApplication::processEvents();
         shown = w.DBGrid1->model()->rowCount();
     });
-    const double rawOpen = Millis([&] { Raw(*db, dialect, QString(), 0); });
+    const TRounds rawOpen = Millis([&] { Raw(*db, dialect, QString(), 0); });
 
     TfrmAuditView w(context);
     w.resize(800, 600);
     w.show();
     QCoreApplication::processEvents();
     int switched = 0, entry = 0;
-    const double change = Millis([&] {
+    const TRounds change = Millis([&] {
         entry = entry % kUsers + 1;
         w.cbUsers->setCurrentIndex(entry);
         switched = w.DBGrid1->model()->rowCount();
     });
-    const double rawChange = Millis([&] { Raw(*db, dialect, User(7), 0); });
+    const TRounds rawChange = Millis([&] { Raw(*db, dialect, User(7), 0); });
 
     w.cbUsers->setCurrentIndex(0);
     int page = 1;
-    const double further = Millis([&] {
+    const TRounds further = Millis([&] {
         w.TAudit->fetchMore(QModelIndex());
         ++page;
     });
-    const double rawFurther =
+    const TRounds rawFurther =
         Millis([&] { Raw(*db, dialect, QString(), page * TAuditLogModel::kDefaultPageSize); });
-    std::printf(
-        "%s: first screen %.1f ms (%d lines) beside raw %.1f ms; switch of user %.1f ms "
-        "(%d lines) beside raw %.1f ms; next page %.1f ms beside raw %.1f ms (best of %d)\n",
-        NameOf(backend), open, shown, rawOpen, change, switched, rawChange, further, rawFurther,
-        kRepeats);
+    const QString name = QLatin1String(NameOf(backend));
+    PrintRatio(qPrintable(name + QStringLiteral(": first screen (%1 lines) beside raw").arg(shown)),
+               open, rawOpen, 0, "ms");
+    PrintRatio(
+        qPrintable(name + QStringLiteral(": switch of user (%1 lines) beside raw").arg(switched)),
+        change, rawChange, 0, "ms");
+    PrintRatio(qPrintable(name + QStringLiteral(": next page beside raw")), further, rawFurther, 0,
+               "ms");
 }
 
 }  // namespace

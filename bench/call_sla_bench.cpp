@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/calls/callslas.h"
 #include "framework/calls/callroutines.h"
@@ -86,34 +87,40 @@ void Run(Backend backend, int calls) {
     Fill(*db, calls);
     std::printf("%s: %d calls filled in %.1f s\n", NameOf(backend), calls, t.elapsed() / 1000.0);
 
-    qint64 rows = 0;
-    t.restart();
-    for (int m = 0; m < kMoves; ++m) {
-        const qint64 call = 1 + qint64(m) * (calls / kMoves);
-        rows += FindCallSlaRows(*db, dialect, call).size();
-        THstmt s(*db);
-        s.SetSQL(CallResourcesStatement(dialect));
-        s.ParamByName("call") = call;
-        s.Execute();
-        while (s.Fetch()) ++rows;
+    qint64 rows = 0, headers = 0;
+    TRounds pages, raw;
+    for (int r = 0; r < kRounds; ++r) {
+        rows = headers = 0;
+        t.restart();
+        for (int m = 0; m < kMoves; ++m) {
+            const qint64 call = 1 + qint64(m) * (calls / kMoves);
+            rows += FindCallSlaRows(*db, dialect, call).size();
+            THstmt s(*db);
+            s.SetSQL(CallResourcesStatement(dialect));
+            s.ParamByName("call") = call;
+            s.Execute();
+            while (s.Fetch()) ++rows;
+        }
+        pages.Add(t.nsecsElapsed() / 1e6 / kMoves);
+        t.restart();
+        for (int m = 0; m < kMoves; ++m) {
+            const qint64 call = 1 + qint64(m) * (calls / kMoves);
+            THstmt s(*db);
+            s.SetSQL(QStringLiteral("select slanumber from qxslahed where %1 and client = :client")
+                         .arg(SlaCoversDayCondition(dialect)));
+            s.ParamByName("day") = QDate(2004, 3, 5).startOfDay();
+            s.ParamByName("client") = Client(int(call));
+            s.Execute();
+            while (s.Fetch()) ++headers;
+        }
+        raw.Add(t.nsecsElapsed() / 1e6 / kMoves);
     }
-    const double pages = t.elapsed() / double(kMoves);
-    t.restart();
-    qint64 headers = 0;
-    for (int m = 0; m < kMoves; ++m) {
-        const qint64 call = 1 + qint64(m) * (calls / kMoves);
-        THstmt s(*db);
-        s.SetSQL(QStringLiteral("select slanumber from qxslahed where %1 and client = :client")
-                     .arg(SlaCoversDayCondition(dialect)));
-        s.ParamByName("day") = QDate(2004, 3, 5).startOfDay();
-        s.ParamByName("client") = Client(int(call));
-        s.Execute();
-        while (s.Fetch()) ++headers;
-    }
-    std::printf(
-        "%s: per call %.2f ms (both pages, %lld rows) beside %.2f ms (raw SLA headers, "
-        "%lld rows)\n",
-        NameOf(backend), pages, rows, t.elapsed() / double(kMoves), headers);
+    PrintRatio(qPrintable(QStringLiteral("%1: per call, both pages (%2 rows) beside the raw SLA "
+                                         "headers (%3 rows)")
+                              .arg(QLatin1String(NameOf(backend)))
+                              .arg(rows)
+                              .arg(headers)),
+               pages, raw, 0, "ms");
 }
 
 }  // namespace

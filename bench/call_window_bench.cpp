@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/callrows.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/calls/callqueries.h"
 #include "framework/sql/sqldialect.h"
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr int kOpenings = 200;
-constexpr int kRounds = 5;
-
-struct Figures {
-    double min, median, max;
-};
-
-Figures Summary(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
 
 void Run(Backend backend, int calls) {
     TestDataArea area(backend);
@@ -51,7 +42,8 @@ void Run(Backend backend, int calls) {
     call.SetSQL(CallStatement(dialect));
     actions.SetSQL(CallActionsStatement(dialect));
     files.SetSQL(CallFilesStatement());
-    std::vector<double> window, bare, ratio;
+    for (TOEDataSet* d : {&call, &actions, &files}) d->KeyedRead = true;  // as the window reads
+    TRounds window, bare;
     for (int r = 0; r < kRounds; ++r) {
         QElapsedTimer t;
         t.start();
@@ -64,7 +56,7 @@ void Run(Backend backend, int calls) {
                 rows += d->RecordCount();
             }
         }
-        window.push_back(t.nsecsElapsed() / 1e6 / kOpenings);
+        window.Add(t.nsecsElapsed() / 1e6 / kOpenings);
         t.restart();
         qint64 bareRows = 0;
         THstmt bareCall(*db), bareActions(*db), bareFiles(*db);
@@ -79,16 +71,14 @@ void Run(Backend backend, int calls) {
                 s->Close();
             }
         }
-        bare.push_back(t.nsecsElapsed() / 1e6 / kOpenings);
-        ratio.push_back(window.back() / bare.back());
+        bare.Add(t.nsecsElapsed() / 1e6 / kOpenings);
         if (rows != 2 * kOpenings || bareRows != rows)
             std::printf("%s: unexpected rows %lld / %lld\n", NameOf(backend), rows, bareRows);
     }
-    const Figures w = Summary(window), b = Summary(bare), q = Summary(ratio);
-    std::printf(
-        "%s: call window data %.2f ms per call (min %.2f, max %.2f) beside the bare indexed "
-        "SELECTs %.2f ms (min %.2f, max %.2f): %.2fx median (min %.2f, max %.2f), goal <= 1.5x\n",
-        NameOf(backend), w.median, w.min, w.max, b.median, b.min, b.max, q.median, q.min, q.max);
+    PrintRatio(qPrintable(QStringLiteral("%1: call window data per call, beside the bare indexed "
+                                         "SELECTs")
+                              .arg(QLatin1String(NameOf(backend)))),
+               window, bare, 1.5, "ms");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "bench/besttime.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/changes/projectclosing.h"
 #include "client/changes/widgets/cm_calls.h"
@@ -56,14 +57,18 @@ void OpenLinkDialog(Backend b, int calls) {
     const QString bare = QStringLiteral("select * from qxcalls where coalesce(cmnumber, 0) = 0");
     SelectRows(*db, bare);  // warm the cache for both
     int selected = 0, listed = 0;
-    const double bareSeconds = SecondsOf([&] { selected = SelectRows(*db, bare).Count(); });
-    const double dialogSeconds = SecondsOf([&] {
-        TCMLinkCalls dialog(context, 1);
-        listed = dialog.CallsGrid->RowCount();
-    });
-    std::printf("%-10s %-28s %8d %10.3f %10.3f %7.1f (goal <= 3)\n", NameOf(b), "link dialog",
-                listed, dialogSeconds, bareSeconds,
-                bareSeconds > 0 ? dialogSeconds / bareSeconds : 0);
+    TRounds bareSeconds, dialogSeconds;
+    for (int r = 0; r < kRounds; ++r) {
+        bareSeconds.Add(SecondsOf([&] { selected = SelectRows(*db, bare).Count(); }));
+        dialogSeconds.Add(SecondsOf([&] {
+            TCMLinkCalls dialog(context, 1);
+            listed = dialog.CallsGrid->RowCount();
+        }));
+    }
+    PrintRatio(qPrintable(QStringLiteral("%1: link dialog of %2 calls beside the bare SELECT")
+                              .arg(QLatin1String(NameOf(b)))
+                              .arg(listed)),
+               dialogSeconds, bareSeconds, 3.0);
     if (listed != selected) std::printf("  mismatch: %d listed, %d selected\n", listed, selected);
 }
 
@@ -71,57 +76,62 @@ void CloseProjectCalls(Backend b) {
     TestDataArea area(b);
     auto db = area.Connect();
     db->ExecSQL("update qxcontrl set calls_cmop = 'E'");
-    for (int project : {12, 13})
-        Exec(*db, QStringLiteral("insert into qxcm (cmnumber, status) values (:n, 'OPEN')"),
-             {{QStringLiteral("n"), project}});
-    FillCalls(*db, 1, kLinkedCalls, 12);
-    FillCalls(*db, kLinkedCalls + 1, kLinkedCalls, 13);
-    TProjectClose close;
-    close.ProjectNumber = 12;
-    close.Status = QStringLiteral("DONE");
-    close.UserCode = QStringLiteral("ADMIN");
-    close.Moment = kBase.addDays(10);
+    TRounds closeSeconds, bareSeconds;
     int closed = 0;
-    const double closeSeconds = SecondsOf([&] { closed = CloseProject(*db, close).size(); });
-    // The bare reference: project 13's calls, one UPDATE and one INSERT each.
-    const double bareSeconds = SecondsOf([&] {
-        TTransaction transaction(*db);
-        THstmt update(*db);
-        update.SetSQL(
-            QStringLiteral("update qxcalls set stat = 'C', dateclose = :d, probresl = "
-                           ":r where callnumber = :c"));
-        update.Prepare();
-        THstmt insert(*db);
-        insert.SetSQL(
-            QStringLiteral("insert into qxaction (callnumber, actnumber, act_co, "
-                           "act_date, person_co, act_coment) values (:c, 1, 'CLOSE', "
-                           ":d, 'ADMIN', 'Call Closed')"));
-        insert.Prepare();
-        for (int call = kLinkedCalls + 1; call <= 2 * kLinkedCalls; ++call) {
-            update.ParamByName(QStringLiteral("d")) = close.Moment;
-            update.ParamByName(QStringLiteral("r")) =
-                QStringLiteral("Call Closed by CM Project Closure");
-            update.ParamByName(QStringLiteral("c")) = call;
-            update.Execute();
-            insert.ParamByName(QStringLiteral("c")) = call;
-            insert.ParamByName(QStringLiteral("d")) = close.Moment;
-            insert.Execute();
-        }
-        transaction.Commit();
-    });
-    std::printf("%-10s %-28s %8d %10.3f %10.3f %7.1f (goal <= 10)\n", NameOf(b), "close project",
-                closed, closeSeconds, bareSeconds,
-                bareSeconds > 0 ? closeSeconds / bareSeconds : 0);
+    // Each round closes a project of its own, and the bare statements close
+    // another one's calls.
+    for (int r = 0; r < kRounds; ++r) {
+        const int project = 12 + 2 * r, first = 1 + 2 * kLinkedCalls * r;
+        for (int p : {project, project + 1})
+            Exec(*db, QStringLiteral("insert into qxcm (cmnumber, status) values (:n, 'OPEN')"),
+                 {{QStringLiteral("n"), p}});
+        FillCalls(*db, first, kLinkedCalls, project);
+        FillCalls(*db, first + kLinkedCalls, kLinkedCalls, project + 1);
+        TProjectClose close;
+        close.ProjectNumber = project;
+        close.Status = QStringLiteral("DONE");
+        close.UserCode = QStringLiteral("ADMIN");
+        close.Moment = kBase.addDays(10);
+        closeSeconds.Add(SecondsOf([&] { closed = CloseProject(*db, close).size(); }));
+        // The bare reference: the other project's calls, one UPDATE and one INSERT each.
+        bareSeconds.Add(SecondsOf([&] {
+            TTransaction transaction(*db);
+            THstmt update(*db);
+            update.SetSQL(
+                QStringLiteral("update qxcalls set stat = 'C', dateclose = :d, probresl = "
+                               ":r where callnumber = :c"));
+            update.Prepare();
+            THstmt insert(*db);
+            insert.SetSQL(
+                QStringLiteral("insert into qxaction (callnumber, actnumber, act_co, "
+                               "act_date, person_co, act_coment) values (:c, 1, 'CLOSE', "
+                               ":d, 'ADMIN', 'Call Closed')"));
+            insert.Prepare();
+            for (int call = first + kLinkedCalls; call < first + 2 * kLinkedCalls; ++call) {
+                update.ParamByName(QStringLiteral("d")) = close.Moment;
+                update.ParamByName(QStringLiteral("r")) =
+                    QStringLiteral("Call Closed by CM Project Closure");
+                update.ParamByName(QStringLiteral("c")) = call;
+                update.Execute();
+                insert.ParamByName(QStringLiteral("c")) = call;
+                insert.ParamByName(QStringLiteral("d")) = close.Moment;
+                insert.Execute();
+            }
+            transaction.Commit();
+        }));
+    }
+    PrintRatio(qPrintable(QStringLiteral("%1: closing a project of %2 calls beside the bare "
+                                         "statements")
+                              .arg(QLatin1String(NameOf(b)))
+                              .arg(closed)),
+               closeSeconds, bareSeconds, 10.0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     TestApplication();
-    std::printf(
-        "change management (PostgreSQL durable); seconds, ours beside the bare statements\n");
-    std::printf("%-10s %-28s %8s %10s %10s %7s\n", "database", "what", "rows", "ours s", "bare s",
-                "ratio");
+    std::printf("change management; seconds, ours beside the bare statements\n");
     return RunOnEachKind(argc, argv, 100000, [](Backend b, int calls) {
         OpenLinkDialog(b, calls);
         CloseProjectCalls(b);

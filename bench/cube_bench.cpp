@@ -1,8 +1,11 @@
 // The analysis cube of the calls beside the database's own count: for
 // 100,000 and 1,000,000 calls (with clients, departments, contacts, users
-// and call types), the cube built from the calls' record source, the same
-// counts done by the database in one GROUP BY (client x status over the
-// same joins) and the rows merely read, the cube file's save and load times and its size.
+// and call types), the cube built from the calls' record source beside the
+// same counts done by the database in one GROUP BY over the same joins, of
+// the cube's ten dimensions (the reference of the goal: the build within
+// twice its time) and of client x status, and the rows merely read; then
+// the cube file's save and load times and its size. The build, the GROUP BYs
+// and the read run in five rounds (median, min, max).
 //
 //   bench_cube_bench [calls...] [sqlite|postgres]   (default: 100000 1000000, both)
 #include <QCoreApplication>
@@ -14,6 +17,7 @@
 #include "bench/besttime.h"
 #include "bench/cubebenchcalls.h"
 #include "bench/durablepostgres.h"
+#include "bench/rounds.h"
 #include "framework/calls/callcube.h"
 #include "platform/cube/cube.h"
 #include "platform/odbc/bulkinsert.h"
@@ -32,22 +36,25 @@ void Run(Backend b, qint64 calls) {
     auto db = area.Connect();
     const double seed = SecondsOf([&] { SeedCubeBenchCalls(*db, calls); });
 
-    qint64 grouped = 0;
-    const double groupBy = SecondsOf([&] { grouped = GroupByClientAndStatus(*db); });
-    qint64 cells = 0;
-    const double read = SecondsOf([&] {
-        TOEReader r(*db);
-        r.SetSQL(CallCubeRecordSource());
-        r.Open();
-        while (r.Next())
-            for (int i = 0; i < r.ColumnCount(); ++i) cells += r.Cell(i).tag != TCell::Null;
-    });
+    qint64 grouped = 0, groupedTen = 0;
+    TRounds groupBy, groupByTen, read, build;
     TCube cube(*db);
     cube.RecordSource = CallCubeRecordSource();
-    const double build = SecondsOf([&] { cube.Refresh(); });
+    for (int r = 0; r < kRounds; ++r) {
+        groupBy.Add(SecondsOf([&] { grouped = GroupByClientAndStatus(*db); }));
+        groupByTen.Add(SecondsOf([&] { groupedTen = GroupByTenDimensions(*db); }));
+        qint64 cells = 0;
+        read.Add(SecondsOf([&] {
+            TOEReader r(*db);
+            r.SetSQL(CallCubeRecordSource());
+            r.Open();
+            while (r.Next())
+                for (int i = 0; i < r.ColumnCount(); ++i) cells += r.Cell(i).tag != TCell::Null;
+        }));
+        build.Add(SecondsOf([&] { cube.Refresh(); }));
+    }
     SetCallCubeLayout(cube);
     const double slice = SecondsOf([&] { cube.Slice(); });
-
     QTemporaryDir dir;
     const QString file = dir.filePath("quenolap.cub");
     const double save = SecondsOf([&] { cube.SaveToFile(file, 1); });
@@ -55,14 +62,20 @@ void Run(Backend b, qint64 calls) {
     const double load = SecondsOf([&] { loaded.LoadFromFile(file); });
 
     std::printf(
-        "%-8s %8lld calls (seeded in %.1f s): GROUP BY %.3f s, the rows read alone %.3f s, "
-        "cube build %.3f s (%.2fx), "
-        "client x status slice %.3f s; %lld encoded rows; save %.3f s, load %.3f s, "
-        "file %.1f MB; totals %s\n",
-        NameOf(b), qlonglong(calls), seed, groupBy, read, build, build / groupBy, slice,
+        "%-8s %8lld calls (seeded in %.1f s): the rows read alone %.3f s, client x status slice "
+        "%.3f s; %lld encoded rows; save %.3f s, load %.3f s, file %.1f MB; totals %s\n",
+        NameOf(b), qlonglong(calls), seed, read.Figures().median, slice,
         qlonglong(cube.Data().RowCount()), save, load, QFileInfo(file).size() / 1e6,
-        grouped == cube.Total() && loaded.Total() == calls && cube.Total() == calls ? "agree"
-                                                                                    : "DIFFER");
+        grouped == cube.Total() && groupedTen == calls && loaded.Total() == calls &&
+                cube.Total() == calls
+            ? "agree"
+            : "DIFFER");
+    const QString what =
+        QStringLiteral("%1 %2 calls: cube build beside ").arg(QLatin1String(NameOf(b))).arg(calls);
+    PrintRatio(qPrintable(what + QStringLiteral("the GROUP BY of its ten dimensions")), build,
+               groupByTen, 2.0);
+    PrintRatio(qPrintable(what + QStringLiteral("the GROUP BY of client x status")), build, groupBy,
+               2.0);
     std::fflush(stdout);
 }
 

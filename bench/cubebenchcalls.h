@@ -101,4 +101,13 @@ inline qint64 GroupByClientAndStatus(THdbc& db) {
     return GroupByCallColumns(db, {"qxclient.clname", "qxcalls.stat"});
 }
 
+// ... over the cube's ten dimensions: every field of the record source but
+// the call number it counts.
+inline qint64 GroupByTenDimensions(THdbc& db) {
+    return GroupByCallColumns(
+        db, {"qxcalls.stat", "qxclicon.surname", "qxclient.clname", "qxclidep.depname",
+             "qxusers.sname", "qxptmajr.descmajr", "qxptminr.descminr", "qxcalls.analy_1",
+             "qxcalls.analy_2", "qxcalls.analy_3"});
+}
+
 }  // namespace cubebench

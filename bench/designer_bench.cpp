@@ -1,7 +1,8 @@
 // How long a saved screen layout takes to apply: the call window opened as a
 // user opens it, without a layout file and with one in which every control
 // is moved, on a desktop database. The goal: with the layout, at most 1.2
-// times the window's own creation.
+// times the window's own creation. Each side is timed in ten rounds, taken
+// in turns (median, min, max).
 //
 //   bench_designer_bench
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "bench/besttime.h"
+#include "bench/rounds.h"
 #include "client/calls/widgets/callentry.h"
 #include "client/main/widgets/mainscreen.h"
 #include "platform/designer/formlayout.h"
@@ -26,7 +28,7 @@ namespace {
 constexpr int kRepeats = 10;
 
 double OpenAndClose(TMainScreen& main) {
-    return BestMillis(kRepeats, [&] {
+    return BestMillis(1, [&] {
         main.OpenCall(1);
         main.MdiArea()->closeAllSubWindows();
         DeleteClosedWindows();
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     Q_UNUSED(argv);
     TestApplication();
     ui::ScriptedAnswerer answers;
+    TestDatabase::ConnectSqliteAsThePrograms();
     ClientSession session(Backend::Sqlite);
     ExecWith(session.Db(),
              "insert into qxcalls (callnumber, dateopen, stat, probdesc) values (1, :d, 'O', "
@@ -49,7 +52,6 @@ int main(int argc, char** argv) {
     const QString file = main->FormLayoutFile(QStringLiteral("CallEntry"));
     QFile::remove(file);
     OpenAndClose(*main);  // warm up
-    const double plain = OpenAndClose(*main);
 
     // A layout with every control of the window moved by a grid step.
     main->OpenCall(1);
@@ -58,15 +60,18 @@ int main(int argc, char** argv) {
     TFormLayout layout = CaptureLayout(call, call);
     for (TDesignedControl& c : layout.Controls) c.Geometry.translate(8, 8);
     const int controls = int(layout.Controls.size());
-    WriteFormLayout(file, layout);
     main->MdiArea()->closeAllSubWindows();
     DeleteClosedWindows();
-    const double designed = OpenAndClose(*main);
+    TRounds plain, designed;
+    for (int r = 0; r < kRepeats; ++r) {
+        QFile::remove(file);
+        plain.Add(OpenAndClose(*main));
+        WriteFormLayout(file, layout);
+        designed.Add(OpenAndClose(*main));
+    }
 
-    std::printf("call window, %d controls, best of %d runs\n", controls, kRepeats);
-    std::printf("  created without a layout: %8.2f ms\n", plain);
-    std::printf("  created with its layout:  %8.2f ms\n", designed);
-    std::printf("  ratio: %.2f (goal <= 1.20)\n", designed / plain);
+    std::printf("call window, %d controls, %d rounds\n", controls, kRepeats);
+    PrintRatio("  created with its layout beside without one", designed, plain, 1.2, "ms");
     std::printf("  questions or errors shown: %d\n", int(answers.Count()));
     main->OpenCall(1);
     call = LatestWindow<TCallEntry>(main->MdiArea());

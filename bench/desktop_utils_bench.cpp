@@ -1,7 +1,7 @@
 // Reindex and Pack of every table of a desktop data area with 100,000 calls
 // and 300,000 actions (a tenth of the calls' actions deleted), beside
 // SQLite's own REINDEX and VACUUM (the sqlite3 program) on a copy of the same
-// file. Each figure is the best of three runs.
+// file, in five rounds each (median, min, max).
 //
 //   bench_desktop_utils_bench [calls]     (default: 100000, three actions each)
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include "bench/besttime.h"
 #include "bench/callrows.h"
 #include "bench/quietprogress.h"
+#include "bench/rounds.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/hstmt.h"
 #include "tests/support/dataarea.h"
@@ -27,7 +28,7 @@ void Checkpoint(THdbc& db) {
 }
 
 double RunAll(THdbc& db, const char* operation) {
-    return BestMillis(3, [&] {
+    return BestMillis(1, [&] {
         db.Connect();
         QuietProgress progress;
         TDesktopTableRun run(db, progress);
@@ -40,7 +41,7 @@ double RunAll(THdbc& db, const char* operation) {
 }
 
 double Sqlite3(const QString& file, const char* statement) {
-    return BestMillis(3, [&] {
+    return BestMillis(1, [&] {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {file, QLatin1String(statement)});
         p.waitForFinished(-1);
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         std::printf("usage: bench_desktop_utils_bench [calls]   (default 100000)\n");
         return 2;
     }
+    TestDatabase::ConnectSqliteAsThePrograms();
     TestDataArea area(Backend::Sqlite);
     auto db = area.Connect();
     FillCalls(*db, calls, 3);
@@ -70,16 +72,17 @@ int main(int argc, char** argv) {
     std::printf("data area: %d calls, %d actions, %.1f MB\n", calls, calls * 3,
                 QFileInfo(file).size() / 1e6);
 
-    const double ours = RunAll(*db, "Reindex");
-    const double theirs = Sqlite3(copy, "REINDEX");
-    std::printf(
-        "Reindex every table: %8.0f ms   sqlite3 REINDEX: %8.0f ms   ratio %.2f (goal <= 1.5)\n",
-        ours, theirs, ours / theirs);
-    const double pack = RunAll(*db, "Pack");
-    const double vacuum = Sqlite3(copy, "VACUUM");
-    std::printf(
-        "Pack every table:    %8.0f ms   sqlite3 VACUUM:  %8.0f ms   ratio %.2f (goal <= 1.5)\n",
-        pack, vacuum, pack / vacuum);
+    TRounds ours, theirs, pack, vacuum;
+    for (int r = 0; r < kRounds; ++r) {
+        ours.Add(RunAll(*db, "Reindex"));
+        theirs.Add(Sqlite3(copy, "REINDEX"));
+    }
+    PrintRatio("Reindex every table beside sqlite3 REINDEX", ours, theirs, 1.5, "ms");
+    for (int r = 0; r < kRounds; ++r) {
+        pack.Add(RunAll(*db, "Pack"));
+        vacuum.Add(Sqlite3(copy, "VACUUM"));
+    }
+    PrintRatio("Pack every table beside sqlite3 VACUUM", pack, vacuum, 1.5, "ms");
     std::printf("file after Pack: %.1f MB\n", QFileInfo(file).size() / 1e6);
     return 0;
 }

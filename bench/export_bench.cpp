@@ -1,8 +1,9 @@
 // Exporting calls to a delimited text file, a dBase table and a Paradox
 // table, from fresh SQLite and PostgreSQL data areas, beside each database's
-// own CSV export of the same rows (sqlite3 -csv, psql \copy ... csv). Prints
-// seconds (the best of three runs each), records/s and the peak memory of
-// each export.
+// own CSV export of the same rows (sqlite3 -csv, psql \copy ... csv). Each
+// is run in five rounds, one after the other within a round; prints the
+// median seconds (min, max), records/s and the peak memory of each export,
+// and each ratio (median, min, max over the rounds) beside its goal.
 //
 //   bench_export_bench [calls]     (default: 100000)
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include "bench/callrows.h"
 #include "bench/durablepostgres.h"
 #include "bench/peakmemory.h"
+#include "bench/rounds.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
 #include "tests/support/dataarea.h"
@@ -30,13 +32,6 @@ namespace {
 const QString kColumns = QStringLiteral(
     "callnumber, dateopen, open_by, client_co, typemajr, severity, priority, currasgn, probdesc, "
     "stat, dateclose");
-
-// Each figure is the best of this many runs, for the exports and the
-// databases' own CSV exports alike: a single run of a second or less moves
-// by a fifth with what else the machine does.
-constexpr int kRuns = 3;
-
-double Seconds(const std::function<void()>& work) { return BestMillis(kRuns, work) / 1000.0; }
 
 void Run(const QStringList& command) {
     QProcess p;
@@ -68,7 +63,7 @@ std::vector<Figure> ExportAll(THdbc& db, const QString& dir) {
         run.showSummary = false;
         run.hooks.Error = [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); };
         ResetPeak();
-        const double t = Seconds([&] {
+        const double t = SecondsOf([&] {
             run.Execute(
                 QDir(dir).filePath(QStringLiteral("calls.") + QString::number(int(format))));
         });
@@ -93,52 +88,56 @@ int main(int argc, char** argv) {
                                           QFileDevice::ReadOther | QFileDevice::WriteOther);
     const QString select = QStringLiteral("select %1 from qxcalls").arg(kColumns);
 
-    std::printf("%d calls, best of %d runs\n%-34s %9s %12s %10s\n", calls, kRuns, "", "seconds",
+    std::printf("%d calls, %d rounds\n%-34s %9s %12s %10s\n", calls, kRounds, "", "seconds",
                 "records/s", "peak MB");
-    auto line = [&](const QString& what, double s, double mb) {
-        std::printf("%-34s %9.2f %12.0f %10.1f\n", qPrintable(what), s, calls / s, mb);
+    auto line = [&](const QString& what, const TRounds& s, double mb) {
+        const TFigures f = s.Figures();
+        std::printf("%-34s %9.2f %12.0f %10.1f   (min %.2f, max %.2f)\n", qPrintable(what),
+                    f.median, calls / f.median, mb, f.min, f.max);
     };
     for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
         TestDataArea area(b);
         auto db = area.Connect();
         FillCalls(*db, calls, 0);
         const QString name = NameOf(b);
-        double own = 0;
-        if (b == Backend::Sqlite) {
-            own = Seconds([&] {
-                Run({"sh", "-c",
-                     QStringLiteral("sqlite3 -csv '%1' '%2' > '%3/own.csv'")
-                         .arg(QDir(area.Dir()).filePath("quenrix.db"), select, dir.path())});
-            });
-            line(name + ": sqlite3 -csv", own, 0);
-        } else {
-            const QString database = QRegularExpression(QStringLiteral("Database=([^;]+)"))
-                                         .match(area.ConnectString())
-                                         .captured(1);
-            own = Seconds([&] {
-                PgCluster::Shared().Psql(
-                    database,
-                    QStringLiteral("\\copy (%1) to '%2/own.csv' csv").arg(select, dir.path()));
-            });
-            line(name + ": psql \\copy csv", own, 0);
+        const QString database = QRegularExpression(QStringLiteral("Database=([^;]+)"))
+                                     .match(area.ConnectString())
+                                     .captured(1);
+        TRounds own, read, exports[3];
+        double peak[3] = {0, 0, 0};
+        for (int r = 0; r < kRounds; ++r) {
+            own.Add(SecondsOf([&] {
+                if (b == Backend::Sqlite)
+                    Run({"sh", "-c",
+                         QStringLiteral("sqlite3 -csv '%1' '%2' > '%3/own.csv'")
+                             .arg(QDir(area.Dir()).filePath("quenrix.db"), select, dir.path())});
+                else
+                    PgCluster::Shared().Psql(
+                        database,
+                        QStringLiteral("\\copy (%1) to '%2/own.csv' csv").arg(select, dir.path()));
+            }));
+            // Reading alone, the part of an export that the database's driver takes.
+            read.Add(SecondsOf([&] {
+                TOEReader r(*db);
+                r.SetSQL(select);
+                r.Open();
+                qint64 n = 0;
+                while (r.Next())
+                    for (int c = 0; c < r.ColumnCount(); ++c) n += r.AsString(c).size();
+            }));
+            const auto figures = ExportAll(*db, dir.path());
+            for (int i = 0; i < 3; ++i) {
+                exports[i].Add(figures[size_t(i)].seconds);
+                peak[i] = std::max(peak[i], figures[size_t(i)].peakMb);
+            }
         }
-        // Reading alone, the part of an export that the database's driver takes.
-        const double read = Seconds([&] {
-            TOEReader r(*db);
-            r.SetSQL(select);
-            r.Open();
-            qint64 n = 0;
-            while (r.Next())
-                for (int c = 0; c < r.ColumnCount(); ++c) n += r.AsString(c).size();
-        });
+        line(name + (b == Backend::Sqlite ? ": sqlite3 -csv" : ": psql \\copy csv"), own, 0);
         line(name + ": read through ODBC", read, 0);
-        const auto figures = ExportAll(*db, dir.path());
-        for (const Figure& f : figures) line(name + ": export " + f.what, f.seconds, f.peakMb);
-        std::printf(
-            "%s: delimited/own CSV %.2f (goal <= 5), dBase/delimited %.2f, "
-            "Paradox/delimited %.2f (goals <= 2)\n",
-            qPrintable(name), figures[0].seconds / own, figures[1].seconds / figures[0].seconds,
-            figures[2].seconds / figures[0].seconds);
+        const char* what[] = {"delimited", "dBase", "Paradox"};
+        for (int i = 0; i < 3; ++i) line(name + ": export " + what[i], exports[i], peak[i]);
+        PrintRatio(qPrintable(name + ": delimited export / own CSV"), exports[0], own, 3.0);
+        PrintRatio(qPrintable(name + ": dBase / delimited export"), exports[1], exports[0], 2.0);
+        PrintRatio(qPrintable(name + ": Paradox / delimited export"), exports[2], exports[0], 2.0);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bench/durablepostgres.h"
+#include "bench/rounds.h"
 #include "client/calls/forwardcandidates.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/bulkinsert.h"
@@ -65,31 +66,39 @@ void Run(Backend backend) {
     settings.LoadAnalysis = settings.ShowSkills = true;
     TForwardCandidates candidates(*db, TSqlDialect::ForKind(area.Kind()), settings);
 
-    QElapsedTimer t;
-    t.start();
-    THstmt s(*db);
-    s.SetSQL(QStringLiteral(
-        "select currasgn, count(*) from qxcalls where stat = 'O' group by currasgn"));
-    s.Execute();
     int groups = 0;
-    while (s.Fetch()) ++groups;
-    const double raw = t.elapsed() / 1000.0;
+    const TRounds raw = MillisRounds([&] {
+        THstmt s(*db);
+        s.SetSQL(QStringLiteral(
+            "select currasgn, count(*) from qxcalls where stat = 'O' group by currasgn"));
+        s.Execute();
+        groups = 0;
+        while (s.Fetch()) ++groups;
+    });
     for (bool skilled : {false, true}) {
-        t.restart();
-        THstmt list(*db);
-        list.SetSQL(candidates.Statement(skilled));
-        list.ParamByName(QStringLiteral("minor")) = QStringLiteral("PRINTER");
-        list.ParamByName(QStringLiteral("assignee")) = User(1);
-        list.Execute();
-        while (list.Fetch()) {
-        }
-        std::printf("%-8s %s statement alone: %6.3f s\n", NameOf(backend),
-                    skilled ? "skilled" : "all    ", t.elapsed() / 1000.0);
-        t.restart();
-        const int listed = int(candidates.List(QStringLiteral("PRINTER"), User(1), skilled).size());
-        std::printf("%-8s %s users: %6.3f s for %d users; open calls by assignee %6.3f s (%d)\n",
-                    NameOf(backend), skilled ? "skilled" : "all    ", t.elapsed() / 1000.0, listed,
-                    raw, groups);
+        const TRounds alone = MillisRounds([&] {
+            THstmt list(*db);
+            list.SetSQL(candidates.Statement(skilled));
+            list.ParamByName(QStringLiteral("minor")) = QStringLiteral("PRINTER");
+            list.ParamByName(QStringLiteral("assignee")) = User(1);
+            list.Execute();
+            while (list.Fetch()) {
+            }
+        });
+        int listed = 0;
+        const TRounds users = MillisRounds([&] {
+            listed = int(candidates.List(QStringLiteral("PRINTER"), User(1), skilled).size());
+        });
+        std::printf("%-8s %s: the statement alone ", NameOf(backend),
+                    skilled ? "skilled" : "all    ");
+        PrintFigures(alone, "ms");
+        std::printf("; %d users listed\n", listed);
+        PrintRatio(qPrintable(QStringLiteral("%1 %2 users beside the open calls by assignee (%3 "
+                                             "groups)")
+                                  .arg(QLatin1String(NameOf(backend)),
+                                       skilled ? QStringLiteral("skilled") : QStringLiteral("all"))
+                                  .arg(groups)),
+                   users, raw, 0, "ms");
     }
 }
 

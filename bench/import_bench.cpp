@@ -6,9 +6,9 @@
 // process's peak memory after each step (flat memory: it does not grow with
 // the file). The same import is then made through the wizard, as the
 // administrator makes it (Finish clicked, the progress dialog shown,
-// offscreen): its time should stay close to the run's. Each side's figure
-// is the best of three rounds into empty tables, least disturbed by
-// whatever else the machine does.
+// offscreen): its time should stay close to the run's. Each side is timed
+// in five rounds into empty tables (median, min, max); the goals: the import
+// at most 3x its database's own load, the wizard at most 1.2x the run.
 //
 //   bench_import_bench [lines] [sqlite|postgres]     (default: 100000)
 #include <QElapsedTimer>
@@ -27,6 +27,7 @@
 #include "admin/importexport/widgets/frmdbimport.h"
 #include "admin/importexport/widgets/importlauncher.h"
 #include "bench/peakmemory.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "platform/odbc/hdbc.h"
 #include "platform/odbc/reader.h"
@@ -39,8 +40,6 @@
 #include "tests/support/userinput.h"
 
 namespace {
-
-constexpr int kRounds = 3;
 
 QByteArray Quoted(QByteArray s) { return '"' + s.replace("\"", "\"\"") + '"'; }
 
@@ -147,7 +146,7 @@ double Run(Backend kind, int lines) {
     s.recSeparator = kRecLf;
     for (int i = 0; i < fields.size(); ++i) s.columns[i] = {fields[i].name, 2};
     qint64 imported = 0, errors = 0, windowImported = 0;
-    double import = 1e18, own = 1e18, window = 1e18;
+    TRounds import, own, window;
     long peakImport = 0;
     QElapsedTimer t;
     for (int round = 0; round < kRounds; ++round) {
@@ -161,14 +160,14 @@ double Run(Backend kind, int lines) {
             TTextImportSource source(csv, layout);
             t.start();
             run.Execute(source);
-            import = std::min(import, t.nsecsElapsed() / 1e9);
+            import.Add(t.nsecsElapsed() / 1e9);
             imported = run.Imported();
             errors = run.Errors();
         }
         peakImport = long(PeakMb() * 1024);
 
         db->ExecSQL(kind == Backend::Postgres ? "truncate qxcalls" : "delete from qxcalls");
-        window = std::min(window, WindowRun(*db, csv, s, dir.filePath("import.ini")));
+        window.Add(WindowRun(*db, csv, s, dir.filePath("import.ini")));
         windowImported = SelectValue(*db, "select count(*) from qxcalls").toLongLong();
 
         t.restart();
@@ -180,20 +179,24 @@ double Run(Backend kind, int lines) {
             QProcess::execute("sqlite3", {area.Connect()->DatabaseName(),
                                           QString(".import --csv %1 qxcalls_copy").arg(csv)});
         }
-        own = std::min(own, t.nsecsElapsed() / 1e9);
+        own.Add(t.nsecsElapsed() / 1e9);
         if (!db) db = area.Connect();
     }
 
     std::printf("%s: %d lines, %d columns, %.1f MB; imported %lld, errors %lld\n", NameOf(kind),
                 lines, int(fields.size()), QFileInfo(csv).size() / 1e6, imported, errors);
-    std::printf("  import run        %8.2f s %10.0f records/s   peak memory %ld kB\n", import,
-                lines / import, peakImport);
-    std::printf("  wizard's run      %8.2f s %10.0f records/s   imported %lld\n", window,
-                lines / window, windowImported);
-    std::printf("  database CSV load %8.2f s %10.0f records/s\n", own, lines / own);
-    std::printf("  import / own load %.2f\n", import / own);
-    std::printf("  wizard / import run %.2f (goal: 1.2 at most)\n", window / import);
-    return import;
+    std::printf("  import run        %8.2f s %10.0f records/s   peak memory %ld kB\n",
+                import.Figures().median, lines / import.Figures().median, peakImport);
+    std::printf("  wizard's run      %8.2f s %10.0f records/s   imported %lld\n",
+                window.Figures().median, lines / window.Figures().median, windowImported);
+    std::printf("  database CSV load %8.2f s %10.0f records/s\n", own.Figures().median,
+                lines / own.Figures().median);
+    const QString name = QLatin1String(NameOf(kind));
+    PrintRatio(qPrintable(name + QStringLiteral(": import run beside the database's CSV load")),
+               import, own, 3.0);
+    PrintRatio(qPrintable(name + QStringLiteral(": wizard's run beside the import run")), window,
+               import, 1.2);
+    return import.Figures().median;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // from SQLite to PostgreSQL beside PostgreSQL's COPY of the same rows (psql
 // \copy from CSV into an empty copy of the tables with the same indexes),
 // then from PostgreSQL to SQLite beside a bare ODBC prepared insert of the
-// same rows in one transaction.
+// same rows in one transaction; each in five rounds (median, min, max).
 //
 //   bench_move_bench [calls]     (default: 100000)
 #include <sql.h>
@@ -24,6 +24,7 @@
 #include "bench/besttime.h"
 #include "bench/callrows.h"
 #include "bench/durablepostgres.h"
+#include "bench/rounds.h"
 #include "framework/schema/dictionary.h"
 #include "framework/schema/tablecreator.h"
 #include "framework/sql/sqldialect.h"
@@ -182,9 +183,13 @@ int main(int argc, char** argv) {
     TUpsizeRequest r;
     r.dataSource = pgDsn.Dsn();
     r.kind = QStringLiteral("C2");
-    const double moveUp = SecondsOf([&] { toPg.Run(r); });
-    if (p1.errors != QStringList{QStringLiteral("0 tables were not copied")})
-        std::fprintf(stderr, "%s\n", p1.errors.join('\n').toUtf8().constData());
+    TRounds moveUp, copy, moveDown, bareTime;
+    for (int round = 0; round < kRounds; ++round) {
+        moveUp.Add(SecondsOf([&] { toPg.Run(r); }));
+        if (p1.errors != QStringList{QStringLiteral("0 tables were not copied")})
+            std::fprintf(stderr, "%s\n", p1.errors.join('\n').toUtf8().constData());
+        p1.errors.clear();
+    }
 
     // COPY of the same rows into an empty copy of the tables.
     QTemporaryDir dir;
@@ -199,9 +204,12 @@ int main(int argc, char** argv) {
         for (const QString& t : kTables) CreateTable(*db, dict, t, TSqlDialect::ForKind("C2"));
     }
     const QString copyDb = DatabaseOf(pgCopy.ConnectString());
-    const double copy = SecondsOf([&] {
-        for (const QString& command : copies) PgCluster::Shared().Psql(copyDb, command);
-    });
+    for (int round = 0; round < kRounds; ++round) {
+        PgCluster::Shared().Psql(copyDb, QStringLiteral("truncate qxcalls, qxaction"));
+        copy.Add(SecondsOf([&] {
+            for (const QString& command : copies) PgCluster::Shared().Psql(copyDb, command);
+        }));
+    }
 
     // PostgreSQL -> SQLite.
     auto pgDb = pg.Connect();
@@ -211,9 +219,12 @@ int main(int argc, char** argv) {
     TDatabaseMove toLite(*pgDb, p2);
     r.dataSource = liteDsn.Dsn();
     r.kind = QStringLiteral("F");
-    const double moveDown = SecondsOf([&] { toLite.Run(r); });
-    if (p2.errors != QStringList{QStringLiteral("0 tables were not copied")})
-        std::fprintf(stderr, "%s\n", p2.errors.join('\n').toUtf8().constData());
+    for (int round = 0; round < kRounds; ++round) {
+        moveDown.Add(SecondsOf([&] { toLite.Run(r); }));
+        if (p2.errors != QStringList{QStringLiteral("0 tables were not copied")})
+            std::fprintf(stderr, "%s\n", p2.errors.join('\n').toUtf8().constData());
+        p2.errors.clear();
+    }
 
     // Bare prepared insert of the same rows into an empty copy of the tables.
     std::vector<Rows> all;
@@ -221,20 +232,27 @@ int main(int argc, char** argv) {
     TestDatabase bare(Backend::Sqlite);
     auto bareDb = bare.Connect();
     for (const QString& t : kTables) CreateTable(*bareDb, dict, t, TSqlDialect::ForKind("F"));
-    const double bareTime = SecondsOf([&] {
-        for (int i = 0; i < kTables.size(); ++i)
-            BareInsert(*bareDb, kTables[i].toLower(), all[size_t(i)]);
-    });
+    for (int round = 0; round < kRounds; ++round) {
+        for (const QString& t : kTables) bareDb->ExecSQL(QStringLiteral("delete from ") + t);
+        bareTime.Add(SecondsOf([&] {
+            for (int i = 0; i < kTables.size(); ++i)
+                BareInsert(*bareDb, kTables[i].toLower(), all[size_t(i)]);
+        }));
+    }
 
-    std::printf("%d calls, %d actions: %lld rows\n", calls, calls * 5, rows);
-    std::printf("%-22s %10s %14s\n", "", "seconds", "rows/s");
-    auto line = [&](const char* what, double s) {
-        std::printf("%-22s %10.2f %14.0f\n", what, s, double(rows) / s);
+    std::printf("%d calls, %d actions: %lld rows, %d rounds\n", calls, calls * 5, rows, kRounds);
+    std::printf("%-24s %10s %14s\n", "", "seconds", "rows/s");
+    auto line = [&](const char* what, const TRounds& s) {
+        const TFigures f = s.Figures();
+        std::printf("%-24s %10.2f %14.0f   (min %.2f, max %.2f)\n", what, f.median,
+                    double(rows) / f.median, f.min, f.max);
     };
     line("move SQLite->PostgreSQL", moveUp);
     line("psql \\copy (CSV)", copy);
     line("move PostgreSQL->SQLite", moveDown);
     line("bare prepared insert", bareTime);
-    std::printf("move/COPY %.2f, move/bare insert %.2f\n", copy / moveUp, bareTime / moveDown);
+    // At least half COPY's rate: at most twice its time.
+    PrintRatio("move SQLite->PostgreSQL beside psql \\copy", moveUp, copy, 2.0);
+    PrintRatio("move PostgreSQL->SQLite beside the bare prepared insert", moveDown, bareTime, 0);
     return 0;
 }

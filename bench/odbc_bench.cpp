@@ -2,8 +2,14 @@
 // row by row, inserting in bulk (beside PostgreSQL's COPY, or SQLite's
 // prepared insert in one transaction), reading into a data set, reading
 // through a statement and through the streaming reader, and opening a data
-// set of one row by its key again and again. Each figure is run
-// five times; the median rates and their ratio are printed. Last, the
+// set of one row by its key again and again. Each figure is run five times;
+// the median rates are printed, then each ratio (median, min and max over
+// the rounds) beside its goal. The data set and the reader read on a
+// streaming connection (the data set on SQLite through the connection's
+// streaming twin, on PostgreSQL through a cursor on the connection itself),
+// so their goals are held to a bare read on a streaming connection too;
+// the data set is also shown beside a bare read on the ordinary connection,
+// where the driver holds the whole result first. Last, the
 // memory a data set of 1,000,000 rows holds, and its peak while opening
 // (resident size), beside the size of its values.
 //
@@ -25,6 +31,7 @@
 #include "bench/besttime.h"
 #include "bench/durablepostgres.h"
 #include "bench/peakmemory.h"
+#include "bench/rounds.h"
 #include "platform/odbc/bulkinsert.h"
 #include "platform/odbc/dataset.h"
 #include "platform/odbc/hdbc.h"
@@ -35,7 +42,6 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
 const char* kCreate =
     "create table bench (id integer not null primary key, code varchar(10), descr varchar(80), "
     "amount numeric(12,2))";
@@ -248,20 +254,24 @@ double BareSmall(SQLHDBC dbc, int rows) {
     return sum;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Figure {
     const char* name;
     const char* note;
-    std::vector<double> layer, reference;
+    TRounds layer, reference;  // seconds
+    double goal = 0;           // of layer / reference; 0: none
 };
 
+// The rates (median) and the ratio of the times, over the rounds, beside the goal.
 void Print(int rows, const Figure& f) {
-    const double layer = Median(f.layer), ref = Median(f.reference);
-    std::printf("%-8s %14.0f %14.0f %8.2f   %s\n", f.name, rows / layer, rows / ref, layer / ref,
+    const TFigures q = f.layer.Over(f.reference).Figures();
+    std::printf("%-8s %14.0f %14.0f %8.2f %8.2f %8.2f  %-8s %s\n", f.name,
+                rows / f.layer.Figures().median, rows / f.reference.Figures().median, q.median,
+                q.min, q.max,
+                f.goal > 0 ? qPrintable(QStringLiteral("<= %1 %2")
+                                            .arg(f.goal)
+                                            .arg(q.median <= f.goal ? QStringLiteral("met")
+                                                                    : QStringLiteral("NOT met")))
+                           : "",
                 f.note);
 }
 
@@ -309,45 +319,54 @@ void Run(Backend backend, int rows) {
                        : "(bulk insert; reference: COPY through psql \\copy)",
                 {},
                 {}};
-    Figure read{"read", "(data set: all rows kept in memory)", {}, {}};
-    Figure stream{"stream", "(statement: row by row)", {}, {}};
-    Figure reader{"reader", "(streaming reader; bare on a streaming connection)", {}, {}};
+    Figure read{"read",
+                "(data set, all rows kept in memory; bare read on a streaming connection)",
+                {},
+                {},
+                1.1};
+    Figure readPlain{"read*", "(the same data set; bare read on the ordinary connection)", {}, {}};
+    Figure stream{"stream", "(statement: row by row; bare read on the same connection)", {}, {}};
+    Figure reader{"reader", "(streaming reader; bare read on a streaming connection)", {}, {}, 1.0};
     Figure small{"small", "(data set of one row by key, opened anew; reads/s)", {}, {}};
-    for (int rep = 0; rep < kRepeats; ++rep) {
+    SQLHDBC streamingDbc = static_cast<SQLHDBC>(streaming->Handle());
+    for (int rep = 0; rep < kRounds; ++rep) {
         Recreate(*db);
-        insert.layer.push_back(SecondsOf([&] { LayerInsert(*db, rows); }));
+        insert.layer.Add(SecondsOf([&] { LayerInsert(*db, rows); }));
         Recreate(*db);
-        insert.reference.push_back(SecondsOf([&] { BareInsert(dbc, sqlite, rows); }));
+        insert.reference.Add(SecondsOf([&] { BareInsert(dbc, sqlite, rows); }));
         Recreate(*db);
-        bulk.layer.push_back(SecondsOf([&] { LayerBulk(*db, rows); }));
+        bulk.layer.Add(SecondsOf([&] { LayerBulk(*db, rows); }));
         if (sqlite) {
-            bulk.reference.push_back(insert.reference.back());
+            bulk.reference.Add(insert.reference.Values().back());
         } else {
             Recreate(*db);
-            bulk.reference.push_back(Copy(DatabaseOf(database.ConnectString()), rows));
+            bulk.reference.Add(Copy(DatabaseOf(database.ConnectString()), rows));
         }
         double bareSum = 0;
         const double bare = SecondsOf([&] { bareSum = BareRead(dbc, rows); });
+        const double bareStreamed = SecondsOf([&] { BareRead(streamingDbc, rows); });
         double sum = 0;
-        read.layer.push_back(SecondsOf([&] { sum = DataSetRead(*db, rows); }));
-        read.reference.push_back(bare);
+        read.layer.Add(SecondsOf([&] { sum = DataSetRead(*db, rows); }));
+        read.reference.Add(bareStreamed);
+        readPlain.layer.Add(read.layer.Values().back());
+        readPlain.reference.Add(bare);
         Check("data set", rows, rows, sum, bareSum);
-        stream.layer.push_back(SecondsOf([&] { sum = StatementRead(*db, rows); }));
-        stream.reference.push_back(bare);
+        stream.layer.Add(SecondsOf([&] { sum = StatementRead(*db, rows); }));
+        stream.reference.Add(bare);
         Check("statement", rows, rows, sum, bareSum);
-        reader.layer.push_back(SecondsOf([&] { sum = ReaderRead(*db, rows); }));
-        reader.reference.push_back(
-            SecondsOf([&] { BareRead(static_cast<SQLHDBC>(streaming->Handle()), rows); }));
+        reader.layer.Add(SecondsOf([&] { sum = ReaderRead(*db, rows); }));
+        reader.reference.Add(SecondsOf([&] { BareRead(streamingDbc, rows); }));
         Check("reader", rows, rows, sum, bareSum);
         const double bareSmall = SecondsOf([&] { bareSum = BareSmall(dbc, rows); });
-        small.layer.push_back(SecondsOf([&] { sum = DataSetSmall(*db, rows); }));
-        small.reference.push_back(bareSmall);
+        small.layer.Add(SecondsOf([&] { sum = DataSetSmall(*db, rows); }));
+        small.reference.Add(bareSmall);
         Check("small", kSmallReads, kSmallReads, sum, bareSum);
     }
-    std::printf("driver %s, %d rows, median of %d runs\n", db->DriverName().toUtf8().constData(),
-                rows, kRepeats);
-    std::printf("%-8s %14s %14s %8s\n", "", "layer rows/s", "bare rows/s", "ratio");
-    for (const Figure* f : {&insert, &bulk, &read, &stream, &reader}) Print(rows, *f);
+    std::printf("driver %s, %d rows, %d rounds\n", db->DriverName().toUtf8().constData(), rows,
+                kRounds);
+    std::printf("%-8s %14s %14s %8s %8s %8s  %-8s\n", "", "layer rows/s", "bare rows/s", "ratio",
+                "min", "max", "goal");
+    for (const Figure* f : {&insert, &bulk, &read, &readPlain, &stream, &reader}) Print(rows, *f);
     Print(kSmallReads, small);
     Memory(*db, 1000000);
     std::printf("\n");

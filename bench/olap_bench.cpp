@@ -3,8 +3,9 @@
 // as the menu opens it, with the settings asking for the prebuilt file),
 // then re-pivoted (a field moved between the axes, every field expanded)
 // and painted. Each step's time is printed beside the database's own
-// GROUP BY over the same fields and the same joins, with the ratio; the
-// goals are a load within 2x and a re-pivot within 1x that GROUP BY. Then
+// GROUP BY over the same fields and the same joins, in five rounds (median,
+// min, max), with the ratio; the goals are a load within 2x and a re-pivot
+// within 1x that GROUP BY. Then
 // the wide drag (client and contact on the rows, user and minor type on
 // the columns): its time and the memory it takes, run on 100000 calls to
 // compare with earlier figures.
@@ -18,6 +19,7 @@
 #include "bench/besttime.h"
 #include "bench/cubebenchcalls.h"
 #include "bench/peakmemory.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/dashboards/widgets/dataware.h"
 #include "framework/app/clock.h"
@@ -51,44 +53,55 @@ void Run(Backend b, int calls) {
 
     // The database's answers to the same questions: client x status (the
     // layout shown on load), then client x status x major type.
-    qint64 shownTotal = 0, pivotTotal = 0;
-    const double groupLoad = SecondsOf([&] { shownTotal = GroupByClientAndStatus(*db); });
-    const double groupPivot = SecondsOf([&] {
-        pivotTotal =
-            GroupByCallColumns(*db, {"qxclient.clname", "qxcalls.stat", "qxptmajr.descmajr"});
-    });
-
+    qint64 shownTotal = 0, pivotTotal = 0, loaded = 0, pivoted = 0;
+    TRounds groupLoad, groupPivot, load, pivot;
     TClock clock;
     TLoginContext context(*db, TSqlDialect::ForKind(area.Kind()), clock);
     context.UserCode = "ADMIN";
     context.IsAdmin = true;
+    int rows = 0, columns = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        groupLoad.Add(SecondsOf([&] { shownTotal = GroupByClientAndStatus(*db); }));
+        groupPivot.Add(SecondsOf([&] {
+            pivotTotal =
+                GroupByCallColumns(*db, {"qxclient.clname", "qxcalls.stat", "qxptmajr.descmajr"});
+        }));
+        TDataware window(context, nullptr, {dir.path(), "Main"});
+        window.resize(1200, 800);
+        load.Add(SecondsOf([&] {
+            window.show();  // loads the file and lays the pivot out
+            window.repaint();
+        }));
+        loaded = window.DCube1->Grid().Slice().total;
+        TPivotView* view = window.DCube1;
+        pivot.Add(SecondsOf([&] {
+            view->MoveField("descmajr", kColumnAxis, 1);
+            for (int i = 0; i < window.Cube().FieldCount(); ++i)
+                window.Cube().Field(i).Collapsed = false;
+            view->Redraw();
+            window.repaint();
+        }));
+        pivoted = view->Grid().Slice().total;
+        rows = view->Grid().RowCount();
+        columns = view->Grid().ColumnCount();
+        window.close();
+    }
+    std::printf("%-8s %8d calls (seeded in %.1f s), file %.1f MB: %d x %d cells; totals %s\n",
+                NameOf(b), calls, seed, QFileInfo(file).size() / 1e6, rows, columns,
+                loaded == calls && pivoted == calls && shownTotal == calls && pivotTotal == calls
+                    ? "agree"
+                    : "DIFFER");
+    const QString name = QLatin1String(NameOf(b));
+    PrintRatio(qPrintable(name + QStringLiteral(": load into the view beside its GROUP BY")), load,
+               groupLoad, 2.0);
+    PrintRatio(qPrintable(name + QStringLiteral(": re-pivot and paint beside its GROUP BY")), pivot,
+               groupPivot, 1.0);
+
     TDataware window(context, nullptr, {dir.path(), "Main"});
     window.resize(1200, 800);
-    const double load = SecondsOf([&] {
-        window.show();  // loads the file and lays the pivot out
-        window.repaint();
-    });
-    const qint64 loaded = window.DCube1->Grid().Slice().total;
+    window.show();
+    window.repaint();
     TPivotView* view = window.DCube1;
-    const double pivot = SecondsOf([&] {
-        view->MoveField("descmajr", kColumnAxis, 1);
-        for (int i = 0; i < window.Cube().FieldCount(); ++i)
-            window.Cube().Field(i).Collapsed = false;
-        view->Redraw();
-        window.repaint();
-    });
-    const qint64 pivoted = view->Grid().Slice().total;
-    std::printf(
-        "%-8s %8d calls (seeded in %.1f s), file %.1f MB: load into the view %.3f s vs GROUP BY "
-        "%.3f s (%.2fx, goal <= 2x); re-pivot and paint %.3f s vs GROUP BY %.3f s (%.2fx, goal "
-        "<= 1x); %d x %d cells; totals %s\n",
-        NameOf(b), calls, seed, QFileInfo(file).size() / 1e6, load, groupLoad, load / groupLoad,
-        pivot, groupPivot, pivot / groupPivot, view->Grid().RowCount(), view->Grid().ColumnCount(),
-        loaded == calls && pivoted == calls && shownTotal == calls && pivotTotal == calls
-            ? "agree"
-            : "DIFFER");
-    std::fflush(stdout);
-
     // The wide drag: client > contact down the side, user across, then the
     // minor type dragged under the user. Its time, and the memory it takes
     // above what the window held before.

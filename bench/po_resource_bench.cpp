@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/purchasing/resourcecandidates.h"
 #include "framework/login/rights.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kLinesPerOrder = 4;
 constexpr int kUnitsPerLine = 4;
 constexpr int kGenerated = 1000;
-constexpr int kRuns = 5;
 
 void Fill(THdbc& db, int lines) {
     db.ExecSQL(QStringLiteral("insert into qxrestyp (code, rtypedesc) values ('PC', 'PCs')"));
@@ -75,72 +75,81 @@ void Run(Backend backend, int lines) {
     std::printf("%s: %d order lines filled in %.1f s\n", NameOf(backend), lines,
                 t.elapsed() / 1000.0);
 
-    // The best of a few runs of each, taken in turns.
+    // Each in turn, round by round.
     qint64 raw = 0;
     QList<TResourceCandidate> candidates;
-    double rawMs = 1e12, buildMs = 1e12;
-    for (int run = 0; run < kRuns; ++run) {
+    TRounds rawMs, buildMs;
+    for (int run = 0; run < kRounds; ++run) {
         t.restart();
         raw = RawSelect(*db);
-        rawMs = std::min(rawMs, t.nsecsElapsed() / 1e6);
+        rawMs.Add(t.nsecsElapsed() / 1e6);
         candidates.clear();  // freeing the last list is not building this one
         t.restart();
         candidates = BuildCandidates(*db);
-        buildMs = std::min(buildMs, t.nsecsElapsed() / 1e6);
+        buildMs.Add(t.nsecsElapsed() / 1e6);
     }
-    std::printf(
-        "%s: %lld candidates built in %.1f ms beside %.1f ms (raw SELECT of %lld lines): "
-        "%.2fx (goal at most 2x)\n",
-        NameOf(backend), qint64(candidates.size()), buildMs, rawMs, raw, buildMs / rawMs);
+    PrintRatio(qPrintable(QStringLiteral("%1: %2 candidates built, beside the raw SELECT of %3 "
+                                         "lines")
+                              .arg(QLatin1String(NameOf(backend)))
+                              .arg(candidates.size())
+                              .arg(raw)),
+               buildMs, rawMs, 2.0, "ms");
 
     // As the window writes them: whether the event is audited read once.
-    t.restart();
-    const bool audited = EventAudited(*db, QStringLiteral("RSGN"));
-    const auto audit = [&db, audited](const QString&, const QString& text) {
-        if (audited)
-            WriteSystemLog(*db, QDateTime::currentDateTime(), QStringLiteral("ADMIN"), text);
-    };
-    TResourceGenerator generator(*db);
-    for (int i = 0; i < kGenerated && i < candidates.size(); ++i) {
-        TResourceCandidate& c = candidates[i];
-        c.ResourceTypeCode = QStringLiteral("PC");
-        c.GenResource = QStringLiteral("Yes");
-        generator.Generate(c, audit);
-    }
-    generator.Finish();
-    const double generateMs = t.nsecsElapsed() / 1e6;
-
-    // The same writes, bare, in one transaction (other codes, the same lines).
-    t.restart();
-    {
-        TTransaction transaction(*db);
-        THstmt insert(*db);
-        insert.SetSQL(QStringLiteral(
-            "insert into qxresour (code, resdesc, restycode, manufact, purcode, costcentr, "
-            "comments, vendor, slacode, curcl, curcldept, curclper) values (:code, 'Desktop', "
-            "'PC', 'HP', :po, 'IT', 'Ordered', 'ACME', 0, '', '', '')"));
-        THstmt raise(*db);
-        raise.SetSQL(
-            QStringLiteral("update qxpodetl set resalloc = resalloc + 1 "
-                           "where ponumber = :po and polineno = :line"));
-        for (int i = 0; i < kGenerated && i < candidates.size(); ++i) {
-            const TResourceCandidate& c = candidates.at(i);
-            insert.ParamByName(QStringLiteral("code")) = QStringLiteral("X%1").arg(i);
-            insert.ParamByName(QStringLiteral("po")) = c.PoNumber;
-            insert.Execute();
-            raise.ParamByName(QStringLiteral("po")) = c.PoNumber;
-            raise.ParamByName(QStringLiteral("line")) = c.LineNo;
-            raise.Execute();
-            WriteSystemLog(*db, QDateTime::currentDateTime(), QStringLiteral("ADMIN"),
-                           QStringLiteral("bare"));
+    // Each round generates the resources of candidates of its own, and the
+    // bare writes as many rows.
+    TRounds generateMs, bareMs;
+    for (int round = 0; round < kRounds; ++round) {
+        const int from = round * kGenerated;
+        t.restart();
+        const bool audited = EventAudited(*db, QStringLiteral("RSGN"));
+        const auto audit = [&db, audited](const QString&, const QString& text) {
+            if (audited)
+                WriteSystemLog(*db, QDateTime::currentDateTime(), QStringLiteral("ADMIN"), text);
+        };
+        TResourceGenerator generator(*db);
+        for (int i = from; i < from + kGenerated && i < candidates.size(); ++i) {
+            TResourceCandidate& c = candidates[i];
+            c.ResourceTypeCode = QStringLiteral("PC");
+            c.GenResource = QStringLiteral("Yes");
+            generator.Generate(c, audit);
         }
-        transaction.Commit();
+        generator.Finish();
+        generateMs.Add(t.nsecsElapsed() / 1e6);
+
+        // The same writes, bare, in one transaction (other codes, the same lines).
+        t.restart();
+        {
+            TTransaction transaction(*db);
+            THstmt insert(*db);
+            insert.SetSQL(QStringLiteral(
+                "insert into qxresour (code, resdesc, restycode, manufact, purcode, costcentr, "
+                "comments, vendor, slacode, curcl, curcldept, curclper) values (:code, "
+                "'Desktop', 'PC', 'HP', :po, 'IT', 'Ordered', 'ACME', 0, '', '', '')"));
+            THstmt raise(*db);
+            raise.SetSQL(
+                QStringLiteral("update qxpodetl set resalloc = resalloc + 1 "
+                               "where ponumber = :po and polineno = :line"));
+            for (int i = from; i < from + kGenerated && i < candidates.size(); ++i) {
+                const TResourceCandidate& c = candidates.at(i);
+                insert.ParamByName(QStringLiteral("code")) = QStringLiteral("X%1").arg(i);
+                insert.ParamByName(QStringLiteral("po")) = c.PoNumber;
+                insert.Execute();
+                raise.ParamByName(QStringLiteral("po")) = c.PoNumber;
+                raise.ParamByName(QStringLiteral("line")) = c.LineNo;
+                raise.Execute();
+                WriteSystemLog(*db, QDateTime::currentDateTime(), QStringLiteral("ADMIN"),
+                               QStringLiteral("bare"));
+            }
+            transaction.Commit();
+        }
+        bareMs.Add(t.nsecsElapsed() / 1e6);
     }
-    const double bareMs = t.nsecsElapsed() / 1e6;
-    std::printf(
-        "%s: %d resources generated in %.1f ms beside %.1f ms (one transaction of the "
-        "bare writes): %.2fx (goal at most 3x)\n",
-        NameOf(backend), kGenerated, generateMs, bareMs, generateMs / bareMs);
+    PrintRatio(qPrintable(QStringLiteral("%1: %2 resources generated, beside one transaction of "
+                                         "the bare writes")
+                              .arg(QLatin1String(NameOf(backend)))
+                              .arg(kGenerated)),
+               generateMs, bareMs, 3.0, "ms");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // on the calls (call number, a lookup of the way the call came in, priority,
 // date opened, and one criterion: open calls only) opened into its result
 // window until the base grid shows its first rows (the window reads at most
-// 10000), beside the same generated SELECT read through a bare statement
-// (every cell of as many rows fetched).
+// 10000), beside the same generated SELECT read through ODBC itself (every
+// cell of as many rows fetched as text). Five rounds (median, min, max);
+// goal: at most twice the bare read.
 //
 //   bench_query_result_bench [sqlite|postgres] [calls]     (default: 100000)
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/bareread.h"
 #include "bench/besttime.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/queries/queryresult.h"
 #include "client/queries/widgets/viewcall.h"
@@ -29,7 +32,6 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
 const char* const kQuery = "Open calls";
 
 void Fill(THdbc& db, int calls) {
@@ -71,20 +73,7 @@ void Fill(THdbc& db, int calls) {
                  {"sort_type", c.sort ? "A" : " "}});
 }
 
-double Millis(const std::function<void()>& work) { return BestMillis(kRepeats, work); }
-
-qint64 Raw(THdbc& db, const QString& sql, qint64 most) {
-    THstmt s(db);
-    s.SetSQL(sql);
-    s.Execute();
-    qint64 rows = 0;
-    const int columns = s.ColumnCount();
-    while (rows < most && s.Fetch()) {
-        for (int c = 0; c < columns; ++c) s.Cell(c);
-        ++rows;
-    }
-    return rows;
-}
+double Millis(const std::function<void()>& work) { return SecondsOf(work) * 1000; }
 
 void Run(Backend backend, int calls) {
     TestDataArea area(backend);
@@ -101,7 +90,7 @@ void Run(Backend backend, int calls) {
     context.UserCode = QStringLiteral("ADMIN");
     context.IsAdmin = true;
     int shown = 0;
-    const double window = Millis([&] {
+    auto openWindow = [&] {
         TSViewCalls w(context, nullptr, QString::fromLatin1(kQuery));
         w.resize(800, 600);
         w.show();
@@ -109,17 +98,22 @@ void Run(Backend backend, int calls) {
         while (w.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         shown = w.DBGMaster->RowCount();
-    });
+    };
     TOEDataSet scratch(db.get());
     const QString sql =
         ReadQueryResult(*db, scratch, context.UserCode, area.Kind(), QString::fromLatin1(kQuery))
             ->base.sql;
     qint64 read = 0;
-    const double raw = Millis([&] { read = Raw(*db, sql, shown); });
-    std::printf(
-        "%s: result window filled in %.1f ms (%d rows) beside the bare statement %.1f ms (%lld "
-        "rows): %.2fx (best of %d)\n",
-        NameOf(backend), window, shown, raw, static_cast<long long>(read), window / raw, kRepeats);
+    TRounds window, bare;
+    for (int r = 0; r < kRounds; ++r) {
+        window.Add(Millis(openWindow));
+        bare.Add(Millis([&] { read = BareOdbcRead(*db, sql, shown); }));
+    }
+    std::printf("%s: result window filled with %d rows; bare read through ODBC of %lld rows\n",
+                NameOf(backend), shown, static_cast<long long>(read));
+    PrintRatio(qPrintable(QStringLiteral("%1: result window beside the bare read")
+                              .arg(QLatin1String(NameOf(backend)))),
+               window, bare, 2.0, "ms");
 }
 
 }  // namespace

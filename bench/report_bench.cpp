@@ -1,27 +1,29 @@
 // The "Calls by Client" report over 1,000,000 calls to a PDF file, on
 // SQLite and on PostgreSQL, beside a bare read of the report's own SELECT
-// through platform/odbc (every row fetched, nothing laid out). The report's
-// time covers its run on a streaming connection, as the program runs it
-// (one read-only SELECT),
-// the groups and counts, and every page painted into the PDF file; its
-// peak memory is the most the process held meanwhile (beside what it held
-// before), next to the bare read's own. The report holds a page's worth
-// of lines, so its memory beyond the bare read's does not grow with the
-// calls: compare runs of 100000 and 1000000.
+// through ODBC itself (every row fetched, nothing laid out). Both read on a
+// streaming connection, as the program runs a report (one read-only
+// SELECT). The report's time covers its run, the groups and counts, and
+// every page painted into the PDF file; its peak memory is the most the
+// process held meanwhile (beside what it held before), next to the bare
+// read's own. The report holds a page's worth of lines, so its memory
+// beyond the bare read's does not grow with the calls: compare runs of
+// 100000 and 1000000.
 //
 // Then "Call History" for 10 calls on an area of 100,000 calls and 300,000
-// actions, beside a bare SELECT of the same 30 actions.
+// actions, beside a bare SELECT of the same 30 actions. Each is timed in
+// five rounds (median, min, max).
 //
 //   bench_report_bench [calls] [sqlite|postgres]     (default: 1000000, both)
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
+#include "bench/bareread.h"
 #include "bench/besttime.h"
 #include "bench/peakmemory.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/reports/reportrun.h"
 #include "framework/sql/reportquery.h"
@@ -61,48 +63,46 @@ void Run(Backend backend, int calls) {
     TReportFile file = LoadReportFile(SourceDataDir() + "/reports/callsbyclient.qxr");
     PrepareReportFile(file, {"CALLSCLI", "CALLS", "Calls by Client", "callsbyclient.qxr", "A", "A"},
                       TFilterResult());
-    // Both read on a connection that streams its rows, as a report run in
-    // the program does (TStoppableRun).
+
     const std::unique_ptr<THdbc> stream = db->TakeStreamingTwin();
 
-    long rows = 0;
-    ResetPeak();
-    const double bareBefore = HeldMb();
-    const double bare = SecondsOf([&] {
-        THstmt s(*stream);
-        s.SetSQL(file.SqlFor(area.Kind()));
-        s.Execute();
-        QVector<QVariant> row;
-        while (s.Fetch()) {
-            s.TakeRow(row);
-            ++rows;
-        }
-    });
-
-    const double barePeak = PeakMb();
-
+    qint64 rows = 0;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("calls.pdf");
     int pages = 0;
-    double read = 0;
-    ResetPeak();
+    TRounds bare, report, read, paint;
+    double peak = 0, barePeak = 0;
     const double before = HeldMb();
-    const double report = SecondsOf([&] {
-        TSelection selection = CheckSelection(file);
-        TReportData data;
-        read = SecondsOf([&] { data = RunReport(file, selection, *stream, dialect); });
-        pages = WriteReportPdf(data, pdf);
-    });
-    const double peak = PeakMb();
+    for (int r = 0; r < kRounds; ++r) {
+        ResetPeak();
+        bare.Add(SecondsOf([&] { rows = BareOdbcRead(*stream, file.SqlFor(area.Kind())); }));
+        barePeak = std::max(barePeak, PeakMb());
+        ResetPeak();
+        double readOnce = 0;
+        report.Add(SecondsOf([&] {
+            TSelection selection = CheckSelection(file);
+            TReportData data;
+            readOnce = SecondsOf([&] { data = RunReport(file, selection, *stream, dialect); });
+            pages = WriteReportPdf(data, pdf);
+        }));
+        read.Add(readOnce);
+        paint.Add(report.Values().back() - readOnce);
+        peak = std::max(peak, PeakMb());
+    }
     std::printf(
-        "%-8s %d calls: bare SELECT %.3f s (%ld rows, peak memory +%.0f MB); report to PDF "
-        "%.3f s = %.2fx the bare read (goal <= 3x), peak memory %.0f MB (%.0f MB before: "
-        "+%.0f MB)\n"
-        "         of which the report's read, groups and counts %.3f s (%.2fx the bare "
-        "read), %d pages painted into the PDF file in %.3f s (%.0f pages/s, %.1f MB)\n",
-        NameOf(backend), calls, bare, rows, std::max(0.0, barePeak - bareBefore), report,
-        report / bare, peak, before, std::max(0.0, peak - before), read, read / bare, pages,
-        report - read, pages / (report - read), QFileInfo(pdf).size() / 1e6);
+        "%-8s %d calls: bare SELECT through ODBC %lld rows, peak memory +%.0f MB; peak memory "
+        "of the report %.0f MB (%.0f MB before: +%.0f MB); %d pages painted into the PDF file "
+        "(%.1f MB) in ",
+        NameOf(backend), calls, rows, std::max(0.0, barePeak - before), peak, before,
+        std::max(0.0, peak - before), pages, QFileInfo(pdf).size() / 1e6);
+    PrintFigures(paint, "s");
+    std::printf("\n");
+    const QString name = QLatin1String(NameOf(backend));
+    PrintRatio(qPrintable(name + QStringLiteral(": report to PDF beside the bare read")), report,
+               bare, 3.0);
+    PrintRatio(qPrintable(name + QStringLiteral(": the report's read, groups and counts beside "
+                                                "the bare read")),
+               read, bare, 3.0);
 }
 
 // Three actions for each call.
@@ -126,36 +126,40 @@ void CallHistory(Backend backend) {
     FillActions(*db, kCalls);
     const TSqlDialect& dialect = TSqlDialect::ForKind(area.Kind());
 
-    long actions = 0;
-    const double bare = SecondsOf([&] {
-        THstmt s(*db);
-        s.SetSQL(
-            "select a.callnumber, a.actnumber, a.act_date, a.act_co, a.person_co, a.act_cost "
-            "from qxaction a where a.callnumber between 50001 and 50010 "
-            "order by a.callnumber, a.actnumber");
-        s.Execute();
-        while (s.Fetch()) ++actions;
-    });
-
+    const QString bareSql = QStringLiteral(
+        "select a.callnumber, a.actnumber, a.act_date, a.act_co, a.person_co, a.act_cost "
+        "from qxaction a where a.callnumber between 50001 and 50010 "
+        "order by a.callnumber, a.actnumber");
     TReportFile file = LoadReportFile(SourceDataDir() + "/reports/callhistory.qxr");
     PrepareReportFile(file, {"CALLHIST", "CALLS", "Call History", "callhistory.qxr", "A", "A"},
                       {"({QXCALLS.callnumber} >= 50001 AND {QXCALLS.callnumber} <= 50010)",
                        " Call Number is between 50001 and 50010"});
     QTemporaryDir dir;
     int records = 0, pages = 0;
-    ResetPeak();
+    qint64 actions = 0;
+    TRounds bare, report;
+    double peak = 0;
     const double before = HeldMb();
-    const double report = SecondsOf([&] {
-        TSelection selection = CheckSelection(file);
-        const TReportData data = RunReport(file, selection, *db, dialect);
-        records = data.Records;
-        pages = WriteReportPdf(data, dir.filePath("history.pdf"));
-    });
+    for (int r = 0; r < kRounds; ++r) {
+        bare.Add(SecondsOf([&] { actions = BareOdbcRead(*db, bareSql); }));
+        ResetPeak();
+        report.Add(SecondsOf([&] {
+            TSelection selection = CheckSelection(file);
+            const TReportData data = RunReport(file, selection, *db, dialect);
+            records = data.Records;
+            pages = WriteReportPdf(data, dir.filePath("history.pdf"));
+        }));
+        peak = std::max(peak, PeakMb());
+    }
     std::printf(
-        "%-8s Call History, %d calls of %d (%d pages) on %d actions: %.3f s, peak memory %.0f "
-        "MB (%.0f MB before); the same %ld actions by SQL %.3f s\n",
-        NameOf(backend), records, kCalls, pages, kCalls * 3, report, PeakMb(), before, actions,
-        bare);
+        "%-8s Call History, %d calls of %d (%d pages) on %d actions, peak memory %.0f MB (%.0f "
+        "MB before); the same %lld actions by a bare SELECT through ODBC\n",
+        NameOf(backend), records, kCalls, pages, kCalls * 3, peak, before, actions);
+    std::printf("         Call History ");
+    PrintFigures(report, "s");
+    std::printf(", the bare SELECT ");
+    PrintFigures(bare, "s");
+    std::printf("\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "bench/besttime.h"
 #include "bench/durablepostgres.h"
+#include "bench/rounds.h"
 #include "client/calls/similarcalls.h"
 #include "framework/sql/sqldialect.h"
 #include "platform/odbc/bulkinsert.h"
@@ -51,8 +52,6 @@ int main(int argc, char** argv) {
     UseDurablePostgres();
     std::printf("similar calls: same client, keywords \"printer toner\" (whole words), %d calls\n",
                 calls);
-    std::printf("%-10s %8s %12s %12s %8s\n", "database", "found", "search s", "count(*) s",
-                "ratio");
     for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
         TestDataArea area(b);
         auto db = area.Connect();
@@ -70,13 +69,17 @@ int main(int argc, char** argv) {
             QStringLiteral("select count(*) from qxcalls") + sql.mid(where, order - where);
         SelectRows(*db, count, params);  // warm the cache for both
         int found = 0, counted = 0;
-        const double searchSeconds =
-            SecondsOf([&] { found = SelectRows(*db, sql, params).Count(); });
-        const double countSeconds =
-            SecondsOf([&] { counted = SelectRows(*db, count, params).Value(0, 0).toInt(); });
+        TRounds searchSeconds, countSeconds;
+        for (int r = 0; r < kRounds; ++r) {
+            searchSeconds.Add(SecondsOf([&] { found = SelectRows(*db, sql, params).Count(); }));
+            countSeconds.Add(
+                SecondsOf([&] { counted = SelectRows(*db, count, params).Value(0, 0).toInt(); }));
+        }
         if (found != counted) std::printf("  mismatch: %d found, %d counted\n", found, counted);
-        std::printf("%-10s %8d %12.3f %12.3f %8.1f\n", NameOf(b), found, searchSeconds,
-                    countSeconds, countSeconds > 0 ? searchSeconds / countSeconds : 0.0);
+        PrintRatio(qPrintable(QStringLiteral("%1: %2 similar calls found, beside count(*)")
+                                  .arg(QLatin1String(NameOf(b)))
+                                  .arg(found)),
+                   searchSeconds, countSeconds, 0);
     }
     return 0;
 }

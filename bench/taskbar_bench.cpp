@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bench/besttime.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "client/main/taskbarrows.h"
 #include "client/main/widgets/lookoutbar.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int kHeld = 2000;  // open calls, and open actions, of the user
-constexpr int kRepeats = 10;
+constexpr int kHeld = 2000;   // open calls, and open actions, of the user
+constexpr int kRepeats = 10;  // rounds of each figure
 const QString kUser = QStringLiteral("DESK1");
 
 QString Other(int i) { return QStringLiteral("U%1").arg(i % 100, 2, 10, QLatin1Char('0')); }
@@ -124,19 +125,29 @@ void Run(Backend backend, int calls) {
         return;
     }
     int rows = 0;
-    const double bare = BestMillis(kRepeats, [&] { rows = BareSelects(session.Db()); });
-    const double refresh = BestMillis(kRepeats, [&] { w->RefreshTaskbar(); });
+    TRounds bare, refresh;
+    for (int r = 0; r < kRepeats; ++r) {
+        // Side by side in each round, so that both see the same machine.
+        bare.Add(SecondsOf([&] { rows = BareSelects(session.Db()); }) * 1000);
+        refresh.Add(SecondsOf([&] { w->RefreshTaskbar(); }) * 1000);
+    }
     QList<TTaskbarFolder> folders;
-    const double read = BestMillis(kRepeats, [&] { folders = ReadTaskbar(session.Db(), kUser); });
-    const double fill = BestMillis(kRepeats, [&] { w->LookOutBar->SetFolders(folders); });
-    std::printf("  rows read alone %.1f ms, bar filled alone %.1f ms\n", read, fill);
+    const TRounds read =
+        MillisRounds([&] { folders = ReadTaskbar(session.Db(), kUser); }, kRepeats);
+    const TRounds fill = MillisRounds([&] { w->LookOutBar->SetFolders(folders); }, kRepeats);
+    std::printf("  rows read alone ");
+    PrintFigures(read, "ms");
+    std::printf(", bar filled alone ");
+    PrintFigures(fill, "ms");
+    std::printf("\n");
     int items = 0;
     for (int i = 0; i < w->LookOutBar->count(); ++i)
         items += w->LookOutBar->FolderItems(i)->count();
-    std::printf("  %-28s %9.1f ms  (%d rows)\n", "four bare selects", bare, rows);
-    std::printf("  %-28s %9.1f ms  (%d items in %d folders)\n", "RefreshTaskbar", refresh, items,
-                w->LookOutBar->count());
-    std::printf("  ratio %.2f (goal <= 1.5)\n", bare > 0 ? refresh / bare : 0.0);
+    std::printf("  four bare selects read %d rows; RefreshTaskbar shows %d items in %d folders\n",
+                rows, items, w->LookOutBar->count());
+    PrintRatio(qPrintable(QStringLiteral("%1: RefreshTaskbar beside the four bare selects")
+                              .arg(QLatin1String(NameOf(backend)))),
+               refresh, bare, 1.5, "ms");
     w->close();
 }
 

@@ -3,7 +3,8 @@
 // over a number of calls (a few of them with a client that does not exist)
 // beside the database's anti-join (LEFT JOIN … IS NULL) of the same
 // reference columns plus a plain "select *" of the table read to the end;
-// then the definition check of every table, and the peak memory of the
+// then the definition check of every table (each in five rounds: median,
+// min, max), and the peak memory of the
 // definition check of an actions table of 1,000,000 rows (describing a table
 // reads none of its rows: the figure does not grow with them).
 //
@@ -16,6 +17,7 @@
 #include "admin/verify/dataverify.h"
 #include "bench/besttime.h"
 #include "bench/quietprogress.h"
+#include "bench/rounds.h"
 #include "bench/runkinds.h"
 #include "framework/schema/dictionary.h"
 #include "framework/sql/sqldialect.h"
@@ -84,7 +86,7 @@ void Run(Backend b, int calls) {
 
     QuietProgress progress;
     int findings = 0;
-    const double checks = BestMillis(3, [&] {
+    const TRounds checks = MillisRounds([&] {
         progress.errors.clear();
         TDataVerify verify(*db, dialect, progress);
         TVerifyOptions o;
@@ -95,7 +97,7 @@ void Run(Backend b, int calls) {
 
     const TDictionary dict = TDictionary::LoadFromDatabase(*db);
     int refColumns = 0;
-    const double own = BestMillis(3, [&] {
+    const TRounds own = MillisRounds([&] {
         refColumns = 0;
         for (const TDictField* f : dict.StoredFields(QStringLiteral("QXCALLS"))) {
             if (f->ref_table.isEmpty() || f->ref_key.isEmpty()) continue;
@@ -109,7 +111,7 @@ void Run(Backend b, int calls) {
     });
 
     db->ExecSQL("UPDATE qxddtabl SET uppop = 'Y'");
-    const double definitions = BestMillis(3, [&] {
+    const TRounds definitions = MillisRounds([&] {
         TDataVerify verify(*db, dialect, progress);
         TVerifyOptions o;
         o.definitions = true;
@@ -137,14 +139,18 @@ void Run(Backend b, int calls) {
     }
     const qint64 peakKb = MemoryKb("VmHWM:");
 
+    std::printf("%s, %d calls: %d findings, %d reference columns\n", NameOf(b), calls, findings,
+                refColumns);
+    PrintRatio(qPrintable(QStringLiteral("%1: reference and mandatory checks beside the anti-joins "
+                                         "plus select *")
+                              .arg(QLatin1String(NameOf(b)))),
+               checks, own, 3.0, "ms");
+    std::printf("%s: definition check of all %d tables ", NameOf(b), tables);
+    PrintFigures(definitions, "ms");
     std::printf(
-        "%s, %d calls: reference and mandatory checks %.0f ms (%d findings); anti-join of %d "
-        "reference columns plus select * %.0f ms; ratio %.2f (goal at most 3)\n"
-        "%s: definition check of all %d tables %.0f ms\n"
-        "%s: definition check of qxaction with %d rows: peak memory %.1f MB, %.1f MB above the "
+        "\n%s: definition check of qxaction with %d rows: peak memory %.1f MB, %.1f MB above the "
         "start\n",
-        NameOf(b), calls, checks, findings, refColumns, own, checks / own, NameOf(b), tables,
-        definitions, NameOf(b), kDefinitionRows, peakKb / 1024.0, (peakKb - startKb) / 1024.0);
+        NameOf(b), kDefinitionRows, peakKb / 1024.0, (peakKb - startKb) / 1024.0);
     std::fflush(stdout);
 }
 

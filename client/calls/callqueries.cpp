@@ -7,28 +7,51 @@
 #include "platform/odbc/selectrows.h"
 #include "platform/odbc/selectvalue.h"
 
+namespace {
+
+// A display column read by key from a code table: one small subquery of its
+// own instead of a join, so that the server plans the statement in a
+// moment however many display columns it has. Each code table's key is its
+// unique first index, so the subquery finds one row or none (then null, as
+// a left join gives).
+QString Looked(const QString& expression, const QString& table, const QString& alias,
+               const QString& condition, const QString& name) {
+    const QString from = alias.isEmpty() ? table : table + QLatin1Char(' ') + alias;
+    return QStringLiteral("(select %1 from %2 where %3) %4").arg(expression, from, condition, name);
+}
+
+}  // namespace
+
 QString CallStatement(const TSqlDialect& dialect) {
+    const QStringList display = {
+        Looked(FullNameExpression(dialect, QStringLiteral("opener"), QStringLiteral("sname")),
+               QStringLiteral("qxusers"), QStringLiteral("opener"),
+               QStringLiteral("opener.code = qxcalls.open_by"), QStringLiteral("openbyfullname")),
+        Looked(QStringLiteral("qxclient.clname"), QStringLiteral("qxclient"), QString(),
+               QStringLiteral("qxclient.code = qxcalls.client_co"), QStringLiteral("clname")),
+        Looked(QStringLiteral("qxclidep.depname"), QStringLiteral("qxclidep"), QString(),
+               QStringLiteral("qxclidep.cl_code = qxcalls.client_co "
+                              "and qxclidep.depcode = qxcalls.cldep_co"),
+               QStringLiteral("depname")),
+        Looked(FullNameExpression(dialect, QStringLiteral("qxclicon"), QStringLiteral("surname")),
+               QStringLiteral("qxclicon"), QString(),
+               QStringLiteral("qxclicon.cl_code = qxcalls.client_co "
+                              "and qxclicon.clpercode = qxcalls.clper_co"),
+               QStringLiteral("cliconfullname")),
+        Looked(QStringLiteral("qxptmajr.descmajr"), QStringLiteral("qxptmajr"), QString(),
+               QStringLiteral("qxptmajr.code = qxcalls.typemajr"), QStringLiteral("descmajr")),
+        Looked(QStringLiteral("qxptminr.descminr"), QStringLiteral("qxptminr"), QString(),
+               QStringLiteral("qxptminr.code = qxcalls.typeminr"), QStringLiteral("descminr")),
+        Looked(QStringLiteral("qxsevrtp.descript"), QStringLiteral("qxsevrtp"), QString(),
+               QStringLiteral("qxsevrtp.code = qxcalls.severity"), QStringLiteral("descript")),
+        Looked(FullNameExpression(dialect, QStringLiteral("assignee"), QStringLiteral("sname")),
+               QStringLiteral("qxusers"), QStringLiteral("assignee"),
+               QStringLiteral("assignee.code = qxcalls.currasgn"),
+               QStringLiteral("assignedtofullname"))};
     return QStringLiteral(
-               "select qxcalls.*, %1 openbyfullname, qxclient.clname clname, "
-               "qxclidep.depname depname, %2 cliconfullname, qxptmajr.descmajr descmajr, "
-               "qxptminr.descminr descminr, qxsevrtp.descript descript, "
-               "%3 assignedtofullname "
-               "from qxcalls "
-               "left join qxusers opener on opener.code = qxcalls.open_by "
-               "left join qxclient on qxclient.code = qxcalls.client_co "
-               "left join qxclidep on qxclidep.cl_code = qxcalls.client_co "
-               "and qxclidep.depcode = qxcalls.cldep_co "
-               "left join qxclicon on qxclicon.cl_code = qxcalls.client_co "
-               "and qxclicon.clpercode = qxcalls.clper_co "
-               "left join qxptmajr on qxptmajr.code = qxcalls.typemajr "
-               "left join qxptminr on qxptminr.code = qxcalls.typeminr "
-               "left join qxsevrtp on qxsevrtp.code = qxcalls.severity "
-               "left join qxusers assignee on assignee.code = qxcalls.currasgn "
-               "where qxcalls.callnumber = :cnumber "
+               "select qxcalls.*, %1 from qxcalls where qxcalls.callnumber = :cnumber "
                "order by qxcalls.callnumber desc")
-        .arg(FullNameExpression(dialect, QStringLiteral("opener"), QStringLiteral("sname")),
-             FullNameExpression(dialect, QStringLiteral("qxclicon"), QStringLiteral("surname")),
-             FullNameExpression(dialect, QStringLiteral("assignee"), QStringLiteral("sname")));
+        .arg(display.join(QStringLiteral(", ")));
 }
 
 QStringList CallDisplayColumns() {
@@ -39,16 +62,20 @@ QStringList CallDisplayColumns() {
 }
 
 QString CallActionsStatement(const TSqlDialect& dialect) {
+    const QStringList display = {
+        Looked(QStringLiteral("qxacttyp.actdesc"), QStringLiteral("qxacttyp"), QString(),
+               QStringLiteral("qxacttyp.code = qxaction.act_co"), QStringLiteral("actdesc")),
+        Looked(FullNameExpression(dialect, QStringLiteral("enteredby"), QStringLiteral("sname")),
+               QStringLiteral("qxusers"), QStringLiteral("enteredby"),
+               QStringLiteral("enteredby.code = qxaction.person_co"), QStringLiteral("fullname")),
+        Looked(FullNameExpression(dialect, QStringLiteral("assignee"), QStringLiteral("sname")),
+               QStringLiteral("qxusers"), QStringLiteral("assignee"),
+               QStringLiteral("assignee.code = qxaction.assigned"),
+               QStringLiteral("assignedname"))};
     return QStringLiteral(
-               "select qxaction.*, qxacttyp.actdesc actdesc, %1 fullname, %2 assignedname "
-               "from qxaction "
-               "left join qxacttyp on qxacttyp.code = qxaction.act_co "
-               "left join qxusers enteredby on enteredby.code = qxaction.person_co "
-               "left join qxusers assignee on assignee.code = qxaction.assigned "
-               "where qxaction.callnumber = :cnumber "
+               "select qxaction.*, %1 from qxaction where qxaction.callnumber = :cnumber "
                "order by qxaction.actnumber")
-        .arg(FullNameExpression(dialect, QStringLiteral("enteredby"), QStringLiteral("sname")),
-             FullNameExpression(dialect, QStringLiteral("assignee"), QStringLiteral("sname")));
+        .arg(display.join(QStringLiteral(", ")));
 }
 
 QStringList CallActionDisplayColumns() {

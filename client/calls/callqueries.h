@@ -1,7 +1,8 @@
-// The statements of the call window's data sets. Display columns come from
-// left joins, so a call (or action) whose codes are empty or name no row still
-// shows; departments and contacts are matched on their whole key, the client
-// and the code.
+// The statements of the call window's data sets. Display columns are read
+// by key from their code tables (null when a code is empty or names no row),
+// so a call (or action) whose codes are empty or name no row still shows;
+// departments and contacts are matched on their whole key, the client and
+// the code.
 #pragma once
 
 #include <QString>

@@ -70,7 +70,8 @@ struct TBlockCursor::Col {
     std::vector<char> wholeState;  // 0 none, 1 value, 2 null
 };
 
-TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition)
+TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition,
+                           bool realNumerics)
     : h_(hstmt) {
     cols_.resize(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -92,6 +93,13 @@ TBlockCursor::TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns,
                 break;
             case SQL_NUMERIC:
             case SQL_DECIMAL:
+                if (realNumerics && info.decimals > 0) {
+                    // The stored real number itself: its text would only be
+                    // made from it and parsed back.
+                    c.way = Way::Double;
+                    c.width = sizeof(double);
+                    break;
+                }
                 c.way = Way::Decimal;
                 c.width = std::max<SQLLEN>(40, SQLLEN(std::min<qulonglong>(info.size, 100)) + 8);
                 break;

@@ -22,7 +22,10 @@ struct TColumnInfo;
 class TBlockCursor {
 public:
     // hstmt: an SQLHSTMT whose result is open and described by columns.
-    TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition);
+    // realNumerics: the database keeps a NUMERIC value with decimals as a
+    // binary real number (SQLite), so it is read as one, not as text.
+    TBlockCursor(void* hstmt, const std::vector<TColumnInfo>& columns, bool canPosition,
+                 bool realNumerics = false);
     ~TBlockCursor();  // unbinds the buffers from the statement
     // The statement handle is gone (its connection was closed): the cursor
     // no longer touches it.

@@ -1,6 +1,7 @@
 #include "platform/odbc/dataset.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <optional>
 
 #include "platform/odbc/errors.h"
@@ -111,8 +112,12 @@ bool TOEDataSet::OpenIfResult() {
             twinStmt->SetSQL(sql_);
         stmt = twinStmt.get();
     }
-    const TStreamedReads streamed(*db_);
+    // A keyed read is prepared once and its few rows come whole in one
+    // exchange: a cursor would cost more messages than the rows.
+    std::optional<TStreamedReads> streamed;
+    if (!KeyedRead) streamed.emplace(*db_);
     try {
+        if (KeyedRead && stmt == stmt_.get() && !stmt->Prepared()) stmt->Prepare();
         stmt->Execute();
         if (!stmt->HasResult()) {
             stmt->Close();
@@ -162,9 +167,13 @@ void TOEDataSet::OpenOn(const QVector<TColumnInfo>& columns, TRowStore rows) {
 void TOEDataSet::ReadAll(THstmt& stmt) {
     rows_.Clear();
     posted_.valid = false;
-    rows_.SetColumnCount(stmt.ColumnCount());
-    const std::function<TCell(int)> cellAt = [&stmt](int c) { return stmt.Cell(c); };
-    while (stmt.Fetch()) rows_.Append(cellAt);
+    const int columns = stmt.ColumnCount();
+    rows_.SetColumnCount(columns);
+    std::vector<TCell> cells(size_t(std::max(columns, 1)));
+    while (stmt.Fetch()) {
+        for (int c = 0; c < columns; ++c) cells[size_t(c)] = stmt.Cell(c);
+        rows_.Append(cells.data());
+    }
 }
 
 QVariant TOEDataSet::StoredValue(int row, int index) const {

@@ -62,6 +62,11 @@ public:
     // a transaction runs on the connection's kept streaming twin (see
     // THdbc::TakeStreamingTwin); any other is read whole by the driver.
     bool OpenIfResult();
+    // The statement reads a few rows by key, opened again and again with
+    // new parameter values (a call and its actions): it is prepared once, so
+    // the server plans it once, and its rows come whole in one exchange
+    // instead of through a cursor. Set before Open.
+    bool KeyedRead = false;
     // Opens the data set on rows read elsewhere (by a TStatementRun, off
     // the window's thread): no statement runs, and the data set has none
     // to Refresh with.

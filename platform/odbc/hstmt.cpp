@@ -194,6 +194,8 @@ void THstmt::Prepare() {
     d->prepared = true;
 }
 
+bool THstmt::Prepared() const { return d->prepared && !d->session.expired(); }
+
 void THstmt::BindParams() {
     const int n = d->slotOfMarker.size();
     if (d->paramsReset || int(d->bound.size()) != n) {
@@ -373,7 +375,8 @@ bool THstmt::Fetch() {
             SQLGetInfo(db_.Handle(), SQL_GETDATA_EXTENSIONS, &gd, sizeof gd, nullptr);
             d->canPosition = (gd & SQL_GD_BLOCK) ? 1 : 0;
         }
-        d->cursor = std::make_unique<TBlockCursor>(d->h, d->columns, d->canPosition == 1);
+        d->cursor =
+            std::make_unique<TBlockCursor>(d->h, d->columns, d->canPosition == 1, db_.IsSqlite());
     }
     if (d->cursor->Next()) return true;
     d->cursorDone = true;

@@ -61,6 +61,9 @@ public:
 
     // Prepares once; later Execute() calls reuse the plan.
     void Prepare();
+    // Prepared and still on its connection (a new text or a lost
+    // connection undoes it).
+    bool Prepared() const;
     void Execute();
     // Rows changed by the last INSERT, UPDATE or DELETE.
     long RowCount() const;

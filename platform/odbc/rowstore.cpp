@@ -180,7 +180,7 @@ void TRowStore::Clear() {
     freeLeft_ = 0;
 }
 
-char* TRowStore::Reserve(size_t bytes) {
+char* TRowStore::Take(size_t bytes) {
     if (bytes > freeLeft_) {
         // Blocks grow from small to kBlock, so that a data set of a few rows
         // takes little; they are left uninitialised (every byte is written
@@ -199,9 +199,7 @@ char* TRowStore::Reserve(size_t bytes) {
 }
 
 const char* TRowStore::Store(const std::function<TCell(int)>& cellAt) {
-    // Cells are asked for twice (size, then copy); asking is cheap and the
-    // text they point to stays put meanwhile.
-    size_t size = 0;
+    // The text the cells point to stays put until they are copied.
     TCell small[32];
     std::vector<TCell> many;
     TCell* cells = small;
@@ -209,17 +207,22 @@ const char* TRowStore::Store(const std::function<TCell(int)>& cellAt) {
         many.resize(columns_);
         cells = many.data();
     }
-    for (int c = 0; c < columns_; ++c) {
-        cells[c] = cellAt(c);
-        size += CellSize(cells[c]);
-    }
-    char* start = Reserve(size);
+    for (int c = 0; c < columns_; ++c) cells[c] = cellAt(c);
+    return Store(cells);
+}
+
+const char* TRowStore::Store(const TCell* cells) {
+    size_t size = 0;
+    for (int c = 0; c < columns_; ++c) size += CellSize(cells[c]);
+    char* start = Take(size);
     char* p = start;
     for (int c = 0; c < columns_; ++c) p = PutCell(p, cells[c]);
     return start;
 }
 
 void TRowStore::Append(const std::function<TCell(int)>& cellAt) { rows_.push_back(Store(cellAt)); }
+
+void TRowStore::Append(const TCell* cells) { rows_.push_back(Store(cells)); }
 
 void TRowStore::Append(const QVector<QVariant>& values) {
     std::vector<QByteArray> scratch(columns_);

@@ -34,6 +34,11 @@ public:
 
     // Adds a row of ColumnCount() cells given one by one.
     void Append(const std::function<TCell(int)>& cellAt);
+    // Adds a row of the ColumnCount() cells at `cells`.
+    void Append(const TCell* cells);
+    // Room for this many rows in all, so that a read of a known size does
+    // not grow the row list step by step.
+    void Reserve(int rows) { rows_.reserve(size_t(rows)); }
     void Append(const QVector<QVariant>& values);
     // Puts new values in place of a row (its old record stays unused).
     void Replace(int row, const QVector<QVariant>& values);
@@ -45,7 +50,8 @@ public:
 
 private:
     const char* Store(const std::function<TCell(int)>& cellAt);
-    char* Reserve(size_t bytes);
+    const char* Store(const TCell* cells);
+    char* Take(size_t bytes);
 
     int columns_ = 0;
     std::vector<const char*> rows_;

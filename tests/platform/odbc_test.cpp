@@ -431,6 +431,46 @@ TEST_P(OdbcTest, NumbersForExactColumnsUseTheirIndex) {
         }
 }
 
+// A keyed read is prepared once and opened again and again: each opening
+// shows the rows of its own values, whatever type they come in, and after
+// the connection was lost and made again.
+TEST_P(OdbcTest, AKeyedReadShowsTheRowsOfEachOpening) {
+    Insert(QStringLiteral("A"), QStringLiteral("first"), 1);
+    Insert(QStringLiteral("B"), QStringLiteral("second"), 2);
+    Insert(QStringLiteral("C"), QStringLiteral("third"), 2);
+    TOEDataSet ds(db_.get());
+    ds.SetSQL(QStringLiteral("select code, descr from items where qty = :qty order by code"));
+    ds.KeyedRead = true;
+    const struct {
+        QVariant qty;
+        QStringList codes;
+        bool reconnect;
+    } cases[] = {
+        {1, {"A"}, false},       {2.0, {"B", "C"}, false}, {qlonglong(3), {}, false},
+        {QVariant(), {}, false}, {2, {"B", "C"}, true},    {1.0, {"A"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qty.toString().toStdString() + (c.reconnect ? " reconnected" : ""));
+        if (c.reconnect) {
+            db_->Disconnect();
+            db_->Connect();
+        }
+        ds.Close();
+        ds.ParamByName(QStringLiteral("qty")) = c.qty;
+        ds.Open();
+        QStringList codes;
+        for (ds.First(); !ds.Eof(); ds.Next()) codes << ds.FieldByName("code").AsString();
+        EXPECT_EQ(codes, c.codes);
+    }
+    // A keyed read inside a transaction sees the transaction's own rows.
+    TTransaction t(*db_);
+    Insert(QStringLiteral("D"), QStringLiteral("fourth"), 1);
+    ds.Close();
+    ds.ParamByName(QStringLiteral("qty")) = 1;
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 2);
+}
+
 TEST_P(OdbcTest, SchemaReaderSeesTablesColumnsAndIndexes) {
     const TSqlDialect& d = TSqlDialect::ForKind(database_->Kind());
     db_->ExecSQL(d.CreateIndex("itemsdescr", "items", {"descr", "qty"}, false));

@@ -9,10 +9,21 @@ QString KindOf(Backend b) {
 }
 const char* NameOf(Backend b) { return b == Backend::Sqlite ? "Sqlite" : "Postgres"; }
 
+namespace {
+bool& SqliteAsThePrograms() {
+    static bool asThePrograms = false;
+    return asThePrograms;
+}
+}  // namespace
+
+void TestDatabase::ConnectSqliteAsThePrograms() { SqliteAsThePrograms() = true; }
+
 TestDatabase::TestDatabase(Backend b) : backend_(b) {
     testenv::PrepareOdbc();
     if (b == Backend::Sqlite) {
         connectString_ = testenv::SqliteConnectString(dir_.filePath(QStringLiteral("quenrix.db")));
+        if (SqliteAsThePrograms())
+            connectString_ += QStringLiteral(";JournalMode=WAL;SyncPragma=FULL");
     } else {
         PgCluster& pg = PgCluster::Shared();
         connectString_ = pg.ConnectString(pg.CreateDatabase());

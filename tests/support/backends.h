@@ -18,6 +18,11 @@ const char* NameOf(Backend b);
 // A fresh empty database; Connect() gives new connections to it.
 class TestDatabase {
 public:
+    // SQLite databases made from now on are connected to as the programs
+    // connect (the write-ahead log, synchronous FULL: a commit is on disk
+    // when it returns), for the benchmarks; the tests' run at the driver's
+    // default.
+    static void ConnectSqliteAsThePrograms();
     explicit TestDatabase(Backend b);
     // A data area built on it is held and deleted as a TestDatabase.
     virtual ~TestDatabase() = default;

@@ -123,6 +123,7 @@ void TCallEntry::SetUpData() {
     TCallFiles.ParamByName(QStringLiteral("cnumber")) = -1;
     TCallFiles.SetUpdateTarget(QStringLiteral("qxcalfil"),
                                {QStringLiteral("calnumber"), QStringLiteral("fileno")});
+    for (TOEDataSet* d : {&OCalls, &OCallActions, &TCallFiles}) d->KeyedRead = true;
     Calls.setObjectName(QStringLiteral("Calls"));
     Calls.SetDataSet(&OCalls);
     CallActions.setObjectName(QStringLiteral("CallActions"));
