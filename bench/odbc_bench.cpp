@@ -9,7 +9,8 @@
 // streaming twin, on PostgreSQL through a cursor on the connection itself),
 // so their goals are held to a bare read on a streaming connection too;
 // the data set is also shown beside a bare read on the ordinary connection,
-// where the driver holds the whole result first. Last, the
+// where the driver holds the whole result first. Every bare read makes the
+// texts strings, as the layer's reads do. Last, the
 // memory a data set of 1,000,000 rows holds, and its peak while opening
 // (resident size), beside the size of its values.
 //
@@ -154,16 +155,19 @@ void Check(const char* what, int n, int rows, double sum, double want) {
 }
 
 // The checksum of the fetched row of a bench query, read with SQLGetData.
+// The texts become strings, as every read of the layer makes them (its
+// readers ask for the texts as strings): both sides do the same work.
 double BareRowSum(SQLHSTMT st) {
     SQLBIGINT id;
     char code[16], descr[96];
     double amount;
-    SQLLEN ind;
+    SQLLEN ind, codeLen, descrLen;
     SQLGetData(st, 1, SQL_C_SBIGINT, &id, sizeof id, &ind);
-    SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &ind);
-    SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &ind);
+    SQLGetData(st, 2, SQL_C_CHAR, code, sizeof code, &codeLen);
+    SQLGetData(st, 3, SQL_C_CHAR, descr, sizeof descr, &descrLen);
     SQLGetData(st, 4, SQL_C_DOUBLE, &amount, sizeof amount, &ind);
-    return id + amount + std::strlen(code) + std::strlen(descr);
+    return id + amount + QString::fromUtf8(code, codeLen).size() +
+           QString::fromUtf8(descr, descrLen).size();
 }
 
 double BareRead(SQLHDBC dbc, int rows) {

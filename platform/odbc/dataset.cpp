@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "platform/odbc/errors.h"
@@ -170,6 +171,9 @@ void TOEDataSet::ReadAll(THstmt& stmt) {
     const int columns = stmt.ColumnCount();
     rows_.SetColumnCount(columns);
     std::vector<TCell> cells(size_t(std::max(columns, 1)));
+    // A driver that knows the result's size says it: the row list is then
+    // made once (otherwise it grows by doubling).
+    if (stmt.RowCount() > 0) rows_.Reserve(int(std::min<long>(stmt.RowCount(), INT_MAX)));
     while (stmt.Fetch()) {
         for (int c = 0; c < columns; ++c) cells[size_t(c)] = stmt.Cell(c);
         rows_.Append(cells.data());
