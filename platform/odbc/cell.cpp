@@ -11,6 +11,16 @@ namespace odbccell {
 
 namespace {
 
+// The C library looks at the zone file again (a stat of /etc/localtime) on
+// every local-time conversion unless TZ names the zone, so each date read
+// would cost a system call. Naming the system's own zone file keeps the
+// same zone and has it read once. A TZ already set is kept. This runs
+// before main, while the process has one thread.
+const bool kZoneNamed = [] {
+    setenv("TZ", ":/etc/localtime", 0);
+    return true;
+}();
+
 bool ParseInt(const char* p, qsizetype len, qint64* out) {
     while (len > 0 && *p == ' ') ++p, --len;
     while (len > 0 && p[len - 1] == ' ') --len;
