@@ -294,16 +294,49 @@ private:
 
 }  // namespace
 
+namespace {
+
+// "yyyy-MM-dd", with " HH:mm" after it when a time is given, written digit
+// by digit (this runs for every date of every record); a null string for a
+// year of other than four digits, which the caller formats itself.
+QString DateText(const QDate& d, const QTime* t) {
+    if (d.year() < 1000 || d.year() > 9999) return QString();
+    char text[16];
+    const auto put = [&text](int at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10) text[at + k] = char('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = '-';
+    put(5, d.month(), 2);
+    text[7] = '-';
+    put(8, d.day(), 2);
+    if (!t) return QString::fromLatin1(text, 10);
+    text[10] = ' ';
+    put(11, t->hour(), 2);
+    text[13] = ':';
+    put(14, t->minute(), 2);
+    return QString::fromLatin1(text, 16);
+}
+
+}  // namespace
+
 QString ReportText(const QVariant& v) {
     if (v.isNull()) return QString();
     switch (v.typeId()) {
         case QMetaType::QDateTime: {
-            const QDateTime t = v.toDateTime();
-            return t.toString(t.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                      : QStringLiteral("yyyy-MM-dd HH:mm"));
+            const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+            const QTime time = dt.time();
+            const bool midnight = time == QTime(0, 0);
+            const QString text = DateText(dt.date(), midnight ? nullptr : &time);
+            if (!text.isNull()) return text;
+            return dt.toString(midnight ? QStringLiteral("yyyy-MM-dd")
+                                        : QStringLiteral("yyyy-MM-dd HH:mm"));
         }
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QDate: {
+            const QDate& d = *static_cast<const QDate*>(v.constData());
+            const QString text = DateText(d, nullptr);
+            return text.isNull() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text;
+        }
         case QMetaType::Double:
             return QString::number(v.toDouble(), 'g', 15);
         default: {

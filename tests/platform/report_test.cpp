@@ -494,6 +494,30 @@ TEST(ReportPages, EveryTextPrintsInItsCell) {
     EXPECT_TRUE(out.contains("Page 1 of 1"));
 }
 
+// Dates print as year-month-day, with hours and minutes when there is a
+// time; years of other than four digits as Qt writes them; no date as none.
+TEST(ReportText, DatesPrintAsYearMonthDayWithTheTimeWhenThereIsOne) {
+    const struct {
+        QVariant value;
+        QString text;
+    } cases[] = {
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "2024-03-05"},
+        {QDateTime(QDate(2024, 3, 5), QTime(8, 7, 59)), "2024-03-05 08:07"},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59)), "9999-12-31 23:59"},
+        {QDate(1999, 1, 2), "1999-01-02"},
+        {QDate(999, 1, 2), QDate(999, 1, 2).toString("yyyy-MM-dd")},
+        {QDateTime(QDate(999, 1, 2), QTime(1, 2)),
+         QDateTime(QDate(999, 1, 2), QTime(1, 2)).toString("yyyy-MM-dd HH:mm")},
+        {QDateTime(), QString()},
+        {QVariant(), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString text = ReportText(c.value);
+        EXPECT_EQ(text, c.text) << c.value.toString().toStdString();
+        EXPECT_EQ(text.isNull(), c.text.isNull()) << c.value.toString().toStdString();
+    }
+}
+
 // A long read reports its progress and stops when asked to.
 TEST_P(ReportEngine, AReadStopsWhenItsProgressSaysSo) {
     TReportFile file = Nodes("", 3);  // 125 records
