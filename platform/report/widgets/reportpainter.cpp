@@ -48,8 +48,9 @@ public:
     qreal Descent() const { return font_.descent(); }
     // Appends the text's glyphs from x = left on the baseline; false (and
     // nothing appended) when the text needs shaping or is wider than `room`.
+    // `advance`, when given, receives the text's width.
     bool Append(const QString& text, qreal left, qreal room, QList<quint32>& glyphs,
-                QList<QPointF>& positions, QString& characters) {
+                QList<QPointF>& positions, QString& characters, qreal* advance = nullptr) {
         const qsizetype start = glyphs.size();
         qreal width = 0;
         for (const QChar ch : text) {
@@ -69,6 +70,7 @@ public:
         }
         if (glyphs.size() - start == text.size() && width <= room) {
             characters += text;
+            if (advance) *advance = width;
             return true;
         }
         glyphs.resize(start);
@@ -137,6 +139,33 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
     if (!ids.isEmpty()) glyphs->Draw(p, QPointF(left, baseline), ids, positions, characters);
 }
 
+// One text on a line of its own (the title, a group's line, the page
+// number), left or right in `rect`, at its top or centred: from the glyphs
+// when they can draw it, else through QPainter::drawText. Every page has
+// a few, so they are not shaped anew page after page.
+void PaintLine(QPainter& p, const QRectF& rect, int align, const QString& text,
+               TGlyphTexts* glyphs) {
+    if (glyphs && glyphs->Usable() && !text.isEmpty()) {
+        static thread_local QList<quint32> ids;
+        static thread_local QList<QPointF> positions;
+        static thread_local QString characters;
+        ids.resize(0);
+        positions.resize(0);
+        characters.resize(0);
+        qreal width = 0;
+        if (glyphs->Append(text, 0, rect.width(), ids, positions, characters, &width)) {
+            const qreal x = (align & Qt::AlignRight) ? rect.right() - width : rect.left();
+            const qreal baseline =
+                (align & Qt::AlignTop)
+                    ? rect.top() + glyphs->Ascent()
+                    : rect.top() + (rect.height() + glyphs->Ascent() - glyphs->Descent()) / 2;
+            glyphs->Draw(p, QPointF(x, baseline), ids, positions, characters);
+            return;
+        }
+    }
+    p.drawText(rect, align, text);
+}
+
 }  // namespace
 
 TReportLayout::TReportLayout(QPaintDevice* device, const QRectF& page, const TReportData& data)
@@ -154,33 +183,34 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
     qreal y = page.top();
     const QFont title = Bold(14);
     const qreal titleHeight = QFontMetricsF(title, p.device()).height() * 1.6;
+    const QFont body = BodyFont();
+    const QFont bold = Bold();
+    QFont italic = body;
+    italic.setItalic(true);
+    if (!bodyGlyphs_) {
+        titleGlyphs_ = std::make_shared<TGlyphTexts>(QFont(title, p.device()));
+        bodyGlyphs_ = std::make_shared<TGlyphTexts>(QFont(body, p.device()));
+        italicGlyphs_ = std::make_shared<TGlyphTexts>(QFont(italic, p.device()));
+        boldGlyphs_ = std::make_shared<TGlyphTexts>(QFont(bold, p.device()));
+    }
     p.setFont(title);
-    p.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
-               data_.Title);
-    p.setFont(BodyFont());
-    p.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignRight | Qt::AlignTop,
-               data_.Printed.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    PaintLine(p, QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
+              data_.Title, titleGlyphs_.get());
+    p.setFont(body);
+    PaintLine(p, QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignRight | Qt::AlignTop,
+              data_.Printed.toString(QStringLiteral("yyyy-MM-dd HH:mm")), bodyGlyphs_.get());
     y += titleHeight;
     for (const QString& text : data_.PageHeader) {
-        p.drawText(QRectF(page.left(), y, page.width(), line_), Qt::AlignLeft | Qt::AlignVCenter,
-                   text);
+        PaintLine(p, QRectF(page.left(), y, page.width(), line_), Qt::AlignLeft | Qt::AlignVCenter,
+                  text, bodyGlyphs_.get());
         y += line_;
     }
-    const QFont bold = Bold();
     p.setFont(bold);
-    if (!boldGlyphs_) boldGlyphs_ = std::make_shared<TGlyphTexts>(QFont(bold, p.device()));
     PaintRow(p, data_.Headings, page.left(), y, page.width(), line_, columns_, boldGlyphs_.get());
     y += line_;
     p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
     y = top_;
 
-    const QFont body = BodyFont();
-    QFont italic = body;
-    italic.setItalic(true);
-    if (!bodyGlyphs_) {
-        bodyGlyphs_ = std::make_shared<TGlyphTexts>(QFont(body, p.device()));
-        italicGlyphs_ = std::make_shared<TGlyphTexts>(QFont(italic, p.device()));
-    }
     const qreal indent = line_ * 2;
     // The painter's font changes only where the bands change it.
     const QFont* current = nullptr;
@@ -212,17 +242,19 @@ void TReportLayout::PaintPage(QPainter& p, int index) const {
                 use(b.Type == TReportBand::SubFooter ? italic : bold);
                 const qreal left =
                     page.left() + (b.Type == TReportBand::SubFooter ? indent : b.Level * line_);
-                p.drawText(QRectF(left, y, page.right() - left, line_),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, b.Texts.value(0));
+                PaintLine(
+                    p, QRectF(left, y, page.right() - left, line_),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, b.Texts.value(0),
+                    b.Type == TReportBand::SubFooter ? italicGlyphs_.get() : boldGlyphs_.get());
                 break;
             }
         }
         y += line_;
     }
     p.setFont(body);
-    p.drawText(QRectF(page.left(), page.bottom() - line_, page.width(), line_),
-               Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages_));
+    PaintLine(p, QRectF(page.left(), page.bottom() - line_, page.width(), line_),
+              Qt::AlignRight | Qt::AlignVCenter,
+              QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages_), bodyGlyphs_.get());
 }
 
 int PaintReport(QPainter& p, const QRectF& page, const TReportData& data,

@@ -40,6 +40,7 @@ private:
     mutable std::shared_ptr<TGlyphTexts> bodyGlyphs_;
     mutable std::shared_ptr<TGlyphTexts> italicGlyphs_;
     mutable std::shared_ptr<TGlyphTexts> boldGlyphs_;
+    mutable std::shared_ptr<TGlyphTexts> titleGlyphs_;
 };
 
 // Paints every page; newPage is called between pages. Returns the pages.
