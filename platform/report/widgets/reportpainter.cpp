@@ -103,6 +103,22 @@ private:
 
 namespace {
 
+// The glyphs of a line being drawn, kept from line to line (emptied, not
+// freed), as a report paints a great many of them.
+struct TGlyphLine {
+    QList<quint32> ids;
+    QList<QPointF> positions;
+    QString characters;
+};
+
+TGlyphLine& EmptyGlyphLine() {
+    static thread_local TGlyphLine line;
+    line.ids.resize(0);
+    line.positions.resize(0);
+    line.characters.resize(0);
+    return line;
+}
+
 // Each cell's text on the line's baseline, cut with "..." when it does not
 // fit its cell. Texts that need no shaping go out as one run of glyphs for
 // the whole line.
@@ -117,13 +133,7 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
     const qreal baseline = top + (height + (fast ? glyphs->Ascent() - glyphs->Descent()
                                                  : metrics->ascent() - metrics->descent())) /
                                      2;
-    // Kept from row to row, as a report paints a great many of them.
-    static thread_local QList<quint32> ids;
-    static thread_local QList<QPointF> positions;
-    static thread_local QString characters;
-    ids.resize(0);
-    positions.resize(0);
-    characters.resize(0);
+    auto& [ids, positions, characters] = EmptyGlyphLine();
     for (int i = 0; i < texts.size() && i < columns; ++i) {
         const QString& text = texts.at(i);
         if (text.isEmpty()) continue;
@@ -146,12 +156,7 @@ void PaintRow(QPainter& p, const QStringList& texts, qreal left, qreal top, qrea
 void PaintLine(QPainter& p, const QRectF& rect, int align, const QString& text,
                TGlyphTexts* glyphs) {
     if (glyphs && glyphs->Usable() && !text.isEmpty()) {
-        static thread_local QList<quint32> ids;
-        static thread_local QList<QPointF> positions;
-        static thread_local QString characters;
-        ids.resize(0);
-        positions.resize(0);
-        characters.resize(0);
+        auto& [ids, positions, characters] = EmptyGlyphLine();
         qreal width = 0;
         if (glyphs->Append(text, 0, rect.width(), ids, positions, characters, &width)) {
             const qreal x = (align & Qt::AlignRight) ? rect.right() - width : rect.left();
