@@ -180,12 +180,16 @@ int main(int argc, char** argv) {
     TestInstallation pgDsn(pg, QStringLiteral("QxBenchPg"));
     QuietProgress p1;
     TDatabaseMove toPg(*source, p1);
+    // From the second round on the target's tables exist: they are replaced.
+    toPg.ConfirmDrop = [](const QString&) { return true; };
     TUpsizeRequest r;
     r.dataSource = pgDsn.Dsn();
     r.kind = QStringLiteral("C2");
     TRounds moveUp, copy, moveDown, bareTime;
     for (int round = 0; round < kRounds; ++round) {
-        moveUp.Add(SecondsOf([&] { toPg.Run(r); }));
+        bool moved = false;
+        moveUp.Add(SecondsOf([&] { moved = toPg.Run(r); }));
+        if (!moved) std::fprintf(stderr, "move to PostgreSQL did not run\n");
         if (p1.errors != QStringList{QStringLiteral("0 tables were not copied")})
             std::fprintf(stderr, "%s\n", p1.errors.join('\n').toUtf8().constData());
         p1.errors.clear();
@@ -217,10 +221,13 @@ int main(int argc, char** argv) {
     TestInstallation liteDsn(lite, QStringLiteral("QxBenchLite"));
     QuietProgress p2;
     TDatabaseMove toLite(*pgDb, p2);
+    toLite.ConfirmDrop = [](const QString&) { return true; };
     r.dataSource = liteDsn.Dsn();
     r.kind = QStringLiteral("F");
     for (int round = 0; round < kRounds; ++round) {
-        moveDown.Add(SecondsOf([&] { toLite.Run(r); }));
+        bool moved = false;
+        moveDown.Add(SecondsOf([&] { moved = toLite.Run(r); }));
+        if (!moved) std::fprintf(stderr, "move to SQLite did not run\n");
         if (p2.errors != QStringList{QStringLiteral("0 tables were not copied")})
             std::fprintf(stderr, "%s\n", p2.errors.join('\n').toUtf8().constData());
         p2.errors.clear();
