@@ -523,9 +523,9 @@ TEST(ImportDates, DateTimeFieldsReadTheSettingsOrder) {
     const TImportFormat f = importwizard::FormatCharactersOf(s);
     const TImportField stamp{"opened", TImportKind::DateTime, 0};
     EXPECT_EQ(ImportValue(stamp, "03-12-2024 10:15", -1, f).toDateTime(),
-              QDateTime(QDate(2024, 3, 12), QTime(10, 15)));
+              QDateTime(QDate(2024, 3, 12), QTime(10, 15), Qt::UTC));
     EXPECT_EQ(ImportValue(stamp, "03-12-2024", 0, f).toDateTime(),  // a column's own order wins
-              QDateTime(QDate(2024, 12, 3), QTime(0, 0)));
+              QDateTime(QDate(2024, 12, 3), QTime(0, 0), Qt::UTC));
 }
 
 }  // namespace
