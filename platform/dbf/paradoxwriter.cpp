@@ -55,10 +55,18 @@ struct MemoryFile {
 // header again). Through stdio each of those flushes the FILE's buffer
 // into the cookie; these work on the buffer itself. The document's user
 // data is the writer's Doc, whose FILE pointers tell its two files apart.
+//
+// pxlib also writes the whole header again after every record. While
+// `holdHeader` is set, writes that fall within the table's first
+// `headerSize` bytes are passed over (the header made by PX_create_fp stays
+// in place); Close has the last record put again with it cleared, which
+// writes the final header once.
 struct StreamFiles {
     FILE* table = nullptr;
     MemoryFile* tableMemory = nullptr;
     MemoryFile* blobMemory = nullptr;
+    bool holdHeader = false;
+    qint64 headerSize = 0;
 };
 
 MemoryFile& FileOf(pxdoc_t* p, pxstream_t* stream) {
@@ -71,7 +79,14 @@ size_t StreamRead(pxdoc_t* p, pxstream_t* stream, size_t n, void* buffer) {
 }
 
 size_t StreamWrite(pxdoc_t* p, pxstream_t* stream, size_t n, void* buffer) {
-    return size_t(MemoryFile::Write(&FileOf(p, stream), static_cast<const char*>(buffer), n));
+    const auto* files = static_cast<StreamFiles*>(p->errorhandler_user_data);
+    MemoryFile& file = FileOf(p, stream);
+    if (files->holdHeader && stream->s.fp == files->table &&
+        file.at + qint64(n) <= files->headerSize) {
+        file.at += qint64(n);
+        return n;
+    }
+    return size_t(MemoryFile::Write(&file, static_cast<const char*>(buffer), n));
 }
 
 int StreamSeek(pxdoc_t* p, pxstream_t* stream, long offset, int whence) {
@@ -110,6 +125,7 @@ struct TParadoxWriter::Doc {
     std::vector<TWriterField> fields;
     std::vector<int> offsets;
     QByteArray record;
+    QByteArray lastPut;  // the last record put, for the final header
     StreamFiles files;
     bool open = false;
 
@@ -189,7 +205,7 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
         throw std::runtime_error(PxError.toStdString());
     }
     d_->open = true;
-    d_->files = {d_->fp, &d_->memory, &d_->blobMemory};
+    d_->files = {d_->fp, &d_->memory, &d_->blobMemory, true, d_->px->px_head->px_headersize};
     d_->px->errorhandler_user_data = &d_->files;
     UseMemoryFunctions(d_->px->px_stream, d_->fp, d_->memory);
     const QFileInfo info(path);
@@ -213,6 +229,7 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
         throw std::runtime_error(probe.errorString().toStdString());
     }
     d_->record.resize(offset);
+    d_->lastPut.resize(offset);
 }
 
 void TParadoxWriter::Append(const std::vector<QVariant>& values) {
@@ -259,10 +276,19 @@ void TParadoxWriter::Append(const std::vector<QVariant>& values) {
     }
     PxError.clear();
     if (PX_put_record(px, rec) < 0) throw std::runtime_error(PxError.toStdString());
+    std::memcpy(d_->lastPut.data(), rec, size_t(d_->record.size()));
 }
 
 void TParadoxWriter::Close() {
     if (!d_->open) return;
+    // The header as it stands after the last record (see StreamFiles).
+    d_->files.holdHeader = false;
+    const int records = PX_get_num_records(d_->px);
+    if (records > 0) {
+        PxError.clear();
+        if (PX_put_recordn(d_->px, d_->lastPut.data(), records - 1) < 0)
+            throw std::runtime_error(PxError.toStdString());
+    }
     PX_close(d_->px);
     d_->open = false;
     fflush(d_->fp);
