@@ -55,18 +55,10 @@ struct MemoryFile {
 // header again). Through stdio each of those flushes the FILE's buffer
 // into the cookie; these work on the buffer itself. The document's user
 // data is the writer's Doc, whose FILE pointers tell its two files apart.
-//
-// pxlib also writes the whole header again after every record. While
-// `holdHeader` is set, writes that fall within the table's first
-// `headerSize` bytes are passed over (the header made by PX_create_fp stays
-// in place); Close has the last record put again with it cleared, which
-// writes the final header once.
 struct StreamFiles {
     FILE* table = nullptr;
     MemoryFile* tableMemory = nullptr;
     MemoryFile* blobMemory = nullptr;
-    bool holdHeader = false;
-    qint64 headerSize = 0;
 };
 
 MemoryFile& FileOf(pxdoc_t* p, pxstream_t* stream) {
@@ -79,14 +71,7 @@ size_t StreamRead(pxdoc_t* p, pxstream_t* stream, size_t n, void* buffer) {
 }
 
 size_t StreamWrite(pxdoc_t* p, pxstream_t* stream, size_t n, void* buffer) {
-    const auto* files = static_cast<StreamFiles*>(p->errorhandler_user_data);
-    MemoryFile& file = FileOf(p, stream);
-    if (files->holdHeader && stream->s.fp == files->table &&
-        file.at + qint64(n) <= files->headerSize) {
-        file.at += qint64(n);
-        return n;
-    }
-    return size_t(MemoryFile::Write(&file, static_cast<const char*>(buffer), n));
+    return size_t(MemoryFile::Write(&FileOf(p, stream), static_cast<const char*>(buffer), n));
 }
 
 int StreamSeek(pxdoc_t* p, pxstream_t* stream, long offset, int whence) {
@@ -110,6 +95,44 @@ void UseMemoryFunctions(pxstream_t* stream, FILE* fp, MemoryFile& memory) {
 
 QString PxError;  // the last message pxlib reported while a call ran
 
+void PutShort(char* at, int v) {
+    at[0] = char(v & 0xFF);
+    at[1] = char((v >> 8) & 0xFF);
+}
+
+// Appends a record to the table's data blocks in memory, as pxlib's
+// PX_put_record lays it out: blocks of the header's block size, each
+// beginning with the number of the next block, that of the one before and
+// the size of its records less one record; a new block is linked after the
+// last. pxlib's own call writes the whole header again and reads and writes
+// the block's head around every record (and a new block a byte at a time);
+// here the header's counts are only kept up to date, for the header written
+// once at the end.
+void AppendRecord(pxdoc_t* px, QByteArray& file, const char* record) {
+    pxhead_t* h = px->px_head;
+    constexpr int kBlockHead = 6;
+    const qint64 blockSize = qint64(h->px_maxtablesize) * 0x400;
+    const int perBlock = int((blockSize - kBlockHead) / h->px_recordsize);
+    const int n = h->px_numrecords;
+    const int block = n / perBlock + 1;
+    const int inBlock = n % perBlock;
+    const qint64 at = h->px_headersize + (block - 1) * blockSize;
+    if (inBlock == 0) {
+        file.resize(at + blockSize);
+        std::memset(file.data() + at, 0, size_t(blockSize));
+        PutShort(file.data() + at + 2, block - 1);
+        if (block > 1) PutShort(file.data() + at - blockSize, block);
+        h->px_fileblocks = unsigned(block);
+        if (block == 1) h->px_firstblock = 1;
+        h->px_lastblock = unsigned(block);
+    }
+    std::memcpy(file.data() + at + kBlockHead + qint64(inBlock) * h->px_recordsize, record,
+                size_t(h->px_recordsize));
+    PutShort(file.data() + at + 4, inBlock * h->px_recordsize);
+    h->px_numrecords = n + 1;
+    px->last_position = n;
+}
+
 void OnError(pxdoc_t*, int, const char* msg, void*) { PxError = QString::fromLocal8Bit(msg); }
 
 }  // namespace
@@ -125,7 +148,7 @@ struct TParadoxWriter::Doc {
     std::vector<TWriterField> fields;
     std::vector<int> offsets;
     QByteArray record;
-    QByteArray lastPut;  // the last record put, for the final header
+    QByteArray lastPut;  // the last record appended, for the final header
     StreamFiles files;
     bool open = false;
 
@@ -205,7 +228,7 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
         throw std::runtime_error(PxError.toStdString());
     }
     d_->open = true;
-    d_->files = {d_->fp, &d_->memory, &d_->blobMemory, true, d_->px->px_head->px_headersize};
+    d_->files = {d_->fp, &d_->memory, &d_->blobMemory};
     d_->px->errorhandler_user_data = &d_->files;
     UseMemoryFunctions(d_->px->px_stream, d_->fp, d_->memory);
     const QFileInfo info(path);
@@ -274,15 +297,14 @@ void TParadoxWriter::Append(const std::vector<QVariant>& values) {
             }
         }
     }
-    PxError.clear();
-    if (PX_put_record(px, rec) < 0) throw std::runtime_error(PxError.toStdString());
+    AppendRecord(px, d_->memory.data, rec);
     std::memcpy(d_->lastPut.data(), rec, size_t(d_->record.size()));
 }
 
 void TParadoxWriter::Close() {
     if (!d_->open) return;
-    // The header as it stands after the last record (see StreamFiles).
-    d_->files.holdHeader = false;
+    // The header once, with the counts AppendRecord kept: pxlib writes it
+    // when the last record is put again in its place.
     const int records = PX_get_num_records(d_->px);
     if (records > 0) {
         PxError.clear();
