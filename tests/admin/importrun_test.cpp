@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
@@ -512,6 +513,32 @@ TEST(ImportDates, ConvertDate) {
         }
         EXPECT_EQ(got, c.want) << c.text.toStdString();
     }
+}
+
+// A date-time is stored as written: not moved by the local clock change
+// (02:30 does not exist in Paris on 31 March 2024, as a local time).
+TEST(ImportDates, DateTimesAreKeptAsWrittenAcrossAClockChange) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    const TImportField stamp{"opened", TImportKind::DateTime, 0};
+    const TImportField day{"opened", TImportKind::Date, 0};
+    TImportFormat f;
+    f.dateSeparator = u'-';
+    const QString texts[] = {"31-03-2024 02:30", "31-03-2024 02:30:15"};
+    const QTime times[] = {QTime(2, 30), QTime(2, 30, 15)};
+    for (int i = 0; i < 2; ++i) {
+        for (const TImportField& field : {stamp, day}) {
+            const QDateTime got = ImportValue(field, texts[i], 0, f).toDateTime();
+            EXPECT_EQ(got.date(), QDate(2024, 3, 31)) << texts[i].toStdString();
+            EXPECT_EQ(got.time(), times[i]) << texts[i].toStdString();
+        }
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 // A date-time field has no date order of its own on the mapping page: it
