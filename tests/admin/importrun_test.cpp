@@ -139,6 +139,8 @@ TEST_P(ImportRun, CommitsInBatchesAndBeforeEveryQuestion) {
         text += QByteArray::number(id) + ",n" + QByteArray::number(i) + ",1,1,01/01/2020\r\n";
     }
     std::unique_ptr<THdbc> other = database->Connect();
+    const bool sqlite = db->IsSqlite();
+    const QVariant checkpoint = sqlite ? SelectValue(*db, "pragma wal_autocheckpoint") : QVariant();
     qint64 committedAtQuestion = -1;
     auto run = Run(text, [&](TImportRun& r) {
         r.prompts.askContinue = [&](const QString& q) {
@@ -154,6 +156,8 @@ TEST_P(ImportRun, CommitsInBatchesAndBeforeEveryQuestion) {
     EXPECT_EQ(committedAtQuestion, 1499);  // the first batch and the rows before the bad one
     EXPECT_EQ(Count(), 2499);
     EXPECT_EQ(SelectValue(*db, "select name from imp where id = 2500").toString(), "n2500");
+    // The run copies its log back less often on SQLite, then as before.
+    if (sqlite) EXPECT_EQ(SelectValue(*db, "pragma wal_autocheckpoint"), checkpoint);
 }
 
 TEST_P(ImportRun, UpdateModeOverwritesInKeyOrderThenAppendsOnlyWhenAsked) {
