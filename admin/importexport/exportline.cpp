@@ -1,6 +1,7 @@
 #include "admin/importexport/exportline.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dbf/writercodepage.h"
@@ -112,8 +113,11 @@ void TExportLine::TPlainFormat::Parse(const QString& text, const char* fields) {
 }
 
 bool TExportLine::TPlainFormat::Write(QString& out, QDate date, QTime time) const {
-    if (!plain || !date.isValid() || date.year() < 1000 || date.year() > 9999 || !time.isValid())
-        return false;
+    if (!plain || !date.isValid() || !time.isValid()) return false;
+    // The date's parts once: each of QDate's own asks the calendar again.
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999) return false;
     for (const Piece& p : pieces) {
         int v = 0;
         switch (p.field) {
@@ -121,13 +125,13 @@ bool TExportLine::TPlainFormat::Write(QString& out, QDate date, QTime time) cons
                 out += p.literal;
                 continue;
             case 'd':
-                v = date.day();
+                v = day;
                 break;
             case 'M':
-                v = date.month();
+                v = month;
                 break;
             case 'y':
-                v = p.width == 2 ? date.year() % 100 : date.year();
+                v = p.width == 2 ? year % 100 : year;
                 break;
             case 'h':
             case 'H':
@@ -159,9 +163,11 @@ QString TExportLine::ValueText(const TOEReader& r, int column, bool* brokeLines)
         case Kind::String:
         case Kind::Memo: {
             QString t = r.AsString(column);
-            if (brokeLines && (t.contains(u'\r') || t.contains(u'\n'))) *brokeLines = true;
-            t.replace(u'\r', u' ');
-            t.replace(u'\n', u' ');
+            // One pass to find a line break; most texts have none.
+            const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+            if (std::none_of(t.cbegin(), t.cend(), isBreak)) return t;
+            if (brokeLines) *brokeLines = true;
+            std::replace_if(t.begin(), t.end(), isBreak, QChar(u' '));
             return t;
         }
         case Kind::Integer:
@@ -206,7 +212,9 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
                              std::vector<int>* changed) const {
     const TExportFormat f = s_.format;
     QString line;
-    if (f == TExportFormat::HtmlPage) line = QStringLiteral("<TR VALIGN=TOP>\r\n");
+    // About as long as the line before: grown at most once, not value by value.
+    line.reserve(lineRoom_);
+    if (f == TExportFormat::HtmlPage) line += QStringLiteral("<TR VALIGN=TOP>\r\n");
     for (size_t i = 0; i < columns_.size(); ++i) {
         const TColumnInfo& c = info(i);
         const bool isText = IsTextKind(c.kind);
@@ -215,8 +223,12 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
         QString v = other && !preview ? QString() : text(i);
         if (quoted && f == TExportFormat::Delimited && s_.quoting) {
             if (v.contains(s_.delimiter)) v.replace(s_.delimiter, QString(2, s_.delimiter));
-            v.prepend(s_.delimiter);
-            v.append(s_.delimiter);
+            QString q;
+            q.reserve(v.size() + 2);
+            q += s_.delimiter;
+            q += v;
+            q += s_.delimiter;
+            v = std::move(q);
         }
         if (f == TExportFormat::Fixed) {
             const int width = s_.widths.value(c.name, DefaultWidth(c));
@@ -245,6 +257,7 @@ QString TExportLine::Compose(Info info, Text text, const TFieldExportHook& hook,
         }
     }
     if (f == TExportFormat::HtmlPage) line += QStringLiteral("</TR>");
+    lineRoom_ = line.size() + 16;
     return line;
 }
 

@@ -76,6 +76,7 @@ private:
     const TExportSettings& s_;
     std::vector<int> columns_;
     mutable TPlainFormat dateFormat_, timeFormat_;
+    mutable qsizetype lineRoom_ = 64;  // room for a line, from the one before
 };
 
 // The attributes of the <BODY tag of an HTML template file ("" when none).

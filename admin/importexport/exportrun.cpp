@@ -200,7 +200,8 @@ int TExportRun::Execute(const QString& fileName) {
                 hooks.BeforeRecordExport(line, cancelRecord, cancelExport);
             if (!cancelRecord && !cancelExport) {
                 if (s_.IsText()) {
-                    write(line + s_.RecordSeparator());
+                    line += s_.RecordSeparator();
+                    write(line);
                 } else {
                     table->Append(values);
                 }

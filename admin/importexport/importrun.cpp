@@ -37,6 +37,36 @@ struct TImportRun::TPending {
 namespace {
 // What the table readers give: ISO dates and times, a point before decimals.
 constexpr TImportFormat kReaderFormat{u'-', u':', u'.', 2};
+
+// On SQLite the write-ahead log is copied back into the database less
+// often while a run imports: every commit is still synced, but the pages
+// that each batch changes again (the indexes' upper pages) are written to
+// the database file and synced once per several batches instead of every
+// few. The setting comes back at the end, and the log is copied back then.
+class TFewerCheckpoints {
+public:
+    explicit TFewerCheckpoints(THdbc& db) : db_(db) {
+        if (!db_.IsSqlite()) return;
+        pages_ = SelectValue(db_, "pragma wal_autocheckpoint").toInt();
+        if (pages_ > 0 && pages_ < kPages)
+            db_.ExecSQL(QString("pragma wal_autocheckpoint = %1").arg(kPages));
+        else
+            pages_ = 0;
+    }
+    ~TFewerCheckpoints() {
+        if (pages_ <= 0) return;
+        try {
+            db_.ExecSQL(QString("pragma wal_autocheckpoint = %1").arg(pages_));
+            if (!db_.InTransaction()) db_.ExecSQL("pragma wal_checkpoint(passive)");
+        } catch (...) {
+        }
+    }
+
+private:
+    static constexpr int kPages = 20000;
+    THdbc& db_;
+    int pages_ = 0;
+};
 }  // namespace
 
 TImportRun::TImportRun(THdbc& db, const QString& table, const QList<TImportField>& fields,
@@ -121,6 +151,7 @@ void TImportRun::Execute(TImportSource& source) {
         NextTarget();
     }
     if (options.showProgress && prompts.startProgress) prompts.startProgress(estimate_);
+    const TFewerCheckpoints checkpoints(db_);
     std::exception_ptr failure;
     try {
         QStringList values;

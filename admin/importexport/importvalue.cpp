@@ -154,6 +154,10 @@ bool ParseDate(const QString& input, int order, const TImportFormat& format, QDa
     }
     return true;
 }
+// A date and time as written, for a column that keeps no time zone: built
+// without one, so that no local time is looked up (a local date-time asks the
+// time-zone database on every value) and none is moved by a clock change.
+QDateTime StoredDateTime(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
 }  // namespace
 
 QDateTime ConvertDate(const QString& input, int order, const TImportFormat& format) {
@@ -212,7 +216,7 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             QDate date;
             QTime time;
             if (!ParseDate(t, dateOrder, format, date, time)) return QVariant();
-            return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
+            return time == QTime(0, 0) ? QVariant(date) : QVariant(StoredDateTime(date, time));
         }
         case TImportKind::Time: {
             const QTime time = ParseTime(QStringView(t), format);
@@ -220,8 +224,10 @@ QVariant ImportValue(const TImportField& field, const QString& text, int dateOrd
             return time;
         }
         case TImportKind::DateTime: {
-            const QDateTime dt = ConvertDate(t, dateOrder, format);
-            return dt.isValid() ? QVariant(dt) : QVariant();
+            QDate date;
+            QTime time;
+            if (!ParseDate(t, dateOrder, format, date, time)) return QVariant();
+            return StoredDateTime(date, time);
         }
         default:
             return text;

@@ -95,6 +95,44 @@ void UseMemoryFunctions(pxstream_t* stream, FILE* fp, MemoryFile& memory) {
 
 QString PxError;  // the last message pxlib reported while a call ran
 
+void PutShort(char* at, int v) {
+    at[0] = char(v & 0xFF);
+    at[1] = char((v >> 8) & 0xFF);
+}
+
+// Appends a record to the table's data blocks in memory, as pxlib's
+// PX_put_record lays it out: blocks of the header's block size, each
+// beginning with the number of the next block, that of the one before and
+// the size of its records less one record; a new block is linked after the
+// last. pxlib's own call writes the whole header again and reads and writes
+// the block's head around every record (and a new block a byte at a time);
+// here the header's counts are only kept up to date, for the header written
+// once at the end.
+void AppendRecord(pxdoc_t* px, QByteArray& file, const char* record) {
+    pxhead_t* h = px->px_head;
+    constexpr int kBlockHead = 6;
+    const qint64 blockSize = qint64(h->px_maxtablesize) * 0x400;
+    const int perBlock = int((blockSize - kBlockHead) / h->px_recordsize);
+    const int n = h->px_numrecords;
+    const int block = n / perBlock + 1;
+    const int inBlock = n % perBlock;
+    const qint64 at = h->px_headersize + (block - 1) * blockSize;
+    if (inBlock == 0) {
+        file.resize(at + blockSize);
+        std::memset(file.data() + at, 0, size_t(blockSize));
+        PutShort(file.data() + at + 2, block - 1);
+        if (block > 1) PutShort(file.data() + at - blockSize, block);
+        h->px_fileblocks = unsigned(block);
+        if (block == 1) h->px_firstblock = 1;
+        h->px_lastblock = unsigned(block);
+    }
+    std::memcpy(file.data() + at + kBlockHead + qint64(inBlock) * h->px_recordsize, record,
+                size_t(h->px_recordsize));
+    PutShort(file.data() + at + 4, inBlock * h->px_recordsize);
+    h->px_numrecords = n + 1;
+    px->last_position = n;
+}
+
 void OnError(pxdoc_t*, int, const char* msg, void*) { PxError = QString::fromLocal8Bit(msg); }
 
 }  // namespace
@@ -110,6 +148,7 @@ struct TParadoxWriter::Doc {
     std::vector<TWriterField> fields;
     std::vector<int> offsets;
     QByteArray record;
+    QByteArray lastPut;  // the last record appended, for the final header
     StreamFiles files;
     bool open = false;
 
@@ -213,6 +252,7 @@ void TParadoxWriter::Create(const QString& path, const std::vector<TWriterField>
         throw std::runtime_error(probe.errorString().toStdString());
     }
     d_->record.resize(offset);
+    d_->lastPut.resize(offset);
 }
 
 void TParadoxWriter::Append(const std::vector<QVariant>& values) {
@@ -257,12 +297,20 @@ void TParadoxWriter::Append(const std::vector<QVariant>& values) {
             }
         }
     }
-    PxError.clear();
-    if (PX_put_record(px, rec) < 0) throw std::runtime_error(PxError.toStdString());
+    AppendRecord(px, d_->memory.data, rec);
+    std::memcpy(d_->lastPut.data(), rec, size_t(d_->record.size()));
 }
 
 void TParadoxWriter::Close() {
     if (!d_->open) return;
+    // The header once, with the counts AppendRecord kept: pxlib writes it
+    // when the last record is put again in its place.
+    const int records = PX_get_num_records(d_->px);
+    if (records > 0) {
+        PxError.clear();
+        if (PX_put_recordn(d_->px, d_->lastPut.data(), records - 1) < 0)
+            throw std::runtime_error(PxError.toStdString());
+    }
     PX_close(d_->px);
     d_->open = false;
     fflush(d_->fp);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "admin/importexport/importkey.h"
 #include "admin/importexport/importsource.h"
@@ -138,6 +139,8 @@ TEST_P(ImportRun, CommitsInBatchesAndBeforeEveryQuestion) {
         text += QByteArray::number(id) + ",n" + QByteArray::number(i) + ",1,1,01/01/2020\r\n";
     }
     std::unique_ptr<THdbc> other = database->Connect();
+    const bool sqlite = db->IsSqlite();
+    const QVariant checkpoint = sqlite ? SelectValue(*db, "pragma wal_autocheckpoint") : QVariant();
     qint64 committedAtQuestion = -1;
     auto run = Run(text, [&](TImportRun& r) {
         r.prompts.askContinue = [&](const QString& q) {
@@ -153,6 +156,8 @@ TEST_P(ImportRun, CommitsInBatchesAndBeforeEveryQuestion) {
     EXPECT_EQ(committedAtQuestion, 1499);  // the first batch and the rows before the bad one
     EXPECT_EQ(Count(), 2499);
     EXPECT_EQ(SelectValue(*db, "select name from imp where id = 2500").toString(), "n2500");
+    // The run copies its log back less often on SQLite, then as before.
+    if (sqlite) EXPECT_EQ(SelectValue(*db, "pragma wal_autocheckpoint"), checkpoint);
 }
 
 TEST_P(ImportRun, UpdateModeOverwritesInKeyOrderThenAppendsOnlyWhenAsked) {
@@ -514,6 +519,32 @@ TEST(ImportDates, ConvertDate) {
     }
 }
 
+// A date-time is stored as written: not moved by the local clock change
+// (02:30 does not exist in Paris on 31 March 2024, as a local time).
+TEST(ImportDates, DateTimesAreKeptAsWrittenAcrossAClockChange) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    const TImportField stamp{"opened", TImportKind::DateTime, 0};
+    const TImportField day{"opened", TImportKind::Date, 0};
+    TImportFormat f;
+    f.dateSeparator = u'-';
+    const QString texts[] = {"31-03-2024 02:30", "31-03-2024 02:30:15"};
+    const QTime times[] = {QTime(2, 30), QTime(2, 30, 15)};
+    for (int i = 0; i < 2; ++i) {
+        for (const TImportField& field : {stamp, day}) {
+            const QDateTime got = ImportValue(field, texts[i], 0, f).toDateTime();
+            EXPECT_EQ(got.date(), QDate(2024, 3, 31)) << texts[i].toStdString();
+            EXPECT_EQ(got.time(), times[i]) << texts[i].toStdString();
+        }
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+}
+
 // A date-time field has no date order of its own on the mapping page: it
 // reads the setting's.
 TEST(ImportDates, DateTimeFieldsReadTheSettingsOrder) {
@@ -523,9 +554,9 @@ TEST(ImportDates, DateTimeFieldsReadTheSettingsOrder) {
     const TImportFormat f = importwizard::FormatCharactersOf(s);
     const TImportField stamp{"opened", TImportKind::DateTime, 0};
     EXPECT_EQ(ImportValue(stamp, "03-12-2024 10:15", -1, f).toDateTime(),
-              QDateTime(QDate(2024, 3, 12), QTime(10, 15)));
+              QDateTime(QDate(2024, 3, 12), QTime(10, 15), Qt::UTC));
     EXPECT_EQ(ImportValue(stamp, "03-12-2024", 0, f).toDateTime(),  // a column's own order wins
-              QDateTime(QDate(2024, 12, 3), QTime(0, 0)));
+              QDateTime(QDate(2024, 12, 3), QTime(0, 0), Qt::UTC));
 }
 
 }  // namespace

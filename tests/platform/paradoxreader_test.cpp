@@ -174,6 +174,52 @@ TEST_F(ParadoxReader, ReadsEveryOtherTypeWrittenThroughPxlib) {
                            "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"}));
 }
 
+// The writer leaves out pxlib's header rewrite after every record and writes
+// the header once at the end: the file is the one pxlib makes when it
+// writes it after each record, over several data blocks.
+TEST_F(ParadoxReader, WritesTheFilePxlibWritesRecordByRecord) {
+    constexpr int kRecords = 3000;  // records of 24 bytes: 85 a block of 2 KB
+    TParadoxWriter w;
+    w.Create(Path("ours.db"), {{"Code", TWriterField::Text, 20}, {"Qty", TWriterField::Long}});
+    for (int i = 0; i < kRecords; ++i)
+        w.Append({QStringLiteral("code %1").arg(i), i % 7 ? QVariant(i) : QVariant()});
+    w.Close();
+
+    pxdoc_t* px = PX_new();
+    auto* pxf = static_cast<pxfield_t*>(px->malloc(px, sizeof(pxfield_t) * 2, "fields"));
+    pxf[0] = {PX_strdup(px, "Code"), pxfAlpha, 20, 0};
+    pxf[1] = {PX_strdup(px, "Qty"), pxfLong, 4, 0};
+    FILE* db = fopen(QFile::encodeName(Path("pxlib.db")).constData(), "w+b");
+    ASSERT_TRUE(db);
+    ASSERT_EQ(PX_create_fp(px, pxf, 2, db, pxfFileTypNonIndexDB), 0);
+    PX_set_tablename(px, "ours");
+    for (int i = 0; i < kRecords; ++i) {
+        QByteArray record(24, '\0');
+        QByteArray code = QStringLiteral("code %1").arg(i).toLatin1();
+        PX_put_data_alpha(px, record.data(), 20, code.data());
+        if (i % 7) PX_put_data_long(px, record.data() + 20, 4, i);
+        ASSERT_GT(PX_put_record(px, record.data()), 0);
+    }
+    PX_close(px);
+    PX_delete(px);
+    fclose(db);
+
+    // The fixed head (sizes, counts of records and blocks, first and last
+    // block) and the data blocks; further on pxlib stores its own memory
+    // addresses, which differ from run to run.
+    const QByteArray ours = Get(Path("ours.db"));
+    const QByteArray theirs = Get(Path("pxlib.db"));
+    EXPECT_GT(ours.size(), kHeaderSize + 30 * 2048);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours.left(0x30) == theirs.left(0x30));
+    EXPECT_TRUE(ours.mid(kHeaderSize) == theirs.mid(kHeaderSize));
+    auto r = OpenParadoxTable(Path("ours.db"));
+    EXPECT_EQ(r->RecordCount(), kRecords);
+    const QStringList rows = Rows(*r);
+    ASSERT_EQ(rows.size(), kRecords);
+    EXPECT_EQ(rows.back(), QStringLiteral("code %1|%1").arg(kRecords - 1));
+}
+
 TEST_F(ParadoxReader, AnEmptyTableHasItsFieldsAndNoRecord) {
     TParadoxWriter w;
     w.Create(Path("empty.db"), {{"Code", TWriterField::Text, 10}, {"Note", TWriterField::Memo}});
