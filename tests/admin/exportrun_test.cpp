@@ -433,7 +433,9 @@ TEST_P(ExportRun, DosConversionReachesTablesAsTheirPreviewShowsIt) {
         const QByteArray bytes = Export(s, file);
         // The euro sign has no place in the DOS code page; the accent has.
         EXPECT_TRUE(bytes.contains("5 ?, Caf\xe9")) << bytes.toHex().toStdString();
-        EXPECT_FALSE(bytes.contains('\x80'));
+        // Only the value itself is looked at: a table file's header holds
+        // bytes of its own that may be anything.
+        EXPECT_FALSE(bytes.contains("5 \x80"));
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
 }
