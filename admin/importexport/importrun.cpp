@@ -283,6 +283,24 @@ void TImportRun::AfterPost() {
     if (cancel) stop_ = true;
 }
 
+// Runs one record's statement so that a refusal undoes it alone: inside a
+// savepoint when the transaction already holds other records (`first`
+// false), else by undoing the transaction it began. The refusal is passed
+// on.
+void TImportRun::WriteAlone(bool first, const std::function<void()>& write) {
+    if (!first) db_.ExecSQL("savepoint qx_import_row");
+    try {
+        write();
+        if (!first) db_.ExecSQL("release savepoint qx_import_row");
+    } catch (const EOdbcError&) {
+        if (first)
+            db_.Rollback();
+        else
+            db_.ExecSQL("rollback to savepoint qx_import_row");
+        throw;
+    }
+}
+
 // Puts the batch's records [from, to), which all have their first `inUse`
 // assigned columns (none: a single record), in as one unit: the fields of the columns they lack are
 // not named, so they take the table's defaults. The bulk insert of each
@@ -295,15 +313,10 @@ void TImportRun::Insert(int inUse, qsizetype from, qsizetype to) {
         // a transaction (see Update).
         const bool first = !db_.InTransaction();
         if (first) db_.StartTransact();
-        if (!first) db_.ExecSQL("savepoint qx_import_row");
         try {
-            db_.ExecSQL(QString("insert into %1 default values").arg(table_));
-            if (!first) db_.ExecSQL("release savepoint qx_import_row");
+            WriteAlone(first,
+                       [&] { db_.ExecSQL(QString("insert into %1 default values").arg(table_)); });
         } catch (const EOdbcError& e) {
-            if (first)
-                db_.Rollback();
-            else
-                db_.ExecSQL("rollback to savepoint qx_import_row");
             throw EBulkInsertError(0, e);
         }
         return;
@@ -419,17 +432,14 @@ bool TImportRun::Update(const TPending& row) {
         where << QString("%1 = :k%2").arg(keys_[i]).arg(i);
         params[QString("k%1").arg(i)] = keyPage_[keyAt_][i];
     }
-    if (!first) db_.ExecSQL("savepoint qx_import_row");
     try {
-        Exec(db_,
-             QString("update %1 set %2 where %3").arg(table_, sets.join(", "), where.join(" and ")),
-             params);
-        if (!first) db_.ExecSQL("release savepoint qx_import_row");
+        WriteAlone(first, [&] {
+            Exec(db_,
+                 QString("update %1 set %2 where %3")
+                     .arg(table_, sets.join(", "), where.join(" and ")),
+                 params);
+        });
     } catch (const EOdbcError& e) {
-        if (first)
-            db_.Rollback();
-        else
-            db_.ExecSQL("rollback to savepoint qx_import_row");
         Commit();
         RecordError(QString("Error at line %1 : ").arg(row.line), e.Message());
         return false;

@@ -83,6 +83,7 @@ private:
     struct TPending;
     bool Store(const QStringList& values, TPending& row);
     void Flush();
+    void WriteAlone(bool first, const std::function<void()>& write);
     void Insert(int inUse, qsizetype from, qsizetype to);
     bool Update(const TPending& row);
     bool NextTarget();
